@@ -1,0 +1,117 @@
+# Build helpers: every folder's CMakeLists.txt is a declaration made with these.
+
+option(ORVEX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+set(ORVEX_APP_DIR "${CMAKE_BINARY_DIR}/app" CACHE INTERNAL "application folder laid out as an installation")
+set(ORVEX_TEST_BIN_DIR "${CMAKE_BINARY_DIR}/tests/bin" CACHE INTERNAL "")
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${ORVEX_TEST_BIN_DIR}")
+
+# Everything is position independent (Qt asks for -fPIC, and one precompiled header serves every
+# target) and hidden: a library exports only its entry points.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+add_compile_options(-fPIC -Wall -Wextra -Wno-unused-parameter)
+add_compile_definitions(QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER QT_NO_CAST_FROM_BYTEARRAY)
+# The precompiled header is valid only where the same Qt modules are named, so every target names
+# all that it holds.
+add_compile_definitions(QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB QT_NETWORK_LIB QT_SVG_LIB QT_CONCURRENT_LIB)
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    add_compile_options(-g1)
+endif()
+if(ORVEX_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+find_program(ORVEX_MOLD mold)
+if(ORVEX_MOLD)
+    add_link_options(-fuse-ld=mold)
+endif()
+set(CMAKE_AUTOMOC ON)
+
+# One precompiled header for all Qt code.
+add_library(orvex_pch OBJECT "${CMAKE_CURRENT_LIST_DIR}/pch.cpp")
+target_link_libraries(orvex_pch PRIVATE Qt6::Widgets Qt6::Network Qt6::Svg Qt6::Concurrent)
+target_precompile_headers(orvex_pch PRIVATE "${CMAKE_CURRENT_LIST_DIR}/pch.h")
+
+function(_orvex_common target)
+    cmake_parse_arguments(arg "" "" "DEPENDS;LIBS" ${ARGN})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} PUBLIC ${arg_DEPENDS} PRIVATE ${arg_LIBS})
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM orvex_pch)
+    endif()
+endfunction()
+
+# orvex_library(name [NO_QT] [DEPENDS targets...] [LIBS private libs...] SOURCES files...)
+# A static part of the suite, linked into every deliverable that names it.
+function(orvex_library name)
+    cmake_parse_arguments(arg "NO_QT" "" "DEPENDS;LIBS;SOURCES" ${ARGN})
+    add_library(${name} STATIC ${arg_SOURCES})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} PUBLIC ${arg_DEPENDS} PRIVATE ${arg_LIBS})
+    if(NOT arg_NO_QT)
+        set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM orvex_pch)
+    endif()
+endfunction()
+
+# orvex_module(name OUTPUT "Folder/Name" [NODELETE] [DEVICE_MODULE] DEPENDS ... SOURCES ...)
+# A library that the suite loads at run time, placed in the application folder.
+function(orvex_module name)
+    cmake_parse_arguments(arg "NODELETE;DEVICE_MODULE" "OUTPUT" "DEPENDS;LIBS;SOURCES" ${ARGN})
+    add_library(${name} MODULE ${arg_SOURCES})
+    _orvex_common(${name} DEPENDS ${arg_DEPENDS} LIBS ${arg_LIBS})
+    get_filename_component(dir "${arg_OUTPUT}" DIRECTORY)
+    get_filename_component(base "${arg_OUTPUT}" NAME)
+    set_target_properties(${name} PROPERTIES
+        PREFIX "" SUFFIX ".so" OUTPUT_NAME "${base}"
+        LIBRARY_OUTPUT_DIRECTORY "${ORVEX_APP_DIR}/${dir}")
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    if(arg_NODELETE)
+        # Queued events and timers may outlive the library's unloading.
+        target_link_options(${name} PRIVATE -Wl,-z,nodelete)
+    endif()
+    if(arg_DEVICE_MODULE)
+        # A unique symbol would pin the module in memory and keep it from unloading.
+        target_compile_options(${name} PRIVATE -fno-gnu-unique)
+    endif()
+endfunction()
+
+# orvex_program(name OUTPUT "File name" [NO_QT] DEPENDS ... SOURCES ...)
+function(orvex_program name)
+    cmake_parse_arguments(arg "NO_QT" "OUTPUT" "DEPENDS;LIBS;SOURCES" ${ARGN})
+    add_executable(${name} ${arg_SOURCES})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} PRIVATE ${arg_DEPENDS} ${arg_LIBS})
+    if(NOT arg_NO_QT)
+        set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM orvex_pch)
+    endif()
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME "${arg_OUTPUT}"
+        RUNTIME_OUTPUT_DIRECTORY "${ORVEX_APP_DIR}")
+endfunction()
+
+# orvex_test(name [NEEDS_APP] DEPENDS ... SOURCES ...): one GoogleTest program for one folder.
+# NEEDS_APP: the tests start or load parts of the application folder, so it is built first.
+function(orvex_test name)
+    cmake_parse_arguments(arg "NEEDS_APP;SERIAL" "" "DEPENDS;LIBS;SOURCES" ${ARGN})
+    add_executable(${name} ${arg_SOURCES})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+    target_link_libraries(${name} PRIVATE ${arg_DEPENDS} ${arg_LIBS} test_rig)
+    set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM orvex_pch)
+    target_compile_definitions(${name} PRIVATE
+        ORVEX_APP_DIR="${ORVEX_APP_DIR}" ORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        ORVEX_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+    if(arg_NEEDS_APP)
+        add_dependencies(${name} orvex_app)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# Everything that belongs to the application folder; tests that run it depend on this.
+add_custom_target(orvex_app)
+function(orvex_app_part)
+    add_dependencies(orvex_app ${ARGN})
+endfunction()
+
+include("${CMAKE_CURRENT_LIST_DIR}/pictures.cmake")

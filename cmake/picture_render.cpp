@@ -1,0 +1,85 @@
+// Renders the pictures of one list file (see pictures.cmake) into PNG files.
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+QSize parse_size(const QString &text)
+{
+    const auto parts = text.split(u'x');
+    const int w = parts.value(0).toInt();
+    const int h = parts.size() > 1 ? parts.value(1).toInt() : w;
+    return {w, h};
+}
+
+bool render(const QString &svg, const QSize &size, const QString &colour, const QString &target)
+{
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(svg));
+        return false;
+    }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QSizeF drawn = renderer.defaultSize().scaled(size, Qt::KeepAspectRatio);
+        QRectF area(QPointF((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2), drawn);
+        renderer.render(&painter, area);
+        if (colour != u"-") {
+            // Icons keep only their shape; the widgets tint them again as they need.
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(image.rect(), QColor(colour));
+        }
+    }
+    QDir().mkpath(QFileInfo(target).path());
+    return image.save(target, "PNG");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: picture_render LIST OUTDIR ICONDIR DRAWINGDIR\n");
+        return 2;
+    }
+    const QString icons = QString::fromLocal8Bit(argv[3]);
+    const QString drawings = QString::fromLocal8Bit(argv[4]);
+    QFile list(QString::fromLocal8Bit(argv[1]));
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "cannot open %s\n", argv[1]);
+        return 1;
+    }
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    QTextStream in(&list);
+    bool ok = true;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const auto fields = line.split(QRegularExpression(QStringLiteral("\\s+")));
+        if (fields.size() != 4) {
+            std::fprintf(stderr, "bad line: %s\n", qPrintable(line));
+            ok = false;
+            continue;
+        }
+        QString path = fields[0];
+        path.remove(QRegularExpression(QStringLiteral("^:/*")));
+        const QString &source = fields[1];
+        const QString svg = source.startsWith(u"bi:") ? QString(icons + u'/' + source.mid(3) + u".svg")
+                                                      : QString(drawings + u'/' + source.mid(5));
+        ok = render(svg, parse_size(fields[2]), fields[3], out + u'/' + path) && ok;
+    }
+    return ok ? 0 : 1;
+}

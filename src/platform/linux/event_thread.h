@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <thread>
+
+namespace platform::linux_impl {
+
+/// A thread that sleeps on one descriptor and runs `on_ready` whenever it becomes readable, until
+/// the object is destroyed. `timeout_ms` asks, before each wait, how long the wait may last
+/// (-1: no limit).
+class event_thread {
+public:
+    event_thread(std::function<int()> descriptor, std::function<int()> events,
+                 std::function<int()> timeout_ms, std::function<void()> on_ready);
+    ~event_thread();
+
+    event_thread(const event_thread &) = delete;
+    event_thread &operator=(const event_thread &) = delete;
+
+private:
+    void run();
+
+    std::function<int()> m_descriptor;
+    std::function<int()> m_events;
+    std::function<int()> m_timeout;
+    std::function<void()> m_on_ready;
+    int m_stop = -1;
+    std::thread m_thread;
+};
+
+}

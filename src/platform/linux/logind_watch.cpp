@@ -1,0 +1,174 @@
+// Session and power events from logind. Lock and Unlock come from this user's session object,
+// sleep and shutdown from the manager, and new sessions of other accounts from SessionNew.
+#include "event_thread.h"
+#include "watchers.h"
+
+#include <algorithm>
+#include <climits>
+#include <ctime>
+#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+namespace platform::linux_impl {
+namespace {
+
+constexpr const char *service = "org.freedesktop.login1";
+constexpr const char *manager_path = "/org/freedesktop/login1";
+constexpr const char *manager_iface = "org.freedesktop.login1.Manager";
+constexpr const char *session_iface = "org.freedesktop.login1.Session";
+
+struct bus_deleter {
+    void operator()(sd_bus *bus) const { sd_bus_flush_close_unref(bus); }
+};
+
+std::string call_for_path(sd_bus *bus, const char *method, const char *signature, auto... args)
+{
+    sd_bus_message *reply = nullptr;
+    std::string path;
+    if (sd_bus_call_method(bus, service, manager_path, manager_iface, method, nullptr, &reply, signature, args...) >= 0) {
+        const char *found = nullptr;
+        if (sd_bus_message_read(reply, "o", &found) >= 0 && found)
+            path = found;
+    }
+    sd_bus_message_unref(reply);
+    return path;
+}
+
+/// The session of this process; logind's own look-up first, then the session named by the
+/// environment, then the first session of this user.
+std::string own_session(sd_bus *bus)
+{
+    if (auto path = call_for_path(bus, "GetSessionByPID", "u", static_cast<uint32_t>(getpid())); !path.empty())
+        return path;
+    if (const char *id = std::getenv("XDG_SESSION_ID"); id && *id)
+        if (auto path = call_for_path(bus, "GetSession", "s", id); !path.empty())
+            return path;
+    sd_bus_message *reply = nullptr;
+    std::string path;
+    if (sd_bus_call_method(bus, service, manager_path, manager_iface, "ListSessions", nullptr, &reply, "") >= 0 &&
+        sd_bus_message_enter_container(reply, 'a', "(susso)") > 0) {
+        const char *id, *user, *seat, *object;
+        uint32_t uid;
+        while (path.empty() && sd_bus_message_read(reply, "(susso)", &id, &uid, &user, &seat, &object) > 0)
+            if (uid == getuid())
+                path = object;
+    }
+    sd_bus_message_unref(reply);
+    return path;
+}
+
+class logind_watch final : public session_watch_i {
+public:
+    logind_watch(sd_bus *bus, session_watch_i::handler on_event) : m_bus(bus), m_on_event(std::move(on_event))
+    {
+        m_session = own_session(bus);
+        match<&logind_watch::on_sleep>("PrepareForSleep", manager_path, manager_iface);
+        match<&logind_watch::on_shutdown>("PrepareForShutdown", manager_path, manager_iface);
+        match<&logind_watch::on_session_new>("SessionNew", manager_path, manager_iface);
+        if (!m_session.empty()) {
+            match<&logind_watch::on_lock>("Lock", m_session.c_str(), session_iface);
+            match<&logind_watch::on_unlock>("Unlock", m_session.c_str(), session_iface);
+        }
+        m_thread = std::make_unique<event_thread>(
+            [this] { return sd_bus_get_fd(m_bus.get()); }, [this] { return sd_bus_get_events(m_bus.get()); },
+            [this] { return timeout_ms(); }, [this] { drain(); });
+    }
+
+    ~logind_watch() override
+    {
+        m_thread.reset();
+        for (auto *slot : m_slots)
+            sd_bus_slot_unref(slot);
+    }
+
+private:
+    using callback = int (logind_watch::*)(sd_bus_message *);
+
+    template <callback member>
+    static int trampoline(sd_bus_message *message, void *self, sd_bus_error *)
+    {
+        return (static_cast<logind_watch *>(self)->*member)(message);
+    }
+
+    template <callback member>
+    void match(const char *signal, const char *path, const char *iface)
+    {
+        sd_bus_slot *slot = nullptr;
+        if (sd_bus_match_signal(m_bus.get(), &slot, service, path, iface, signal, &trampoline<member>, this) >= 0)
+            m_slots.push_back(slot);
+    }
+
+    int timeout_ms()
+    {
+        uint64_t until = 0;
+        if (sd_bus_get_timeout(m_bus.get(), &until) < 0 || until == UINT64_MAX)
+            return -1;
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const uint64_t now_us = uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
+        return until <= now_us ? 0 : int(std::min<uint64_t>((until - now_us + 999) / 1000, INT_MAX));
+    }
+
+    void drain()
+    {
+        while (sd_bus_process(m_bus.get(), nullptr) > 0) {
+        }
+    }
+
+    int on_sleep(sd_bus_message *message)
+    {
+        int start = 0;
+        if (sd_bus_message_read(message, "b", &start) >= 0)
+            m_on_event(start ? session_event::suspending : session_event::resumed);
+        return 0;
+    }
+
+    int on_shutdown(sd_bus_message *message)
+    {
+        int start = 0;
+        if (sd_bus_message_read(message, "b", &start) >= 0 && start)
+            m_on_event(session_event::ending);
+        return 0;
+    }
+
+    int on_session_new(sd_bus_message *message)
+    {
+        const char *id = nullptr, *path = nullptr;
+        if (sd_bus_message_read(message, "so", &id, &path) < 0 || !path || m_session == path)
+            return 0;
+        sd_bus_message *reply = nullptr;
+        uint32_t uid = getuid();
+        const char *user_path = nullptr;
+        if (sd_bus_get_property(m_bus.get(), service, path, session_iface, "User", nullptr, &reply, "(uo)") >= 0)
+            sd_bus_message_read(reply, "(uo)", &uid, &user_path);
+        sd_bus_message_unref(reply);
+        if (uid != getuid())
+            m_on_event(session_event::other_session_logon);
+        return 0;
+    }
+
+    int on_lock(sd_bus_message *) { return m_on_event(session_event::locked), 0; }
+    int on_unlock(sd_bus_message *) { return m_on_event(session_event::unlocked), 0; }
+
+    std::unique_ptr<sd_bus, bus_deleter> m_bus;
+    session_watch_i::handler m_on_event;
+    std::string m_session;
+    std::vector<sd_bus_slot *> m_slots;
+    std::unique_ptr<event_thread> m_thread;
+};
+
+} // namespace
+
+std::unique_ptr<session_watch_i> watch_logind(session_watch_i::handler on_event)
+{
+    sd_bus *bus = nullptr;
+    if (sd_bus_open_system(&bus) < 0)
+        return nullptr;
+    return std::make_unique<logind_watch>(bus, std::move(on_event));
+}
+
+}

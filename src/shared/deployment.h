@@ -1,0 +1,19 @@
+#pragma once
+// Hosts and keys of the services the suite talks to, from deployment.ini in the application
+// folder (or the file that ORVEX_DEPLOYMENT names). An empty value means the service is not
+// configured, and nothing is sent to it.
+#include <QString>
+
+struct server_settings {
+    QString host;    ///< host, with a port when it has one
+    QString api_key;
+    QString aes_key;
+    QString ca_file; ///< one more trusted root; verification is always on
+
+    bool configured() const { return !host.isEmpty(); }
+};
+
+QString deployment_path();
+QString deployment_value(const QString &section, const QString &key);
+/// The content server of an environment: "Production", "Staging" or "Development".
+server_settings content_server(const QString &environment);

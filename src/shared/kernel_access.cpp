@@ -1,0 +1,38 @@
+#include "shared/kernel_access.h"
+
+#include <QDataStream>
+
+namespace {
+comp_creator_i *g_comp_creator = nullptr;
+}
+
+comp_creator_i *comp_creator() { return g_comp_creator; }
+
+void set_comp_creator(comp_creator_i *factory) { g_comp_creator = factory; }
+
+QString get_translated_text(u32 text_id)
+{
+    auto *translator = service<translator_mgr_i>();
+    return translator ? translator->text(text_id) : QString();
+}
+
+void post_message(u32 msg_id, QByteArray payload)
+{
+    if (auto *center = service<message_center_i>())
+        center->post(msg_id, std::move(payload));
+}
+
+void post_message_value(u32 msg_id, qint16 value) { post_message(msg_id, make_payload(value)); }
+
+void subscribe_messages(msg_observer_i *observer, std::initializer_list<u32> ids)
+{
+    if (auto *center = service<message_center_i>())
+        for (u32 id : ids)
+            center->subscribe(id, observer);
+}
+
+void unsubscribe_messages(msg_observer_i *observer)
+{
+    if (auto *center = service<message_center_i>())
+        center->unsubscribe(observer);
+}

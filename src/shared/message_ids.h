@@ -1,0 +1,79 @@
+#pragma once
+// Every message id of the message centre. The ids and their payloads are shared with device
+// modules and plug-ins; the payloads are data streams unless a comment says otherwise.
+#include <cstdint>
+
+// clang-format off
+inline constexpr std::uint32_t MSG_UPDATE_SEARCH_FINISHED       =  1;
+inline constexpr std::uint32_t MSG_DISPLAY_OFF                  =  2;
+inline constexpr std::uint32_t MSG_DISPLAY_ON                   =  3;
+inline constexpr std::uint32_t MSG_DISPLAY_DIMMED               =  4;
+inline constexpr std::uint32_t MSG_SESSION_UNLOCKED             =  5;
+inline constexpr std::uint32_t MSG_SESSION_LOCKED               =  6;
+inline constexpr std::uint32_t MSG_SYSTEM_RESUMED               =  7;
+inline constexpr std::uint32_t MSG_SESSION_ENDING               =  8;
+inline constexpr std::uint32_t MSG_MAIN_WINDOW_READY            =  9;
+inline constexpr std::uint32_t MSG_NOTIFICATION_REFRESH         =  10;
+inline constexpr std::uint32_t MSG_MACRO_TARGET_ADDED           =  11;
+inline constexpr std::uint32_t MSG_MACRO_TARGET_REMOVED         =  12;
+inline constexpr std::uint32_t MSG_MAIN_WINDOW_RESIZED          =  13;
+inline constexpr std::uint32_t MSG_MACRO_RECORD_CHANGED         =  14;
+inline constexpr std::uint32_t MSG_FAQ_UPDATED                  =  15;
+inline constexpr std::uint32_t MSG_SUPPORT_SENDING              =  16;
+inline constexpr std::uint32_t MSG_SUPPORT_FINISHED             =  17;
+inline constexpr std::uint32_t MSG_DEVICE_PROFILE_CHANGED       =  18;
+inline constexpr std::uint32_t MSG_SHOW_MAIN_WINDOW             =  19;
+inline constexpr std::uint32_t MSG_SHOW_DEVICE_PAGE             =  20;
+inline constexpr std::uint32_t MSG_DEVICE_LINK_CHANGED          =  21;
+inline constexpr std::uint32_t MSG_SHOW_CHANGE_LOG              =  22;
+inline constexpr std::uint32_t MSG_MODULE_REQUEST               =  28;
+inline constexpr std::uint32_t MSG_PROFILE_PROPERTY_CHANGED     =  29;
+inline constexpr std::uint32_t MSG_PROFILE_LIST_CHANGED         =  30;
+inline constexpr std::uint32_t MSG_FOREGROUND_PROCESS_CHANGED   =  31;
+inline constexpr std::uint32_t MSG_PROCESS_STATUS               =  32;
+inline constexpr std::uint32_t MSG_MODULE_PAGE_CLOSED           =  33;
+inline constexpr std::uint32_t MSG_DRAVEL_SHIFT                 =  36;
+inline constexpr std::uint32_t MSG_SHOW_MIGRATION               =  37;
+inline constexpr std::uint32_t MSG_MIGRATION_REQUEST            =  38;
+inline constexpr std::uint32_t MSG_MIGRATION_REPLY              =  39;
+inline constexpr std::uint32_t MSG_MIGRATION_PROFILES           =  40;
+inline constexpr std::uint32_t MSG_OPEN_HELP_PAGE               =  41;
+inline constexpr std::uint32_t MSG_DEVICE_UNSUPPORTED           =  42;
+inline constexpr std::uint32_t MSG_DEVICE_CONNECTED             =  44;
+inline constexpr std::uint32_t MSG_DEVICE_DISCONNECTED          =  45;
+inline constexpr std::uint32_t MSG_MODULE_LAYOUT_CHANGED        =  46;
+inline constexpr std::uint32_t MSG_MODULE_STATE_CHANGED         =  47;
+inline constexpr std::uint32_t MSG_LEGACY_MONITOR_CONNECTION    =  51;
+inline constexpr std::uint32_t MSG_MIGRATION_DONE               =  52;
+inline constexpr std::uint32_t MSG_MODULES_REPLACED             =  53;
+inline constexpr std::uint32_t MSG_SOLID_COLORS_CHANGED         =  61;
+inline constexpr std::uint32_t MSG_QUICKDECK_PAGE_CLOSE         =  62;
+inline constexpr std::uint32_t MSG_AUTO_UPDATE_RESULT           =  63;
+inline constexpr std::uint32_t MSG_APP_STATE_CHANGED            =  64;
+inline constexpr std::uint32_t MSG_APP_CONNECTED                =  65;
+inline constexpr std::uint32_t MSG_BATTERY_STATUS               =  67;
+inline constexpr std::uint32_t MSG_LANGUAGE_CHANGED             =  69;
+inline constexpr std::uint32_t MSG_MODULE_LOADED                =  70;
+inline constexpr std::uint32_t MSG_MODULE_UNLOADED              =  71;
+inline constexpr std::uint32_t MSG_CHANGE_LOG_DOWNLOADED        =  72;
+inline constexpr std::uint32_t MSG_MODULE_UNINSTALLED           =  73;
+inline constexpr std::uint32_t MSG_MODULE_UPDATE_STATE          =  74;
+inline constexpr std::uint32_t MSG_QIRA_BRIGHTNESS_CHANGED      =  75;
+inline constexpr std::uint32_t MSG_UPDATE_LIST_CHANGED          =  76;
+inline constexpr std::uint32_t MSG_AUTO_UPDATE_SETTING_CHANGED  =  78;
+inline constexpr std::uint32_t MSG_MODULE_TYPES_AVAILABLE       =  79;
+inline constexpr std::uint32_t MSG_DEVICE_INPUT_RECORD          =  81;
+inline constexpr std::uint32_t MSG_HIGH_BAND_MIC_DATA           =  82;
+inline constexpr std::uint32_t MSG_HIGH_BAND_AUDIO_DATA         =  83;
+inline constexpr std::uint32_t MSG_QUICKDECK_FUNCTION_CHANGED   =  85;
+inline constexpr std::uint32_t MSG_NOTIFICATIONS_UPDATED        =  86;
+inline constexpr std::uint32_t MSG_NOTIFICATION_SHOW_FLAGS      =  87;
+inline constexpr std::uint32_t MSG_ACTIVITY_NOTIFICATION        =  89;
+inline constexpr std::uint32_t MSG_USAGE_EVENT                  =  91;
+inline constexpr std::uint32_t MSG_AFTER_OPEN_MODULE_PAGE       =  92;
+inline constexpr std::uint32_t MSG_MAIN_WINDOW_MINIMIZED        =  93;
+inline constexpr std::uint32_t MSG_MACRO_LIBRARY_CHANGED        =  94;
+inline constexpr std::uint32_t MSG_BANNER_MESSAGE_COUNT_EVENT   =  95;
+inline constexpr std::uint32_t MSG_INSTALL_UPDATES              =  96;
+inline constexpr std::uint32_t MSG_SONBRIDGE_NOTIFY             =  104;
+// clang-format on

@@ -1,0 +1,169 @@
+#include "shared/paths.h"
+#include "shared/log.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QSharedMemory>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/processes.h"
+
+namespace {
+
+QString g_application_dir;
+
+QString made(const QString &folder)
+{
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace
+
+QString data_root_dir()
+{
+    // The generic location, so that a program without an application object finds the same folder.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/';
+}
+
+QString data_dir() { return made(data_root_dir() + QStringLiteral("Kelvane/Orvex II/")); }
+QString setting_dir() { return made(data_dir() + QStringLiteral("Setting/")); }
+QString update_dir() { return made(data_dir() + QStringLiteral("Update/")); }
+QString faq_dir() { return made(data_dir() + QStringLiteral("faq/")); }
+QString macro_dir() { return made(data_dir() + QStringLiteral("Macro/")); }
+QString change_log_dir() { return made(data_dir() + QStringLiteral("ChangeLog/")); }
+
+QString application_dir()
+{
+    if (!g_application_dir.isEmpty())
+        return g_application_dir;
+    const QString program = QString::fromStdString(platform::own_executable());
+    return QFileInfo(program).absolutePath() + u'/';
+}
+
+void override_application_dir(const QString &folder)
+{
+    g_application_dir = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QString language_code(unsigned language_index)
+{
+    switch (language_index) {
+    case 4:
+        return QStringLiteral("de");
+    case 5:
+        return QStringLiteral("fr");
+    default:
+        return QStringLiteral("en");
+    }
+}
+
+QString find_file(const QString &folder, const QString &name)
+{
+    const QString exact = folder + name;
+    if (QFileInfo::exists(exact))
+        return exact;
+    QDir dir(folder);
+    dir.setFilter(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    dir.setSorting(QDir::Name);
+    for (const QString &entry : dir.entryList())
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder + entry;
+    return exact;
+}
+
+bool copy_dir(const QString &source, const QString &destination)
+{
+    QDir from(source);
+    if (!from.exists())
+        return false;
+    bool all = true;
+    for (const QString &name : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        QDir().mkpath(destination + name + u'/');
+        all = copy_dir(source + name + u'/', destination + name + u'/') && all;
+    }
+    QDir().mkpath(destination);
+    for (const QString &name : from.entryList(QDir::Files | QDir::Hidden)) {
+        const QString from_file = source + name;
+        const QString to_file = destination + name;
+        const QString partial = to_file + QStringLiteral(".partial");
+        bool copied = false;
+        for (int attempt = 0; attempt < 20 && !copied; ++attempt) {
+            QFile::remove(partial);
+            copied = QFile::copy(from_file, partial) && QFile::setPermissions(partial, QFile::permissions(from_file));
+            if (copied) {
+                // Renaming replaces the old file in one step: a reader never sees half a file.
+                std::error_code error;
+                std::filesystem::rename(partial.toStdString(), to_file.toStdString(), error);
+                if (error) {
+                    log_line(QStringLiteral("On copy dir, remove file failed, file = %1").arg(to_file));
+                    copied = false;
+                }
+            }
+            if (copied)
+                break;
+            QFile::remove(partial);
+            log_line(QStringLiteral("On copy dir, copy file failed, source file = %1, destination file = %2")
+                         .arg(from_file, to_file));
+            if (!QFileInfo::exists(from_file)) {
+                log_line(QStringLiteral("On copy dir, source not exist, source file = %1").arg(from_file));
+                break;
+            }
+            sleep_ms(100);
+        }
+        all = all && copied;
+    }
+    return all;
+}
+
+void sleep_ms(int ms)
+{
+    if (ms >= 0)
+        QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void wait_ms(int ms)
+{
+    if (ms < 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+std::shared_ptr<QByteArray> read_shared_memory(QSharedMemory *segment)
+{
+    auto bytes = std::make_shared<QByteArray>();
+    if (!segment || (!segment->isAttached() && !segment->attach(QSharedMemory::ReadWrite)))
+        return bytes;
+    segment->lock();
+    *bytes = QByteArray(static_cast<const char *>(segment->constData()), segment->size());
+    segment->unlock();
+    segment->detach();
+    return bytes;
+}
+
+bool write_shared_memory(QSharedMemory *segment, QBuffer *buffer)
+{
+    if (!segment || !buffer)
+        return false;
+    if (segment->isAttached())
+        segment->detach();
+    const QByteArray &data = buffer->data();
+    if (!segment->create(static_cast<qsizetype>(data.size()), QSharedMemory::ReadWrite)) {
+        log_line(QStringLiteral("Write share memory failed, Key = %1, Error = %2").arg(segment->key(), segment->errorString()),
+                 true);
+        return false;
+    }
+    segment->lock();
+    std::memcpy(segment->data(), data.constData(), static_cast<size_t>(data.size()));
+    segment->unlock();
+    return true;
+}

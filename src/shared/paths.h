@@ -1,0 +1,44 @@
+#pragma once
+// The suite's folders, and small file and timing helpers. Every folder ends in "/".
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class QBuffer;
+class QSharedMemory;
+
+/// The user's data location, under which the suite keeps its data folder.
+QString data_root_dir();
+/// data_root_dir() + "Kelvane/Orvex II/", created when missing; the same in every program.
+QString data_dir();
+QString setting_dir();
+QString update_dir();
+QString faq_dir();
+QString macro_dir();
+QString change_log_dir();
+
+/// The folder of the running program file.
+QString application_dir();
+/// Names another application folder for a host that embeds the kernel (a test program).
+void override_application_dir(const QString &folder);
+
+/// The server language code of a language index: "de", "fr" or "en".
+QString language_code(unsigned language_index);
+
+/// `name` in `folder`, matched without regard to case; `folder + name` when there is no such file.
+QString find_file(const QString &folder, const QString &name);
+
+/// Copies a folder tree. Each file goes to a temporary name beside its destination and is then
+/// renamed over it, keeping its mode; other files of the destination stay. True when every file
+/// was copied.
+bool copy_dir(const QString &source, const QString &destination);
+
+/// Blocks the calling thread; a negative time returns at once.
+void sleep_ms(int ms);
+/// Serves the events of the calling thread for that long; a negative time returns at once.
+void wait_ms(int ms);
+
+/// A copy of a shared-memory segment's bytes; empty when it cannot be attached.
+std::shared_ptr<QByteArray> read_shared_memory(QSharedMemory *segment);
+/// Creates the segment with the buffer's bytes; it stays attached.
+bool write_shared_memory(QSharedMemory *segment, QBuffer *buffer);

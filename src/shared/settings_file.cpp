@@ -1,0 +1,147 @@
+#include "shared/settings_file.h"
+#include "shared/paths.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString find_in(const QStringList &names, const QString &wanted)
+{
+    for (const QString &name : names)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return name;
+    return {};
+}
+
+QString split_folder(const QString &path, QString &name)
+{
+    const int slash = path.lastIndexOf(u'/');
+    name = path.mid(slash + 1);
+    return path.left(slash + 1);
+}
+
+template <class T>
+QByteArray stream_bytes(const T &value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_5_4);
+    stream << value;
+    return bytes;
+}
+
+} // namespace
+
+settings_file::settings_file(const QString &folder, const QString &name)
+    : m_settings(std::make_unique<QSettings>(find_file(folder, name), QSettings::IniFormat))
+{
+}
+
+settings_file::settings_file(const QString &path)
+{
+    QString name;
+    const QString folder = split_folder(path, name);
+    m_settings = std::make_unique<QSettings>(find_file(folder, name), QSettings::IniFormat);
+}
+
+bool settings_file::exists() const { return QFileInfo::exists(m_settings->fileName()); }
+
+QString settings_file::path() const { return m_settings->fileName(); }
+
+QString settings_file::stored_key(const QString &group, const QString &key) const
+{
+    QString stored_group;
+    if (!group.isEmpty()) {
+        stored_group = find_in(m_settings->childGroups(), group);
+        if (stored_group.isEmpty())
+            return group + u'/' + key;
+        m_settings->beginGroup(stored_group);
+    }
+    QString stored = find_in(m_settings->childKeys(), key);
+    if (!group.isEmpty())
+        m_settings->endGroup();
+    if (stored.isEmpty())
+        stored = key;
+    return stored_group.isEmpty() ? stored : stored_group + u'/' + stored;
+}
+
+QVariant settings_file::value(const QString &group, const QString &key, const QVariant &fallback) const
+{
+    return m_settings->value(stored_key(group, key), fallback);
+}
+
+bool settings_file::contains(const QString &group, const QString &key) const
+{
+    return m_settings->contains(stored_key(group, key));
+}
+
+void settings_file::set_value(const QString &group, const QString &key, const QVariant &value)
+{
+    m_settings->setValue(stored_key(group, key), value);
+}
+
+void settings_file::remove(const QString &group, const QString &key) { m_settings->remove(stored_key(group, key)); }
+
+QStringList settings_file::groups() const { return m_settings->childGroups(); }
+
+QStringList settings_file::keys(const QString &group) const
+{
+    if (group.isEmpty())
+        return m_settings->childKeys();
+    const QString stored = find_in(m_settings->childGroups(), group);
+    if (stored.isEmpty())
+        return {};
+    m_settings->beginGroup(stored);
+    QStringList keys = m_settings->childKeys();
+    m_settings->endGroup();
+    return keys;
+}
+
+bool settings_file::sync()
+{
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+bool read_settings_int(const QString &path, const QString &key, qint32 &out)
+{
+    settings_file file(path);
+    if (!file.exists() || !file.contains({}, key))
+        return false;
+    QDataStream stream(file.value({}, key).toByteArray());
+    stream.setVersion(QDataStream::Qt_5_4);
+    qint32 value = 0;
+    stream >> value;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    out = value;
+    return true;
+}
+
+bool write_settings_int(const QString &path, const QString &key, qint32 value)
+{
+    settings_file file(path);
+    file.set_value({}, key, stream_bytes(value));
+    return file.sync();
+}
+
+QString read_settings_string(const QString &path, const QString &key)
+{
+    settings_file file(path);
+    if (!file.exists())
+        return {};
+    QDataStream stream(file.value({}, key).toByteArray());
+    stream.setVersion(QDataStream::Qt_5_4);
+    QString value;
+    stream >> value;
+    return stream.status() == QDataStream::Ok ? value : QString();
+}
+
+bool write_settings_string(const QString &path, const QString &key, const QString &value)
+{
+    settings_file file(path);
+    file.set_value({}, key, stream_bytes(value));
+    return file.sync();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// INI files of the suite. Groups and keys are matched without regard to case, as is the file
+// name itself, so that files written elsewhere read back here.
+#include <QSettings>
+#include <QVariant>
+#include <memory>
+
+class settings_file {
+public:
+    /// The file `name` in `folder` (matched without regard to case).
+    settings_file(const QString &folder, const QString &name);
+    explicit settings_file(const QString &path);
+
+    bool exists() const;
+    QString path() const;
+
+    /// `group` may be empty for keys outside any group.
+    QVariant value(const QString &group, const QString &key, const QVariant &fallback = {}) const;
+    bool contains(const QString &group, const QString &key) const;
+    void set_value(const QString &group, const QString &key, const QVariant &value);
+    void remove(const QString &group, const QString &key);
+    QStringList groups() const;
+    QStringList keys(const QString &group) const;
+    /// Writes pending changes; false when the file could not be written.
+    bool sync();
+
+private:
+    QString stored_key(const QString &group, const QString &key) const;
+
+    std::unique_ptr<QSettings> m_settings;
+};
+
+// Values that hold one data stream (stream version Qt 5.4) inside a byte array, outside any group.
+bool read_settings_int(const QString &path, const QString &key, qint32 &out);
+bool write_settings_int(const QString &path, const QString &key, qint32 value);
+QString read_settings_string(const QString &path, const QString &key);
+bool write_settings_string(const QString &path, const QString &key, const QString &value);

@@ -1,0 +1,55 @@
+#include "rig/qt_messages.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace rig {
+namespace {
+
+QMutex g_lock;
+std::vector<expected_warning *> g_expected;
+
+void handler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    if (consume_expected(message))
+        return;
+    ADD_FAILURE() << "unexpected Qt message: " << message.toStdString();
+}
+
+} // namespace
+
+bool consume_expected(const QString &message)
+{
+    QMutexLocker locker(&g_lock);
+    for (auto *expected : g_expected)
+        if (expected->m_pattern.match(message).hasMatch()) {
+            ++expected->m_count;
+            return true;
+        }
+    return false;
+}
+
+void install_message_handler() { qInstallMessageHandler(handler); }
+
+expected_warning::expected_warning(const QString &pattern) : m_pattern(pattern)
+{
+    QMutexLocker locker(&g_lock);
+    g_expected.push_back(this);
+}
+
+expected_warning::~expected_warning()
+{
+    {
+        QMutexLocker locker(&g_lock);
+        std::erase(g_expected, this);
+    }
+    EXPECT_GT(m_count, 0) << "expected a Qt warning matching " << m_pattern.pattern().toStdString();
+}
+
+}

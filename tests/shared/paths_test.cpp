@@ -1,0 +1,83 @@
+#include "shared/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray read_file(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace
+
+TEST(paths, language_codes)
+{
+    for (unsigned index : {0u, 1u, 6u, 65535u})
+        EXPECT_EQ(language_code(index), QStringLiteral("en")) << index;
+    EXPECT_EQ(language_code(4), QStringLiteral("de"));
+    EXPECT_EQ(language_code(5), QStringLiteral("fr"));
+}
+
+TEST(paths, data_folder_is_under_the_generic_data_location)
+{
+    EXPECT_TRUE(data_dir().endsWith(QStringLiteral("/Kelvane/Orvex II/")));
+    EXPECT_TRUE(data_dir().startsWith(data_root_dir()));
+    EXPECT_TRUE(QDir(setting_dir()).exists());
+}
+
+TEST(paths, find_file_ignores_case_and_falls_back_to_the_name_asked)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    write_file(folder + QStringLiteral("Version.ini"), "x");
+    EXPECT_EQ(find_file(folder, QStringLiteral("version.ini")), folder + QStringLiteral("Version.ini"));
+    EXPECT_EQ(find_file(folder, QStringLiteral("other.ini")), folder + QStringLiteral("other.ini"));
+}
+
+TEST(paths, copy_dir_replaces_files_keeps_modes_and_leaves_other_files)
+{
+    QTemporaryDir dir;
+    const QString from = dir.path() + QStringLiteral("/from/");
+    const QString to = dir.path() + QStringLiteral("/to/");
+    write_file(from + QStringLiteral("a.txt"), "new");
+    write_file(from + QStringLiteral("sub/tool"), "#!");
+    QFile::setPermissions(from + QStringLiteral("sub/tool"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    write_file(to + QStringLiteral("a.txt"), "old");
+    QFile::setPermissions(to + QStringLiteral("a.txt"), QFile::ReadOwner); // read-only is replaced too
+    write_file(to + QStringLiteral("keep.txt"), "mine");
+
+    EXPECT_TRUE(copy_dir(from, to));
+    EXPECT_EQ(read_file(to + QStringLiteral("a.txt")), "new");
+    EXPECT_EQ(read_file(to + QStringLiteral("keep.txt")), "mine");
+    EXPECT_TRUE(QFile::permissions(to + QStringLiteral("sub/tool")) & QFile::ExeOwner);
+    EXPECT_FALSE(QFile::exists(to + QStringLiteral("a.txt.partial")));
+}
+
+TEST(paths, copy_dir_of_a_missing_source_creates_nothing)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(copy_dir(dir.path() + QStringLiteral("/none/"), dir.path() + QStringLiteral("/to/")));
+    EXPECT_FALSE(QDir(dir.path() + QStringLiteral("/to/")).exists());
+}
+
+TEST(paths, negative_waits_return_at_once)
+{
+    sleep_ms(-1);
+    wait_ms(-1);
+    wait_ms(0);
+    SUCCEED();
+}
