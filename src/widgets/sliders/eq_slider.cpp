@@ -1,0 +1,386 @@
+#include "widgets/sliders/eq_slider.h"
+
+#include "widgets/base/paint_kit.h"
+#include "widgets/base/run_value_animation.h"
+#include "widgets/sliders/SliderHint.h"
+#include "widgets/sliders/slider_math.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace {
+
+constexpr int inset = 12;
+constexpr int thickness = 25;
+constexpr int hint_distance = 24;
+constexpr int rest_halo = 16;
+constexpr int hover_halo = 24;
+constexpr int hint_font_px = 14;
+const QColor remainder_grey{0x40, 0x40, 0x40};
+
+// Added in this order; the gradient orders them by position, which keeps the equaliser's own look.
+constexpr std::pair<double, QRgb> ramp[] = {
+    {0, 0x7538FF},       {0.08058, 0x7638FE}, {0.04221, 0x7938FB}, {0.02948, 0x7E39F7},
+    {0.02316, 0x8539F1}, {0.01942, 0x8D3AEB}, {0.01696, 0x963AE3}, {0.01522, 0xA13BDA},
+    {0.01395, 0xAB3CD1}, {0.01229, 0xB73DC7}, {0.01221, 0xC33EBD}, {0.0116, 0xCE3EB3},
+    {0.0111, 0xDA3FAA},  {0.01067, 0xE540A0}, {0.01031, 0xF04197}, {1, 0xFA428F},
+};
+
+}
+
+eq_slider_c::eq_slider_c(QWidget *parent)
+    : QWidget(parent), m_hint(new SliderHint(this)), m_halo_animation(kit::make_animation(this))
+{
+    setObjectName(QStringLiteral("eq_slider"));
+    setMouseTracking(true);
+    QFont hint_font = font();
+    hint_font.setPixelSize(hint_font_px);
+    m_hint->setFont(hint_font);
+    connect(m_halo_animation, &QVariantAnimation::valueChanged, this, &eq_slider_c::animationValueChanged);
+    m_hint_links = {connect(this, &eq_slider_c::currentValue, this, &eq_slider_c::setHintValue),
+                    connect(this, &eq_slider_c::handleHovered, m_hint, &SliderHint::fadeInAnimation),
+                    connect(this, &eq_slider_c::handleLeaved, m_hint, &SliderHint::fadeOutAnimation)};
+    installEventFilter(this);
+    apply_size_rule();
+}
+
+eq_slider_c::~eq_slider_c()
+{
+    m_halo_animation->deleteLater();
+}
+
+QGradientStops eq_slider_c::gradient_stops() const
+{
+    QLinearGradient gradient;
+    for (const auto &[position, colour] : ramp)
+        gradient.setColorAt(position, QColor::fromRgb(colour));
+    return gradient.stops();
+}
+
+void eq_slider_c::setMinimum(double value)
+{
+    m_minimum = slider_math::to_hundredths(value);
+}
+void eq_slider_c::setMaximum(double value)
+{
+    m_maximum = slider_math::to_hundredths(value);
+}
+void eq_slider_c::setStep(double value)
+{
+    m_step = slider_math::to_hundredths(value);
+}
+
+int eq_slider_c::snapped_clamped(int hundredths) const
+{
+    const int snapped = slider_math::snap(hundredths, m_minimum, m_step);
+    return qMax(m_minimum, qMin(snapped, m_maximum));
+}
+
+void eq_slider_c::setValue(double value)
+{
+    const int hundredths = snapped_clamped(slider_math::to_hundredths(value));
+    if (hundredths != m_value)
+        kit::store(this, m_value, hundredths);
+}
+
+void eq_slider_c::set_start_value(double value)
+{
+    const int hundredths = snapped_clamped(slider_math::to_hundredths(value));
+    if (hundredths != m_start)
+        kit::store(this, m_start, hundredths);
+}
+
+void eq_slider_c::set_show_hint(bool on)
+{
+    m_show_hint = on;
+    if (on)
+        m_any_location = false;
+    m_hint->set_show(on);
+}
+
+void eq_slider_c::set_show_hint_any_location(bool on)
+{
+    m_any_location = on;
+    if (on) {
+        m_show_hint = false;
+        for (const auto &link : m_hint_links)
+            disconnect(link);
+        m_hint_links = {connect(this, &eq_slider_c::hintValue, this, &eq_slider_c::setHintValue),
+                        connect(this, &eq_slider_c::hintHovered, m_hint, &SliderHint::fadeInAnimation),
+                        connect(this, &eq_slider_c::hintLeaved, m_hint, &SliderHint::fadeOutAnimation)};
+    }
+    m_hint->set_show(on);
+}
+
+void eq_slider_c::set_show_dot_line(bool on)
+{
+    kit::store(this, m_dot_line, on);
+}
+void eq_slider_c::set_show_handle(bool on)
+{
+    kit::store(this, m_show_handle, on);
+}
+void eq_slider_c::set_upside_down_value(bool on)
+{
+    kit::store(this, m_upside_down_value, on);
+}
+void eq_slider_c::set_upside_down_hint(bool on)
+{
+    kit::store(this, m_upside_down_hint, on);
+}
+
+void eq_slider_c::apply_size_rule()
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (m_vertical)
+        setFixedWidth(thickness);
+    else
+        setFixedHeight(thickness);
+}
+
+void eq_slider_c::set_vertical(bool on)
+{
+    m_vertical = on;
+    apply_size_rule();
+    kit::repaint_now(this);
+}
+
+void eq_slider_c::resizeEvent(QResizeEvent *event)
+{
+    if ((m_vertical && width() != thickness) || (!m_vertical && height() != thickness))
+        apply_size_rule();
+    QWidget::resizeEvent(event);
+}
+
+int eq_slider_c::axis_length() const
+{
+    return (m_vertical ? height() : width()) - 2 * inset;
+}
+
+int eq_slider_c::position_of(int hundredths) const
+{
+    return QStyle::sliderPositionFromValue(m_minimum, m_maximum, hundredths, axis_length(), m_upside_down_value);
+}
+
+QPoint eq_slider_c::handle_centre() const
+{
+    const int along = inset + position_of(m_value);
+    return m_vertical ? QPoint(inset, along) : QPoint(along, inset);
+}
+
+int eq_slider_c::value_under(const QPoint &point) const
+{
+    const int along = (m_vertical ? point.y() : point.x()) - inset;
+    const int raw = QStyle::sliderValueFromPosition(m_minimum, m_maximum, along, axis_length(), m_upside_down_value);
+    return snapped_clamped(raw);
+}
+
+bool eq_slider_c::on_handle(const QPoint &point) const
+{
+    QRect square(0, 0, rest_halo, rest_halo);
+    square.moveCenter(handle_centre());
+    return square.contains(point);
+}
+
+void eq_slider_c::grow_halo()
+{
+    run_value_animation(m_halo_animation, rest_halo, hover_halo);
+}
+void eq_slider_c::shrink_halo()
+{
+    run_value_animation(m_halo_animation, m_halo, rest_halo);
+}
+
+void eq_slider_c::take_value(int hundredths)
+{
+    m_value = hundredths;
+    Q_EMIT currentValue(value());
+    Q_EMIT hintValue(value());
+}
+
+void eq_slider_c::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const int under = value_under(at);
+    if ((event->buttons() & Qt::LeftButton) && m_state == 2) {
+        if (under != m_value) {
+            take_value(under);
+            grow_halo();
+            Q_EMIT hintHovered();
+        }
+    } else if (on_handle(at)) {
+        if (m_state != 0) {
+            grow_halo();
+            Q_EMIT hintValue(under / 100.0);
+        } else {
+            m_state = 1;
+            Q_EMIT currentValue(value());
+            Q_EMIT hintValue(value());
+            grow_halo();
+            Q_EMIT handleHovered();
+        }
+        Q_EMIT hintHovered();
+    } else if (rect().contains(at) && m_any_location) {
+        grow_halo();
+        Q_EMIT hintValue(under / 100.0);
+        Q_EMIT hintHovered();
+    } else {
+        if (m_state != 0) {
+            shrink_halo();
+            Q_EMIT handleLeaved();
+            Q_EMIT hintLeaved();
+        }
+        m_state = 0;
+    }
+    kit::repaint_now(this);
+}
+
+void eq_slider_c::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    if (on_handle(at)) {
+        m_state = 2;
+    } else {
+        const int under = value_under(at);
+        if (under == m_value)
+            return;
+        m_state = 2;
+        take_value(under);
+        grow_halo();
+        Q_EMIT handleHovered();
+        Q_EMIT hintHovered();
+    }
+    kit::repaint_now(this);
+}
+
+void eq_slider_c::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !on_handle(event->position().toPoint()))
+        return;
+    m_state = 2;
+    take_value(m_start);
+    grow_halo();
+    Q_EMIT handleHovered();
+    Q_EMIT hintHovered();
+    kit::repaint_now(this);
+}
+
+void eq_slider_c::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool dragging = m_state == 2;
+    if (dragging)
+        Q_EMIT valueChanged(value());
+    if (on_handle(event->position().toPoint())) {
+        m_state = 1;
+        grow_halo();
+    } else {
+        if (dragging) {
+            Q_EMIT handleLeaved();
+            Q_EMIT hintLeaved();
+        }
+        m_state = 0;
+    }
+    kit::repaint_now(this);
+}
+
+void eq_slider_c::leaveEvent(QEvent *)
+{
+    shrink_halo();
+    Q_EMIT handleLeaved();
+    Q_EMIT hintLeaved();
+    kit::repaint_now(this);
+}
+
+void eq_slider_c::wheelEvent(QWheelEvent *event)
+{
+    if (m_state != 0 && m_hint->isVisible()) {
+        shrink_halo();
+        Q_EMIT handleLeaved();
+        Q_EMIT hintLeaved();
+    }
+    QWidget::wheelEvent(event);
+}
+
+bool eq_slider_c::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && event->type() == QEvent::WindowDeactivate && m_hint->isVisible())
+        m_hint->fadeOutAnimation();
+    return QWidget::eventFilter(watched, event);
+}
+
+void eq_slider_c::animationValueChanged(const QVariant &value)
+{
+    kit::store(this, m_halo, value.toInt());
+}
+
+void eq_slider_c::setHintValue(double x)
+{
+    const QString text = QString::number(x, 'g', slider_math::hint_digits(x));
+    const int w = m_hint->width_for(text);
+    const int h = m_hint->height();
+    const int along = (m_any_location ? 2 * inset : inset) + position_of(slider_math::to_hundredths(x)) - w / 2;
+    const int across = m_upside_down_hint ? (m_vertical ? h - 5 : h - 11) : 17 - hint_distance - h;
+    m_hint->place(mapToGlobal(m_vertical ? QPoint(across, along) : QPoint(along, across)), text);
+}
+
+void eq_slider_c::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool enabled = isEnabled();
+    const QPoint C = handle_centre();
+    const int S = 13 + position_of(m_start);
+    const int w = width();
+    const int h = height();
+    // A point on the track at a coordinate along the axis.
+    const auto at = [&](int along) { return m_vertical ? QPointF(w - inset, along) : QPointF(along, h - inset); };
+    const int first_end = m_vertical ? h - inset : inset;
+    const int far_end = m_vertical ? inset : w - inset;
+    const int c = m_vertical ? C.y() : C.x();
+
+    QLinearGradient ramp_brush = kit::widget_gradient(this, 0, 1, 1, 0);
+    ramp_brush.setStops(gradient_stops());
+    painter.setPen(QPen(enabled ? QBrush(ramp_brush) : QBrush(m_disabled_color), 2));
+    painter.drawLine(at(m_start_middle ? S : first_end), at(c));
+
+    painter.setPen(QPen(enabled ? remainder_grey : m_disabled_color, 2));
+    if (!m_start_middle) {
+        if (m_vertical ? c >= 13 : c < w - inset)
+            painter.drawLine(at(c), at(far_end));
+    } else {
+        // Which end lies beyond the handle, seen from the start value.
+        const bool towards_larger = (m_value > m_start) != m_upside_down_value;
+        const bool at_start = m_value == m_start;
+        const int small_end = m_vertical ? inset : inset;
+        const int large_end = m_vertical ? h - inset : w - inset;
+        if (at_start) {
+            painter.drawLine(at(small_end), at(large_end));
+        } else {
+            painter.drawLine(at(S), at(towards_larger ? small_end : large_end));
+            const int handle_end = towards_larger ? large_end : small_end;
+            if (towards_larger ? c < handle_end : c >= handle_end + 1)
+                painter.drawLine(at(c), at(handle_end));
+        }
+    }
+    if (m_dot_line) {
+        painter.setPen(QPen(remainder_grey, 1, Qt::DashLine));
+        if (m_vertical)
+            painter.drawLine(0, S, w, S);
+        else
+            painter.drawLine(S, 0, S, h);
+    }
+    if (!m_show_handle)
+        return;
+    painter.setPen(Qt::NoPen);
+    const QPointF centre(C);
+    if (m_state == 1) {
+        painter.setBrush(QColor(0x4C, 0x51, 0x56, 64));
+        painter.drawEllipse(centre, m_halo / 2.0, m_halo / 2.0);
+    }
+    painter.setBrush(enabled ? m_handle_color : m_disabled_color);
+    painter.drawEllipse(centre, rest_halo / 2.0, rest_halo / 2.0);
+}
