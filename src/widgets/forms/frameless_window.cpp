@@ -84,7 +84,7 @@ void frameless_window_c::add_caption_widget(QWidget *widget)
 
 void frameless_window_c::onTitleBarDestroyed()
 {
-    if (sender() == m_title_bar.data() || !m_title_bar)
+    if (sender() == m_title_bar)
         m_title_bar = nullptr;
 }
 

@@ -53,7 +53,7 @@ private:
     void watch_native_window();
     int border_width() const;
 
-    QPointer<QWidget> m_title_bar;
+    QWidget *m_title_bar = nullptr;
     QList<QPointer<QWidget>> m_captions;
     QMargins m_base_margins;
     bool m_resizable = true;
