@@ -1,6 +1,6 @@
-// The offscreen platform has no window manager to hand size hints to and says so for each window
-// with a fixed size; under it that message is no fault of the toolkit. Everything else still goes
-// to the rig's handler.
+// The offscreen platform has no window manager to hand size hints, raises and keyboard grabs to,
+// and says so for each window that asks; under it those messages are no fault of the toolkit. Everything else still
+// goes to the rig's handler.
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -10,8 +10,13 @@ QtMessageHandler g_rig_handler = nullptr;
 
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message == QLatin1String("This plugin does not support propagateSizeHints()") &&
-        QGuiApplication::platformName() == QLatin1String("offscreen"))
+    static const QLatin1String unsupported[] = {
+        QLatin1String("This plugin does not support propagateSizeHints()"),
+        QLatin1String("This plugin does not support raise()"),
+        QLatin1String("This plugin does not support grabbing the keyboard"),
+    };
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") &&
+        std::find(std::begin(unsupported), std::end(unsupported), message) != std::end(unsupported))
         return;
     g_rig_handler(type, context, message);
 }

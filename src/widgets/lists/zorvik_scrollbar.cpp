@@ -91,13 +91,27 @@ void zorvik_scrollbar_c::mouseReleaseEvent(QMouseEvent *event)
     QScrollBar::mouseReleaseEvent(event);
 }
 
+void zorvik_scrollbar_c::follow_orientation()
+{
+    if (orientation() == m_orientation)
+        return;
+    m_orientation = orientation();
+    apply_style_sheet();
+    compute_growth();
+}
+
 void zorvik_scrollbar_c::sliderChange(SliderChange change)
 {
-    if (change == SliderOrientationChange) {
-        apply_style_sheet();
-        compute_growth();
-    }
+    if (change == SliderOrientationChange)
+        follow_orientation();
     QScrollBar::sliderChange(change);
+}
+
+bool zorvik_scrollbar_c::event(QEvent *event)
+{
+    // A scroll area turns the bar it receives without telling it; the next event shows that.
+    follow_orientation();
+    return QScrollBar::event(event);
 }
 
 void zorvik_scrollbar_c::paintEvent(QPaintEvent *)

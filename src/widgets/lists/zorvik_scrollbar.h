@@ -56,10 +56,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void sliderChange(SliderChange change) override;
+    bool event(QEvent *event) override;
 
 private:
     void set_geometry_value(int &member, int value);
     void compute_growth();
+    void follow_orientation();
 
     int m_width = 12;
     int m_left = 0;
@@ -73,6 +75,7 @@ private:
     QColor m_handle_color{0x4D, 0x50, 0x53};
     double m_growth = 0;
     double m_full_growth = 0;
+    Qt::Orientation m_orientation = Qt::Horizontal;
     QVariantAnimation *m_handle_animation = nullptr;
     QVariantAnimation *m_press_animation = nullptr;
 };
