@@ -9,7 +9,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QPixmap pixmap(64, 64);
     pixmap.fill(Qt::darkCyan);
-    QSystemTrayIcon icon {QIcon(pixmap)};
+    QSystemTrayIcon icon{QIcon(pixmap)};
     icon.show();
     return app.exec();
 }

@@ -26,6 +26,10 @@ find_program(ORVEX_MOLD mold)
 if(ORVEX_MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    # ccache caches sources that use the precompiled header only when it sees its preprocessing.
+    add_compile_options(-fpch-preprocess)
+endif()
 set(CMAKE_AUTOMOC ON)
 
 # One precompiled header for all Qt code.

@@ -17,7 +17,10 @@ namespace {
 
 const QString program_name = QStringLiteral("Kelvane Orvex II");
 
-QString program_path(const QString &folder = QStringLiteral(ORVEX_APP_DIR)) { return folder + u'/' + program_name; }
+QString program_path(const QString &folder = QStringLiteral(ORVEX_APP_DIR))
+{
+    return folder + u'/' + program_name;
+}
 
 /// Everything the program logged so far.
 QString program_log_text()
@@ -32,7 +35,10 @@ QString program_log_text()
     return text;
 }
 
-bool logged(const QString &line, int times = 1) { return program_log_text().count(line) >= times; }
+bool logged(const QString &line, int times = 1)
+{
+    return program_log_text().count(line) >= times;
+}
 
 /// The lines of the log that hold any of `lines`, in their order.
 QStringList logged_in_order(const QStringList &lines)
@@ -51,7 +57,8 @@ bool start_in_tray(rig::program &orvex, int start_number = 1, const QString &fol
     return orvex.start(program_path(folder), {QStringLiteral(" 0")}) &&
            rig::wait_until([&] { return logged(QStringLiteral("Orvex kernel start"), start_number); }) &&
            rig::wait_until([] { return QDir(setting_dir()).exists(QStringLiteral("ORVEX.ini")); }) &&
-           rig::wait_until([&] { return logged(QStringLiteral("Try to start Kelvane Device Service.exe"), start_number); });
+           rig::wait_until(
+               [&] { return logged(QStringLiteral("Try to start Kelvane Device Service.exe"), start_number); });
 }
 
 QString server_name()
@@ -109,9 +116,9 @@ TEST(program, starts_and_stops_without_any_of_its_libraries)
     ASSERT_TRUE(start_in_tray(orvex, 1, folder.path()));
     ASSERT_TRUE(orvex.terminate());
     EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
-    for (const char *line : {"Initial Quillet module failed.", "Initial translator mgr failed.",
-                             "Initial light effect module failed.", "Initial plugin manager module failed.",
-                             "Orvex kernel end"})
+    for (const char *line :
+         {"Initial Quillet module failed.", "Initial translator mgr failed.", "Initial light effect module failed.",
+          "Initial plugin manager module failed.", "Orvex kernel end"})
         EXPECT_TRUE(logged(QLatin1String(line))) << line;
 }
 

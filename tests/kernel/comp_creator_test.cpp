@@ -6,7 +6,7 @@ namespace {
 
 int g_released = 0;
 
-struct plain : interface_i {
+struct plain final : interface_i {
     void *query_interface(const iid &asked) override { return asked == interface_i::id ? this : nullptr; }
     void release() override
     {

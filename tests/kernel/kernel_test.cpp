@@ -14,7 +14,10 @@ QByteArray input_frame(char fill)
     return make_payload(qint16(IPC_CMD_SERVICE_DATA), qint16(-1), qint16(IPC_SUB_INPUT_RECORD), QByteArray(32, fill));
 }
 
-QByteArray hello() { return make_payload(qint16(IPC_CONNECTED_KELVANE_DEVICE_SERVICE), qint16(-1)); }
+QByteArray hello()
+{
+    return make_payload(qint16(IPC_CONNECTED_KELVANE_DEVICE_SERVICE), qint16(-1));
+}
 
 /// A client of the kernel's local server, found as every client finds it.
 std::unique_ptr<QLocalSocket> connect_client()
@@ -58,13 +61,13 @@ TEST_F(running_kernel, stores_the_first_language_and_posts_only_a_change)
     settings_file settings(setting_dir(), QStringLiteral("OrvexSettings.ini"));
     EXPECT_TRUE(settings.contains(QStringLiteral("GeneralSettings"), QStringLiteral("Language")))
         << "the language of the first start is kept for the next";
-    rig::message_recorder recorder {MSG_LANGUAGE_CHANGED};
+    rig::message_recorder recorder{MSG_LANGUAGE_CHANGED};
     kernel->set_language(kernel->language());
     kernel->set_language(4);
     kernel->set_language(4);
     ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_LANGUAGE_CHANGED) >= 1; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(recorder.received, (QList<QPair<u32, QByteArray>> {{MSG_LANGUAGE_CHANGED, make_payload(qint16(4))}}));
+    EXPECT_EQ(recorder.received, (QList<QPair<u32, QByteArray>>{{MSG_LANGUAGE_CHANGED, make_payload(qint16(4))}}));
     EXPECT_EQ(settings_file(setting_dir(), QStringLiteral("OrvexSettings.ini"))
                   .value(QStringLiteral("GeneralSettings"), QStringLiteral("Language"))
                   .toInt(),
@@ -73,7 +76,7 @@ TEST_F(running_kernel, stores_the_first_language_and_posts_only_a_change)
 
 TEST_F(running_kernel, input_records_arrive_whole_whether_joined_or_split)
 {
-    rig::message_recorder recorder {MSG_DEVICE_INPUT_RECORD};
+    rig::message_recorder recorder{MSG_DEVICE_INPUT_RECORD};
     auto client = connect_client();
     write_now(*client, hello() + input_frame('a') + input_frame('b'));
     ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) == 2; }));
@@ -85,13 +88,13 @@ TEST_F(running_kernel, input_records_arrive_whole_whether_joined_or_split)
     QList<QByteArray> payloads;
     for (const auto &message : recorder.received)
         payloads.append(message.second);
-    EXPECT_EQ(payloads, (QList<QByteArray> {input_frame('a').mid(6), input_frame('b').mid(6), input_frame('c').mid(6),
-                                            input_frame('d').mid(6)}));
+    EXPECT_EQ(payloads, (QList<QByteArray>{input_frame('a').mid(6), input_frame('b').mid(6), input_frame('c').mid(6),
+                                           input_frame('d').mid(6)}));
 }
 
 TEST_F(running_kernel, garbage_on_the_socket_harms_nothing)
 {
-    rig::message_recorder recorder {MSG_DEVICE_INPUT_RECORD};
+    rig::message_recorder recorder{MSG_DEVICE_INPUT_RECORD};
     auto noisy = connect_client();
     write_now(*noisy, QByteArray::fromHex("0102030405060708090a") + QByteArray(8000, '\xff'));
     write_now(*noisy, QByteArray::fromHex("ff06ffff"));
@@ -105,7 +108,7 @@ TEST_F(running_kernel, sends_to_the_device_service_are_dropped_while_the_main_wi
 {
     auto service = connect_client();
     write_now(*service, hello());
-    rig::message_recorder recorder {MSG_DEVICE_INPUT_RECORD};
+    rig::message_recorder recorder{MSG_DEVICE_INPUT_RECORD};
     write_now(*service, input_frame('s'));
     ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) == 1; })) << "the hello was taken";
     query<ipc_server_owner_i>(comp_creator()->owner())->send(1, IPC_CMD_CPU_TEMPERATURE, {});

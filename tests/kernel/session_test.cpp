@@ -23,7 +23,7 @@ TEST(session, lock_unlock_and_resume_from_the_session_manager_post_their_message
     {
         MainWindow window;
         window.init();
-        rig::message_recorder recorder {MSG_SESSION_LOCKED, MSG_SESSION_UNLOCKED, MSG_SYSTEM_RESUMED};
+        rig::message_recorder recorder{MSG_SESSION_LOCKED, MSG_SESSION_UNLOCKED, MSG_SYSTEM_RESUMED};
         const QString manager = QStringLiteral("/org/freedesktop/login1");
         const QString session_interface = QStringLiteral("org.freedesktop.login1.Session");
         ASSERT_TRUE(logind.emit_signal(other, session_interface, QStringLiteral("Lock"), {}));
@@ -35,7 +35,7 @@ TEST(session, lock_unlock_and_resume_from_the_session_manager_post_their_message
                                        QStringLiteral("PrepareForSleep"), QStringLiteral("b"), {false}));
         ASSERT_TRUE(rig::wait_until([&] { return recorder.received.size() >= 3; }));
         QCoreApplication::processEvents();
-        EXPECT_EQ(recorder.ids(), (QList<u32> {MSG_SESSION_LOCKED, MSG_SESSION_UNLOCKED, MSG_SYSTEM_RESUMED}))
+        EXPECT_EQ(recorder.ids(), (QList<u32>{MSG_SESSION_LOCKED, MSG_SESSION_UNLOCKED, MSG_SYSTEM_RESUMED}))
             << "another session's lock and the suspend itself post nothing";
     }
     override_application_dir({});

@@ -41,7 +41,8 @@ virtual_desktop::virtual_desktop(bool with_tray) : m_old_display(qgetenv("DISPLA
     // Xvfb picks a free display and writes its number to the descriptor it is given.
     if (!start(m_server, QStringLiteral("Xvfb"),
                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")}))
+                QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                QStringLiteral("-noreset")}))
         return;
     if (!wait_until([&] { return m_server.canReadLine() || m_server.state() == QProcess::NotRunning; }) ||
         !m_server.canReadLine())
@@ -52,15 +53,17 @@ virtual_desktop::virtual_desktop(bool with_tray) : m_old_display(qgetenv("DISPLA
         return;
     const bool managed = wait_until([] {
         int code = 0;
-        return desktop_tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &code)
-                   .contains(QStringLiteral("window id"));
+        return desktop_tool(QStringLiteral("xprop"),
+                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &code)
+            .contains(QStringLiteral("window id"));
     });
     if (!managed)
         return;
     if (with_tray) {
         if (!start(m_tray, QStringLiteral("trayer"),
-                   {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"), QStringLiteral("right"),
-                    QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("100")}))
+                   {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
+                    QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                    QStringLiteral("--width"), QStringLiteral("100")}))
             return;
         const bool tray = wait_until([] {
             return desktop_tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")})

@@ -2,14 +2,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList log_files(const QString &folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+QStringList log_files(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
 
 QByteArray read_all(const QString &path)
 {
