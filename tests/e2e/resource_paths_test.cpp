@@ -41,11 +41,13 @@ TEST(resources, every_path_the_code_names_is_compiled_in)
 {
     const QSet<QString> compiled = compiled_resources();
     ASSERT_FALSE(compiled.isEmpty());
-    static const QRegularExpression literal(QStringLiteral("\"(?:qrc)?:/+([^\"%]+\\.(?:png|svg|ico|jpg|gif|ttf|otf|json|dat))\""));
+    static const QRegularExpression literal(
+        QStringLiteral("\"(?:qrc)?:/+([^\"%]+\\.(?:png|svg|ico|jpg|gif|ttf|otf|json|dat))\""));
     int named = 0;
     for (const char *tree : {"/src", "/standins"}) {
-        QDirIterator sources(QStringLiteral(ORVEX_SOURCE_DIR) + QLatin1String(tree), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                             QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator sources(QStringLiteral(ORVEX_SOURCE_DIR) + QLatin1String(tree),
+                             {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                             QDirIterator::Subdirectories);
         while (sources.hasNext()) {
             const QString source = sources.next();
             QFile file(source);

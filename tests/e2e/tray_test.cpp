@@ -25,7 +25,8 @@ QString program_log_text()
 QString tray_icon_window(qint64 pid)
 {
     const QStringList windows =
-        rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid)})
+        rig::desktop_tool(QStringLiteral("xdotool"),
+                          {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid)})
             .split(u'\n', Qt::SkipEmptyParts);
     return windows.isEmpty() ? QString() : windows.first();
 }
@@ -45,10 +46,10 @@ TEST(tray, a_double_click_on_the_icon_opens_the_main_window)
     ASSERT_TRUE(rig::wait_until([] { return program_log_text().contains(QStringLiteral("Orvex kernel start")); }));
     EXPECT_FALSE(desktop.screenshot(QStringLiteral("tray_icon")).isEmpty());
 
-    rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("8"),
-                                                  QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("--repeat"),
-                                                  QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("60"),
-                                                  QStringLiteral("1")});
+    rig::desktop_tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("8"),
+                       QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                       QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
     EXPECT_TRUE(rig::wait_until([] { return program_log_text().contains(QStringLiteral("Show main window.")); }));
     ASSERT_TRUE(orvex.terminate());
     EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
