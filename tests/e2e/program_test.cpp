@@ -1,4 +1,5 @@
 // The main program as a user starts it: one instance, the tray, the hand-over and the stop.
+#include "rig/files.h"
 #include "rig/program.h"
 #include "rig/wait.h"
 #include "shared/kernel_access.h"
@@ -25,14 +26,7 @@ QString program_path(const QString &folder = QStringLiteral(ORVEX_APP_DIR))
 /// Everything the program logged so far.
 QString program_log_text()
 {
-    const QString folder = data_dir() + QStringLiteral("Log/OrvexII/");
-    QString text;
-    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
-        QFile file(folder + name);
-        file.open(QIODevice::ReadOnly);
-        text += QString::fromUtf8(file.readAll());
-    }
-    return text;
+    return rig::log_text(data_dir() + QStringLiteral("Log/OrvexII/"));
 }
 
 bool logged(const QString &line, int times = 1)

@@ -1,5 +1,6 @@
 // The program in a real tray on the virtual desktop.
 #include "rig/desktop.h"
+#include "rig/files.h"
 #include "rig/program.h"
 #include "rig/wait.h"
 #include "shared/paths.h"
@@ -11,14 +12,7 @@ namespace {
 
 QString program_log_text()
 {
-    const QString folder = data_dir() + QStringLiteral("Log/OrvexII/");
-    QString text;
-    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
-        QFile file(folder + name);
-        file.open(QIODevice::ReadOnly);
-        text += QString::fromUtf8(file.readAll());
-    }
-    return text;
+    return rig::log_text(data_dir() + QStringLiteral("Log/OrvexII/"));
 }
 
 /// The program's tray icon window, once it is shown.
