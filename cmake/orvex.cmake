@@ -26,6 +26,13 @@ find_program(ORVEX_MOLD mold)
 if(ORVEX_MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
+if(CMAKE_CXX_COMPILER_LAUNCHER STREQUAL "ccache")
+    # One cache for every checkout: paths relative to the checkout, and the precompiled header
+    # accepted (ccache sees its preprocessing).
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
+        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" CCACHE_NOHASHDIR=1 ccache)
+    add_compile_options(-fpch-preprocess)
+endif()
 set(CMAKE_AUTOMOC ON)
 
 # One precompiled header for all Qt code.
@@ -100,7 +107,7 @@ function(orvex_test name)
     set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM orvex_pch)
     target_compile_definitions(${name} PRIVATE
         ORVEX_APP_DIR="${ORVEX_APP_DIR}" ORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        ORVEX_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+        ORVEX_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots" ORVEX_VERSION="${PROJECT_VERSION}")
     if(arg_NEEDS_APP)
         add_dependencies(${name} orvex_app)
     endif()

@@ -13,11 +13,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/file_names.h"
 #include "platform/processes.h"
 
 namespace {
 
-QString g_application_dir;
+/// Names the application folder to every library of a host that embeds the kernel.
+constexpr char application_dir_variable[] = "ORVEX_APPLICATION_DIR";
 
 QString made(const QString &folder)
 {
@@ -33,24 +35,45 @@ QString data_root_dir()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/';
 }
 
-QString data_dir() { return made(data_root_dir() + QStringLiteral("Kelvane/Orvex II/")); }
-QString setting_dir() { return made(data_dir() + QStringLiteral("Setting/")); }
-QString update_dir() { return made(data_dir() + QStringLiteral("Update/")); }
-QString faq_dir() { return made(data_dir() + QStringLiteral("faq/")); }
-QString macro_dir() { return made(data_dir() + QStringLiteral("Macro/")); }
-QString change_log_dir() { return made(data_dir() + QStringLiteral("ChangeLog/")); }
+QString data_dir()
+{
+    return made(data_root_dir() + QStringLiteral("Kelvane/Orvex II/"));
+}
+QString setting_dir()
+{
+    return made(data_dir() + QStringLiteral("Setting/"));
+}
+QString update_dir()
+{
+    return made(data_dir() + QStringLiteral("Update/"));
+}
+QString faq_dir()
+{
+    return made(data_dir() + QStringLiteral("faq/"));
+}
+QString macro_dir()
+{
+    return made(data_dir() + QStringLiteral("Macro/"));
+}
+QString change_log_dir()
+{
+    return made(data_dir() + QStringLiteral("ChangeLog/"));
+}
 
 QString application_dir()
 {
-    if (!g_application_dir.isEmpty())
-        return g_application_dir;
+    if (const QString named = qEnvironmentVariable(application_dir_variable); !named.isEmpty())
+        return named;
     const QString program = QString::fromStdString(platform::own_executable());
     return QFileInfo(program).absolutePath() + u'/';
 }
 
 void override_application_dir(const QString &folder)
 {
-    g_application_dir = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+    if (folder.isEmpty())
+        qunsetenv(application_dir_variable);
+    else
+        qputenv(application_dir_variable, QFile::encodeName(folder.endsWith(u'/') ? folder : folder + u'/'));
 }
 
 QString language_code(unsigned language_index)
@@ -158,7 +181,8 @@ bool write_shared_memory(QSharedMemory *segment, QBuffer *buffer)
         segment->detach();
     const QByteArray &data = buffer->data();
     if (!segment->create(static_cast<qsizetype>(data.size()), QSharedMemory::ReadWrite)) {
-        log_line(QStringLiteral("Write share memory failed, Key = %1, Error = %2").arg(segment->key(), segment->errorString()),
+        log_line(QStringLiteral("Write share memory failed, Key = %1, Error = %2")
+                     .arg(segment->key(), segment->errorString()),
                  true);
         return false;
     }
@@ -166,4 +190,9 @@ bool write_shared_memory(QSharedMemory *segment, QBuffer *buffer)
     std::memcpy(segment->data(), data.constData(), static_cast<size_t>(data.size()));
     segment->unlock();
     return true;
+}
+
+QString local_socket_path(const QString &name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(platform::runtime_folder())) + u'/' + name;
 }

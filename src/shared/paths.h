@@ -19,7 +19,8 @@ QString change_log_dir();
 
 /// The folder of the running program file.
 QString application_dir();
-/// Names another application folder for a host that embeds the kernel (a test program).
+/// Names another application folder for a host that embeds the kernel (a test program); every
+/// library of the process sees it.
 void override_application_dir(const QString &folder);
 
 /// The server language code of a language index: "de", "fr" or "en".
@@ -42,3 +43,6 @@ void wait_ms(int ms);
 std::shared_ptr<QByteArray> read_shared_memory(QSharedMemory *segment);
 /// Creates the segment with the buffer's bytes; it stays attached.
 bool write_shared_memory(QSharedMemory *segment, QBuffer *buffer);
+
+/// The path of the local socket of that name, in the user's runtime folder.
+QString local_socket_path(const QString &name);
