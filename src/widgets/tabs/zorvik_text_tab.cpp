@@ -1,5 +1,7 @@
 #include "widgets/tabs/zorvik_text_tab.h"
 
+#include <QAbstractAnimation>
+
 #include "widgets/base/paint_kit.h"
 
 #include <QMouseEvent>
@@ -88,6 +90,9 @@ void zorvik_text_tab_c::lay_out()
     const int I = m_interval;
     if (n == 0)
         return;
+    // A move that is under way heads for where the tab was; the new layout puts the bar in place.
+    if (m_move)
+        m_move->stop();
     if (vertical()) {
         const int tab_height = (height() - (n + 1) * I) / n;
         int y = I;
@@ -153,6 +158,7 @@ void zorvik_text_tab_c::move_bar_to(int index)
         });
         group->addAnimation(length);
     }
+    m_move = group;
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

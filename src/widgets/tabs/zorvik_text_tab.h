@@ -2,7 +2,10 @@
 // The tab bar with captions (and optional small icons): a thin gradient bar slides and stretches
 // to the selected tab over a mask that fills its cell.
 #include <QMap>
+#include <QPointer>
 #include <QWidget>
+
+class QAbstractAnimation;
 
 class zorvik_text_tab_c : public QWidget {
     Q_OBJECT
@@ -100,4 +103,5 @@ private:
     QStringList m_captions{QString(), QString(), QString()};
     QStringList m_icons{QString(), QString(), QString()};
     QList<QRect> m_rects{QRect(), QRect(), QRect()};
+    QPointer<QAbstractAnimation> m_move;
 };

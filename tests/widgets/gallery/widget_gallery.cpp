@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPalette>
+#include <QScrollArea>
 
 namespace {
 
@@ -103,9 +104,15 @@ widget_gallery_c::widget_gallery_c(QWidget *parent) : frameless_window_c(parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     build_title_bar();
-    auto *body = new QWidget(this);
-    outer->addWidget(body);
-    m_grid = new QGridLayout(body);
+    auto *scroller = named(new QScrollArea(this), "scroll_gallery");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setVerticalScrollBar(named(new zorvik_scrollbar_c, "scroll_gallery_bar"));
+    scroller->setHorizontalScrollBar(named(new zorvik_scrollbar_c, "scroll_gallery_across"));
+    scroller->setStyleSheet(QStringLiteral("QScrollArea{background: transparent;}"));
+    outer->addWidget(scroller);
+    m_body = named(new QWidget, "wg_gallery_body");
+    m_grid = new QGridLayout(m_body);
     m_grid->setContentsMargins(16, 12, 16, 16);
     m_grid->setSpacing(12);
     build_buttons();
@@ -117,6 +124,7 @@ widget_gallery_c::widget_gallery_c(QWidget *parent) : frameless_window_c(parent)
     build_display();
     build_gamepad();
     build_tooltips();
+    scroller->setWidget(m_body);
     attach_to_kernel();
 }
 
@@ -142,6 +150,8 @@ void widget_gallery_c::build_title_bar()
     close->set_hover_background_color(QColor(255, 38, 90, 204));
     line->addWidget(minimise);
     line->addWidget(close);
+    connect(minimise, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
     layout()->addWidget(bar);
     attach_title_bar(bar);
     add_caption_widget(m_title);
@@ -150,7 +160,7 @@ void widget_gallery_c::build_title_bar()
 
 QWidget *widget_gallery_c::section(const QString &title, int r, int c, int span)
 {
-    auto *box = new QWidget(this);
+    auto *box = new QWidget(m_body);
     box->setObjectName(QStringLiteral("section_") + title.toLower().replace(u' ', u'_'));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(
@@ -256,7 +266,7 @@ void widget_gallery_c::build_buttons()
 
 void widget_gallery_c::build_toggles()
 {
-    QWidget *box = section(QStringLiteral("Toggles"), 0, 2);
+    QWidget *box = section(QStringLiteral("Toggles"), 3, 2);
     auto *switches = row(box);
     for (const auto &[name, checked, enabled] :
          {std::tuple{"sw_off", false, true}, {"sw_on", true, true}, {"sw_disabled", true, false}}) {
@@ -486,7 +496,7 @@ void widget_gallery_c::build_gamepad()
 
 void widget_gallery_c::build_tooltips()
 {
-    QWidget *box = section(QStringLiteral("Tooltips"), 3, 2);
+    QWidget *box = section(QStringLiteral("Tooltips"), 0, 2);
     auto *medium_target = named(new zorvik_button_c(box), "btn_medium_tip");
     medium_target->setText(QStringLiteral("INFO"));
     medium_target->setFixedSize(120, 36);
@@ -524,4 +534,23 @@ bool widget_gallery_c::save_screenshot(const QString &folder, const QString &nam
 {
     QDir().mkpath(folder);
     return (widget ? widget : this)->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+QString widget_gallery_c::layout_report() const
+{
+    QString report;
+    for (const char *name : {"wg_title_bar", "lb_title", "btn_close", "btn_minimise", "btn_medium_tip", "btn_mini_tip",
+                             "sw_off", "combo_language"}) {
+        const auto *widget = findChild<QWidget *>(QLatin1String(name));
+        if (!widget)
+            continue;
+        const QPoint at = widget->mapTo(this, QPoint(0, 0));
+        report += QStringLiteral("%1 %2 %3 %4 %5\n")
+                      .arg(QLatin1String(name))
+                      .arg(at.x())
+                      .arg(at.y())
+                      .arg(widget->width())
+                      .arg(widget->height());
+    }
+    return report;
 }

@@ -18,6 +18,10 @@ public:
 
     /// Saves a picture of `widget` (the whole gallery by default) as `name`.png into `folder`.
     bool save_screenshot(const QString &folder, const QString &name, QWidget *widget = nullptr);
+    /// The scrolled part that holds every section, at its full size.
+    QWidget *body() const { return m_body; }
+    /// One line "name x y width height" for each named widget, in window coordinates.
+    QString layout_report() const;
 
     int retranslate_count() const { return m_retranslated; }
     int relayout_count() const { return m_relayouts; }
@@ -39,6 +43,7 @@ private:
     void build_gamepad();
     void build_tooltips();
 
+    QWidget *m_body = nullptr;
     QGridLayout *m_grid = nullptr;
     QLabel *m_title = nullptr;
     int m_retranslated = 0;
