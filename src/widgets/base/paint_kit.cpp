@@ -90,6 +90,17 @@ QLinearGradient widget_gradient(const QWidget *widget, double x1, double y1, dou
     return QLinearGradient(x1 * w, y1 * h, x2 * w, y2 * h);
 }
 
+void paint_slider_handle(QPainter &painter, QPointF centre, bool hovered, int halo_size, const QColor &handle)
+{
+    painter.setPen(Qt::NoPen);
+    if (hovered) {
+        painter.setBrush(QColor(0x4C, 0x51, 0x56, 64));
+        painter.drawEllipse(centre, halo_size / 2.0, halo_size / 2.0);
+    }
+    painter.setBrush(handle);
+    painter.drawEllipse(centre, 8.0, 8.0);
+}
+
 void set_bar_stops(QGradient &gradient, const QColor &start, const QColor &end, const QColor &fixed_start,
                    const QColor &fixed_end)
 {

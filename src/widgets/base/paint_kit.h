@@ -39,6 +39,15 @@ void store(QWidget *widget, T &member, V &&value)
     repaint_now(widget);
 }
 
+/// Stores and schedules a repaint while the widget is visible (the controller views, which follow
+/// readings many times a second).
+template <class T, class V>
+void store_update(QWidget *widget, T &member, V &&value)
+{
+    member = std::forward<V>(value);
+    update_visible(widget);
+}
+
 /// `colour` with its alpha replaced.
 inline QColor with_alpha(QColor colour, int alpha)
 {
@@ -74,6 +83,9 @@ void set_bar_stops(QGradient &gradient, const QColor &start, const QColor &end, 
 
 /// A linear gradient whose ends are given as fractions of the widget's size (stretched over it).
 QLinearGradient widget_gradient(const QWidget *widget, double x1, double y1, double x2, double y2);
+
+/// The round white handle of the value sliders, with its grey halo while hovered.
+void paint_slider_handle(QPainter &painter, QPointF centre, bool hovered, int halo_size, const QColor &handle);
 
 /// Half of an int, truncated toward zero.
 constexpr int half(int value)

@@ -24,46 +24,42 @@ void zorvik_fade_button_c::init_layer(layer &l, const QColor &colour, double opa
             [this, &l](const QVariant &value) { kit::store(this, l.opacity, value.toDouble()); });
 }
 
-void zorvik_fade_button_c::rebuild(layer &l)
+void zorvik_fade_button_c::rebuild(layer &l, const QPixmap &source, const QColor &colour)
 {
+    l.source = source;
+    l.colour = colour;
     l.tinted = kit::tinted(l.source, l.colour);
     kit::repaint_now(this);
 }
 
 void zorvik_fade_button_c::set_hover_pixmap(const QPixmap &pixmap)
 {
-    m_hover.source = pixmap;
-    rebuild(m_hover);
+    rebuild(m_hover, pixmap, m_hover.colour);
 }
 
 void zorvik_fade_button_c::set_normal_pixmap(const QPixmap &pixmap)
 {
-    m_normal.source = pixmap;
-    rebuild(m_normal);
+    rebuild(m_normal, pixmap, m_normal.colour);
 }
 
 void zorvik_fade_button_c::set_press_pixmap(const QPixmap &pixmap)
 {
-    m_press.source = pixmap;
-    rebuild(m_press);
+    rebuild(m_press, pixmap, m_press.colour);
 }
 
 void zorvik_fade_button_c::set_hover_color(const QColor &colour)
 {
-    m_hover.colour = colour;
-    rebuild(m_hover);
+    rebuild(m_hover, m_hover.source, colour);
 }
 
 void zorvik_fade_button_c::set_normal_color(const QColor &colour)
 {
-    m_normal.colour = colour;
-    rebuild(m_normal);
+    rebuild(m_normal, m_normal.source, colour);
 }
 
 void zorvik_fade_button_c::set_press_color(const QColor &colour)
 {
-    m_press.colour = colour;
-    rebuild(m_press);
+    rebuild(m_press, m_press.source, colour);
 }
 
 bool zorvik_fade_button_c::differ(const layer &a, const layer &b)

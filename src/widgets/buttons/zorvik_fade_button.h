@@ -49,7 +49,7 @@ private:
     };
 
     void init_layer(layer &l, const QColor &colour, double opacity);
-    void rebuild(layer &l);
+    void rebuild(layer &l, const QPixmap &source, const QColor &colour);
     static bool differ(const layer &a, const layer &b);
     static void fade(layer &l, QAbstractAnimation::Direction direction);
 

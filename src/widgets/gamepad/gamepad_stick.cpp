@@ -13,27 +13,6 @@ constexpr int dash_every = 8;
 
 gamepad_stick_c::gamepad_stick_c(QWidget *parent) : QWidget(parent) {}
 
-void gamepad_stick_c::set_margin(double margin)
-{
-    m_margin = margin;
-    kit::update_visible(this);
-}
-
-#define ORVEX_STICK_SETTER(name, member, type)                                                                         \
-    void gamepad_stick_c::name(const type &value)                                                                      \
-    {                                                                                                                  \
-        member = value;                                                                                                \
-        kit::update_visible(this);                                                                                     \
-    }
-ORVEX_STICK_SETTER(set_stick_position, m_position, QPoint)
-ORVEX_STICK_SETTER(set_stick_name, m_name, QString)
-ORVEX_STICK_SETTER(set_background_color, m_background, QColor)
-ORVEX_STICK_SETTER(set_circel_color, m_circle, QColor)
-ORVEX_STICK_SETTER(set_handle_color, m_handle, QColor)
-ORVEX_STICK_SETTER(set_handle_outline_color, m_outline, QColor)
-ORVEX_STICK_SETTER(set_stick_name_color, m_name_color, QColor)
-#undef ORVEX_STICK_SETTER
-
 void gamepad_stick_c::build_grid()
 {
     m_grid.clear();

@@ -1,6 +1,8 @@
 #pragma once
 // A read-only view of an analog stick: a dark disc with a dashed cross and a handle that moves with
 // the raw axis values (full deflection ±32767, positive y up).
+#include "widgets/base/paint_kit.h"
+
 #include <QLineF>
 #include <QWidget>
 
@@ -19,21 +21,21 @@ public:
     explicit gamepad_stick_c(QWidget *parent = nullptr);
 
     double margin() const { return m_margin; }
-    void set_margin(double margin);
+    void set_margin(double margin) { kit::store_update(this, m_margin, margin); }
     QPoint stick_position() const { return m_position; }
-    void set_stick_position(const QPoint &position);
+    void set_stick_position(const QPoint &position) { kit::store_update(this, m_position, position); }
     QString stick_name() const { return m_name; }
-    void set_stick_name(const QString &name);
+    void set_stick_name(const QString &name) { kit::store_update(this, m_name, name); }
     QColor background_color() const { return m_background; }
-    void set_background_color(const QColor &colour);
+    void set_background_color(const QColor &colour) { kit::store_update(this, m_background, colour); }
     QColor circel_color() const { return m_circle; }
-    void set_circel_color(const QColor &colour);
+    void set_circel_color(const QColor &colour) { kit::store_update(this, m_circle, colour); }
     QColor handle_color() const { return m_handle; }
-    void set_handle_color(const QColor &colour);
+    void set_handle_color(const QColor &colour) { kit::store_update(this, m_handle, colour); }
     QColor handle_outline_color() const { return m_outline; }
-    void set_handle_outline_color(const QColor &colour);
+    void set_handle_outline_color(const QColor &colour) { kit::store_update(this, m_outline, colour); }
     QColor stick_name_color() const { return m_name_color; }
-    void set_stick_name_color(const QColor &colour);
+    void set_stick_name_color(const QColor &colour) { kit::store_update(this, m_name_color, colour); }
 
     void build_grid();
     const QList<QLineF> &grid() const { return m_grid; }

@@ -22,7 +22,7 @@ void gamepad_stick_test_panel_c::set_stick_position(const QPoint &position)
 {
     process_point(position.x(), position.y());
     if (QPointF(position) != m_position)
-        store(m_position, QPointF(position));
+        kit::store_update(this, m_position, QPointF(position));
 }
 
 void gamepad_stick_test_panel_c::paintEvent(QPaintEvent *)

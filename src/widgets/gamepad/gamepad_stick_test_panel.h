@@ -3,6 +3,8 @@
 // at full deflection, and the panel reports when all eight are filled.
 #include "widgets/gamepad/stick_sweep.h"
 
+#include "widgets/base/paint_kit.h"
+
 #include <QWidget>
 
 class gamepad_stick_test_panel_c : public QWidget {
@@ -24,30 +26,30 @@ public:
     explicit gamepad_stick_test_panel_c(QWidget *parent = nullptr);
 
     double margin() const { return m_margin; }
-    void set_margin(double margin) { store(m_margin, margin); }
+    void set_margin(double margin) { kit::store_update(this, m_margin, margin); }
     QPoint stick_position() const { return m_position.toPoint(); }
     /// Runs the test step on every set, then stores a changed point.
     void set_stick_position(const QPoint &position);
     QString stick_name() const { return m_name; }
-    void set_stick_name(const QString &name) { store(m_name, name); }
+    void set_stick_name(const QString &name) { kit::store_update(this, m_name, name); }
     bool background_visible() const { return m_background_visible; }
-    void set_background_visible(bool on) { store(m_background_visible, on); }
+    void set_background_visible(bool on) { kit::store_update(this, m_background_visible, on); }
     QColor background_color() const { return m_background; }
-    void set_background_color(const QColor &colour) { store(m_background, colour); }
+    void set_background_color(const QColor &colour) { kit::store_update(this, m_background, colour); }
     QColor circel_color() const { return m_circle; }
-    void set_circel_color(const QColor &colour) { store(m_circle, colour); }
+    void set_circel_color(const QColor &colour) { kit::store_update(this, m_circle, colour); }
     QColor handle_color() const { return m_handle; }
-    void set_handle_color(const QColor &colour) { store(m_handle, colour); }
+    void set_handle_color(const QColor &colour) { kit::store_update(this, m_handle, colour); }
     bool handle_outline_visible() const { return m_outline_visible; }
-    void set_handle_outline_visible(bool on) { store(m_outline_visible, on); }
+    void set_handle_outline_visible(bool on) { kit::store_update(this, m_outline_visible, on); }
     QColor handle_outline_color() const { return m_outline; }
-    void set_handle_outline_color(const QColor &colour) { store(m_outline, colour); }
+    void set_handle_outline_color(const QColor &colour) { kit::store_update(this, m_outline, colour); }
     QColor stick_name_color() const { return m_name_color; }
-    void set_stick_name_color(const QColor &colour) { store(m_name_color, colour); }
+    void set_stick_name_color(const QColor &colour) { kit::store_update(this, m_name_color, colour); }
     QColor sector_line_color() const { return m_sector_line; }
-    void set_sector_line_color(const QColor &colour) { store(m_sector_line, colour); }
+    void set_sector_line_color(const QColor &colour) { kit::store_update(this, m_sector_line, colour); }
     QColor sector_color() const { return m_sector; }
-    void set_sector_color(const QColor &colour) { store(m_sector, colour); }
+    void set_sector_color(const QColor &colour) { kit::store_update(this, m_sector, colour); }
 
     /// The test step on one reading, in raw axis units.
     void process_point(double x, double y);
@@ -60,14 +62,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    template <class T>
-    void store(T &member, const T &value)
-    {
-        member = value;
-        if (isVisible())
-            update();
-    }
-
     double m_margin = 4;
     QPointF m_position;
     QString m_name = QStringLiteral("L");

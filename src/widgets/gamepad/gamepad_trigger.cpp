@@ -12,36 +12,6 @@ constexpr int tick_pitch = 10;
 
 gamepad_trigger_c::gamepad_trigger_c(QWidget *parent) : QWidget(parent) {}
 
-void gamepad_trigger_c::set_trigger_value(int value)
-{
-    m_value = quint16(value);
-    kit::update_visible(this);
-}
-
-void gamepad_trigger_c::set_scale_color(const QColor &colour)
-{
-    m_scale = colour;
-    kit::update_visible(this);
-}
-
-void gamepad_trigger_c::set_value_color(const QColor &colour)
-{
-    m_value_color = colour;
-    kit::update_visible(this);
-}
-
-void gamepad_trigger_c::set_range_start_color(const QColor &colour)
-{
-    m_range_start = colour;
-    kit::update_visible(this);
-}
-
-void gamepad_trigger_c::set_range_end_color(const QColor &colour)
-{
-    m_range_end = colour;
-    kit::update_visible(this);
-}
-
 double gamepad_trigger_c::value_y() const
 {
     const double bottom = height() - m_margin;

@@ -1,6 +1,8 @@
 #pragma once
 // A read-only view of an analog trigger: a vertical scale of ticks, a gradient column that rises
 // with the value, and a value line.
+#include "widgets/base/paint_kit.h"
+
 #include <QWidget>
 
 class gamepad_trigger_c : public QWidget {
@@ -27,15 +29,15 @@ public:
     int trigger_step() const { return m_step; }
     void set_trigger_step(int value) { m_step = quint16(value); }
     int trigger_value() const { return m_value; }
-    void set_trigger_value(int value);
+    void set_trigger_value(int value) { kit::store_update(this, m_value, quint16(value)); }
     QColor scale_color() const { return m_scale; }
-    void set_scale_color(const QColor &colour);
+    void set_scale_color(const QColor &colour) { kit::store_update(this, m_scale, colour); }
     QColor value_color() const { return m_value_color; }
-    void set_value_color(const QColor &colour);
+    void set_value_color(const QColor &colour) { kit::store_update(this, m_value_color, colour); }
     QColor range_start_color() const { return m_range_start; }
-    void set_range_start_color(const QColor &colour);
+    void set_range_start_color(const QColor &colour) { kit::store_update(this, m_range_start, colour); }
     QColor range_end_color() const { return m_range_end; }
-    void set_range_end_color(const QColor &colour);
+    void set_range_end_color(const QColor &colour) { kit::store_update(this, m_range_end, colour); }
 
     /// The y of the value line.
     double value_y() const;

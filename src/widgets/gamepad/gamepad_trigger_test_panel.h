@@ -1,6 +1,8 @@
 #pragma once
 // The trigger test: a framed bar fills from the bottom with the trigger's travel, and the panel
 // reports when the trigger reaches its maximum.
+#include "widgets/base/paint_kit.h"
+
 #include <QWidget>
 
 class gamepad_trigger_test_panel_c : public QWidget {
@@ -21,22 +23,22 @@ public:
     double margin() const { return m_margin; }
     void set_margin(double margin) { m_margin = margin; }
     int border_width() const { return m_border_width; }
-    void set_border_width(int width) { store(m_border_width, quint16(width)); }
+    void set_border_width(int width) { kit::store_update(this, m_border_width, quint16(width)); }
     int trigger_max() const { return m_max; }
-    void set_trigger_max(int value) { store(m_max, quint16(value)); }
+    void set_trigger_max(int value) { kit::store_update(this, m_max, quint16(value)); }
     int trigger_min() const { return m_min; }
-    void set_trigger_min(int value) { store(m_min, quint16(value)); }
+    void set_trigger_min(int value) { kit::store_update(this, m_min, quint16(value)); }
     int trigger_step() const { return m_step; }
-    void set_trigger_step(int value) { store(m_step, quint16(value)); }
+    void set_trigger_step(int value) { kit::store_update(this, m_step, quint16(value)); }
     int trigger_value() const { return m_value; }
     /// Reports the end of travel on every set at or above the maximum.
     void set_trigger_value(int value);
     QColor range_start_color() const { return m_range_start; }
-    void set_range_start_color(const QColor &colour) { store(m_range_start, colour); }
+    void set_range_start_color(const QColor &colour) { kit::store_update(this, m_range_start, colour); }
     QColor range_end_color() const { return m_range_end; }
-    void set_range_end_color(const QColor &colour) { store(m_range_end, colour); }
+    void set_range_end_color(const QColor &colour) { kit::store_update(this, m_range_end, colour); }
     QColor border_color() const { return m_border; }
-    void set_border_color(const QColor &colour) { store(m_border, colour); }
+    void set_border_color(const QColor &colour) { kit::store_update(this, m_border, colour); }
 
     bool finished() const { return m_finished; }
     /// The filled fraction of the bar, 0 ... 1.
@@ -49,14 +51,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    template <class T>
-    void store(T &member, const T &value)
-    {
-        member = value;
-        if (isVisible())
-            update();
-    }
-
     double m_margin = 5;
     quint16 m_border_width = 82;
     quint16 m_max = 1023;

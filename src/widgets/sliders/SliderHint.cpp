@@ -5,6 +5,7 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
+#include <cmath>
 
 namespace {
 constexpr int hint_height = 44;
@@ -47,6 +48,11 @@ void SliderHint::set_show(bool show)
 {
     m_show = show;
     kit::repaint_now(this);
+}
+
+QString SliderHint::value_text(double value)
+{
+    return QString::number(value, 'g', value == std::trunc(value) ? 6 : 3);
 }
 
 int SliderHint::width_for(const QString &text) const

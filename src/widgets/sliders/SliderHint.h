@@ -17,6 +17,8 @@ public:
     bool show_flag() const { return m_show; }
     double opacity() const { return m_opacity; }
 
+    /// A slider value as the hint shows it: 6 significant digits for a whole number, else 3.
+    static QString value_text(double value);
     /// The width that holds `text` with the hint's padding on both sides.
     int width_for(const QString &text) const;
     /// Takes that width, moves its top-left corner to `global` and shows `text` from then on.

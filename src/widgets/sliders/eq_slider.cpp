@@ -319,7 +319,7 @@ void eq_slider_c::animationValueChanged(const QVariant &value)
 
 void eq_slider_c::setHintValue(double x)
 {
-    const QString text = QString::number(x, 'g', slider_math::hint_digits(x));
+    const QString text = SliderHint::value_text(x);
     const int w = m_hint->width_for(text);
     const int h = m_hint->height();
     const int along = (m_any_location ? 2 * inset : inset) + position_of(slider_math::to_hundredths(x)) - w / 2;
@@ -375,12 +375,5 @@ void eq_slider_c::paintEvent(QPaintEvent *)
     }
     if (!m_show_handle)
         return;
-    painter.setPen(Qt::NoPen);
-    const QPointF centre(C);
-    if (m_state == 1) {
-        painter.setBrush(QColor(0x4C, 0x51, 0x56, 64));
-        painter.drawEllipse(centre, m_halo / 2.0, m_halo / 2.0);
-    }
-    painter.setBrush(enabled ? m_handle_color : m_disabled_color);
-    painter.drawEllipse(centre, rest_halo / 2.0, rest_halo / 2.0);
+    kit::paint_slider_handle(painter, C, m_state == 1, m_halo, enabled ? m_handle_color : m_disabled_color);
 }

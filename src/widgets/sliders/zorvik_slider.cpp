@@ -194,7 +194,7 @@ void zorvik_slider_c::animationValueChanged(const QVariant &value)
 
 void zorvik_slider_c::setHintValue(double x)
 {
-    const QString text = QString::number(x, 'g', slider_math::hint_digits(x));
+    const QString text = SliderHint::value_text(x);
     const int w = m_hint->width_for(text);
     const int left = track_inset +
                      QStyle::sliderPositionFromValue(m_minimum, m_maximum, slider_math::to_hundredths(x),
@@ -218,11 +218,5 @@ void zorvik_slider_c::paintEvent(QPaintEvent *)
     painter.drawLine(track_inset, y, c.x(), y);
     painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 2));
     painter.drawLine(c.x() + 1, y, width() - track_inset, y);
-    painter.setPen(Qt::NoPen);
-    if (m_state == 1) {
-        painter.setBrush(QColor(0x4C, 0x51, 0x56, 64));
-        painter.drawEllipse(QPointF(c), m_halo / 2.0, m_halo / 2.0);
-    }
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QPointF(c), rest_halo / 2.0, rest_halo / 2.0);
+    kit::paint_slider_handle(painter, c, m_state == 1, m_halo, Qt::white);
 }

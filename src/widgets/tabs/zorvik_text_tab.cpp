@@ -16,10 +16,7 @@ constexpr int fallback_bar = 10;
 constexpr int horizontal_bar_thickness = 2;
 }
 
-zorvik_text_tab_c::zorvik_text_tab_c(QWidget *parent) : QWidget(parent)
-{
-    setMouseTracking(true);
-}
+zorvik_text_tab_c::zorvik_text_tab_c(QWidget *parent) : tab_bar_c(parent, ramp_start) {}
 
 void zorvik_text_tab_c::relayout_and_repaint()
 {
@@ -53,22 +50,6 @@ void zorvik_text_tab_c::set_bar_width(int width)
     relayout_and_repaint();
 }
 
-void zorvik_text_tab_c::set_bar_start_color(const QColor &colour)
-{
-    kit::store(this, m_bar_start, colour);
-}
-void zorvik_text_tab_c::set_bar_end_color(const QColor &colour)
-{
-    kit::store(this, m_bar_end, colour);
-}
-void zorvik_text_tab_c::set_mask_start_color(const QColor &colour)
-{
-    kit::store(this, m_mask_start, colour);
-}
-void zorvik_text_tab_c::set_mask_end_color(const QColor &colour)
-{
-    kit::store(this, m_mask_end, colour);
-}
 void zorvik_text_tab_c::set_mask_visible(bool visible)
 {
     kit::store(this, m_mask_visible, visible);
@@ -178,63 +159,11 @@ int zorvik_text_tab_c::hit_test(const QPoint &point) const
     return -1;
 }
 
-void zorvik_text_tab_c::mouseMoveEvent(QMouseEvent *event)
+void zorvik_text_tab_c::select_by_user(int index)
 {
-    const QPoint at = event->position().toPoint();
-    if (!testAttribute(Qt::WA_UnderMouse) || !rect().contains(at))
-        return;
-    const int hit = hit_test(at);
-    if (event->buttons() == Qt::NoButton) {
-        if (hit < 0)
-            return;
-        const int hover = hit < m_tab_count ? hit : -1;
-        if (hover == m_hover)
-            return;
-        m_hover = hover;
-        kit::repaint_now(this);
-        return;
-    }
-    if (hit >= 0 && hit != m_pressed_index) {
-        m_pressed_index = hit;
-        kit::repaint_now(this);
-    }
-}
-
-void zorvik_text_tab_c::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = true;
-    const int hit = hit_test(event->position().toPoint());
-    if (testAttribute(Qt::WA_UnderMouse) && hit >= 0 && hit != m_pressed_index) {
-        m_pressed_index = hit;
-        kit::repaint_now(this);
-    }
-}
-
-void zorvik_text_tab_c::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_pressed = false;
-    if (!testAttribute(Qt::WA_UnderMouse))
-        return;
-    m_pressed_index = -1;
-    const int hit = hit_test(event->position().toPoint());
-    if (hit >= 0 && hit != m_current) {
-        m_current = hit;
-        move_bar_to(hit);
-        kit::repaint_now(this);
-        Q_EMIT selectingTabChanged(m_current, m_ids[m_current]);
-    }
-}
-
-void zorvik_text_tab_c::leaveEvent(QEvent *)
-{
-    bool changed = m_hover != -1;
-    m_hover = -1;
-    if (m_pressed_index != -1 && m_pressed) {
-        m_pressed_index = -1;
-        changed = true;
-    }
-    if (changed)
-        kit::repaint_now(this);
+    m_current = index;
+    move_bar_to(index);
+    kit::repaint_now(this);
 }
 
 void zorvik_text_tab_c::paintEvent(QPaintEvent *)
@@ -253,30 +182,26 @@ void zorvik_text_tab_c::paintEvent(QPaintEvent *)
     if (m_mask_visible) {
         const bool near_start = m_edge == 0 || m_edge == 1;
         QLinearGradient mask(QPointF(0, 0), horizontal() ? QPointF(0, C.height()) : QPointF(C.width(), 0));
-        mask.setColorAt(0, near_start ? m_mask_start : m_mask_end);
-        mask.setColorAt(1, near_start ? m_mask_end : m_mask_start);
+        mask.setColorAt(0, near_start ? mask_start_color() : mask_end_color());
+        mask.setColorAt(1, near_start ? mask_end_color() : mask_start_color());
         painter.fillRect(horizontal() ? QRect(p, C.top(), L, C.height()) : QRect(C.left(), p, C.width(), C.height()),
                          mask);
     }
     if (horizontal()) {
         const int x = I / 2 + p;
         const int length = fallback ? fallback_bar : L - I;
-        QLinearGradient bar(QPointF(x, 0), QPointF(x + length, 0));
-        kit::set_bar_stops(bar, m_bar_start, m_bar_end, ramp_start, ramp_end);
-        painter.fillRect(QRect(x, m_edge == 0 ? 0 : height() - 2, length, horizontal_bar_thickness), bar);
+        paint_bar(painter, QRect(x, m_edge == 0 ? 0 : height() - 2, length, horizontal_bar_thickness), QPointF(x, 0),
+                  QPointF(x + length, 0), ramp_start);
     } else {
         const int length = fallback ? fallback_bar : C.height();
-        QLinearGradient bar(QPointF(0, p + length), QPointF(0, p));
-        kit::set_bar_stops(bar, m_bar_start, m_bar_end, ramp_start, ramp_end);
-        painter.fillRect(QRect(m_edge == 1 ? 0 : width() - m_bar_width, p, m_bar_width, length), bar);
+        paint_bar(painter, QRect(m_edge == 1 ? 0 : width() - m_bar_width, p, m_bar_width, length),
+                  QPointF(0, p + length), QPointF(0, p), ramp_start);
     }
     painter.setFont(font());
     for (int i = 0; i < m_rects.size(); ++i) {
         QRect R = m_rects[i];
-        const QColor colour = i == m_current || i == m_pressed_index ? m_select_color
-                              : i == m_hover                         ? m_hover_color
-                                                                     : m_normal_color;
-        const bool hover_shift = vertical() && i == m_hover && i != m_current;
+        const QColor colour = tab_color(i);
+        const bool hover_shift = vertical() && i == hover_index() && i != m_current;
         const QPixmap icon = kit::tinted(kit::picture(m_icons.value(i)), colour);
         const QString &caption = m_captions[i];
         if (!icon.isNull()) {
