@@ -61,6 +61,13 @@ TEST(elide_label, breaks_lines_and_ends_the_last_with_dots)
     lines = 0;
     EXPECT_FALSE(elide_label_c::elide_text(metrics, text, 1, lines, 1000000).isNull());
     elide_label_c label;
+    label.resize(80, 20);
+    label.setText(text);
+    EXPECT_EQ(label.display_text(), text) << "without eliding the text stays whole";
+    label.set_elide_enable(true);
+    EXPECT_TRUE(label.display_text().endsWith(QStringLiteral("...")));
+    label.set_elide_right(false);
+    EXPECT_TRUE(label.display_text().endsWith(u'z'));
     label.set_max_line(0);
     EXPECT_EQ(label.max_line(), 1);
     label.set_max_line(-3);

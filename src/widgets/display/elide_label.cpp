@@ -10,6 +10,10 @@ void elide_label_c::set_elide_enable(bool on)
 {
     kit::store(this, m_elide, on);
 }
+void elide_label_c::set_elide_right(bool on)
+{
+    kit::store(this, m_elide_right, on);
+}
 void elide_label_c::set_max_line(int lines)
 {
     kit::store(this, m_max_line, qMax(1, lines));
@@ -41,21 +45,30 @@ QString elide_label_c::elide_text(const QFontMetrics &metrics, const QString &te
     return line + u'\n' + elide_text(metrics, text.mid(split), width, line_count, max_lines);
 }
 
+QRect elide_label_c::text_area() const
+{
+    const int m = margin();
+    return contentsRect().adjusted(m, m, -m, -m);
+}
+
+QString elide_label_c::display_text() const
+{
+    if (!m_elide)
+        return text();
+    if (!m_elide_right && m_max_line == 1)
+        return fontMetrics().elidedText(text(), Qt::ElideLeft, text_area().width());
+    int lines = 0;
+    return elide_text(fontMetrics(), text(), text_area().width(), lines, m_max_line);
+}
+
 void elide_label_c::paintEvent(QPaintEvent *event)
 {
     if (text().isEmpty()) {
         QLabel::paintEvent(event);
         return;
     }
-    const int m = margin();
-    const QRect area = contentsRect().adjusted(m, m, -m, -m);
-    QString shown = text();
-    if (m_elide) {
-        int lines = 0;
-        shown = elide_text(fontMetrics(), shown, area.width(), lines, m_max_line);
-    }
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(area, int(alignment()), shown);
+    painter.drawText(text_area(), int(alignment()), display_text());
 }

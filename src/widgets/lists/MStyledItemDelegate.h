@@ -22,5 +22,5 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
-    QColor m_separator_color{0x28, 0x2C, 0x35};
+    QColor m_separator_color{QStringLiteral("#282C35")};
 };

@@ -1,5 +1,6 @@
 #include "widgets/gallery/widget_gallery.h"
 
+#include "widgets/base/suite_palette.h"
 #include "widgets/buttons/card_button.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
@@ -78,19 +79,7 @@ void widget_gallery_c::apply_suite_look()
     QFont::insertSubstitution(QStringLiteral("KELVANE OX Light"), QStringLiteral("Roboto Light"));
     QFont::insertSubstitution(QStringLiteral("KELVANE OX Medium"), QStringLiteral("Roboto Medium"));
     QFont::insertSubstitution(QStringLiteral("KELVANE"), QStringLiteral("Roboto"));
-    QPalette dark;
-    dark.setColor(QPalette::Window, ground);
-    dark.setColor(QPalette::Base, QColor(0x20, 0x27, 0x31));
-    dark.setColor(QPalette::AlternateBase, card);
-    dark.setColor(QPalette::Button, QColor(0x20, 0x27, 0x31));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::Text, Qt::white);
-    dark.setColor(QPalette::ButtonText, Qt::white);
-    dark.setColor(QPalette::ToolTipBase, QColor(0x20, 0x27, 0x31));
-    dark.setColor(QPalette::ToolTipText, Qt::white);
-    dark.setColor(QPalette::Highlight, QColor(0x75, 0x38, 0xFF));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    QApplication::setPalette(dark);
+    QApplication::setPalette(suite_palette());
     QFont font(QStringLiteral("KELVANE OX"));
     font.setPixelSize(14);
     QApplication::setFont(font);
