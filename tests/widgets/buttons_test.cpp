@@ -51,9 +51,9 @@ TEST(solid_button, style_is_clamped_and_other_buttons_are_not_passed_on)
     stage s;
     auto *button = s.add<zorvik_solid_button_c>({10, 10, 120, 40});
     button->set_style(3);
-    EXPECT_EQ(button->style(), 0);
+    EXPECT_EQ(button->style_value(), 0);
     button->set_style(1);
-    EXPECT_EQ(button->style(), 1);
+    EXPECT_EQ(button->style_value(), 1);
     QSignalSpy pressed(button, &QAbstractButton::pressed);
     QTest::mousePress(button, Qt::RightButton, {}, {20, 20});
     EXPECT_EQ(pressed.count(), 0);

@@ -36,7 +36,7 @@ TEST(switch_box, geometry_of_a_twenty_pixel_switch)
     toggle->set_style(1);
     EXPECT_EQ(toggle->knob_centre(), QPointF(10, 10));
     toggle->set_style(3);
-    EXPECT_EQ(toggle->style(), 0);
+    EXPECT_EQ(toggle->style_value(), 0);
     kit_test::hover(toggle, {5, 5});
     EXPECT_TRUE(rig::wait_until([&] { return toggle->knob_radius() == 7.5; }));
 }
@@ -89,7 +89,7 @@ TEST(check_box, constructor_defaults_and_text_colour_alpha)
     plain.set_text_color(QColor(10, 20, 30, 7));
     EXPECT_EQ(plain.text_color().alpha(), 255);
     plain.set_style(5);
-    EXPECT_EQ(plain.style(), 0);
+    EXPECT_EQ(plain.style_value(), 0);
 }
 
 TEST(radio_button, checks_on_the_press_and_never_unchecks_itself)

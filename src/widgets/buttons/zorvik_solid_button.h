@@ -8,7 +8,7 @@ class zorvik_solid_button_c : public QPushButton {
     Q_PROPERTY(QColor DisabledColor READ disabled_color WRITE set_disabled_color)
     Q_PROPERTY(QColor BackgroundColor READ background_color WRITE set_background_color)
     Q_PROPERTY(QColor TextColor READ text_color WRITE set_text_color)
-    Q_PROPERTY(int style READ style WRITE set_style)
+    Q_PROPERTY(int style READ style_value WRITE set_style)
     Q_PROPERTY(double IconGap READ icon_gap WRITE set_icon_gap)
 
 public:
@@ -21,7 +21,8 @@ public:
     void set_background_color(const QColor &colour);
     QColor text_color() const { return m_text_color; }
     void set_text_color(const QColor &colour);
-    int style() const { return m_style; }
+    /// Named apart from QWidget::style(), which it would otherwise hide.
+    int style_value() const { return m_style; }
     void set_style(int style);
     double icon_gap() const { return m_icon_gap; }
     void set_icon_gap(double gap);

@@ -63,6 +63,9 @@ frameless_window_c::frameless_window_c(QWidget *parent) : QWidget(parent)
 
 frameless_window_c::~frameless_window_c()
 {
+    // The title bar is usually a child, destroyed after this part of the window is gone.
+    if (m_title_bar)
+        disconnect(m_title_bar, &QObject::destroyed, this, &frameless_window_c::onTitleBarDestroyed);
     if (m_native)
         m_native->removeEventFilter(this);
 }

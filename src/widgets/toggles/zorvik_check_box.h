@@ -11,7 +11,7 @@ class zorvik_check_box_c : public QCheckBox {
     Q_PROPERTY(QColor unCheckedColor READ unchecked_color WRITE set_unchecked_color)
     Q_PROPERTY(QColor TextColor READ text_color WRITE set_text_color)
     Q_PROPERTY(int boxSize READ box_size WRITE set_box_size)
-    Q_PROPERTY(int style READ style WRITE set_style)
+    Q_PROPERTY(int style READ style_value WRITE set_style)
 
 public:
     enum Style { LEFT = 0, RIGHT = 1 };
@@ -32,7 +32,8 @@ public:
     void set_text_color(const QColor &colour);
     int box_size() const { return m_box_size; }
     void set_box_size(int size);
-    int style() const { return m_style; }
+    /// Named apart from QWidget::style(), which it would otherwise hide.
+    int style_value() const { return m_style; }
     void set_style(int style);
 
     QColor tick_color() const { return m_tick_color; }

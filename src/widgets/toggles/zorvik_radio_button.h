@@ -11,7 +11,7 @@ class zorvik_radio_button_c : public QRadioButton {
     Q_PROPERTY(QColor IndicatorColor READ indicator_color WRITE set_indicator_color)
     Q_PROPERTY(QColor TextColor READ text_color WRITE set_text_color)
     Q_PROPERTY(int Length READ length WRITE set_length)
-    Q_PROPERTY(int style READ style WRITE set_style)
+    Q_PROPERTY(int style READ style_value WRITE set_style)
 
 public:
     explicit zorvik_radio_button_c(QWidget *parent = nullptr);
@@ -29,7 +29,8 @@ public:
     void set_text_color(const QColor &colour);
     int length() const { return m_ring_radius * 2; }
     void set_length(int length);
-    int style() const { return m_style; }
+    /// Named apart from QWidget::style(), which it would otherwise hide.
+    int style_value() const { return m_style; }
     void set_style(int style);
 
     int ring_radius() const { return m_ring_radius; }

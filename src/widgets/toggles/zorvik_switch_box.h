@@ -10,7 +10,7 @@ class zorvik_switch_box_c : public QWidget {
     Q_PROPERTY(QColor BackgroundColorOff READ background_color_off WRITE set_background_color_off)
     Q_PROPERTY(QColor BackgroundColorDisabled READ background_color_disabled WRITE set_background_color_disabled)
     Q_PROPERTY(QColor IndicatorColor READ indicator_color WRITE set_indicator_color)
-    Q_PROPERTY(int style READ style WRITE set_style)
+    Q_PROPERTY(int style READ style_value WRITE set_style)
     Q_PROPERTY(bool checked READ is_checked WRITE set_checked_immediately)
 
 public:
@@ -25,7 +25,8 @@ public:
     void set_background_color_disabled(const QColor &colour);
     QColor indicator_color() const { return m_indicator_color; }
     void set_indicator_color(const QColor &colour);
-    int style() const { return m_style; }
+    /// Named apart from QWidget::style(), which it would otherwise hide.
+    int style_value() const { return m_style; }
     void set_style(int style);
     bool is_checked() const { return m_checked; }
     /// Sets the state, the track colour and the knob at once, without the signal.
