@@ -85,3 +85,18 @@ TEST(version_widget, stays_one_row_high_and_its_label_takes_the_width)
     EXPECT_GT(label->width(), 300);
     EXPECT_EQ(qobject_cast<QWidget *>(version->findChild<QWidget *>(QStringLiteral("wg_bar")))->width(), 3);
 }
+
+TEST(status_indicator_label, shows_the_first_entry_of_the_current_state)
+{
+    status_indicator_label_c label;
+    label.resize(200, 24);
+    label.setAttribute(Qt::WA_TranslucentBackground);
+    const auto dot = [&] { return label.grab().toImage().pixelColor(200 - 12, 12); };
+    EXPECT_EQ(dot().alpha(), 0) << "no entry for the state, no dot";
+    label.set_statuses({{QColor(255, 0, 0), QStringLiteral("OFF"), 0},
+                        {QColor(0, 255, 0), QStringLiteral("ALSO OFF"), 0},
+                        {QColor(0, 0, 255), QStringLiteral("ON"), 1}});
+    EXPECT_EQ(dot().rgb(), QColor(255, 0, 0).rgb());
+    label.set_state(1);
+    EXPECT_EQ(dot().rgb(), QColor(0, 0, 255).rgb());
+}

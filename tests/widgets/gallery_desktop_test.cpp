@@ -93,6 +93,12 @@ TEST(gallery_on_the_desktop, the_frameless_window_moves_resizes_and_its_buttons_
     EXPECT_FALSE(desktop.screenshot(QStringLiteral("gallery_on_the_desktop_tooltip")).isEmpty());
     xdotool({QStringLiteral("mousemove"), QString::number(start.center().x()), QString::number(start.y() + 5)});
     EXPECT_TRUE(rig::wait_until([&] { return visible_windows() == 1; })) << "leaving the target closes it";
+    const QPoint device = start.topLeft() + layout[QStringLiteral("btn_custom_tip")].center();
+    xdotool({QStringLiteral("mousemove"), QString::number(device.x()), QString::number(device.y())});
+    EXPECT_TRUE(rig::wait_until([&] { return visible_windows() >= 2; }));
+    EXPECT_FALSE(desktop.screenshot(QStringLiteral("gallery_on_the_desktop_device_tooltip")).isEmpty());
+    xdotool({QStringLiteral("mousemove"), QString::number(start.center().x()), QString::number(start.y() + 5)});
+    EXPECT_TRUE(rig::wait_until([&] { return visible_windows() == 1; }));
 
     const auto near = [](int value, int target) { return std::abs(value - target) <= 8; };
     const QPoint right_band(start.right() - 1, start.center().y());

@@ -110,6 +110,14 @@ TEST_F(gallery, popups_look_dark)
     QTest::mouseMove(find<QWidget>("btn_mini_tip"), QPoint(20, 18));
     ASSERT_TRUE(rig::wait_until([&] { return mini->isVisible() && !medium->isVisible(); }));
     shot(QStringLiteral("gallery_mini_tooltip"), mini);
+    auto *custom = find<QWidget>("tip_custom");
+    QTest::mouseMove(find<QWidget>("btn_custom_tip"), QPoint(20, 18));
+    ASSERT_TRUE(rig::wait_until([&] { return custom->isVisible() && !mini->isVisible(); }));
+    shot(QStringLiteral("gallery_custom_tooltip"), custom);
+    auto *image = find<QWidget>("tip_image");
+    QTest::mouseMove(find<QWidget>("btn_image_tip"), QPoint(20, 18));
+    ASSERT_TRUE(rig::wait_until([&] { return image->isVisible() && !custom->isVisible(); }));
+    shot(QStringLiteral("gallery_image_tooltip"), image);
 }
 
 TEST_F(gallery, a_full_stick_sweep_and_a_full_trigger_pull_finish)

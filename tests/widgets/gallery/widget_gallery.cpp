@@ -32,6 +32,8 @@
 #include "widgets/toggles/zorvik_check_box.h"
 #include "widgets/toggles/zorvik_radio_button.h"
 #include "widgets/toggles/zorvik_switch_box.h"
+#include "widgets/tooltips/custom_widget_tooltip.h"
+#include "widgets/tooltips/image_tooltip.h"
 #include "widgets/tooltips/medium_tooltip.h"
 #include "widgets/tooltips/mini_tooltip.h"
 
@@ -505,6 +507,34 @@ void widget_gallery_c::build_tooltips()
     auto *mini = named(new mini_tooltip_c(this), "tip_mini");
     mini->set_target(mini_target, Qt::TopEdge, Qt::AlignCenter);
     mini->set_text(QStringLiteral("Notifications"));
+    auto *line = row(box);
+    auto *custom_target = named(new zorvik_button_c(box), "btn_custom_tip");
+    custom_target->setText(QStringLiteral("DEVICE"));
+    custom_target->setFixedSize(120, 36);
+    add_text_item(custom_target, QStringLiteral("KELVANE"), 14, 0.05);
+    line->addWidget(custom_target);
+    auto *image_target = named(new zorvik_button_c(box), "btn_image_tip");
+    image_target->setText(QStringLiteral("NEWS"));
+    image_target->setFixedSize(120, 36);
+    add_text_item(image_target, QStringLiteral("KELVANE"), 14, 0.05);
+    line->addWidget(image_target);
+    line->addStretch();
+    auto *custom = named(new custom_widget_tooltip_c(this), "tip_custom");
+    custom->set_target(custom_target, Qt::LeftEdge, Qt::AlignLeft);
+    custom->set_background_color(QColor(32, 39, 49));
+    auto *content = new QWidget;
+    content->resize(220, 90);
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    for (const char *text : {"CONNECTED", "Battery 64 %", "Firmware 1.2.3"}) {
+        auto *label = new QLabel(QLatin1String(text), content);
+        add_text_item(label, QStringLiteral("KELVANE Light"), 14, 0.02);
+        rows->addWidget(label);
+    }
+    custom->set_content_widget(content);
+    custom->set_content_margins(12, 16);
+    auto *image = named(new image_tooltip_c(this), "tip_image");
+    image->set_target(image_target, Qt::TopEdge, Qt::AlignCenter);
     static_cast<QVBoxLayout *>(box->layout())->addStretch();
 }
 
@@ -529,7 +559,7 @@ QString widget_gallery_c::layout_report() const
 {
     QString report;
     for (const char *name : {"wg_title_bar", "lb_title", "btn_close", "btn_minimise", "btn_medium_tip", "btn_mini_tip",
-                             "sw_off", "combo_language"}) {
+                             "btn_custom_tip", "sw_off", "combo_language"}) {
         const auto *widget = findChild<QWidget *>(QLatin1String(name));
         if (!widget)
             continue;
