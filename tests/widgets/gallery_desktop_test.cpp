@@ -34,10 +34,10 @@ QRect window_geometry(const QString &window)
 void drag(QPoint from, QPoint to)
 {
     const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
-    xdotool(QStringList{QStringLiteral("mousemove")} + at(from));
+    xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + at(from));
     xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     for (int step = 1; step <= 4; ++step)
-        xdotool(QStringList{QStringLiteral("mousemove")} + at(from + (to - from) * step / 4));
+        xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + at(from + (to - from) * step / 4));
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
