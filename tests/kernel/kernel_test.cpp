@@ -5,6 +5,7 @@
 #include "shared/message_ids.h"
 #include "shared/settings_file.h"
 
+#include <QFontInfo>
 #include <QLocalSocket>
 
 namespace {
@@ -115,4 +116,20 @@ TEST_F(running_kernel, sends_to_the_device_service_are_dropped_while_the_main_wi
     QCoreApplication::processEvents();
     EXPECT_FALSE(service->waitForReadyRead(200));
     EXPECT_EQ(service->bytesAvailable(), 0);
+}
+
+TEST_F(running_kernel, the_suite_font_families_keep_their_weights)
+{
+    struct row {
+        const char *family;
+        const char *face;
+    };
+    const row rows[] = {{"KELVANE OX Light", "Light"}, {"Kelvane OX Light", "Light"}, {"KELVANE", "Regular"},
+                        {"KELVANE Medium", "Medium"},  {"KELVANE Bold", "Bold"},      {"ZORVIKType Light", "Light"}};
+    for (const auto &r : rows) {
+        const QFontInfo info(QFont(QLatin1String(r.family)));
+        EXPECT_EQ(info.family().compare(QLatin1String(r.family), Qt::CaseInsensitive), 0)
+            << r.family << " is " << info.family().toStdString();
+        EXPECT_EQ(info.styleName(), QLatin1String(r.face)) << r.family;
+    }
 }
