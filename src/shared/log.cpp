@@ -5,6 +5,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QTimerEvent>
+#include <atomic>
+#include <atomic>
 
 namespace {
 constexpr int prune_interval_ms = 60000;
@@ -22,7 +24,7 @@ log_c &program_log()
 }
 
 namespace {
-log_c *g_update_log = nullptr;
+std::atomic<log_c *> g_update_log = nullptr;
 }
 
 log_c *update_log()
@@ -37,8 +39,8 @@ void set_update_log(log_c *log)
 
 void write_update_log(const QString &text, bool echo)
 {
-    if (g_update_log)
-        g_update_log->write(text, echo);
+    if (log_c *log = g_update_log)
+        log->write(text, echo);
 }
 
 log_c::log_c(qint64 size_limit, qint64 files_kept) : m_size_limit(size_limit), m_files_kept(files_kept) {}
