@@ -28,4 +28,7 @@ bool run_guard_c::take_instance()
     return m_lock != nullptr;
 }
 
-bool run_guard_c::guarding() const { return m_lock && m_lock->holds(); }
+bool run_guard_c::guarding() const
+{
+    return m_lock && m_lock->holds();
+}

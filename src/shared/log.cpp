@@ -6,10 +6,8 @@
 #include <QDir>
 #include <QTimerEvent>
 #include <atomic>
-#include <atomic>
 
 namespace {
-constexpr int prune_interval_ms = 60000;
 
 QFileInfoList files_newest_first(const QString &folder)
 {
@@ -43,7 +41,9 @@ void write_update_log(const QString &text, bool echo)
         log->write(text, echo);
 }
 
-log_c::log_c(qint64 size_limit, qint64 files_kept) : m_size_limit(size_limit), m_files_kept(files_kept) {}
+log_c::log_c(qint64 size_limit, qint64 files_kept, int prune_interval_ms)
+    : m_size_limit(size_limit), m_files_kept(files_kept), m_prune_interval_ms(prune_interval_ms)
+{}
 
 log_c::~log_c()
 {
@@ -65,7 +65,7 @@ void log_c::open(const QString &base, const QString &name)
     open_latest_file();
     // Pruning needs an event loop; a program that only hands over and ends has none.
     if (!m_timer && QCoreApplication::instance())
-        m_timer = startTimer(prune_interval_ms, Qt::CoarseTimer);
+        m_timer = startTimer(m_prune_interval_ms, Qt::CoarseTimer);
 }
 
 void log_c::open_latest_file()

@@ -3,10 +3,10 @@
 #include "analytics_tool.h"
 #include "low_battery_center.h"
 #include "message_center.h"
-#include "shared/log.h"
-#include "shared/paths.h"
 #include "notification_center.h"
 #include "settings_tool.h"
+#include "shared/log.h"
+#include "shared/paths.h"
 
 namespace {
 

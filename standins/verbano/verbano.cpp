@@ -1,7 +1,7 @@
 // The translation library: the texts of the suite by id, in the current language.
-#include "translator_mgr.h"
 #include "shared/log.h"
 #include "shared/paths.h"
+#include "translator_mgr.h"
 
 ORVEX_EXPORT void init_module(comp_creator_i *factory)
 {

@@ -81,8 +81,10 @@ TEST_F(running_kernel, input_records_arrive_whole_whether_joined_or_split)
     auto client = connect_client();
     write_now(*client, hello() + input_frame('a') + input_frame('b'));
     ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) == 2; }));
-    for (char byte : QByteArray(input_frame('c') + input_frame('d'))) {
-        write_now(*client, QByteArray(1, byte));
+    // A second client, every byte of it on its own.
+    auto split = connect_client();
+    for (char byte : QByteArray(hello() + input_frame('c') + input_frame('d'))) {
+        write_now(*split, QByteArray(1, byte));
         QCoreApplication::processEvents();
     }
     ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) == 4; }));

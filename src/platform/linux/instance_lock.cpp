@@ -30,7 +30,8 @@ std::unique_ptr<instance_lock_i> instance_lock_i::take(const std::string &name)
     // Only a lock that someone else holds turns this process away; a lock that cannot be made
     // must not keep the program from starting.
     const std::string dir = linux_impl::runtime_dir();
-    const int fd = dir.empty() ? -1 : open((dir + "/" + name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd =
+        dir.empty() ? -1 : open((dir + "/" + name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return std::make_unique<flock_lock>(-1);
     int result;

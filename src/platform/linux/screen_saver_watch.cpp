@@ -19,8 +19,10 @@ public:
         xcb_screensaver_select_input(m_connection, screen->root, XCB_SCREENSAVER_EVENT_NOTIFY_MASK);
         xcb_flush(m_connection);
         m_thread = std::make_unique<event_thread>([this] { return xcb_get_file_descriptor(m_connection); },
-                                                  [] { return 1; /* POLLIN */ }, [] { return -1; },
-                                                  [this] { return drain(); });
+                                                  [] {
+                                                      return 1; /* POLLIN */
+                                                  },
+                                                  [] { return -1; }, [this] { return drain(); });
     }
 
     ~screen_saver_watch() override
