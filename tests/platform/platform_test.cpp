@@ -1,4 +1,7 @@
+#include <QByteArray>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,15 +30,32 @@ TEST(instance_lock, is_held_once_and_free_again_when_released)
     EXPECT_TRUE(platform::instance_lock_i::take("unit-lock"));
 }
 
+TEST(instance_lock, a_runtime_folder_that_is_missing_or_open_to_others_is_not_used)
+{
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    for (const QByteArray &folder : {QByteArray(saved + "/missing"), QByteArray("/tmp")}) {
+        qputenv("XDG_RUNTIME_DIR", folder);
+        auto lock = platform::instance_lock_i::take("unit-lock");
+        ASSERT_TRUE(lock) << folder.constData();
+        EXPECT_TRUE(lock->holds()) << "the private folder in the temporary folder stands in";
+        EXPECT_FALSE(platform::instance_lock_i::take("unit-lock"));
+    }
+    qputenv("XDG_RUNTIME_DIR", saved);
+}
+
 TEST(processes, are_found_by_program_file_and_ended)
 {
-    const std::string sleeper = "/usr/bin/sleep";
+    // A program file of the test's own: nobody else's processes may be ended.
+    QTemporaryDir folder;
+    const QString copy = folder.path() + QStringLiteral("/sleeper");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/sleep"), copy));
+    const std::string sleeper = copy.toStdString();
     QProcess process;
     process.start(QString::fromStdString(sleeper), {QStringLiteral("60")});
     ASSERT_TRUE(process.waitForStarted());
     const auto found = platform::processes_running(sleeper);
     EXPECT_NE(std::find(found.begin(), found.end(), int(process.processId())), found.end());
-    EXPECT_TRUE(platform::processes_running("/usr/bin").empty()) << "a folder runs nothing";
+    EXPECT_TRUE(platform::processes_running(folder.path().toStdString() + "/").empty()) << "a folder runs nothing";
     EXPECT_TRUE(platform::processes_running("").empty());
     EXPECT_TRUE(platform::end_processes(sleeper, std::chrono::milliseconds(5000)));
     EXPECT_TRUE(process.waitForFinished(10000));
