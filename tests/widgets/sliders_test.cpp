@@ -122,6 +122,10 @@ TEST(gradient_slider, a_press_on_the_track_jumps_and_the_release_reports)
     QTest::mousePress(slider, Qt::LeftButton, {}, {112, 12});
     EXPECT_EQ(current.count(), 1) << "pressing on the current value changes nothing";
     QTest::mouseRelease(slider, Qt::LeftButton, {}, {112, 12});
+    ASSERT_TRUE(rig::wait_until([&] { return slider->hint()->isVisible(); }));
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(slider, &deactivate);
+    EXPECT_TRUE(rig::wait_until([&] { return !slider->hint()->isVisible(); })) << "losing activation fades the hint";
 }
 
 TEST(equaliser_slider, defaults_and_the_double_click_back_to_the_start)

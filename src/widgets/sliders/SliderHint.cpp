@@ -91,8 +91,16 @@ void SliderHint::animationValueChanged(const QVariant &value)
     kit::repaint_now(this);
 }
 
+void SliderHint::fade_out_with_window_of(QWidget *owner)
+{
+    m_owner = owner;
+    owner->installEventFilter(this);
+}
+
 bool SliderHint::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_owner && event->type() == QEvent::WindowDeactivate && isVisible())
+        fadeOutAnimation();
     if (watched == m_surface && event->type() == QEvent::Paint && m_show) {
         QPainter painter(m_surface);
         painter.setRenderHint(QPainter::Antialiasing);

@@ -19,6 +19,9 @@ public:
 
     /// A slider value as the hint shows it: 6 significant digits for a whole number, else 3.
     static QString value_text(double value);
+    /// When the window of `owner` loses activation, a visible hint fades out (the sliders' rule).
+    void fade_out_with_window_of(QWidget *owner);
+
     /// The width that holds `text` with the hint's padding on both sides.
     int width_for(const QString &text) const;
     /// Takes that width, moves its top-left corner to `global` and shows `text` from then on.
@@ -40,6 +43,7 @@ private:
     QColor m_background{0x20, 0x27, 0x31};
     double m_opacity = 0;
     QWidget *m_surface = nullptr;
+    QObject *m_owner = nullptr;
     QVariantAnimation *m_fade_in = nullptr;
     QVariantAnimation *m_fade_out = nullptr;
 };

@@ -37,11 +37,11 @@ eq_slider_c::eq_slider_c(QWidget *parent)
     QFont hint_font = font();
     hint_font.setPixelSize(hint_font_px);
     m_hint->setFont(hint_font);
+    m_hint->fade_out_with_window_of(this);
     connect(m_halo_animation, &QVariantAnimation::valueChanged, this, &eq_slider_c::animationValueChanged);
     m_hint_links = {connect(this, &eq_slider_c::currentValue, this, &eq_slider_c::setHintValue),
                     connect(this, &eq_slider_c::handleHovered, m_hint, &SliderHint::fadeInAnimation),
                     connect(this, &eq_slider_c::handleLeaved, m_hint, &SliderHint::fadeOutAnimation)};
-    installEventFilter(this);
     apply_size_rule();
 }
 
@@ -303,13 +303,6 @@ void eq_slider_c::wheelEvent(QWheelEvent *event)
         Q_EMIT hintLeaved();
     }
     QWidget::wheelEvent(event);
-}
-
-bool eq_slider_c::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == this && event->type() == QEvent::WindowDeactivate && m_hint->isVisible())
-        m_hint->fadeOutAnimation();
-    return QWidget::eventFilter(watched, event);
 }
 
 void eq_slider_c::animationValueChanged(const QVariant &value)

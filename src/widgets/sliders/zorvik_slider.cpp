@@ -27,11 +27,11 @@ zorvik_slider_c::zorvik_slider_c(QWidget *parent)
     QFont hint_font = font();
     hint_font.setPixelSize(hint_font_px);
     m_hint->setFont(hint_font);
+    m_hint->fade_out_with_window_of(this);
     connect(m_halo_animation, &QVariantAnimation::valueChanged, this, &zorvik_slider_c::animationValueChanged);
     connect(this, &zorvik_slider_c::currentValue, this, &zorvik_slider_c::setHintValue);
     connect(this, &zorvik_slider_c::handleHovered, m_hint, &SliderHint::fadeInAnimation);
     connect(this, &zorvik_slider_c::handleLeaved, m_hint, &SliderHint::fadeOutAnimation);
-    installEventFilter(this);
 }
 
 zorvik_slider_c::~zorvik_slider_c()
@@ -178,13 +178,6 @@ void zorvik_slider_c::wheelEvent(QWheelEvent *event)
         Q_EMIT handleLeaved();
     }
     QWidget::wheelEvent(event);
-}
-
-bool zorvik_slider_c::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == this && event->type() == QEvent::WindowDeactivate && m_hint->isVisible())
-        m_hint->fadeOutAnimation();
-    return QWidget::eventFilter(watched, event);
 }
 
 void zorvik_slider_c::animationValueChanged(const QVariant &value)
