@@ -1,7 +1,6 @@
 #include "widgets/sliders/eq_slider.h"
 
 #include "widgets/base/paint_kit.h"
-#include "widgets/base/run_value_animation.h"
 #include "widgets/sliders/SliderHint.h"
 #include "widgets/sliders/slider_math.h"
 
@@ -11,12 +10,6 @@
 
 namespace {
 
-constexpr int inset = 12;
-constexpr int thickness = 25;
-constexpr int hint_distance = 24;
-constexpr int rest_halo = 16;
-constexpr int hover_halo = 24;
-constexpr int hint_font_px = 14;
 const QColor remainder_grey{0x40, 0x40, 0x40};
 
 // Added in this order; the gradient orders them by position, which keeps the equaliser's own look.
@@ -29,25 +22,13 @@ constexpr std::pair<double, QRgb> ramp[] = {
 
 }
 
-eq_slider_c::eq_slider_c(QWidget *parent)
-    : QWidget(parent), m_hint(new SliderHint(this)), m_halo_animation(kit::make_animation(this))
+eq_slider_c::eq_slider_c(QWidget *parent) : value_slider_c(parent, -9900, 9900, 0)
 {
     setObjectName(QStringLiteral("eq_slider"));
-    setMouseTracking(true);
-    QFont hint_font = font();
-    hint_font.setPixelSize(hint_font_px);
-    m_hint->setFont(hint_font);
-    m_hint->fade_out_with_window_of(this);
-    connect(m_halo_animation, &QVariantAnimation::valueChanged, this, &eq_slider_c::animationValueChanged);
     m_hint_links = {connect(this, &eq_slider_c::currentValue, this, &eq_slider_c::setHintValue),
                     connect(this, &eq_slider_c::handleHovered, m_hint, &SliderHint::fadeInAnimation),
                     connect(this, &eq_slider_c::handleLeaved, m_hint, &SliderHint::fadeOutAnimation)};
     apply_size_rule();
-}
-
-eq_slider_c::~eq_slider_c()
-{
-    m_halo_animation->deleteLater();
 }
 
 QGradientStops eq_slider_c::gradient_stops() const
@@ -58,45 +39,24 @@ QGradientStops eq_slider_c::gradient_stops() const
     return gradient.stops();
 }
 
-void eq_slider_c::setMinimum(double value)
-{
-    m_minimum = slider_math::to_hundredths(value);
-}
-void eq_slider_c::setMaximum(double value)
-{
-    m_maximum = slider_math::to_hundredths(value);
-}
-void eq_slider_c::setStep(double value)
-{
-    m_step = slider_math::to_hundredths(value);
-}
-
-int eq_slider_c::snapped_clamped(int hundredths) const
-{
-    const int snapped = slider_math::snap(hundredths, m_minimum, m_step);
-    return qMax(m_minimum, qMin(snapped, m_maximum));
-}
-
-void eq_slider_c::setValue(double value)
-{
-    const int hundredths = snapped_clamped(slider_math::to_hundredths(value));
-    if (hundredths != m_value)
-        kit::store(this, m_value, hundredths);
-}
-
 void eq_slider_c::set_start_value(double value)
 {
-    const int hundredths = snapped_clamped(slider_math::to_hundredths(value));
+    const int hundredths = snapped(slider_math::to_hundredths(value));
     if (hundredths != m_start)
         kit::store(this, m_start, hundredths);
 }
 
 void eq_slider_c::set_show_hint(bool on)
 {
-    m_show_hint = on;
     if (on)
         m_any_location = false;
-    m_hint->set_show(on);
+    value_slider_c::set_show_hint(on);
+}
+
+void eq_slider_c::handle_left()
+{
+    Q_EMIT handleLeaved();
+    Q_EMIT hintLeaved();
 }
 
 void eq_slider_c::set_show_hint_any_location(bool on)
@@ -174,7 +134,7 @@ int eq_slider_c::value_under(const QPoint &point) const
 {
     const int along = (m_vertical ? point.y() : point.x()) - inset;
     const int raw = QStyle::sliderValueFromPosition(m_minimum, m_maximum, along, axis_length(), m_upside_down_value);
-    return snapped_clamped(raw);
+    return snapped(raw);
 }
 
 bool eq_slider_c::on_handle(const QPoint &point) const
@@ -182,15 +142,6 @@ bool eq_slider_c::on_handle(const QPoint &point) const
     QRect square(0, 0, rest_halo, rest_halo);
     square.moveCenter(handle_centre());
     return square.contains(point);
-}
-
-void eq_slider_c::grow_halo()
-{
-    run_value_animation(m_halo_animation, rest_halo, hover_halo);
-}
-void eq_slider_c::shrink_halo()
-{
-    run_value_animation(m_halo_animation, m_halo, rest_halo);
 }
 
 void eq_slider_c::take_value(int hundredths)
@@ -229,8 +180,7 @@ void eq_slider_c::mouseMoveEvent(QMouseEvent *event)
     } else {
         if (m_state != 0) {
             shrink_halo();
-            Q_EMIT handleLeaved();
-            Q_EMIT hintLeaved();
+            handle_left();
         }
         m_state = 0;
     }
@@ -278,10 +228,8 @@ void eq_slider_c::mouseReleaseEvent(QMouseEvent *event)
         m_state = 1;
         grow_halo();
     } else {
-        if (dragging) {
-            Q_EMIT handleLeaved();
-            Q_EMIT hintLeaved();
-        }
+        if (dragging)
+            handle_left();
         m_state = 0;
     }
     kit::repaint_now(this);
@@ -290,24 +238,8 @@ void eq_slider_c::mouseReleaseEvent(QMouseEvent *event)
 void eq_slider_c::leaveEvent(QEvent *)
 {
     shrink_halo();
-    Q_EMIT handleLeaved();
-    Q_EMIT hintLeaved();
+    handle_left();
     kit::repaint_now(this);
-}
-
-void eq_slider_c::wheelEvent(QWheelEvent *event)
-{
-    if (m_state != 0 && m_hint->isVisible()) {
-        shrink_halo();
-        Q_EMIT handleLeaved();
-        Q_EMIT hintLeaved();
-    }
-    QWidget::wheelEvent(event);
-}
-
-void eq_slider_c::animationValueChanged(const QVariant &value)
-{
-    kit::store(this, m_halo, value.toInt());
 }
 
 void eq_slider_c::setHintValue(double x)
@@ -368,5 +300,5 @@ void eq_slider_c::paintEvent(QPaintEvent *)
     }
     if (!m_show_handle)
         return;
-    kit::paint_slider_handle(painter, C, m_state == 1, m_halo, enabled ? m_handle_color : m_disabled_color);
+    paint_handle(painter, C, enabled ? m_handle_color : m_disabled_color);
 }

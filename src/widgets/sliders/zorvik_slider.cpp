@@ -1,7 +1,6 @@
 #include "widgets/sliders/zorvik_slider.h"
 
 #include "widgets/base/paint_kit.h"
-#include "widgets/base/run_value_animation.h"
 #include "widgets/sliders/SliderHint.h"
 #include "widgets/sliders/slider_math.h"
 
@@ -9,53 +8,13 @@
 #include <QPainter>
 #include <QStyle>
 
-namespace {
-constexpr int track_inset = 12;
-constexpr int hint_distance = 24;
-constexpr int slider_height = 25;
-constexpr int rest_halo = 16;
-constexpr int hover_halo = 24;
-constexpr int hint_font_px = 14;
-}
-
-zorvik_slider_c::zorvik_slider_c(QWidget *parent)
-    : QWidget(parent), m_hint(new SliderHint(this)), m_halo_animation(kit::make_animation(this))
+zorvik_slider_c::zorvik_slider_c(QWidget *parent) : value_slider_c(parent, 0, 9900, 100)
 {
     setObjectName(QStringLiteral("zorvik_slider"));
-    setFixedHeight(slider_height);
-    setMouseTracking(true);
-    QFont hint_font = font();
-    hint_font.setPixelSize(hint_font_px);
-    m_hint->setFont(hint_font);
-    m_hint->fade_out_with_window_of(this);
-    connect(m_halo_animation, &QVariantAnimation::valueChanged, this, &zorvik_slider_c::animationValueChanged);
+    setFixedHeight(thickness);
     connect(this, &zorvik_slider_c::currentValue, this, &zorvik_slider_c::setHintValue);
     connect(this, &zorvik_slider_c::handleHovered, m_hint, &SliderHint::fadeInAnimation);
     connect(this, &zorvik_slider_c::handleLeaved, m_hint, &SliderHint::fadeOutAnimation);
-}
-
-zorvik_slider_c::~zorvik_slider_c()
-{
-    m_halo_animation->deleteLater();
-}
-
-void zorvik_slider_c::setMinimum(double value)
-{
-    m_minimum = slider_math::to_hundredths(value);
-}
-void zorvik_slider_c::setMaximum(double value)
-{
-    m_maximum = slider_math::to_hundredths(value);
-}
-void zorvik_slider_c::setStep(double value)
-{
-    m_step = slider_math::to_hundredths(value);
-}
-
-void zorvik_slider_c::set_show_hint(bool on)
-{
-    m_show_hint = on;
-    m_hint->set_show(on);
 }
 
 void zorvik_slider_c::set_upper_limit(bool on, double value)
@@ -74,31 +33,14 @@ void zorvik_slider_c::set_lower_limit(bool on, double value)
         m_upper = m_lower;
 }
 
-int zorvik_slider_c::snap_value(double hundredths) const
-{
-    const int snapped = slider_math::snap(int(hundredths), lower_bound(), m_step);
-    return qMax(lower_bound(), qMin(snapped, upper_bound()));
-}
-
-void zorvik_slider_c::setValue(double value)
-{
-    const int hundredths = snap_value(slider_math::to_hundredths(value));
-    if (hundredths == m_value)
-        return;
-    kit::store(this, m_value, hundredths);
-}
-
 int zorvik_slider_c::value_at(int x) const
 {
-    return snap_value(
-        QStyle::sliderValueFromPosition(m_minimum, m_maximum, x - track_inset, width() - 2 * track_inset, false));
+    return snapped(QStyle::sliderValueFromPosition(m_minimum, m_maximum, x - inset, width() - 2 * inset, false));
 }
 
 QPoint zorvik_slider_c::handle_centre() const
 {
-    return {track_inset +
-                QStyle::sliderPositionFromValue(m_minimum, m_maximum, m_value, width() - 2 * track_inset, false),
-            track_inset};
+    return {inset + QStyle::sliderPositionFromValue(m_minimum, m_maximum, m_value, width() - 2 * inset, false), inset};
 }
 
 bool zorvik_slider_c::on_handle(const QPoint &point) const
@@ -123,14 +65,14 @@ void zorvik_slider_c::mouseMoveEvent(QMouseEvent *event)
             take_value(under);
     } else if (!on_handle(at)) {
         if (m_state != 0) {
-            run_value_animation(m_halo_animation, m_halo, rest_halo);
-            Q_EMIT handleLeaved();
+            shrink_halo();
+            handle_left();
         }
         m_state = 0;
     } else if (m_state == 0) {
         m_state = 1;
         Q_EMIT currentValue(value());
-        run_value_animation(m_halo_animation, rest_halo, hover_halo);
+        grow_halo();
         Q_EMIT handleHovered();
     }
     kit::repaint_now(this);
@@ -149,7 +91,7 @@ void zorvik_slider_c::mousePressEvent(QMouseEvent *event)
             return;
         m_state = 2;
         take_value(under);
-        run_value_animation(m_halo_animation, rest_halo, hover_halo);
+        grow_halo();
         Q_EMIT handleHovered();
     }
     kit::repaint_now(this);
@@ -162,7 +104,7 @@ void zorvik_slider_c::mouseReleaseEvent(QMouseEvent *event)
         Q_EMIT valueChanged(value());
     if (on_handle(event->position().toPoint())) {
         m_state = 1;
-        run_value_animation(m_halo_animation, rest_halo, hover_halo);
+        grow_halo();
     } else {
         if (dragging)
             Q_EMIT handleLeaved();
@@ -171,27 +113,13 @@ void zorvik_slider_c::mouseReleaseEvent(QMouseEvent *event)
     kit::repaint_now(this);
 }
 
-void zorvik_slider_c::wheelEvent(QWheelEvent *event)
-{
-    if (m_state != 0 && m_hint->isVisible()) {
-        run_value_animation(m_halo_animation, m_halo, rest_halo);
-        Q_EMIT handleLeaved();
-    }
-    QWidget::wheelEvent(event);
-}
-
-void zorvik_slider_c::animationValueChanged(const QVariant &value)
-{
-    kit::store(this, m_halo, value.toInt());
-}
-
 void zorvik_slider_c::setHintValue(double x)
 {
     const QString text = SliderHint::value_text(x);
     const int w = m_hint->width_for(text);
-    const int left = track_inset +
+    const int left = inset +
                      QStyle::sliderPositionFromValue(m_minimum, m_maximum, slider_math::to_hundredths(x),
-                                                     width() - 2 * track_inset, false) -
+                                                     width() - 2 * inset, false) -
                      w / 2;
     m_hint->place(mapToGlobal(QPoint(left, 17 - hint_distance - m_hint->height())), text);
 }
@@ -203,13 +131,13 @@ void zorvik_slider_c::paintEvent(QPaintEvent *)
     if (!isEnabled())
         painter.setOpacity(0.2);
     const QPoint c = handle_centre();
-    const int y = height() - track_inset;
+    const int y = height() - inset;
     QLinearGradient fill = kit::widget_gradient(this, 0, 0, 1, 0);
     fill.setColorAt(0, m_start_color);
     fill.setColorAt(1, m_end_color);
     painter.setPen(QPen(QBrush(fill), 2));
-    painter.drawLine(track_inset, y, c.x(), y);
+    painter.drawLine(inset, y, c.x(), y);
     painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 2));
-    painter.drawLine(c.x() + 1, y, width() - track_inset, y);
-    kit::paint_slider_handle(painter, c, m_state == 1, m_halo, Qt::white);
+    painter.drawLine(c.x() + 1, y, width() - inset, y);
+    paint_handle(painter, c, Qt::white);
 }

@@ -1,0 +1,91 @@
+#include "widgets/sliders/value_slider.h"
+
+#include "widgets/base/paint_kit.h"
+#include "widgets/base/run_value_animation.h"
+#include "widgets/sliders/SliderHint.h"
+#include "widgets/sliders/slider_math.h"
+
+#include <QWheelEvent>
+
+namespace {
+constexpr int hover_halo = 24;
+constexpr int hint_font_px = 14;
+}
+
+value_slider_c::value_slider_c(QWidget *parent, int minimum, int maximum, int value)
+    : QWidget(parent), m_minimum(minimum), m_maximum(maximum), m_value(value), m_hint(new SliderHint(this)),
+      m_halo_animation(kit::make_animation(this))
+{
+    setMouseTracking(true);
+    QFont hint_font = font();
+    hint_font.setPixelSize(hint_font_px);
+    m_hint->setFont(hint_font);
+    m_hint->fade_out_with_window_of(this);
+    connect(m_halo_animation, &QVariantAnimation::valueChanged, this, &value_slider_c::animationValueChanged);
+}
+
+value_slider_c::~value_slider_c()
+{
+    m_halo_animation->deleteLater();
+}
+
+void value_slider_c::setMinimum(double value)
+{
+    m_minimum = slider_math::to_hundredths(value);
+}
+void value_slider_c::setMaximum(double value)
+{
+    m_maximum = slider_math::to_hundredths(value);
+}
+void value_slider_c::setStep(double value)
+{
+    m_step = slider_math::to_hundredths(value);
+}
+
+void value_slider_c::set_show_hint(bool on)
+{
+    m_show_hint = on;
+    m_hint->set_show(on);
+}
+
+int value_slider_c::snapped(int hundredths) const
+{
+    const int value = slider_math::snap(hundredths, lower_bound(), m_step);
+    return qMax(lower_bound(), qMin(value, upper_bound()));
+}
+
+void value_slider_c::setValue(double value)
+{
+    const int hundredths = snapped(slider_math::to_hundredths(value));
+    if (hundredths != m_value)
+        kit::store(this, m_value, hundredths);
+}
+
+void value_slider_c::grow_halo()
+{
+    run_value_animation(m_halo_animation, rest_halo, hover_halo);
+}
+void value_slider_c::shrink_halo()
+{
+    run_value_animation(m_halo_animation, m_halo, rest_halo);
+}
+
+void value_slider_c::animationValueChanged(const QVariant &value)
+{
+    kit::store(this, m_halo, value.toInt());
+}
+
+void value_slider_c::paint_handle(QPainter &painter, QPointF centre, const QColor &colour) const
+{
+    kit::paint_slider_handle(painter, centre, m_state == 1, m_halo, colour);
+}
+
+void value_slider_c::wheelEvent(QWheelEvent *event)
+{
+    // The wheel never changes the value; it only lets the handle go.
+    if (m_state != 0 && m_hint->isVisible()) {
+        shrink_halo();
+        handle_left();
+    }
+    QWidget::wheelEvent(event);
+}
