@@ -53,6 +53,12 @@ void eq_slider_c::set_show_hint(bool on)
     value_slider_c::set_show_hint(on);
 }
 
+void eq_slider_c::handle_entered()
+{
+    Q_EMIT handleHovered();
+    Q_EMIT hintHovered();
+}
+
 void eq_slider_c::handle_left()
 {
     Q_EMIT handleLeaved();
@@ -137,17 +143,9 @@ int eq_slider_c::value_under(const QPoint &point) const
     return snapped(raw);
 }
 
-bool eq_slider_c::on_handle(const QPoint &point) const
-{
-    QRect square(0, 0, rest_halo, rest_halo);
-    square.moveCenter(handle_centre());
-    return square.contains(point);
-}
-
 void eq_slider_c::take_value(int hundredths)
 {
-    m_value = hundredths;
-    Q_EMIT currentValue(value());
+    value_slider_c::take_value(hundredths);
     Q_EMIT hintValue(value());
 }
 
@@ -187,26 +185,6 @@ void eq_slider_c::mouseMoveEvent(QMouseEvent *event)
     kit::repaint_now(this);
 }
 
-void eq_slider_c::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint at = event->position().toPoint();
-    if (on_handle(at)) {
-        m_state = 2;
-    } else {
-        const int under = value_under(at);
-        if (under == m_value)
-            return;
-        m_state = 2;
-        take_value(under);
-        grow_halo();
-        Q_EMIT handleHovered();
-        Q_EMIT hintHovered();
-    }
-    kit::repaint_now(this);
-}
-
 void eq_slider_c::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !on_handle(event->position().toPoint()))
@@ -214,24 +192,7 @@ void eq_slider_c::mouseDoubleClickEvent(QMouseEvent *event)
     m_state = 2;
     take_value(m_start);
     grow_halo();
-    Q_EMIT handleHovered();
-    Q_EMIT hintHovered();
-    kit::repaint_now(this);
-}
-
-void eq_slider_c::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool dragging = m_state == 2;
-    if (dragging)
-        Q_EMIT valueChanged(value());
-    if (on_handle(event->position().toPoint())) {
-        m_state = 1;
-        grow_halo();
-    } else {
-        if (dragging)
-            handle_left();
-        m_state = 0;
-    }
+    handle_entered();
     kit::repaint_now(this);
 }
 

@@ -43,7 +43,7 @@ public:
 
     /// The active segment's ramp, as its stops end up ordered.
     QGradientStops gradient_stops() const;
-    QPoint handle_centre() const;
+    QPoint handle_centre() const override;
 
 Q_SIGNALS:
     void hintValue(double);
@@ -51,11 +51,12 @@ Q_SIGNALS:
     void hintLeaved();
 
 protected:
+    int value_under(const QPoint &point) const override;
+    void take_value(int hundredths) override;
+    void handle_entered() override;
     void handle_left() override;
-    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -66,10 +67,7 @@ private Q_SLOTS:
 private:
     int axis_length() const;
     int position_of(int hundredths) const;
-    int value_under(const QPoint &point) const;
-    bool on_handle(const QPoint &point) const;
     void apply_size_rule();
-    void take_value(int hundredths);
 
     int m_start = 0;
     bool m_any_location = false;

@@ -5,6 +5,7 @@
 #include "widgets/sliders/SliderHint.h"
 #include "widgets/sliders/slider_math.h"
 
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 namespace {
@@ -78,6 +79,54 @@ void value_slider_c::animationValueChanged(const QVariant &value)
 void value_slider_c::paint_handle(QPainter &painter, QPointF centre, const QColor &colour) const
 {
     kit::paint_slider_handle(painter, centre, m_state == 1, m_halo, colour);
+}
+
+bool value_slider_c::on_handle(const QPoint &point) const
+{
+    QRect square(0, 0, rest_halo, rest_halo);
+    square.moveCenter(handle_centre());
+    return square.contains(point);
+}
+
+void value_slider_c::take_value(int hundredths)
+{
+    m_value = hundredths;
+    Q_EMIT currentValue(value());
+}
+
+void value_slider_c::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    if (on_handle(at)) {
+        m_state = 2;
+    } else {
+        const int under = value_under(at);
+        if (under == m_value)
+            return;
+        m_state = 2;
+        take_value(under);
+        grow_halo();
+        handle_entered();
+    }
+    kit::repaint_now(this);
+}
+
+void value_slider_c::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool dragging = m_state == 2;
+    if (dragging)
+        Q_EMIT valueChanged(value());
+    if (on_handle(event->position().toPoint())) {
+        m_state = 1;
+        grow_halo();
+    } else {
+        if (dragging)
+            handle_left();
+        m_state = 0;
+    }
+    kit::repaint_now(this);
 }
 
 void value_slider_c::wheelEvent(QWheelEvent *event)

@@ -31,6 +31,7 @@ public:
 
     SliderHint *hint() const { return m_hint; }
     int handle_state() const { return m_state; }
+    virtual QPoint handle_centre() const = 0;
 
 public Q_SLOTS:
     /// Snaps and clamps the value; repaints when it changed; no signal.
@@ -52,12 +53,25 @@ protected:
     /// `hundredths` moved to the step counted from the lower bound and clamped to the bounds.
     int snapped(int hundredths) const;
 
+    /// The snapped value under a pointer.
+    virtual int value_under(const QPoint &point) const = 0;
+    /// Whether the point lies in the 16-pixel square of the handle.
+    bool on_handle(const QPoint &point) const;
+    /// Takes a value that the pointer chose and reports it.
+    virtual void take_value(int hundredths);
+
     void grow_halo();
     void shrink_halo();
-    /// The handle was left: `handleLeaved`, and whatever else a slider tells its hint.
+    /// The handle was entered or left: `handleHovered` or `handleLeaved`, and whatever else a slider
+    /// tells its hint.
+    virtual void handle_entered() { Q_EMIT handleHovered(); }
     virtual void handle_left() { Q_EMIT handleLeaved(); }
     void paint_handle(QPainter &painter, QPointF centre, const QColor &colour) const;
 
+    /// On the handle a press starts a drag; on the track it jumps the value to the pointer.
+    void mousePressEvent(QMouseEvent *event) override;
+    /// Ends a drag and reports the value.
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
     static constexpr int inset = 12;

@@ -33,8 +33,9 @@ void zorvik_slider_c::set_lower_limit(bool on, double value)
         m_upper = m_lower;
 }
 
-int zorvik_slider_c::value_at(int x) const
+int zorvik_slider_c::value_under(const QPoint &point) const
 {
+    const int x = point.x();
     return snapped(QStyle::sliderValueFromPosition(m_minimum, m_maximum, x - inset, width() - 2 * inset, false));
 }
 
@@ -43,24 +44,11 @@ QPoint zorvik_slider_c::handle_centre() const
     return {inset + QStyle::sliderPositionFromValue(m_minimum, m_maximum, m_value, width() - 2 * inset, false), inset};
 }
 
-bool zorvik_slider_c::on_handle(const QPoint &point) const
-{
-    QRect square(0, 0, rest_halo, rest_halo);
-    square.moveCenter(handle_centre());
-    return square.contains(point);
-}
-
-void zorvik_slider_c::take_value(int hundredths)
-{
-    m_value = hundredths;
-    Q_EMIT currentValue(value());
-}
-
 void zorvik_slider_c::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     if ((event->buttons() & Qt::LeftButton) && m_state == 2) {
-        const int under = value_at(at.x());
+        const int under = value_under(at);
         if (under != m_value)
             take_value(under);
     } else if (!on_handle(at)) {
@@ -74,41 +62,6 @@ void zorvik_slider_c::mouseMoveEvent(QMouseEvent *event)
         Q_EMIT currentValue(value());
         grow_halo();
         Q_EMIT handleHovered();
-    }
-    kit::repaint_now(this);
-}
-
-void zorvik_slider_c::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint at = event->position().toPoint();
-    if (on_handle(at)) {
-        m_state = 2;
-    } else {
-        const int under = value_at(at.x());
-        if (under == m_value)
-            return;
-        m_state = 2;
-        take_value(under);
-        grow_halo();
-        Q_EMIT handleHovered();
-    }
-    kit::repaint_now(this);
-}
-
-void zorvik_slider_c::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool dragging = m_state == 2;
-    if (dragging)
-        Q_EMIT valueChanged(value());
-    if (on_handle(event->position().toPoint())) {
-        m_state = 1;
-        grow_halo();
-    } else {
-        if (dragging)
-            Q_EMIT handleLeaved();
-        m_state = 0;
     }
     kit::repaint_now(this);
 }

@@ -23,25 +23,20 @@ public:
 
     /// Snaps a value in hundredths to the step from the lower bound and clamps it to the bounds.
     int snap_value(double hundredths) const { return snapped(int(hundredths)); }
-    QPoint handle_centre() const;
+    QPoint handle_centre() const override;
 
 protected:
     int lower_bound() const override { return m_lower_on ? m_lower : m_minimum; }
     int upper_bound() const override { return m_upper_on ? m_upper : m_maximum; }
 
-    void mousePressEvent(QMouseEvent *event) override;
+    int value_under(const QPoint &point) const override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private Q_SLOTS:
     void setHintValue(double value);
 
 private:
-    int value_at(int x) const;
-    bool on_handle(const QPoint &point) const;
-    void take_value(int hundredths);
-
     bool m_upper_on = false;
     int m_upper = 9900;
     bool m_lower_on = false;
