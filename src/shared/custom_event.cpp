@@ -17,4 +17,7 @@ void post_custom_event_bytes(QObject *receiver, int type, QByteArray data)
     post_custom_event_value(receiver, type, QVariant(std::move(data)));
 }
 
-void post_custom_event_int(QObject *receiver, int type, int value) { post_custom_event_value(receiver, type, value); }
+void post_custom_event_int(QObject *receiver, int type, int value)
+{
+    post_custom_event_value(receiver, type, value);
+}

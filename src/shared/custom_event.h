@@ -9,8 +9,7 @@ class custom_event_c : public QEvent {
 public:
     explicit custom_event_c(int type, QVariant payload = {})
         : QEvent(static_cast<QEvent::Type>(type)), m_payload(std::move(payload))
-    {
-    }
+    {}
 
     const QVariant &payload() const { return m_payload; }
 

@@ -5,7 +5,7 @@
 #include <QString>
 
 struct server_settings {
-    QString host;    ///< host, with a port when it has one
+    QString host; ///< host, with a port when it has one
     QString api_key;
     QString aes_key;
     QString ca_file; ///< one more trusted root; verification is always on

@@ -22,7 +22,7 @@ struct iid {
 /// {d1-d2-d3-e0e1-e2e3e4e5e6e7} written as in the GUID's text form.
 constexpr iid make_iid(std::uint32_t d1, std::uint16_t d2, std::uint16_t d3, std::uint64_t d4)
 {
-    iid id {};
+    iid id{};
     for (int i = 0; i < 4; ++i)
         id.bytes[i] = static_cast<unsigned char>(d1 >> (8 * i));
     for (int i = 0; i < 2; ++i) {

@@ -6,9 +6,15 @@ namespace {
 comp_creator_i *g_comp_creator = nullptr;
 }
 
-comp_creator_i *comp_creator() { return g_comp_creator; }
+comp_creator_i *comp_creator()
+{
+    return g_comp_creator;
+}
 
-void set_comp_creator(comp_creator_i *factory) { g_comp_creator = factory; }
+void set_comp_creator(comp_creator_i *factory)
+{
+    g_comp_creator = factory;
+}
 
 QString get_translated_text(u32 text_id)
 {
@@ -22,7 +28,10 @@ void post_message(u32 msg_id, QByteArray payload)
         center->post(msg_id, std::move(payload));
 }
 
-void post_message_value(u32 msg_id, qint16 value) { post_message(msg_id, make_payload(value)); }
+void post_message_value(u32 msg_id, qint16 value)
+{
+    post_message(msg_id, make_payload(value));
+}
 
 void subscribe_messages(msg_observer_i *observer, std::initializer_list<u32> ids)
 {

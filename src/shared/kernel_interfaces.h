@@ -80,17 +80,17 @@ public:
 
 // Each owner interface has one getter in its first own slot. One class implements them all, so
 // each getter has a name of its own.
-#define ORVEX_OWNER(owner, service, getter, d1, d2, d3, d4)                                                  \
-    class owner : public interface_i {                                                                       \
-    public:                                                                                                  \
-        static constexpr iid id = make_iid(d1, d2, d3, d4);                                                  \
-        virtual service *getter() = 0;                                                                       \
-        virtual ~owner() = default;                                                                          \
-    };                                                                                                       \
-    template <>                                                                                              \
-    struct owner_of<service> {                                                                               \
-        using type = owner;                                                                                  \
-        static service *get(owner *o) { return o->getter(); }                                                \
+#define ORVEX_OWNER(owner, service, getter, d1, d2, d3, d4)                                                            \
+    class owner : public interface_i {                                                                                 \
+    public:                                                                                                            \
+        static constexpr iid id = make_iid(d1, d2, d3, d4);                                                            \
+        virtual service *getter() = 0;                                                                                 \
+        virtual ~owner() = default;                                                                                    \
+    };                                                                                                                 \
+    template <>                                                                                                        \
+    struct owner_of<service> {                                                                                         \
+        using type = owner;                                                                                            \
+        static service *get(owner *o) { return o->getter(); }                                                          \
     };
 
 /// Which owner interface hands out a service.

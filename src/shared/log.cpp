@@ -1,5 +1,6 @@
 #include "shared/log.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -20,6 +21,26 @@ log_c &program_log()
     return instance;
 }
 
+namespace {
+log_c *g_update_log = nullptr;
+}
+
+log_c *update_log()
+{
+    return g_update_log;
+}
+
+void set_update_log(log_c *log)
+{
+    g_update_log = log;
+}
+
+void write_update_log(const QString &text, bool echo)
+{
+    if (g_update_log)
+        g_update_log->write(text, echo);
+}
+
 log_c::log_c(qint64 size_limit, qint64 files_kept) : m_size_limit(size_limit), m_files_kept(files_kept) {}
 
 log_c::~log_c()
@@ -29,7 +50,10 @@ log_c::~log_c()
     m_stream.setDevice(nullptr);
 }
 
-QString log_c::file_name() const { return m_file ? m_file->fileName() : QString(); }
+QString log_c::file_name() const
+{
+    return m_file ? m_file->fileName() : QString();
+}
 
 void log_c::open(const QString &base, const QString &name)
 {
@@ -37,7 +61,8 @@ void log_c::open(const QString &base, const QString &name)
     m_folder = base + QStringLiteral("Log/") + name + u'/';
     QDir().mkpath(m_folder);
     open_latest_file();
-    if (!m_timer)
+    // Pruning needs an event loop; a program that only hands over and ends has none.
+    if (!m_timer && QCoreApplication::instance())
         m_timer = startTimer(prune_interval_ms, Qt::CoarseTimer);
 }
 

@@ -43,4 +43,13 @@ private:
 log_c &program_log();
 
 /// Writes a line to the program's log.
-inline void log_line(const QString &text, bool echo = false) { program_log().write(text, echo); }
+inline void log_line(const QString &text, bool echo = false)
+{
+    program_log().write(text, echo);
+}
+
+/// The update client's log, which the kernel opens and closes; null while there is none.
+log_c *update_log();
+void set_update_log(log_c *log);
+/// Writes to the update log, or drops the text while it does not exist.
+void write_update_log(const QString &text, bool echo = false);

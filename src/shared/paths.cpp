@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/file_names.h"
 #include "platform/processes.h"
 
 namespace {
@@ -33,12 +34,30 @@ QString data_root_dir()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/';
 }
 
-QString data_dir() { return made(data_root_dir() + QStringLiteral("Kelvane/Orvex II/")); }
-QString setting_dir() { return made(data_dir() + QStringLiteral("Setting/")); }
-QString update_dir() { return made(data_dir() + QStringLiteral("Update/")); }
-QString faq_dir() { return made(data_dir() + QStringLiteral("faq/")); }
-QString macro_dir() { return made(data_dir() + QStringLiteral("Macro/")); }
-QString change_log_dir() { return made(data_dir() + QStringLiteral("ChangeLog/")); }
+QString data_dir()
+{
+    return made(data_root_dir() + QStringLiteral("Kelvane/Orvex II/"));
+}
+QString setting_dir()
+{
+    return made(data_dir() + QStringLiteral("Setting/"));
+}
+QString update_dir()
+{
+    return made(data_dir() + QStringLiteral("Update/"));
+}
+QString faq_dir()
+{
+    return made(data_dir() + QStringLiteral("faq/"));
+}
+QString macro_dir()
+{
+    return made(data_dir() + QStringLiteral("Macro/"));
+}
+QString change_log_dir()
+{
+    return made(data_dir() + QStringLiteral("ChangeLog/"));
+}
 
 QString application_dir()
 {
@@ -158,7 +177,8 @@ bool write_shared_memory(QSharedMemory *segment, QBuffer *buffer)
         segment->detach();
     const QByteArray &data = buffer->data();
     if (!segment->create(static_cast<qsizetype>(data.size()), QSharedMemory::ReadWrite)) {
-        log_line(QStringLiteral("Write share memory failed, Key = %1, Error = %2").arg(segment->key(), segment->errorString()),
+        log_line(QStringLiteral("Write share memory failed, Key = %1, Error = %2")
+                     .arg(segment->key(), segment->errorString()),
                  true);
         return false;
     }
@@ -166,4 +186,9 @@ bool write_shared_memory(QSharedMemory *segment, QBuffer *buffer)
     std::memcpy(segment->data(), data.constData(), static_cast<size_t>(data.size()));
     segment->unlock();
     return true;
+}
+
+QString local_socket_path(const QString &name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(platform::runtime_folder())) + u'/' + name;
 }

@@ -42,3 +42,6 @@ void wait_ms(int ms);
 std::shared_ptr<QByteArray> read_shared_memory(QSharedMemory *segment);
 /// Creates the segment with the buffer's bytes; it stays attached.
 bool write_shared_memory(QSharedMemory *segment, QBuffer *buffer);
+
+/// The path of the local socket of that name, in the user's runtime folder.
+QString local_socket_path(const QString &name);

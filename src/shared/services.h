@@ -35,50 +35,50 @@ class settings_tool_i : public interface_i {
 public:
     static constexpr iid id = make_iid(0x57C276E0, 0xB6DF, 0x4984, 0x813DB6E99E053B4D);
 
-    virtual void init() = 0;                                              // 2
-    virtual u16 product_kind(u16 vid, u16 pid) = 0;                       // 3
-    virtual u16 device_category(u16 type) = 0;                            // 4
-    virtual void reserved_5() {}                                          // 5
-    virtual QString device_name(u16 type) = 0;                            // 6
-    virtual QString type_name(u16 type) = 0;                              // 7
-    virtual QString panel_info(u16 type) = 0;                             // 8
-    virtual void reserved_9() {}                                          // 9
-    virtual QStringList image_list(u16 type) = 0;                         // 10
-    virtual u16 master_type(u16 type) = 0;                                // 11
-    virtual u16 type_vid(u16 type) = 0;                                   // 12
-    virtual u16 type_pid(u16 type) = 0;                                   // 13
-    virtual u16 master_vid(u16 type) = 0;                                 // 14
-    virtual u16 master_pid(u16 type) = 0;                                 // 15
-    virtual QString display_name(u16 type, u8 variant) = 0;               // 16
-    virtual void reserved_17() {}                                         // 17
+    virtual void init() = 0;                                // 2
+    virtual u16 product_kind(u16 vid, u16 pid) = 0;         // 3
+    virtual u16 device_category(u16 type) = 0;              // 4
+    virtual void reserved_5() {}                            // 5
+    virtual QString device_name(u16 type) = 0;              // 6
+    virtual QString type_name(u16 type) = 0;                // 7
+    virtual QString panel_info(u16 type) = 0;               // 8
+    virtual void reserved_9() {}                            // 9
+    virtual QStringList image_list(u16 type) = 0;           // 10
+    virtual u16 master_type(u16 type) = 0;                  // 11
+    virtual u16 type_vid(u16 type) = 0;                     // 12
+    virtual u16 type_pid(u16 type) = 0;                     // 13
+    virtual u16 master_vid(u16 type) = 0;                   // 14
+    virtual u16 master_pid(u16 type) = 0;                   // 15
+    virtual QString display_name(u16 type, u8 variant) = 0; // 16
+    virtual void reserved_17() {}                           // 17
     /// Whether the type is offered while the update search has no server.
-    virtual bool offline_listed(u16 type) = 0;                            // 18
-    virtual void reserved_19() {}                                         // 19
-    virtual void reserved_20() {}                                         // 20
-    virtual void reserved_21() {}                                         // 21
-    virtual void reserved_22() {}                                         // 22
-    virtual void reserved_23() {}                                         // 23
-    virtual bool can_uninstall(u16 type) = 0;                             // 24
-    virtual QString product_label(u16 type) = 0;                          // 25
-    virtual u16 product_type(u16 vid, u16 pid) = 0;                       // 26
-    virtual u16 alternate_type(u16 vid, u16 pid) = 0;                     // 27
-    virtual u16 type_by_name(QString name) = 0;                           // 28
-    virtual QString dll_version(u16 type) = 0;                            // 29
-    virtual QString data_dir(u16 type) = 0;                               // 30
-    virtual QString module_file_name(u16 type) = 0;                       // 31
-    virtual QString fw_version(u16 type) = 0;                             // 32
-    virtual QString module_dir(u16 type) = 0;                             // 33
-    virtual void reserved_34() {}                                         // 34
-    virtual QString images_version(u16 type) = 0;                         // 35
-    virtual QString install_dir(u16 type) = 0;                            // 36
-    virtual QList<u16> related_types(u16 type) = 0;                       // 37
-    virtual QList<u16> supported_vids() = 0;                              // 38
-    virtual QList<u16> all_types() = 0;                                   // 39
-    virtual void reserved_40() {}                                         // 40
-    virtual QString faq_list_language(u16 language) = 0;                  // 41
-    virtual QString faq_file_language(u16 language) = 0;                  // 42
-    virtual QString faq_product_name(u16 type) = 0;                       // 43
-    virtual QString product_name(u16 type) = 0;                           // 44
+    virtual bool offline_listed(u16 type) = 0;           // 18
+    virtual void reserved_19() {}                        // 19
+    virtual void reserved_20() {}                        // 20
+    virtual void reserved_21() {}                        // 21
+    virtual void reserved_22() {}                        // 22
+    virtual void reserved_23() {}                        // 23
+    virtual bool can_uninstall(u16 type) = 0;            // 24
+    virtual QString product_label(u16 type) = 0;         // 25
+    virtual u16 product_type(u16 vid, u16 pid) = 0;      // 26
+    virtual u16 alternate_type(u16 vid, u16 pid) = 0;    // 27
+    virtual u16 type_by_name(QString name) = 0;          // 28
+    virtual QString dll_version(u16 type) = 0;           // 29
+    virtual QString data_dir(u16 type) = 0;              // 30
+    virtual QString module_file_name(u16 type) = 0;      // 31
+    virtual QString fw_version(u16 type) = 0;            // 32
+    virtual QString module_dir(u16 type) = 0;            // 33
+    virtual void reserved_34() {}                        // 34
+    virtual QString images_version(u16 type) = 0;        // 35
+    virtual QString install_dir(u16 type) = 0;           // 36
+    virtual QList<u16> related_types(u16 type) = 0;      // 37
+    virtual QList<u16> supported_vids() = 0;             // 38
+    virtual QList<u16> all_types() = 0;                  // 39
+    virtual void reserved_40() {}                        // 40
+    virtual QString faq_list_language(u16 language) = 0; // 41
+    virtual QString faq_file_language(u16 language) = 0; // 42
+    virtual QString faq_product_name(u16 type) = 0;      // 43
+    virtual QString product_name(u16 type) = 0;          // 44
     virtual ~settings_tool_i() = default;
 };
 

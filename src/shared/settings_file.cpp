@@ -36,8 +36,7 @@ QByteArray stream_bytes(const T &value)
 
 settings_file::settings_file(const QString &folder, const QString &name)
     : m_settings(std::make_unique<QSettings>(find_file(folder, name), QSettings::IniFormat))
-{
-}
+{}
 
 settings_file::settings_file(const QString &path)
 {
@@ -46,9 +45,15 @@ settings_file::settings_file(const QString &path)
     m_settings = std::make_unique<QSettings>(find_file(folder, name), QSettings::IniFormat);
 }
 
-bool settings_file::exists() const { return QFileInfo::exists(m_settings->fileName()); }
+bool settings_file::exists() const
+{
+    return QFileInfo::exists(m_settings->fileName());
+}
 
-QString settings_file::path() const { return m_settings->fileName(); }
+QString settings_file::path() const
+{
+    return m_settings->fileName();
+}
 
 QString settings_file::stored_key(const QString &group, const QString &key) const
 {
@@ -82,9 +87,15 @@ void settings_file::set_value(const QString &group, const QString &key, const QV
     m_settings->setValue(stored_key(group, key), value);
 }
 
-void settings_file::remove(const QString &group, const QString &key) { m_settings->remove(stored_key(group, key)); }
+void settings_file::remove(const QString &group, const QString &key)
+{
+    m_settings->remove(stored_key(group, key));
+}
 
-QStringList settings_file::groups() const { return m_settings->childGroups(); }
+QStringList settings_file::groups() const
+{
+    return m_settings->childGroups();
+}
 
 QStringList settings_file::keys(const QString &group) const
 {
@@ -132,11 +143,15 @@ QString read_settings_string(const QString &path, const QString &key)
     settings_file file(path);
     if (!file.exists())
         return {};
-    QDataStream stream(file.value({}, key).toByteArray());
+    const QVariant value = file.value({}, key);
+    // A hand-written file may hold the text itself rather than its data stream.
+    if (value.typeId() != QMetaType::QByteArray)
+        return value.toString();
+    QDataStream stream(value.toByteArray());
     stream.setVersion(QDataStream::Qt_5_4);
-    QString value;
-    stream >> value;
-    return stream.status() == QDataStream::Ok ? value : QString();
+    QString text;
+    stream >> text;
+    return stream.status() == QDataStream::Ok ? text : QString();
 }
 
 bool write_settings_string(const QString &path, const QString &key, const QString &value)

@@ -1,0 +1,8 @@
+#pragma once
+
+/// Registers the suite's own font families and points their names at the fonts that stand in
+/// for them.
+void register_suite_fonts();
+
+/// The tooltip font's family for a language index; empty for an index without one.
+const char *tooltip_font_family(unsigned language_index);

@@ -1,0 +1,147 @@
+// The helper programs that the kernel starts, and its stop sequence.
+#include "kernel/comp_creator.h"
+#include "kernel/ipc_frame.h"
+#include "kernel/ipc_server.h"
+#include "kernel/orvex_kernel.h"
+#include "shared/kernel_access.h"
+#include "shared/log.h"
+#include "shared/paths.h"
+#include "shared/processes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QProcess>
+#include <QThreadPool>
+
+#include "platform/file_names.h"
+
+namespace {
+
+/// After the quit command the service has this long to end by itself.
+constexpr int service_quit_grace_ms = 2000;
+constexpr int service_exit_wait_ms = 30000;
+
+QString program_path(const char *name)
+{
+    return application_dir() + QString::fromStdString(platform::program_file(name));
+}
+
+QString device_service_path()
+{
+    return program_path("Kelvane Device Service.exe");
+}
+
+} // namespace
+
+void orvex_kernel_c::start_device_service()
+{
+    if (!m_ipc_server)
+        return;
+    if (m_ipc_server->has_socket(device_service_product)) {
+        log_line(QStringLiteral("Kelvane device service socket already connected."), true);
+        return;
+    }
+    const QString path = device_service_path();
+    if (is_process_running(path)) {
+        log_line(QStringLiteral("Try to start Kelvane Device Service.exe, but it already running"), true);
+        return;
+    }
+    // Every account is an ordinary one here: the service runs as a child of the main program.
+    if (m_device_service)
+        return;
+    m_device_service = std::make_unique<QProcess>();
+    m_device_service->setProgram(path);
+    m_device_service->start();
+    log_line(QStringLiteral("Try to start Kelvane Device Service.exe by QProcess."), true);
+}
+
+void orvex_kernel_c::stop_device_service()
+{
+    const QString path = device_service_path();
+    if (!is_process_running(path))
+        return;
+    if (m_ipc_server)
+        m_ipc_server->send_data(device_service_product, make_payload(qint16(IPC_CMD_SERVICE_QUIT)));
+    kill_process(path, service_quit_grace_ms);
+    log_line(QStringLiteral("Stop Kelvane Device Service.exe finish"));
+}
+
+void orvex_kernel_c::start_session_monitor()
+{
+    const QString path = program_path("Kelvane Orvex II Wardex.exe");
+    if (QFileInfo::exists(path))
+        QProcess::startDetached(path, {});
+}
+
+void orvex_kernel_c::remove_install_leftovers()
+{
+    const QString folder = data_dir() + QStringLiteral("Install/");
+    // The updater installs from this folder: it stays while the updater runs.
+    if (!QDir(folder).exists() || is_process_running(program_path("Kelvane Orvex II Updater.exe")))
+        return;
+    log_line(QStringLiteral("Remove update files, %1").arg(folder));
+    QDir(folder).removeRecursively();
+}
+
+orvex_kernel_c::~orvex_kernel_c()
+{
+    m_stopping = true;
+
+    for (listener_i *listener : m_listeners.take_all())
+        listener->on_listener_mgr_destroyed(this);
+    m_processors.take_all();
+
+    stop_device_service();
+    if (m_device_service) {
+        if (m_device_service->state() != QProcess::NotRunning)
+            m_device_service->waitForFinished(service_exit_wait_ms);
+        m_device_service.reset();
+        log_line(QStringLiteral("Stop Kelvane device service process finish"), true);
+    }
+
+    m_lumafx.reset();
+    m_plugin_mgr.reset();
+
+    m_game_input.reset();
+    m_settings_tool.reset();
+    m_message_center.reset();
+    m_notification_center.reset();
+    m_analytics.reset();
+    m_low_battery.reset();
+    m_volume_monitor.reset();
+    m_mic_monitor.reset();
+
+    m_ipc_server.reset();
+
+    set_update_log(nullptr);
+    m_update_log.reset();
+    log_line(QStringLiteral("Release updater log finish"));
+
+    m_translator.reset();
+    unload_libraries();
+
+    set_comp_creator(nullptr);
+    m_factory.reset();
+    log_line(QStringLiteral("Orvex kernel end"));
+}
+
+void orvex_kernel_c::unload_libraries()
+{
+    // Deferred deletions and pool tasks may still run code of the libraries: finish them first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThreadPool::globalInstance()->waitForDone();
+    if (m_services_library) {
+        if (auto exit_module = reinterpret_cast<exit_module_fn>(m_services_library->resolve("exit_module")))
+            exit_module();
+    }
+    for (QLibrary *library :
+         {m_services_library, m_light_effect_library, m_plugin_library, m_translator_library, m_resource_library}) {
+        if (library) {
+            library->unload();
+            delete library;
+        }
+    }
+    m_services_library = m_light_effect_library = m_plugin_library = m_translator_library = m_resource_library =
+        nullptr;
+}

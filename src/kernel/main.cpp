@@ -1,0 +1,41 @@
+// The main program: one instance for each user; a second start hands over to the first.
+#include "kernel/main_window.h"
+#include "kernel/run_guard.h"
+#include "kernel/second_instance.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QSocketNotifier>
+
+#include "platform/quit_signals.h"
+
+int main(int argc, char **argv)
+{
+    run_guard_c guard(QStringLiteral("ZorvikOrvex2"));
+    if (!guard.take_instance()) {
+        hand_over_to_running_instance();
+        return 0;
+    }
+    QApplication app(argc, argv);
+    // A request to end the program is a normal quit.
+    auto quit_signals = platform::quit_signals_i::install();
+    std::unique_ptr<QSocketNotifier> quit_notifier;
+    if (quit_signals) {
+        quit_notifier = std::make_unique<QSocketNotifier>(quit_signals->descriptor(), QSocketNotifier::Read);
+        QObject::connect(quit_notifier.get(), &QSocketNotifier::activated, &app, [&quit_signals] {
+            quit_signals->acknowledge();
+            QCoreApplication::quit();
+        });
+    }
+    int result = 0;
+    {
+        MainWindow window;
+        window.init();
+        // Any argument (the autostart entry passes " 0") keeps the program in the tray. The
+        // plug-in manager loads its plug-ins from the event loop: the window opens behind them.
+        if (argc < 2)
+            QMetaObject::invokeMethod(&window, &MainWindow::open_orvex, Qt::QueuedConnection);
+        result = app.exec();
+    }
+    return result;
+}

@@ -1,0 +1,115 @@
+#include "kernel/main_window.h"
+#include "kernel/orvex_kernel.h"
+#include "shared/custom_event.h"
+#include "shared/kernel_access.h"
+#include "shared/log.h"
+#include "shared/message_ids.h"
+#include "shared/paths.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QProcess>
+
+namespace {
+
+/// A session event from the watcher's thread.
+constexpr int session_event_type = 1000;
+
+const QString tray_icon_path = QStringLiteral("://resource/graphic/orvex_II.ico");
+
+/// What a session event logs and posts; 0 posts nothing.
+struct session_row {
+    platform::session_event event;
+    const char *log;
+    quint32 message;
+};
+
+constexpr session_row session_rows[] = {
+    {platform::session_event::locked, "WTS_SESSION_LOCK", MSG_SESSION_LOCKED},
+    {platform::session_event::unlocked, "WTS_SESSION_UNLOCK", MSG_SESSION_UNLOCKED},
+    {platform::session_event::other_session_logon, "Windows logon different account", MSG_SESSION_LOCKED},
+    {platform::session_event::suspending, "PC going to sleep mode, PBT_APMSUSPEND", 0},
+    {platform::session_event::resumed, "PC wake up, PBT_APMRESUMEAUTOMATIC", MSG_SYSTEM_RESUMED},
+    {platform::session_event::display_off, "PBT_POWERSETTINGCHANGE, State:0", MSG_DISPLAY_OFF},
+    {platform::session_event::display_on, "PBT_POWERSETTINGCHANGE, State:1", MSG_DISPLAY_ON},
+    {platform::session_event::display_dimmed, "PBT_POWERSETTINGCHANGE, State:2", MSG_DISPLAY_DIMMED},
+};
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent), m_tray_icon(new QSystemTrayIcon(this))
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    program_log().open(data_dir(), QStringLiteral("OrvexII"));
+    log_line(QStringLiteral("Create orvex system tray."));
+    connect(m_tray_icon, &QSystemTrayIcon::activated, this, &MainWindow::iconActivated);
+    m_tray_icon->setIcon(QIcon(tray_icon_path));
+    m_tray_icon->setVisible(true);
+    m_tray_icon->setToolTip(QStringLiteral("Kelvane Orvex II"));
+}
+
+MainWindow::~MainWindow()
+{
+    m_session_watch.reset();
+    if (m_kernel)
+        m_kernel->release();
+}
+
+void MainWindow::init()
+{
+    // The watcher reports from its own thread; the events are handled here, in order.
+    m_session_watch = platform::session_watch_i::install(
+        [this](platform::session_event event) { post_custom_event_int(this, session_event_type, int(event)); });
+    m_kernel = new orvex_kernel_c(this);
+    m_kernel->init();
+}
+
+void MainWindow::open_orvex()
+{
+    if (m_kernel)
+        m_kernel->show_main_window();
+}
+
+void MainWindow::close_orvex()
+{
+    QCoreApplication::quit();
+}
+
+void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::DoubleClick && m_kernel && !m_kernel->has_main_window())
+        m_kernel->show_main_window();
+}
+
+bool MainWindow::nativeEvent(const QByteArray &, void *message, qintptr *)
+{
+    if (m_kernel)
+        m_kernel->dispatch_native_event(message);
+    return false;
+}
+
+void MainWindow::customEvent(QEvent *event)
+{
+    if (int(event->type()) == session_event_type)
+        on_session_event(platform::session_event(static_cast<custom_event_c *>(event)->payload().toInt()));
+}
+
+void MainWindow::on_session_event(platform::session_event event)
+{
+    if (event == platform::session_event::ending) {
+        log_line(QStringLiteral("WM_QUERYENDSESSION"));
+        if (m_kernel && m_kernel->has_main_window())
+            m_kernel->close_main_window();
+        post_message(MSG_SESSION_ENDING);
+        post_message(MSG_SESSION_LOCKED);
+        return;
+    }
+    for (const auto &row : session_rows) {
+        if (row.event != event)
+            continue;
+        log_line(QLatin1String(row.log));
+        if (row.message)
+            post_message(row.message);
+        return;
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <QSystemTrayIcon>
+#include <QWidget>
+#include <memory>
+
+#include "platform/session_events.h"
+
+class orvex_kernel_c;
+
+/// The hidden top-level window of the program: it owns the tray icon, the kernel and the watch
+/// on the session, and turns session and power events into messages.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    /// Creates and starts the kernel; called once, before the event loop.
+    void init();
+
+    orvex_kernel_c *kernel() const { return m_kernel; }
+
+public Q_SLOTS:
+    void open_orvex();
+    void close_orvex();
+    void iconActivated(QSystemTrayIcon::ActivationReason reason);
+
+protected:
+    bool nativeEvent(const QByteArray &event_type, void *message, qintptr *result) override;
+    void customEvent(QEvent *event) override;
+
+private:
+    void on_session_event(platform::session_event event);
+
+    QSystemTrayIcon *m_tray_icon;
+    orvex_kernel_c *m_kernel = nullptr;
+    std::unique_ptr<platform::session_watch_i> m_session_watch;
+};

@@ -1,0 +1,258 @@
+#include "kernel/orvex_kernel.h"
+#include "kernel/comp_creator.h"
+#include "kernel/fonts.h"
+#include "kernel/ipc_frame.h"
+#include "kernel/ipc_server.h"
+#include "shared/kernel_access.h"
+#include "shared/language_index.h"
+#include "shared/log.h"
+#include "shared/message_ids.h"
+#include "shared/paths.h"
+#include "shared/settings_file.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QProcess>
+#include <QTimer>
+#include <QToolTip>
+#include <QWidget>
+
+#include "platform/file_names.h"
+
+namespace {
+
+const QString settings_file_name = QStringLiteral("OrvexSettings.ini");
+const QString general_group = QStringLiteral("GeneralSettings");
+const QString language_key = QStringLiteral("Language");
+constexpr int leftovers_delay_ms = 2000;
+
+const char tooltip_style[] =
+    "        QToolTip{            background-color: rgb(32, 39, 49);            border-radius:4px;"
+    "            color:rgba(255, 255, 255, 204);            margin:7px        }";
+
+QString library_path(const QString &name)
+{
+    return application_dir() + QString::fromStdString(platform::library_file(name.toStdString()));
+}
+
+} // namespace
+
+orvex_kernel_c::orvex_kernel_c(QWidget *main_window) : m_main_window(main_window)
+{
+    log_line(QStringLiteral("Orvex kernel start"));
+    // The application folder keeps its permissions: it is never opened to other users.
+    m_update_log = std::make_unique<log_c>();
+    m_update_log->open(data_dir(), QStringLiteral("Auto_Update"));
+    set_update_log(m_update_log.get());
+}
+
+void *orvex_kernel_c::query_interface(const iid &asked)
+{
+    return answer_query<orvex_kernel_i, listener_mgr_i, language_mgr_i, module_mgr_owner_i, translator_mgr_owner_i,
+                        settings_tool_owner_i, general_settings_mgr_owner_i, system_volume_monitor_owner_i,
+                        mic_monitor_owner_i, notification_center_owner_i, macro_mgr_owner_i, message_center_owner_i,
+                        main_widget_owner_i, lumafx_mgr_owner_i, static_data_mgr_owner_i, auto_updater_owner_i,
+                        main_frame_owner_i, support_owner_i, google_analytics_tool_owner_i, low_battery_center_owner_i,
+                        plugin_mgr_owner_i, win_msg_processor_mgr_i, generic_usage_i, ipc_server_owner_i,
+                        queue_overlay_mgr_owner_i, battery_tray_icon_owner_i, game_input_owner_i>(this, asked);
+}
+
+template <class I>
+released_ptr<I> orvex_kernel_c::create(u16 type)
+{
+    return released_ptr<I>(m_factory ? static_cast<I *>(m_factory->create(type, I::id)) : nullptr);
+}
+
+QLibrary *orvex_kernel_c::load_module_library(const QString &name)
+{
+    const QString path = library_path(name);
+    if (!QFileInfo::exists(path)) {
+        log_line(QStringLiteral("Try to load %1, but dll not exist.").arg(path), true);
+        return nullptr;
+    }
+    auto *library = new QLibrary(path, this);
+    if (!library->load()) {
+        log_line(QStringLiteral("Try to load %1 failed!").arg(path), true);
+        delete library;
+        return nullptr;
+    }
+    if (auto init_module = reinterpret_cast<init_module_fn>(library->resolve("init_module")))
+        init_module(m_factory.get());
+    log_line(QStringLiteral("Load %1 success.").arg(path));
+    return library;
+}
+
+void orvex_kernel_c::init()
+{
+    m_factory = std::make_unique<comp_creator_c>();
+    set_comp_creator(m_factory.get());
+    m_factory->set_owner(static_cast<orvex_kernel_i *>(this));
+
+    load_services();
+    load_translator();
+    load_light_effects();
+    load_plugin_manager();
+    register_fonts();
+    qApp->setStyleSheet(QLatin1String(tooltip_style));
+    init_language();
+    m_game_input = create<game_input_i>(comp_type::game_input);
+
+    m_ipc_server = std::make_unique<ipc_server_c>(this);
+
+    start_device_service();
+    start_session_monitor();
+    if (!m_volume_monitor)
+        m_volume_monitor = create<system_volume_monitor_i>(comp_type::system_volume_monitor);
+    if (!m_mic_monitor)
+        m_mic_monitor = create<mic_monitor_i>(comp_type::mic_monitor);
+    QTimer::singleShot(leftovers_delay_ms, this, &orvex_kernel_c::remove_install_leftovers);
+}
+
+void orvex_kernel_c::load_services()
+{
+    m_services_library = load_module_library(QStringLiteral("Quillet.dll"));
+    if (!m_services_library) {
+        log_line(QStringLiteral("Initial Quillet module failed."), true);
+        return;
+    }
+    if (!m_settings_tool)
+        m_settings_tool = create<settings_tool_i>(comp_type::settings_tool);
+    if (m_settings_tool)
+        m_settings_tool->init();
+    if (!m_message_center)
+        m_message_center = create<message_center_i>(comp_type::message_center);
+    if (!m_notification_center)
+        m_notification_center = create<notification_center_i>(comp_type::notification_center);
+    if (!m_analytics)
+        m_analytics = create<google_analytics_tool_i>(comp_type::google_analytics_tool);
+    if (!m_low_battery)
+        m_low_battery = create<low_battery_center_i>(comp_type::low_battery_center);
+    log_line(QStringLiteral("Initial Quillet module success."));
+}
+
+void orvex_kernel_c::load_translator()
+{
+    if (m_translator)
+        return;
+    m_translator_library = load_module_library(QStringLiteral("Verbano.dll"));
+    if (m_translator_library)
+        m_translator = create<translator_mgr_i>(comp_type::translator_mgr);
+    if (m_translator)
+        log_line(QStringLiteral("Initial translator mgr success."));
+    else
+        log_line(QStringLiteral("Initial translator mgr failed."), true);
+}
+
+void orvex_kernel_c::load_light_effects()
+{
+    m_light_effect_library = load_module_library(QStringLiteral("Lumafx/Lumafx.dll"));
+    if (!m_light_effect_library) {
+        log_line(QStringLiteral("Initial light effect module failed."), true);
+        return;
+    }
+    if (!m_lumafx)
+        m_lumafx = create<lumafx_mgr_i>(comp_type::lumafx_mgr);
+    if (m_lumafx)
+        m_lumafx->set_owner(this);
+    log_line(QStringLiteral("Initial light effect module success."));
+}
+
+void orvex_kernel_c::load_plugin_manager()
+{
+    log_line(QStringLiteral("Initial plugin manager...."), true);
+    m_plugin_library = load_module_library(QStringLiteral("Plugin/Annexor.dll"));
+    if (!m_plugin_library) {
+        log_line(QStringLiteral("Initial plugin manager module failed."), true);
+        return;
+    }
+    if (!m_plugin_mgr)
+        m_plugin_mgr = create<plugin_mgr_i>(comp_type::plugin_mgr);
+    log_line(QStringLiteral("Initial plugin manager success."));
+}
+
+void orvex_kernel_c::register_fonts()
+{
+    register_suite_fonts();
+    // The resource library names the system's Noto families for the languages that need them.
+    m_resource_library = load_module_library(QStringLiteral("Depotra.dll"));
+}
+
+void orvex_kernel_c::init_language()
+{
+    settings_file settings(setting_dir(), settings_file_name);
+    if (settings.exists()) {
+        m_language = static_cast<u16>(settings.value(general_group, language_key, 0).toUInt());
+    } else {
+        // Stored at once, or the next start would not know it and fall back to English.
+        m_language = system_ui_language_index();
+        settings.set_value(general_group, language_key, m_language);
+        settings.sync();
+    }
+    apply_language();
+}
+
+void orvex_kernel_c::apply_language()
+{
+    QFont font;
+    const QString family = QLatin1String(tooltip_font_family(m_language));
+    if (!family.isEmpty())
+        font.setFamilies({family});
+    font.setPixelSize(14);
+    font.setStyle(QFont::StyleNormal);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setLetterSpacing(QFont::PercentageSpacing, 102);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    QToolTip::setFont(font);
+    m_listeners.notify([](listener_i *listener) {
+        if (auto *language = query<language_listener_i>(listener))
+            language->on_language_changed();
+    });
+}
+
+void orvex_kernel_c::set_language(u16 index)
+{
+    if (index == m_language)
+        return;
+    m_language = index;
+    apply_language();
+    settings_file settings(setting_dir(), settings_file_name);
+    settings.set_value(general_group, language_key, index);
+    settings.sync();
+    post_message(MSG_LANGUAGE_CHANGED, make_payload(qint16(index)));
+}
+
+void orvex_kernel_c::show_main_window()
+{
+    if (m_stopping)
+        return;
+    log_line(QStringLiteral("Show main window."));
+}
+
+void orvex_kernel_c::add_processor(win_msg_processor_i *processor)
+{
+    if (!m_main_window || !m_processors.add(processor))
+        return;
+    processor->attach(static_cast<quintptr>(m_main_window->winId()));
+}
+
+void orvex_kernel_c::dispatch_native_event(const void *event)
+{
+    m_processors.notify([event](win_msg_processor_i *processor) { processor->process(event); });
+}
+
+bool orvex_kernel_c::get(QString, QByteArray &)
+{
+    // "ControlButtonsGeometry" is answered only while the main window is open.
+    return false;
+}
+
+void orvex_kernel_c::send(u16 product, u16 command, QByteArray data)
+{
+    if (!has_main_window() || !m_ipc_server || !m_ipc_server->has_socket(device_service_product))
+        return;
+    log_line(QStringLiteral("orvex_kernel_c::ipc_send_data;Product_type:%1;CMD:%2").arg(product).arg(command), true);
+    m_ipc_server->send_data(device_service_product, make_payload(qint16(command), qint16(product), data));
+}

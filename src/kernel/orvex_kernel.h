@@ -1,0 +1,157 @@
+#pragma once
+// The service locator of the main program: it creates and owns every manager and component, and
+// answers the interfaces through which they are found.
+#include "shared/component_interfaces.h"
+#include "shared/listener_list.h"
+#include "shared/lumafx_interfaces.h"
+#include "shared/services.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QLibrary;
+class QProcess;
+class QWidget;
+class comp_creator_c;
+class ipc_server_c;
+class log_c;
+
+class orvex_kernel_c : public QObject,
+                       public orvex_kernel_i,
+                       public listener_mgr_i,
+                       public language_mgr_i,
+                       public module_mgr_owner_i,
+                       public translator_mgr_owner_i,
+                       public settings_tool_owner_i,
+                       public general_settings_mgr_owner_i,
+                       public system_volume_monitor_owner_i,
+                       public mic_monitor_owner_i,
+                       public notification_center_owner_i,
+                       public macro_mgr_owner_i,
+                       public message_center_owner_i,
+                       public main_widget_owner_i,
+                       public lumafx_mgr_owner_i,
+                       public static_data_mgr_owner_i,
+                       public auto_updater_owner_i,
+                       public main_frame_owner_i,
+                       public support_owner_i,
+                       public google_analytics_tool_owner_i,
+                       public low_battery_center_owner_i,
+                       public plugin_mgr_owner_i,
+                       public win_msg_processor_mgr_i,
+                       public generic_usage_i,
+                       public ipc_server_owner_i,
+                       public queue_overlay_mgr_owner_i,
+                       public battery_tray_icon_owner_i,
+                       public game_input_owner_i {
+public:
+    /// `main_window` is the hidden top-level window that owns the kernel.
+    explicit orvex_kernel_c(QWidget *main_window);
+    ~orvex_kernel_c() override;
+
+    // interface_i, for every part
+    void *query_interface(const iid &asked) override;
+    void release() override { delete this; }
+
+    // orvex_kernel_i
+    void init() override;
+    void show_main_window() override;
+    void close_main_window() override {}
+    bool has_main_window() override { return false; }
+    QWidget *module_content_widget() override { return nullptr; }
+    orvex_overlay_i *overlay_host(bool) override { return nullptr; }
+
+    // listener_mgr_i
+    void add_listener(listener_i *listener) override { m_listeners.add(listener); }
+    void remove_listener(listener_i *listener) override { m_listeners.remove(listener); }
+
+    // language_mgr_i
+    u16 language() override { return m_language; }
+    void set_language(u16 index) override;
+
+    // owner interfaces
+    module_mgr_i *module_mgr() override { return nullptr; }
+    translator_mgr_i *translator_mgr() override { return m_translator.get(); }
+    settings_tool_i *settings_tool() override { return m_settings_tool.get(); }
+    general_settings_mgr_i *general_settings_mgr() override { return nullptr; }
+    system_volume_monitor_i *system_volume_monitor() override { return m_volume_monitor.get(); }
+    mic_monitor_i *mic_monitor() override { return m_mic_monitor.get(); }
+    notification_center_i *notification_center() override { return m_notification_center.get(); }
+    void set_bell_count(u32) override {}
+    macro_mgr_i *macro_mgr() override { return nullptr; }
+    message_center_i *message_center() override { return m_message_center.get(); }
+    QWidget *main_widget() override { return nullptr; }
+    QRect main_widget_rect() override { return {0, 0, 800, 600}; }
+    lumafx_mgr_i *lumafx_mgr() override { return m_lumafx.get(); }
+    static_data_mgr_i *static_data_mgr() override { return nullptr; }
+    auto_updater_i *auto_updater() override { return nullptr; }
+    QSize main_frame_size() override { return {100, 100}; }
+    support_i *support() override { return nullptr; }
+    google_analytics_tool_i *google_analytics_tool() override { return m_analytics.get(); }
+    low_battery_center_i *low_battery_center() override { return m_low_battery.get(); }
+    plugin_mgr_i *plugin_mgr() override { return m_plugin_mgr.get(); }
+    queue_overlay_mgr_i *queue_overlay_mgr() override { return nullptr; }
+    battery_tray_icon_i *battery_tray_icon() override { return nullptr; }
+    game_input_i *game_input() override { return m_game_input.get(); }
+
+    // win_msg_processor_mgr_i
+    void add_processor(win_msg_processor_i *processor) override;
+    void remove_processor(win_msg_processor_i *processor) override { m_processors.remove(processor); }
+    /// Hands a native event of the main window to every processor.
+    void dispatch_native_event(const void *event);
+
+    // generic_usage_i
+    bool get(QString key, QByteArray &out) override;
+    bool set(QString, QByteArray) override { return false; }
+    bool trigger(QString, QByteArray) override { return false; }
+
+    // ipc_server_owner_i
+    void send(u16 product, u16 command, QByteArray data) override;
+
+private:
+    QLibrary *load_module_library(const QString &name);
+    template <class I>
+    released_ptr<I> create(u16 type);
+    void load_services();
+    void load_translator();
+    void load_light_effects();
+    void load_plugin_manager();
+    void register_fonts();
+    void init_language();
+    void apply_language();
+    void start_device_service();
+    void stop_device_service();
+    void start_session_monitor();
+    void remove_install_leftovers();
+    void unload_libraries();
+
+    QPointer<QWidget> m_main_window;
+    std::unique_ptr<comp_creator_c> m_factory;
+    std::unique_ptr<log_c> m_update_log;
+    u16 m_language = 0;
+    bool m_stopping = false;
+
+    QLibrary *m_services_library = nullptr;
+    QLibrary *m_translator_library = nullptr;
+    QLibrary *m_resource_library = nullptr;
+    QLibrary *m_light_effect_library = nullptr;
+    QLibrary *m_plugin_library = nullptr;
+
+    released_ptr<settings_tool_i> m_settings_tool;
+    released_ptr<message_center_i> m_message_center;
+    released_ptr<notification_center_i> m_notification_center;
+    released_ptr<google_analytics_tool_i> m_analytics;
+    released_ptr<low_battery_center_i> m_low_battery;
+    released_ptr<translator_mgr_i> m_translator;
+    released_ptr<lumafx_mgr_i> m_lumafx;
+    released_ptr<plugin_mgr_i> m_plugin_mgr;
+    released_ptr<game_input_i> m_game_input;
+    released_ptr<system_volume_monitor_i> m_volume_monitor;
+    released_ptr<mic_monitor_i> m_mic_monitor;
+    std::unique_ptr<ipc_server_c> m_ipc_server;
+    std::unique_ptr<QProcess> m_device_service;
+
+    listener_list<listener_i> m_listeners;
+    listener_list<win_msg_processor_i> m_processors;
+};

@@ -1,0 +1,30 @@
+#include "kernel/run_guard.h"
+
+#include <QCryptographicHash>
+
+#include "platform/instance_lock.h"
+
+namespace {
+
+QString derive(const QString &key, const char *suffix)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArray(key.toUtf8() + suffix), QCryptographicHash::Sha1).toHex());
+}
+
+} // namespace
+
+run_guard_c::run_guard_c(const QString &key)
+    : m_key(key), m_lock_key(derive(key, "_memLockKey")), m_shared_key(derive(key, "_sharedmemKey"))
+{}
+
+run_guard_c::~run_guard_c() = default;
+
+bool run_guard_c::take_instance()
+{
+    // The lock is a file lock of the user's own: it ends with the process, however it ends, and
+    // never shuts out another user.
+    if (!m_lock)
+        m_lock = platform::instance_lock_i::take(m_shared_key.toStdString());
+    return m_lock != nullptr;
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include "shared/services.h"
+
+#include <QList>
+#include <QObject>
+
+class QLibrary;
+
+/// Finds the plug-in libraries in the application's "Plugin/" folder, creates their plug-ins and
+/// owns them. It is created while the kernel starts, before the services that plug-ins look up,
+/// so the libraries are loaded from the event loop.
+class plugin_mgr_c final : public QObject, public plugin_mgr_i, public generic_usage_i {
+public:
+    plugin_mgr_c();
+    ~plugin_mgr_c() override;
+
+    void *query_interface(const iid &asked) override
+    {
+        return answer_query<plugin_mgr_i, generic_usage_i>(this, asked);
+    }
+    void release() override { delete this; }
+
+    QList<u16> plugin_ids() override;
+    void plugins(QList<plugin_i *> &out) override { out = m_plugins; }
+    plugin_i *plugin(u16 plugin_id) override;
+    /// This manager has no page of its own: it reports itself unavailable, and the main window
+    /// offers no button that leads here.
+    void show_manager_page() override {}
+
+    bool get(QString key, QByteArray &out) override;
+    bool set(QString, QByteArray) override { return false; }
+    bool trigger(QString, QByteArray) override { return false; }
+
+private:
+    void load_plugins();
+
+    QList<plugin_i *> m_plugins;
+    QList<QLibrary *> m_libraries;
+};

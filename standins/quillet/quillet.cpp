@@ -1,0 +1,55 @@
+// The services library: product database, message centre, notification centre, analytics and
+// the low-battery centre, registered with the host's component factory.
+#include "message_center.h"
+#include "notification_center.h"
+#include "settings_tool.h"
+
+namespace {
+
+/// Records nothing and sends nothing: the suite has no analytics service.
+class google_analytics_tool_c final : public google_analytics_tool_i {
+public:
+    void *query_interface(const iid &asked) override { return answer_query<google_analytics_tool_i>(this, asked); }
+    void release() override { delete this; }
+    void send_event(QString, QString, QString, QString, QString, QString) override {}
+};
+
+/// Exists for the kernel to hold; the suite asks nothing more of it.
+class low_battery_center_c final : public low_battery_center_i {
+public:
+    void *query_interface(const iid &asked) override { return answer_query<low_battery_center_i>(this, asked); }
+    void release() override { delete this; }
+};
+
+struct registration {
+    u16 type;
+    comp_factory factory;
+};
+
+// clang-format off
+const registration registrations[] = {
+    {comp_type::settings_tool,         [] { return static_cast<interface_i *>(static_cast<settings_tool_i *>(new settings_tool_c)); }},
+    {comp_type::message_center,        [] { return static_cast<interface_i *>(new message_center_c); }},
+    {comp_type::notification_center,   [] { return static_cast<interface_i *>(new notification_center_c); }},
+    {comp_type::google_analytics_tool, [] { return static_cast<interface_i *>(new google_analytics_tool_c); }},
+    {comp_type::low_battery_center,    [] { return static_cast<interface_i *>(new low_battery_center_c); }},
+};
+// clang-format on
+
+} // namespace
+
+ORVEX_EXPORT void init_module(comp_creator_i *factory)
+{
+    set_comp_creator(factory);
+    if (factory)
+        for (const auto &r : registrations)
+            factory->register_creator(r.factory, r.type);
+}
+
+ORVEX_EXPORT void exit_module()
+{
+    if (auto *factory = comp_creator())
+        for (const auto &r : registrations)
+            factory->unregister_creator(r.type);
+    set_comp_creator(nullptr);
+}
