@@ -29,6 +29,8 @@ struct hid_collection {
     std::size_t input_report_length = 0;
     std::size_t output_report_length = 0;
     std::size_t feature_report_length = 0;
+    /// Whether this process may open it for reading and writing.
+    bool accessible = true;
 };
 
 enum class device_class { hid, usb_device, serial_port };

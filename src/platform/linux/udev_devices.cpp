@@ -34,9 +34,13 @@ std::vector<hid_collection> udev_devices::collections()
 {
     std::lock_guard lock(m_lock);
     std::vector<hid_collection> result;
-    for (const auto &node : nodes())
-        for (auto &record : hid::collections_of(node))
+    for (const auto &node : nodes()) {
+        const bool accessible = access(node.node.c_str(), R_OK | W_OK) == 0;
+        for (auto &record : hid::collections_of(node)) {
+            record.accessible = accessible;
             result.push_back(std::move(record));
+        }
+    }
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/simulated/sim_protocol.h"
 
+#include "platform/hid/hid_node.h"
 #include "shared/byte_reader.h"
 
 #include <QDataStream>
@@ -105,6 +106,8 @@ std::optional<message> decode(const std::uint8_t *data, std::size_t size)
         return std::nullopt;
     return frame;
 }
+
+std::string container_id_for(const std::string &device_name) { return hid::container_id_of("sim:" + device_name); }
 
 int connect_to(const std::string &socket_path)
 {

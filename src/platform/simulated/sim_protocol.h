@@ -70,6 +70,9 @@ std::vector<std::uint8_t> encode(const message &frame);
 /// Nothing when the bytes are no whole frame.
 std::optional<message> decode(const std::uint8_t *data, std::size_t size);
 
+/// The container id that the simulator gives the interfaces of one device.
+std::string container_id_for(const std::string &device_name);
+
 // Blocking socket helpers; each returns false or -1 on failure.
 int connect_to(const std::string &socket_path);
 bool send_frame(int socket, const message &frame);
