@@ -21,20 +21,20 @@ class device_module_i : public interface_i {
 public:
     static constexpr iid id = make_iid(0x496AB58B, 0x01F6, 0x49A2, 0x8E1A5D4A498D178C);
 
-    virtual void name(QString &out) = 0;                             // 1
-    virtual u16 type() = 0;                                          // 2
+    virtual void name(QString &out) = 0; // 1
+    virtual u16 type() = 0;              // 2
     /// 0 ready; 1, 3 and 6 working (6 busy); 2 and 5 an update is offered; 8 the device
     /// belongs to the previous suite.
-    virtual u16 module_state() = 0;                                  // 3
-    virtual profile_mgr_owner_i *profile_owner() = 0;                // 4
-    virtual void init(orvex_kernel_i *kernel) = 0;                   // 5
-    virtual void show(QWidget *container, u16 page) = 0;             // 6
-    virtual void select_bookmark(u16 bookmark) = 0;                  // 7
-    virtual void hide() = 0;                                         // 8
-    virtual QWidget *tile() = 0;                                     // 9
-    virtual void bookmarks(QList<module_bookmark> &out) = 0;         // 10
-    virtual void reserved_11() {}                                    // 11
-    virtual void start_update() = 0;                                 // 12
+    virtual u16 module_state() = 0;                          // 3
+    virtual profile_mgr_owner_i *profile_owner() = 0;        // 4
+    virtual void init(orvex_kernel_i *kernel) = 0;           // 5
+    virtual void show(QWidget *container, u16 page) = 0;     // 6
+    virtual void select_bookmark(u16 bookmark) = 0;          // 7
+    virtual void hide() = 0;                                 // 8
+    virtual QWidget *tile() = 0;                             // 9
+    virtual void bookmarks(QList<module_bookmark> &out) = 0; // 10
+    virtual void reserved_11() {}                            // 11
+    virtual void start_update() = 0;                         // 12
     virtual ~device_module_i() = default;
 };
 
@@ -54,15 +54,15 @@ class module_ui_i : public interface_i {
 public:
     static constexpr iid id = make_iid(0x036746A6, 0x1EAD, 0x48BD, 0xA8AD34AC2D5BC01A);
 
-    virtual void connection_name(QString &out) = 0;                  // 1
+    virtual void connection_name(QString &out) = 0; // 1
     /// 0 USB, 1 dongle, 2 Wi-Fi, 3 Bluetooth.
-    virtual int connection_kind() = 0;                               // 2
-    virtual bool has_battery() = 0;                                  // 3
-    virtual int battery_level() = 0;                                 // 4
-    virtual bool is_charging() = 0;                                  // 5
-    virtual void reserved_6() {}                                     // 6
-    virtual void info_rows(QList<module_info_row> &out) = 0;         // 7
-    virtual void menu_entries(QList<module_menu_entry> &out) = 0;    // 8
+    virtual int connection_kind() = 0;                            // 2
+    virtual bool has_battery() = 0;                               // 3
+    virtual int battery_level() = 0;                              // 4
+    virtual bool is_charging() = 0;                               // 5
+    virtual void reserved_6() {}                                  // 6
+    virtual void info_rows(QList<module_info_row> &out) = 0;      // 7
+    virtual void menu_entries(QList<module_menu_entry> &out) = 0; // 8
     virtual ~module_ui_i() = default;
 };
 
@@ -81,9 +81,9 @@ public:
     virtual void reserved_11() {}
     virtual void reserved_12() {}
     virtual void reserved_13() {}
-    virtual int current_profile() = 0;                               // 14
-    virtual void set_current_profile(int index) = 0;                 // 15
-    virtual int profile_count() = 0;                                 // 16
+    virtual int current_profile() = 0;               // 14
+    virtual void set_current_profile(int index) = 0; // 15
+    virtual int profile_count() = 0;                 // 16
     virtual ~profile_mgr_i() = default;
 };
 
@@ -152,10 +152,10 @@ class module_mgr_i : public interface_i {
 public:
     static constexpr iid id = make_iid(0xFB50D014, 0x8C7D, 0x47CF, 0xAAA211C119127431);
 
-    virtual void init() = 0;                                         // 2
+    virtual void init() = 0; // 2
     /// Later, from the event loop; nothing when the type's module lives.
-    virtual void load_module(u16 type) = 0;                          // 3
-    virtual void unload_module(u16 type) = 0;                        // 4
+    virtual void load_module(u16 type) = 0;   // 3
+    virtual void unload_module(u16 type) = 0; // 4
     /// Called by a module's `init_module`: the component type that serves a device type.
     virtual void set_define_value(u16 type, u16 component_type) = 0; // 5
     virtual void remove_define_value(u16 type) = 0;                  // 6
@@ -166,10 +166,10 @@ public:
     virtual dravel_coordinator_i *dravel_coordinator() = 0;          // 11
     virtual QList<u16> available_types() = 0;                        // 12
     /// The types that count as connected; a type may be listed without a module object.
-    virtual QList<u16> loaded_types() = 0;                           // 13
-    virtual QList<u16> missing_module_types() = 0;                   // 14
-    virtual void set_active_module(device_module_i *module) = 0;     // 15
-    virtual void set_active_type(u16 type) = 0;                      // 16
+    virtual QList<u16> loaded_types() = 0;                       // 13
+    virtual QList<u16> missing_module_types() = 0;               // 14
+    virtual void set_active_module(device_module_i *module) = 0; // 15
+    virtual void set_active_type(u16 type) = 0;                  // 16
     virtual ~module_mgr_i() = default;
 };
 

@@ -1,9 +1,9 @@
 #include "devices/detection/hid_detector.h"
 
 #include "platform/hid_devices.h"
+#include "shared/byte_reader.h"
 #include "shared/custom_event.h"
 #include "shared/hid_api.h"
-#include "shared/byte_reader.h"
 #include "shared/settings_accessors.h"
 
 #include <QCoreApplication>
@@ -44,7 +44,7 @@ QList<iid> read_guid_list(const QByteArray &bytes)
         const auto element = reader.bytes();
         if (!element)
             return {};
-        iid id {};
+        iid id{};
         std::memcpy(id.bytes, element->constData(), std::min<qsizetype>(element->size(), sizeof id.bytes));
         result.append(id);
     }

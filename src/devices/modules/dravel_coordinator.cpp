@@ -14,8 +14,7 @@ constexpr int key_slots = 5;
 
 void dravel_coordinator_c::notify_shift(u16 vendor_id, u16 product_id, u8 a, u8 b)
 {
-    post_custom_event_bytes(this, shift_event,
-                            make_payload(qint16(vendor_id), qint16(product_id), qint8(a), qint8(b)));
+    post_custom_event_bytes(this, shift_event, make_payload(qint16(vendor_id), qint16(product_id), qint8(a), qint8(b)));
 }
 
 void dravel_coordinator_c::customEvent(QEvent *event)
@@ -34,7 +33,7 @@ QList<dravel_device_record> dravel_coordinator_c::collect_devices()
         auto *identity = query<device_identity_i>(module);
         if (!identity || !query<device_dravel_i>(module))
             continue;
-        dravel_device_record record {};
+        dravel_device_record record{};
         record.vendor_id = identity->vid();
         record.product_id = identity->pid();
         QString name;

@@ -16,7 +16,10 @@ namespace {
 
 constexpr const char *version_file = "Version.ini";
 
-QString hex(u16 value) { return QString::number(value, 16); }
+QString hex(u16 value)
+{
+    return QString::number(value, 16);
+}
 
 bool interface_present(u16 vendor_id, u16 product_id)
 {
@@ -136,8 +139,8 @@ void module_mgr_c::on_device_disconnected(u16 vendor_id, u16 product_id)
     if (type == 0)
         return;
     if (!interface_present(vendor_id, product_id)) {
-        const bool partner_counts = (partner_vid != vendor_id || partner_pid != product_id) &&
-                                    interface_present(partner_vid, partner_pid);
+        const bool partner_counts =
+            (partner_vid != vendor_id || partner_pid != product_id) && interface_present(partner_vid, partner_pid);
         if (!partner_counts)
             m_loaded_types.removeOne(type);
     }

@@ -23,7 +23,10 @@ constexpr int request_event = 1002;
 constexpr int threads_per_module = 2;
 
 /// The key of a library: its file name up to the first dot.
-QString library_key(const QString &path) { return QFileInfo(path).fileName().section(u'.', 0, 0); }
+QString library_key(const QString &path)
+{
+    return QFileInfo(path).fileName().section(u'.', 0, 0);
+}
 
 std::optional<qint16> payload_value(QEvent *event)
 {
@@ -45,7 +48,10 @@ void module_mgr_c::load_module(u16 type)
         post_custom_event_bytes(this, load_event, make_payload(qint16(type)));
 }
 
-void module_mgr_c::unload_module(u16 type) { post_custom_event_bytes(this, unload_event, make_payload(qint16(type))); }
+void module_mgr_c::unload_module(u16 type)
+{
+    post_custom_event_bytes(this, unload_event, make_payload(qint16(type)));
+}
 
 void module_mgr_c::customEvent(QEvent *event)
 {

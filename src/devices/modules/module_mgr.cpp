@@ -60,7 +60,10 @@ device_module_i *module_mgr_c::find_module(u16 type)
     return nullptr;
 }
 
-dravel_coordinator_i *module_mgr_c::dravel_coordinator() { return query<dravel_coordinator_i>(m_coordinator); }
+dravel_coordinator_i *module_mgr_c::dravel_coordinator()
+{
+    return query<dravel_coordinator_i>(m_coordinator);
+}
 
 bool module_mgr_c::module_of_master_lives(u16 master)
 {
@@ -160,7 +163,8 @@ bool module_mgr_c::get(QString key, QByteArray &out)
         if (!number)
             return false;
         const QString path = module_path(type);
-        return !path.isEmpty() && QFileInfo::exists(path) && m_libraries.contains(QFileInfo(path).fileName().section(u'.', 0, 0));
+        return !path.isEmpty() && QFileInfo::exists(path) &&
+               m_libraries.contains(QFileInfo(path).fileName().section(u'.', 0, 0));
     }
     if (key == QLatin1String("Orvex1LegacyDevices")) {
         // No device of the previous generation is recognised, so the list is always empty.
