@@ -26,6 +26,10 @@ find_program(ORVEX_MOLD mold)
 if(ORVEX_MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    # ccache caches sources that use the precompiled header only when it sees its preprocessing.
+    add_compile_options(-fpch-preprocess)
+endif()
 set(CMAKE_AUTOMOC ON)
 
 # One precompiled header for all Qt code.
@@ -103,7 +107,7 @@ function(orvex_test name)
     set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM orvex_pch)
     target_compile_definitions(${name} PRIVATE
         ORVEX_APP_DIR="${ORVEX_APP_DIR}" ORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        ORVEX_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+        ORVEX_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots" ORVEX_VERSION="${PROJECT_VERSION}")
     if(arg_NEEDS_APP)
         add_dependencies(${name} orvex_app)
     endif()

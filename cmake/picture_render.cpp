@@ -1,7 +1,7 @@
 // Renders the pictures of one list file (see pictures.cmake) into PNG files.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>

@@ -18,7 +18,8 @@
 
 namespace {
 
-QString g_application_dir;
+/// Names the application folder to every library of a host that embeds the kernel.
+constexpr char application_dir_variable[] = "ORVEX_APPLICATION_DIR";
 
 QString made(const QString &folder)
 {
@@ -61,15 +62,18 @@ QString change_log_dir()
 
 QString application_dir()
 {
-    if (!g_application_dir.isEmpty())
-        return g_application_dir;
+    if (const QString named = qEnvironmentVariable(application_dir_variable); !named.isEmpty())
+        return named;
     const QString program = QString::fromStdString(platform::own_executable());
     return QFileInfo(program).absolutePath() + u'/';
 }
 
 void override_application_dir(const QString &folder)
 {
-    g_application_dir = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+    if (folder.isEmpty())
+        qunsetenv(application_dir_variable);
+    else
+        qputenv(application_dir_variable, QFile::encodeName(folder.endsWith(u'/') ? folder : folder + u'/'));
 }
 
 QString language_code(unsigned language_index)

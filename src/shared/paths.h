@@ -19,7 +19,8 @@ QString change_log_dir();
 
 /// The folder of the running program file.
 QString application_dir();
-/// Names another application folder for a host that embeds the kernel (a test program).
+/// Names another application folder for a host that embeds the kernel (a test program); every
+/// library of the process sees it.
 void override_application_dir(const QString &folder);
 
 /// The server language code of a language index: "de", "fr" or "en".

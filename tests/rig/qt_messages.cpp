@@ -35,7 +35,10 @@ bool consume_expected(const QString &message)
     return false;
 }
 
-void install_message_handler() { qInstallMessageHandler(handler); }
+void install_message_handler()
+{
+    qInstallMessageHandler(handler);
+}
 
 expected_warning::expected_warning(const QString &pattern) : m_pattern(pattern)
 {

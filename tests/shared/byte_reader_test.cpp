@@ -5,7 +5,8 @@
 
 TEST(byte_reader, reads_what_a_data_stream_wrote)
 {
-    const QByteArray bytes = make_payload(qint16(-255), qint32(7), QByteArray("abc"), QStringLiteral("hé"), QByteArray());
+    const QByteArray bytes =
+        make_payload(qint16(-255), qint32(7), QByteArray("abc"), QStringLiteral("hé"), QByteArray());
     byte_reader in(bytes);
     EXPECT_EQ(in.i16(), qint16(-255));
     EXPECT_EQ(in.i32(), 7);

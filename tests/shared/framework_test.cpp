@@ -66,7 +66,7 @@ TEST(listener_list, skips_listeners_removed_while_the_list_is_told)
         if (item == &a)
             list.remove(&b);
     });
-    EXPECT_EQ(told, (std::vector<int> {1, 3}));
+    EXPECT_EQ(told, (std::vector<int>{1, 3}));
 }
 
 TEST(custom_event, carries_a_null_value_or_the_given_payload_to_the_receiver)

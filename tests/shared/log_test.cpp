@@ -1,22 +1,21 @@
+#include "rig/files.h"
 #include "shared/log.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList log_files(const QString &folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
-
-QByteArray read_all(const QString &path)
+QStringList log_files(const QString &folder)
 {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
+
+using rig::read_file;
 
 } // namespace
 
@@ -27,7 +26,7 @@ TEST(log, writes_stamped_crlf_lines_and_rolls_over_past_the_limit)
     log.open(home.path() + u'/', QStringLiteral("Unit"));
     const QString folder = home.path() + QStringLiteral("/Log/Unit/");
     log.write(QStringLiteral("first"));
-    const QByteArray text = read_all(log.file_name());
+    const QByteArray text = read_file(log.file_name());
     EXPECT_TRUE(text.endsWith(" first\r\n")) << text.constData();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}_\\d\\d:\\d\\d:\\d\\d:\\d{1,3} first"))
                     .match(QString::fromUtf8(text))
@@ -37,7 +36,7 @@ TEST(log, writes_stamped_crlf_lines_and_rolls_over_past_the_limit)
     log.write(QStringLiteral("after"));
     QByteArray all;
     for (const QString &name : log_files(folder))
-        all += read_all(folder + name);
+        all += read_file(folder + name);
     EXPECT_TRUE(all.contains(" first\r\n") && all.contains(" after\r\n")) << "no line is lost in a roll-over";
     EXPECT_LE(log_files(folder).size(), 2);
 }
@@ -75,7 +74,7 @@ TEST(log, keeps_writing_to_the_old_file_when_a_new_one_cannot_be_made)
     log.write(QStringLiteral("kept"));
     const QStringList moved = QDir(folder + QStringLiteral("_moved")).entryList(QDir::Files);
     ASSERT_EQ(moved.size(), 1);
-    EXPECT_TRUE(read_all(folder + QStringLiteral("_moved/") + moved[0]).contains("kept"));
+    EXPECT_TRUE(read_file(folder + QStringLiteral("_moved/") + moved[0]).contains("kept"));
 }
 
 TEST(log, lines_from_many_threads_stay_whole)
@@ -93,7 +92,7 @@ TEST(log, lines_from_many_threads_stay_whole)
         thread->start();
     for (auto &thread : threads)
         thread->wait();
-    const QList<QByteArray> lines = read_all(log.file_name()).split('\n');
+    const QList<QByteArray> lines = read_file(log.file_name()).split('\n');
     int whole = 0;
     for (const QByteArray &line : lines)
         if (!line.isEmpty()) {

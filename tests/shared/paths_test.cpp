@@ -1,3 +1,4 @@
+#include "rig/files.h"
 #include "shared/paths.h"
 
 #include <QDir>
@@ -7,19 +8,11 @@
 
 namespace {
 
+using rig::read_file;
+
 void write_file(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
+    ASSERT_TRUE(rig::write_file(path, bytes));
 }
 
 } // namespace

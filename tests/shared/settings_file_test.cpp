@@ -19,7 +19,7 @@ TEST(settings_file, groups_keys_and_the_file_name_match_without_case)
               QStringLiteral("kv_orvex_ii_42"));
     settings.set_value(QStringLiteral("LOCAL_SERVER_NAME"), QStringLiteral("kv_orvex_ii"), QStringLiteral("next"));
     ASSERT_TRUE(settings.sync());
-    EXPECT_EQ(settings.keys(QStringLiteral("local_server_name")), QStringList {QStringLiteral("KV_Orvex_II")})
+    EXPECT_EQ(settings.keys(QStringLiteral("local_server_name")), QStringList{QStringLiteral("KV_Orvex_II")})
         << "an existing key is written under its own spelling";
 }
 

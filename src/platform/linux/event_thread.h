@@ -9,8 +9,8 @@ namespace platform::linux_impl {
 /// (-1: no limit).
 class event_thread {
 public:
-    event_thread(std::function<int()> descriptor, std::function<int()> events,
-                 std::function<int()> timeout_ms, std::function<void()> on_ready);
+    event_thread(std::function<int()> descriptor, std::function<int()> events, std::function<int()> timeout_ms,
+                 std::function<void()> on_ready);
     ~event_thread();
 
     event_thread(const event_thread &) = delete;

@@ -19,9 +19,15 @@ std::string replace_suffix(std::string_view name, std::string_view suffix, std::
 
 } // namespace
 
-std::string library_file(std::string_view name) { return replace_suffix(name, ".dll", ".so"); }
+std::string library_file(std::string_view name)
+{
+    return replace_suffix(name, ".dll", ".so");
+}
 
-std::string program_file(std::string_view name) { return replace_suffix(name, ".exe", ""); }
+std::string program_file(std::string_view name)
+{
+    return replace_suffix(name, ".exe", "");
+}
 
 }
 
@@ -29,6 +35,9 @@ std::string program_file(std::string_view name) { return replace_suffix(name, ".
 
 namespace platform {
 
-std::string runtime_folder() { return linux_impl::runtime_dir(); }
+std::string runtime_folder()
+{
+    return linux_impl::runtime_dir();
+}
 
 }

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <ctime>
-#include <vector>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::linux_impl {
 namespace {
@@ -29,7 +29,8 @@ std::string call_for_path(sd_bus *bus, const char *method, const char *signature
 {
     sd_bus_message *reply = nullptr;
     std::string path;
-    if (sd_bus_call_method(bus, service, manager_path, manager_iface, method, nullptr, &reply, signature, args...) >= 0) {
+    if (sd_bus_call_method(bus, service, manager_path, manager_iface, method, nullptr, &reply, signature, args...) >=
+        0) {
         const char *found = nullptr;
         if (sd_bus_message_read(reply, "o", &found) >= 0 && found)
             path = found;
@@ -73,9 +74,9 @@ public:
             match<&logind_watch::on_lock>("Lock", m_session.c_str(), session_iface);
             match<&logind_watch::on_unlock>("Unlock", m_session.c_str(), session_iface);
         }
-        m_thread = std::make_unique<event_thread>(
-            [this] { return sd_bus_get_fd(m_bus.get()); }, [this] { return sd_bus_get_events(m_bus.get()); },
-            [this] { return timeout_ms(); }, [this] { drain(); });
+        m_thread = std::make_unique<event_thread>([this] { return sd_bus_get_fd(m_bus.get()); },
+                                                  [this] { return sd_bus_get_events(m_bus.get()); },
+                                                  [this] { return timeout_ms(); }, [this] { drain(); });
     }
 
     ~logind_watch() override
@@ -107,7 +108,7 @@ private:
         uint64_t until = 0;
         if (sd_bus_get_timeout(m_bus.get(), &until) < 0 || until == UINT64_MAX)
             return -1;
-        timespec now {};
+        timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         const uint64_t now_us = uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
         return until <= now_us ? 0 : int(std::min<uint64_t>((until - now_us + 999) / 1000, INT_MAX));

@@ -25,7 +25,10 @@ std::string read_link(const std::string &path)
     return target;
 }
 
-std::string executable_of(int pid) { return read_link("/proc/" + std::to_string(pid) + "/exe"); }
+std::string executable_of(int pid)
+{
+    return read_link("/proc/" + std::to_string(pid) + "/exe");
+}
 
 bool owned_by_user(int pid)
 {
@@ -35,9 +38,15 @@ bool owned_by_user(int pid)
 
 } // namespace
 
-std::string own_executable() { return read_link("/proc/self/exe"); }
+std::string own_executable()
+{
+    return read_link("/proc/self/exe");
+}
 
-std::string parent_executable() { return executable_of(getppid()); }
+std::string parent_executable()
+{
+    return executable_of(getppid());
+}
 
 std::vector<int> processes_running(const std::string &path)
 {

@@ -17,8 +17,10 @@ public:
         XScreenSaverSelectInput(m_display, DefaultRootWindow(m_display), ScreenSaverNotifyMask);
         XFlush(m_display);
         m_thread = std::make_unique<event_thread>([this] { return ConnectionNumber(m_display); },
-                                                  [] { return 1; /* POLLIN */ }, [] { return -1; },
-                                                  [this] { drain(); });
+                                                  [] {
+                                                      return 1; /* POLLIN */
+                                                  },
+                                                  [] { return -1; }, [this] { drain(); });
     }
 
     ~screen_saver_watch() override

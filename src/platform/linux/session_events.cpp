@@ -6,7 +6,8 @@ namespace {
 
 class both final : public session_watch_i {
 public:
-    both(std::unique_ptr<session_watch_i> a, std::unique_ptr<session_watch_i> b) : m_a(std::move(a)), m_b(std::move(b)) {}
+    both(std::unique_ptr<session_watch_i> a, std::unique_ptr<session_watch_i> b) : m_a(std::move(a)), m_b(std::move(b))
+    {}
 
 private:
     std::unique_ptr<session_watch_i> m_a;

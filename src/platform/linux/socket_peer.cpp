@@ -7,7 +7,7 @@ namespace platform {
 
 bool trusted_socket_peer(int descriptor)
 {
-    ucred peer {};
+    ucred peer{};
     socklen_t size = sizeof peer;
     if (getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer)
         return false;

@@ -1,0 +1,129 @@
+// The main program as a user starts it: one instance, the tray, the hand-over and the stop.
+#include "rig/files.h"
+#include "rig/program.h"
+#include "rig/wait.h"
+#include "shared/kernel_access.h"
+#include "shared/paths.h"
+#include "shared/settings_file.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/instance_lock.h"
+
+namespace {
+
+const QString program_name = QStringLiteral("Kelvane Orvex II");
+
+QString program_path(const QString &folder = QStringLiteral(ORVEX_APP_DIR))
+{
+    return folder + u'/' + program_name;
+}
+
+/// Everything the program logged so far.
+QString program_log_text()
+{
+    return rig::log_text(data_dir() + QStringLiteral("Log/OrvexII/"));
+}
+
+bool logged(const QString &line, int times = 1)
+{
+    return program_log_text().count(line) >= times;
+}
+
+/// The lines of the log that hold any of `lines`, in their order.
+QStringList logged_in_order(const QStringList &lines)
+{
+    QStringList found;
+    for (const QString &entry : program_log_text().split(QStringLiteral("\r\n")))
+        for (const QString &line : lines)
+            if (entry.endsWith(u' ' + line))
+                found.append(line);
+    return found;
+}
+
+/// Starts the program in the tray and waits until its server listens.
+bool start_in_tray(rig::program &orvex, int start_number = 1, const QString &folder = QStringLiteral(ORVEX_APP_DIR))
+{
+    return orvex.start(program_path(folder), {QStringLiteral(" 0")}) &&
+           rig::wait_until([&] { return logged(QStringLiteral("Orvex kernel start"), start_number); }) &&
+           rig::wait_until([] { return QDir(setting_dir()).exists(QStringLiteral("ORVEX.ini")); }) &&
+           rig::wait_until(
+               [&] { return logged(QStringLiteral("Try to start Kelvane Device Service.exe"), start_number); });
+}
+
+QString server_name()
+{
+    return settings_file(setting_dir(), QStringLiteral("ORVEX.ini"))
+        .value(QStringLiteral("local_server_name"), QStringLiteral("kv_orvex_ii"))
+        .toString();
+}
+
+const QStringList stop_lines = {QStringLiteral("Stop Kelvane device service process finish"),
+                                QStringLiteral("Release updater log finish"), QStringLiteral("Orvex kernel end")};
+
+} // namespace
+
+TEST(program, stays_in_the_tray_hands_over_to_a_second_start_and_survives_being_killed)
+{
+    rig::program orvex;
+    ASSERT_TRUE(start_in_tray(orvex));
+    EXPECT_FALSE(logged(QStringLiteral("Show main window."))) << "an argument keeps the window closed";
+
+    QString output;
+    EXPECT_EQ(rig::run(program_path(), {}, &output), 0) << output.toStdString();
+    ASSERT_TRUE(rig::wait_until([] { return logged(QStringLiteral("Show main window.")); }));
+    EXPECT_TRUE(logged(QStringLiteral("Ready to open Orvex II UI.")));
+
+    orvex.kill();
+    rig::program again;
+    ASSERT_TRUE(start_in_tray(again, 2)) << "a killed instance leaves no lock behind";
+    ASSERT_TRUE(again.terminate());
+    EXPECT_FALSE(again.crashed());
+    EXPECT_EQ(again.exit_code(), 0) << again.output().toStdString();
+    EXPECT_EQ(logged_in_order(stop_lines), stop_lines);
+}
+
+TEST(program, the_quit_frame_ends_it_normally)
+{
+    rig::program orvex;
+    ASSERT_TRUE(start_in_tray(orvex));
+    QLocalSocket updater;
+    updater.connectToServer(local_socket_path(server_name()));
+    ASSERT_TRUE(updater.waitForConnected(10000));
+    updater.write(make_payload(qint16(-256), QByteArray()));
+    updater.waitForBytesWritten(10000);
+    ASSERT_TRUE(orvex.wait_for_exit());
+    EXPECT_FALSE(orvex.crashed());
+    EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
+    EXPECT_EQ(logged_in_order(stop_lines), stop_lines);
+}
+
+TEST(program, starts_and_stops_without_any_of_its_libraries)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(program_path(), program_path(folder.path())));
+    rig::program orvex;
+    ASSERT_TRUE(start_in_tray(orvex, 1, folder.path()));
+    ASSERT_TRUE(orvex.terminate());
+    EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
+    for (const char *line :
+         {"Initial Quillet module failed.", "Initial translator mgr failed.", "Initial light effect module failed.",
+          "Initial plugin manager module failed.", "Orvex kernel end"})
+        EXPECT_TRUE(logged(QLatin1String(line))) << line;
+}
+
+TEST(program, a_second_start_without_a_running_server_ends_with_one_line)
+{
+    // Holding the instance lock makes the program a second instance, with nobody to hand over to.
+    const QString key = QString::fromLatin1(
+        QCryptographicHash::hash(QByteArray("ZorvikOrvex2_sharedmemKey"), QCryptographicHash::Sha1).toHex());
+    auto lock = platform::instance_lock_i::take(key.toStdString());
+    ASSERT_TRUE(lock);
+    QString output;
+    EXPECT_EQ(rig::run(program_path(), {}, &output), 0) << output.toStdString();
+    EXPECT_TRUE(logged(QStringLiteral("Can't find ")));
+}

@@ -1,0 +1,118 @@
+#include "kernel/ipc_frame.h"
+#include "kernel_fixture.h"
+#include "rig/message_recorder.h"
+#include "rig/wait.h"
+#include "shared/message_ids.h"
+#include "shared/settings_file.h"
+
+#include <QLocalSocket>
+
+namespace {
+
+QByteArray input_frame(char fill)
+{
+    return make_payload(qint16(IPC_CMD_SERVICE_DATA), qint16(-1), qint16(IPC_SUB_INPUT_RECORD), QByteArray(32, fill));
+}
+
+QByteArray hello()
+{
+    return make_payload(qint16(IPC_CONNECTED_KELVANE_DEVICE_SERVICE), qint16(-1));
+}
+
+/// A client of the kernel's local server, found as every client finds it.
+std::unique_ptr<QLocalSocket> connect_client()
+{
+    settings_file published(setting_dir(), QStringLiteral("ORVEX.ini"));
+    const QString name = published.value(QStringLiteral("local_server_name"), QStringLiteral("kv_orvex_ii")).toString();
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(local_socket_path(name));
+    EXPECT_TRUE(socket->waitForConnected(10000)) << name.toStdString();
+    return socket;
+}
+
+void write_now(QLocalSocket &socket, const QByteArray &bytes)
+{
+    socket.write(bytes);
+    socket.waitForBytesWritten(10000);
+}
+
+} // namespace
+
+using running_kernel = kernel_fixture;
+
+TEST_F(running_kernel, answers_its_interfaces_and_neutral_values_without_a_main_window)
+{
+    interface_i *root = comp_creator()->owner();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(query<listener_i>(root), nullptr);
+    EXPECT_NE(query<orvex_kernel_i>(root), nullptr);
+    EXPECT_EQ(query<main_widget_owner_i>(root)->main_widget_rect(), QRect(0, 0, 800, 600));
+    EXPECT_EQ(query<main_frame_owner_i>(root)->main_frame_size(), QSize(100, 100));
+    QByteArray out("untouched");
+    EXPECT_FALSE(query<generic_usage_i>(root)->get(QStringLiteral("ControlButtonsGeometry"), out));
+    EXPECT_EQ(out, "untouched");
+    EXPECT_NE(service<message_center_i>(), nullptr) << "the services library is loaded from the application folder";
+    EXPECT_NE(service<settings_tool_i>(), nullptr);
+    EXPECT_EQ(service<settings_tool_i>()->dll_version(1), QStringLiteral(ORVEX_VERSION));
+}
+
+TEST_F(running_kernel, stores_the_first_language_and_posts_only_a_change)
+{
+    settings_file settings(setting_dir(), QStringLiteral("OrvexSettings.ini"));
+    EXPECT_TRUE(settings.contains(QStringLiteral("GeneralSettings"), QStringLiteral("Language")))
+        << "the language of the first start is kept for the next";
+    rig::message_recorder recorder{MSG_LANGUAGE_CHANGED};
+    kernel->set_language(kernel->language());
+    kernel->set_language(4);
+    kernel->set_language(4);
+    ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_LANGUAGE_CHANGED) >= 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.received, (QList<QPair<u32, QByteArray>>{{MSG_LANGUAGE_CHANGED, make_payload(qint16(4))}}));
+    EXPECT_EQ(settings_file(setting_dir(), QStringLiteral("OrvexSettings.ini"))
+                  .value(QStringLiteral("GeneralSettings"), QStringLiteral("Language"))
+                  .toInt(),
+              4);
+}
+
+TEST_F(running_kernel, input_records_arrive_whole_whether_joined_or_split)
+{
+    rig::message_recorder recorder{MSG_DEVICE_INPUT_RECORD};
+    auto client = connect_client();
+    write_now(*client, hello() + input_frame('a') + input_frame('b'));
+    ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) == 2; }));
+    for (char byte : QByteArray(input_frame('c') + input_frame('d'))) {
+        write_now(*client, QByteArray(1, byte));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) == 4; }));
+    QList<QByteArray> payloads;
+    for (const auto &message : recorder.received)
+        payloads.append(message.second);
+    EXPECT_EQ(payloads, (QList<QByteArray>{input_frame('a').mid(6), input_frame('b').mid(6), input_frame('c').mid(6),
+                                           input_frame('d').mid(6)}));
+}
+
+TEST_F(running_kernel, garbage_on_the_socket_harms_nothing)
+{
+    rig::message_recorder recorder{MSG_DEVICE_INPUT_RECORD};
+    auto noisy = connect_client();
+    write_now(*noisy, QByteArray::fromHex("0102030405060708090a") + QByteArray(8000, '\xff'));
+    write_now(*noisy, QByteArray::fromHex("ff06ffff"));
+    auto client = connect_client();
+    write_now(*client, hello() + input_frame('z'));
+    ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) == 1; }));
+    EXPECT_EQ(recorder.received.first().second, input_frame('z').mid(6));
+}
+
+TEST_F(running_kernel, sends_to_the_device_service_are_dropped_while_the_main_window_is_closed)
+{
+    auto service = connect_client();
+    write_now(*service, hello());
+    rig::message_recorder recorder{MSG_DEVICE_INPUT_RECORD};
+    write_now(*service, input_frame('s'));
+    ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) == 1; })) << "the hello was taken";
+    query<ipc_server_owner_i>(comp_creator()->owner())->send(1, IPC_CMD_CPU_TEMPERATURE, {});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(service->waitForReadyRead(200));
+    EXPECT_EQ(service->bytesAvailable(), 0);
+}

@@ -1,0 +1,82 @@
+#include "rig/buses.h"
+#include "rig/wait.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDir>
+#include <QUuid>
+
+namespace rig {
+
+bus::bus(const char *variable)
+{
+    const QString socket =
+        QDir::tempPath() + QStringLiteral("/bus-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_address = QStringLiteral("unix:path=") + socket;
+    m_connection_name = QStringLiteral("rig-") + QString::fromLatin1(variable);
+    if (!m_daemon.start(QStringLiteral("dbus-daemon"),
+                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                         QStringLiteral("--address=") + m_address}))
+        return;
+    if (!wait_until([&] { return QFile::exists(socket); }))
+        return;
+    qputenv(variable, m_address.toUtf8());
+    m_ready = connection().isConnected();
+}
+
+bus::~bus()
+{
+    QDBusConnection::disconnectFromBus(m_connection_name);
+    m_daemon.terminate();
+}
+
+QDBusConnection bus::connection() const
+{
+    return QDBusConnection::connectToBus(m_address, m_connection_name);
+}
+
+mock_logind::mock_logind() : m_bus("DBUS_SYSTEM_BUS_ADDRESS")
+{
+    if (!m_bus.ready())
+        return;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
+    if (!m_mock.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
+                       QStringLiteral("--template"), QStringLiteral("logind")},
+                      environment))
+        return;
+    auto connection = m_bus.connection();
+    m_ready = wait_until(
+        [&] { return connection.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.login1")).value(); });
+}
+
+mock_logind::~mock_logind()
+{
+    m_mock.terminate();
+}
+
+QString mock_logind::add_session(const QString &id, uint uid, bool active)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddSession"));
+    call << id << QStringLiteral("seat0") << uid << QStringLiteral("tester") << active;
+    QDBusReply<QString> reply = m_bus.connection().call(call);
+    return reply.isValid() ? reply.value() : QString();
+}
+
+bool mock_logind::emit_signal(const QString &path, const QString &interface, const QString &name,
+                              const QString &signature, const QVariantList &arguments)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), path,
+                                       QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+    call << interface << name << signature << QVariant::fromValue(arguments);
+    const QDBusMessage reply = m_bus.connection().call(call);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+}

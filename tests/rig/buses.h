@@ -1,0 +1,49 @@
+#pragma once
+#include "rig/program.h"
+
+#include <QDBusConnection>
+#include <QString>
+#include <memory>
+
+namespace rig {
+
+/// A message bus of the test's own, started with dbus-daemon on a socket in the private tmp.
+class bus {
+public:
+    /// `variable` names the environment variable that points programs at it
+    /// (DBUS_SESSION_BUS_ADDRESS or DBUS_SYSTEM_BUS_ADDRESS); it is set for this process.
+    explicit bus(const char *variable);
+    ~bus();
+
+    bool ready() const { return m_ready; }
+    QString address() const { return m_address; }
+    /// A connection of the test to the bus.
+    QDBusConnection connection() const;
+
+private:
+    program m_daemon;
+    QString m_address;
+    QString m_connection_name;
+    bool m_ready = false;
+};
+
+/// A system bus with a mock of the session manager, which the test drives.
+class mock_logind {
+public:
+    mock_logind();
+    ~mock_logind();
+
+    bool ready() const { return m_ready; }
+    /// Adds a session of the given user; returns its object path, or empty.
+    QString add_session(const QString &id, uint uid, bool active = true);
+    /// Raises a signal of the manager ("PrepareForSleep", ...) or of a session ("Lock", ...).
+    bool emit_signal(const QString &path, const QString &interface, const QString &name, const QString &signature,
+                     const QVariantList &arguments = {});
+
+private:
+    bus m_bus;
+    program m_mock;
+    bool m_ready = false;
+};
+
+}

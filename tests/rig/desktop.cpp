@@ -1,0 +1,103 @@
+#include "rig/desktop.h"
+#include "rig/wait.h"
+
+#include <QDir>
+
+namespace rig {
+namespace {
+
+void stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+} // namespace
+
+QString desktop_tool(const QString &program, const QStringList &arguments, int *exit_code)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    if (exit_code)
+        *exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+bool virtual_desktop::start(QProcess &process, const QString &program, const QStringList &arguments)
+{
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    return process.waitForStarted(30000);
+}
+
+virtual_desktop::virtual_desktop(bool with_tray) : m_old_display(qgetenv("DISPLAY"))
+{
+    // Xvfb picks a free display and writes its number to the descriptor it is given.
+    if (!start(m_server, QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                QStringLiteral("-noreset")}))
+        return;
+    if (!wait_until([&] { return m_server.canReadLine() || m_server.state() == QProcess::NotRunning; }) ||
+        !m_server.canReadLine())
+        return;
+    m_display = u':' + QString::fromLatin1(m_server.readLine().trimmed());
+    qputenv("DISPLAY", m_display.toLatin1());
+    if (!start(m_window_manager, QStringLiteral("openbox"), {}))
+        return;
+    const bool managed = wait_until([] {
+        int code = 0;
+        return desktop_tool(QStringLiteral("xprop"),
+                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &code)
+            .contains(QStringLiteral("window id"));
+    });
+    if (!managed)
+        return;
+    if (with_tray) {
+        if (!start(m_tray, QStringLiteral("trayer"),
+                   {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
+                    QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                    QStringLiteral("--width"), QStringLiteral("100")}))
+            return;
+        const bool tray = wait_until([] {
+            return desktop_tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")})
+                .contains(QStringLiteral("window id"));
+        });
+        if (!tray)
+            return;
+    }
+    m_ready = true;
+}
+
+virtual_desktop::~virtual_desktop()
+{
+    stop(m_tray);
+    stop(m_window_manager);
+    stop(m_server);
+    if (m_old_display.isEmpty())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", m_old_display);
+}
+
+QString virtual_desktop::screenshot(const QString &name) const
+{
+    const QString folder = QStringLiteral(ORVEX_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + name + QStringLiteral(".png");
+    QProcess grab;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    grab.setProcessEnvironment(environment);
+    grab.start(QStringLiteral(ORVEX_RIG_TOOLS "/rig_screenshot"), {path});
+    grab.waitForFinished(30000);
+    return grab.exitCode() == 0 ? path : QString();
+}
+
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <QProcess>
+#include <QString>
+#include <memory>
+
+namespace rig {
+
+/// A virtual X desktop of the test's own: Xvfb on a free display with a window manager, so that
+/// there is an active window. DISPLAY is set for this process while it lives.
+class virtual_desktop {
+public:
+    explicit virtual_desktop(bool with_tray = false);
+    ~virtual_desktop();
+
+    bool ready() const { return m_ready; }
+    QString display() const { return m_display; }
+
+    /// Saves the whole screen as build/<preset>/screenshots/<name>.png; returns the path.
+    QString screenshot(const QString &name) const;
+
+private:
+    bool start(QProcess &process, const QString &program, const QStringList &arguments);
+
+    QProcess m_server;
+    QProcess m_window_manager;
+    QProcess m_tray;
+    QString m_display;
+    QByteArray m_old_display;
+    bool m_ready = false;
+};
+
+/// Runs a program of the desktop tools (xdotool, xprop) on the current display; its output.
+QString desktop_tool(const QString &program, const QStringList &arguments, int *exit_code = nullptr);
+
+}

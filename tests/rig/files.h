@@ -1,0 +1,32 @@
+#pragma once
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace rig {
+
+/// The bytes of a file; empty when it cannot be read.
+inline QByteArray read_file(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Writes a file, making its folder; false when that fails.
+inline bool write_file(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+/// Everything that a log of the suite holds, its files in order.
+inline QString log_text(const QString &folder)
+{
+    QString text;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        text += QString::fromUtf8(read_file(folder + u'/' + name));
+    return text;
+}
+
+}

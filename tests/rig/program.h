@@ -1,0 +1,43 @@
+#pragma once
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace rig {
+
+/// A program that a test starts; it is stopped by its process id when the object goes, if it
+/// still runs. Its output is kept for the test to read.
+class program {
+public:
+    program() = default;
+    ~program();
+
+    program(const program &) = delete;
+    program &operator=(const program &) = delete;
+
+    /// Starts it and waits until it runs; false when it could not be started.
+    bool start(const QString &path, const QStringList &arguments = {},
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+    /// Waits for it to end by itself; false when it still runs after the limit.
+    bool wait_for_exit(int limit_ms = 30000);
+    /// SIGTERM, then waits.
+    bool terminate(int limit_ms = 30000);
+    /// SIGKILL, then waits.
+    void kill();
+
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    qint64 pid() const { return m_process.processId(); }
+    int exit_code() const { return m_process.exitCode(); }
+    bool crashed() const { return m_process.exitStatus() == QProcess::CrashExit; }
+    /// Everything it wrote to its output and error output so far.
+    QString output();
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+/// Runs a program to its end and returns its exit code (-1 when it did not end in time).
+int run(const QString &path, const QStringList &arguments = {}, QString *output = nullptr, int limit_ms = 60000);
+
+}
