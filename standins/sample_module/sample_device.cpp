@@ -67,6 +67,7 @@ void sample_device_c::open_device()
         m_battery = state[1];
         post_custom_event(this, battery_changed_event);
     }
+    m_reader_done = false;
     m_reader = std::thread([this] { read_reports(); });
 }
 
@@ -93,6 +94,7 @@ void sample_device_c::read_reports()
         }
     }
     // Stopped, or the device went away; a new arrival opens it again.
+    m_reader_done = true;
     post_custom_event(this, device_gone_event);
 }
 
@@ -100,7 +102,7 @@ void sample_device_c::customEvent(QEvent *event)
 {
     if (event->type() == battery_changed_event)
         post_message(MSG_BATTERY_STATUS, make_payload(qint16(m_type), qint16(m_battery.load()), false));
-    else if (event->type() == device_gone_event && m_device)
+    else if (event->type() == device_gone_event && m_device && m_reader_done)
         close_device();
 }
 

@@ -89,6 +89,7 @@ private:
     QString m_name;
     hid_device *m_device = nullptr;
     std::thread m_reader;
+    std::atomic<bool> m_reader_done{true};
     std::atomic<int> m_battery{0};
     int m_profile = 0;
     QWidget *m_page = nullptr;

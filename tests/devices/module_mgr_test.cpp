@@ -1,0 +1,119 @@
+// The module manager inside the real kernel, with the sample module and simulated devices.
+#include "devices/sim_fixture.h"
+#include "kernel/orvex_kernel.h"
+#include "rig/message_recorder.h"
+#include "rig/wait.h"
+#include "shared/message_ids.h"
+#include "shared/paths.h"
+
+#include <QDataStream>
+#include <QFile>
+
+namespace {
+
+constexpr u16 mouse_type = 301, keyboard_type = 302;
+
+bool sample_module_mapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("SampleModule.so");
+}
+
+class modules : public rig::simulated_devices {
+protected:
+    void SetUp() override
+    {
+        rig::simulated_devices::SetUp();
+        override_application_dir(QStringLiteral(ORVEX_APP_DIR));
+        kernel = new orvex_kernel_c(&window);
+        kernel->init();
+        manager = kernel->module_mgr();
+        ASSERT_NE(manager, nullptr);
+        recorder = std::make_unique<rig::message_recorder>(
+            std::initializer_list<u32>{MSG_DEVICE_UNSUPPORTED, MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED,
+                                       MSG_MODULE_LOADED, MSG_MODULE_UNLOADED, MSG_BATTERY_STATUS});
+    }
+    void TearDown() override
+    {
+        recorder.reset();
+        kernel->release();
+        override_application_dir({});
+        rig::simulated_devices::TearDown();
+    }
+
+    QWidget window;
+    orvex_kernel_c *kernel = nullptr;
+    module_mgr_i *manager = nullptr;
+    std::unique_ptr<rig::message_recorder> recorder;
+};
+
+} // namespace
+
+TEST_F(modules, a_plugged_device_loads_its_module_once_and_only_unloading_releases_it)
+{
+    ASSERT_TRUE(rig::simulator().plug("mouse"));
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; }));
+    EXPECT_EQ(recorder->count(MSG_DEVICE_CONNECTED), 1) << "three interfaces, one arrival";
+    ASSERT_NE(manager->find_module(mouse_type), nullptr);
+    EXPECT_EQ(manager->loaded_types(), QList<u16>{mouse_type});
+    EXPECT_TRUE(sample_module_mapped());
+
+    ASSERT_TRUE(rig::simulator().plug("keyboard"));
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 2; }));
+    EXPECT_EQ(manager->module_count(), 2);
+
+    rig::simulator().unplug("mouse");
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_DEVICE_DISCONNECTED) == 1; }));
+    EXPECT_NE(manager->find_module(mouse_type), nullptr) << "removal never unloads";
+    EXPECT_EQ(manager->loaded_types(), QList<u16>{keyboard_type});
+
+    manager->unload_module(mouse_type);
+    manager->unload_module(keyboard_type);
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_UNLOADED) == 2; }));
+    EXPECT_EQ(manager->module_count(), 0);
+    EXPECT_FALSE(sample_module_mapped()) << "the library's last module is gone";
+    EXPECT_EQ(create_component<device_module_i>(mouse_type), nullptr) << "exit_module unregistered the types";
+
+    // Plugging again loads the library anew.
+    rig::simulator().plug("mouse");
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 3; }));
+    EXPECT_TRUE(sample_module_mapped());
+}
+
+TEST_F(modules, the_sample_module_talks_to_its_device_through_the_exported_functions)
+{
+    rig::simulator().plug("headset");
+    ASSERT_TRUE(rig::wait_until([&] { return manager->find_module(303) != nullptr; }));
+    device_module_i *module = manager->find_module(303);
+    auto *ui = query<module_ui_i>(module);
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(rig::wait_until([&] { return ui->battery_level() == 100; })) << "read from the feature report";
+
+    rig::simulator().set_battery("headset", 23);
+    ASSERT_TRUE(rig::wait_until([&] { return ui->battery_level() == 23; }));
+    const auto battery_reported = [&] {
+        for (const auto &[id, payload] : recorder->received) {
+            QDataStream stream(payload);
+            qint16 type = 0, level = 0;
+            stream >> type >> level;
+            if (id == MSG_BATTERY_STATUS && type == 303 && level == 23)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(rig::wait_until(battery_reported));
+
+    module->profile_owner()->profile_mgr()->set_current_profile(2);
+    const auto received = rig::simulator().received("headset");
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.back().bytes.size(), 32u);
+    EXPECT_EQ(received.back().bytes[0], 0x11);
+    EXPECT_EQ(received.back().bytes[2], 2);
+
+    auto *identity = query<device_identity_i>(module);
+    ASSERT_NE(identity, nullptr);
+    EXPECT_EQ(identity->pid(), 0x1003);
+    const auto records = manager->dravel_coordinator()->collect_devices();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(QString::fromUtf16(records[0].name), QStringLiteral("Orvex Sim Headset"));
+}
