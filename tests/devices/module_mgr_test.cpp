@@ -6,6 +6,7 @@
 #include "shared/message_ids.h"
 #include "shared/paths.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 
@@ -116,4 +117,28 @@ TEST_F(modules, the_sample_module_talks_to_its_device_through_the_exported_funct
     const auto records = manager->dravel_coordinator()->collect_devices();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(QString::fromUtf16(records[0].name), QStringLiteral("Orvex Sim Headset"));
+}
+
+TEST_F(modules, a_device_without_its_module_is_reported_once_and_loads_nothing)
+{
+    // The spare product's folder holds no module.
+    rig::simulator().plug("broken");
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_DEVICE_CONNECTED) == 1; }));
+    EXPECT_EQ(recorder->count(MSG_DEVICE_UNSUPPORTED), 1);
+    EXPECT_EQ(manager->missing_module_types(), QList<u16>{304});
+    EXPECT_EQ(manager->module_count(), 0);
+
+    post_message(MSG_MODULES_REPLACED);
+    manager->load_module(304);
+    // Both requests are served from the event queue.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(recorder->count(MSG_MODULE_LOADED), 0) << "no library, no define value";
+
+    rig::simulator().unplug("broken");
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_DEVICE_DISCONNECTED) == 1; }));
+    EXPECT_TRUE(manager->missing_module_types().isEmpty());
+    rig::simulator().plug("broken");
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_DEVICE_CONNECTED) == 2; }));
+    EXPECT_EQ(recorder->count(MSG_DEVICE_UNSUPPORTED), 2) << "reported again once it had left";
 }
