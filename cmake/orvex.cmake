@@ -26,8 +26,11 @@ find_program(ORVEX_MOLD mold)
 if(ORVEX_MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
-if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-    # ccache caches sources that use the precompiled header only when it sees its preprocessing.
+if(CMAKE_CXX_COMPILER_LAUNCHER STREQUAL "ccache")
+    # One cache for every checkout: paths relative to the checkout, and the precompiled header
+    # accepted (ccache sees its preprocessing).
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
+        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" CCACHE_NOHASHDIR=1 ccache)
     add_compile_options(-fpch-preprocess)
 endif()
 set(CMAKE_AUTOMOC ON)

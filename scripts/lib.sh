@@ -16,11 +16,7 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# ccache is shared by every checkout: paths are taken relative to the checkout, and the
-# precompiled header is accepted.
-export CCACHE_BASEDIR="$root"
-export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
-export CCACHE_NOHASHDIR=1
+# The build sets ccache's base folder and sloppiness itself (cmake/orvex.cmake).
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
 
 # configure_and_build PRESET [targets...]

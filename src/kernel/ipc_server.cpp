@@ -1,10 +1,10 @@
 #include "kernel/ipc_server.h"
 #include "shared/byte_reader.h"
 #include "shared/kernel_access.h"
+#include "shared/local_server.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
-#include "shared/settings_file.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -21,7 +21,20 @@ namespace {
 constexpr int listen_attempts = 10;
 constexpr int write_wait_ms = 5000;
 constexpr quint16 cpu_temperature_plugin = 5;
-const QString server_base = QStringLiteral("kv_orvex_ii");
+
+/// The capture and render formats that the device service reports.
+struct endpoint_row {
+    const char *size_mismatch;
+    const char *received;
+    quint32 message;
+};
+
+constexpr endpoint_row endpoint_rows[] = {
+    {"IPC_KVDS_HIGH_BAND_MIC_DATA SIZE: SIZE:%1, DATA_SIZE:%2", "IPC_KVDS_HIGH_BAND_MIC_DATA: %1, %2, %3",
+     MSG_HIGH_BAND_MIC_DATA},
+    {"IPC_KVDS_HIGH_BAND_AUDIO_DATA SIZE: SIZE:%1, DATA_SIZE:%2", "IPC_KVDS_HIGH_BAND_AUDIO_DATA: %1, %2, %3",
+     MSG_HIGH_BAND_AUDIO_DATA},
+};
 
 int ms_since_midnight()
 {
@@ -44,7 +57,7 @@ void ipc_server_c::start_server()
 {
     for (int attempt = 0; attempt < listen_attempts; ++attempt) {
         const int now = ms_since_midnight();
-        const QString name = server_base + u'_' + QString::number(now);
+        const QString name = server_name_key + u'_' + QString::number(now);
         if (m_server->listen(local_socket_path(name))) {
             m_name = name;
             break;
@@ -54,13 +67,11 @@ void ipc_server_c::start_server()
             QThread::usleep(200);
     }
     if (m_name.isEmpty()) {
-        log_line(QStringLiteral("Start %1 local socket server failed!").arg(server_base), true);
+        log_line(QStringLiteral("Start %1 local socket server failed!").arg(server_name_key), true);
         return;
     }
     connect(m_server, &QLocalServer::newConnection, this, &ipc_server_c::new_connect);
-    settings_file published(setting_dir(), QStringLiteral("ORVEX.ini"));
-    published.set_value(QStringLiteral("local_server_name"), server_base, m_name);
-    published.sync();
+    publish_server_name(m_name);
 }
 
 void ipc_server_c::new_connect()
@@ -136,21 +147,18 @@ void ipc_server_c::handle_service_data(const ipc_frame &frame)
         break;
     case IPC_KVDS_HIGH_BAND_MIC_DATA:
     case IPC_KVDS_HIGH_BAND_AUDIO_DATA: {
-        const bool mic = frame.sub_command == IPC_KVDS_HIGH_BAND_MIC_DATA;
-        const QString name =
-            mic ? QStringLiteral("IPC_KVDS_HIGH_BAND_MIC_DATA") : QStringLiteral("IPC_KVDS_HIGH_BAND_AUDIO_DATA");
-        const auto size = static_cast<quint16>(frame.size);
-        const auto data_size = static_cast<quint16>(frame.data.size());
-        if (size != data_size || size == 0) {
-            log_line(QStringLiteral("%1 SIZE: SIZE:%2, DATA_SIZE:%3").arg(name).arg(frame.size).arg(frame.data.size()));
+        const endpoint_row &row = endpoint_rows[frame.sub_command == IPC_KVDS_HIGH_BAND_MIC_DATA ? 0 : 1];
+        // The size is compared as the sender wrote it, in 16 bits.
+        if (static_cast<quint16>(frame.size) != static_cast<quint16>(frame.data.size()) || frame.size == 0) {
+            log_line(QLatin1String(row.size_mismatch).arg(frame.size).arg(frame.data.size()));
             return;
         }
         byte_reader format(frame.data);
         const QString device = format.string().value_or(QString());
         const qint32 rate = format.i32().value_or(0);
         const qint16 bits = format.i16().value_or(0);
-        log_line(QStringLiteral("%1: %2, %3, %4").arg(name, device).arg(rate).arg(bits));
-        post_message(mic ? MSG_HIGH_BAND_MIC_DATA : MSG_HIGH_BAND_AUDIO_DATA, frame.data);
+        log_line(QLatin1String(row.received).arg(device).arg(rate).arg(bits));
+        post_message(row.message, frame.data);
         break;
     }
     case IPC_SUB_CPU_TEMPERATURE: {

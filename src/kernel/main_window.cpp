@@ -17,23 +17,31 @@ constexpr int session_event_type = 1000;
 
 const QString tray_icon_path = QStringLiteral("://resource/graphic/orvex_II.ico");
 
-/// What a session event logs and posts; 0 posts nothing.
+/// What a session event logs and posts. A session change first logs its code; a display change
+/// logs its state.
 struct session_row {
     platform::session_event event;
+    int session_code;  ///< 0: no session change
+    int display_state; ///< -1: no display change
     const char *log;
-    quint32 message;
+    const char *more_log;
+    quint32 message; ///< 0: nothing is posted
 };
 
+// clang-format off
 constexpr session_row session_rows[] = {
-    {platform::session_event::locked, "WTS_SESSION_LOCK", MSG_SESSION_LOCKED},
-    {platform::session_event::unlocked, "WTS_SESSION_UNLOCK", MSG_SESSION_UNLOCKED},
-    {platform::session_event::other_session_logon, "Windows logon different account", MSG_SESSION_LOCKED},
-    {platform::session_event::suspending, "PC going to sleep mode, PBT_APMSUSPEND", 0},
-    {platform::session_event::resumed, "PC wake up, PBT_APMRESUMEAUTOMATIC", MSG_SYSTEM_RESUMED},
-    {platform::session_event::display_off, "PBT_POWERSETTINGCHANGE, State:0", MSG_DISPLAY_OFF},
-    {platform::session_event::display_on, "PBT_POWERSETTINGCHANGE, State:1", MSG_DISPLAY_ON},
-    {platform::session_event::display_dimmed, "PBT_POWERSETTINGCHANGE, State:2", MSG_DISPLAY_DIMMED},
+    {platform::session_event::locked,                 7, -1, "WTS_SESSION_LOCK",   nullptr, MSG_SESSION_LOCKED},
+    {platform::session_event::other_session_locked,   7, -1, "WTS_SESSION_LOCK",   nullptr, 0},
+    {platform::session_event::unlocked,               8, -1, "WTS_SESSION_UNLOCK", nullptr, MSG_SESSION_UNLOCKED},
+    {platform::session_event::other_session_unlocked, 8, -1, "WTS_SESSION_UNLOCK", nullptr, MSG_SESSION_LOCKED},
+    {platform::session_event::other_session_logon,    5, -1, "WTS_SESSION_LOGON",  "Windows logon different account", MSG_SESSION_LOCKED},
+    {platform::session_event::suspending,             0, -1, "PC going to sleep mode, PBT_APMSUSPEND", nullptr, 0},
+    {platform::session_event::resumed,                0, -1, "PC wake up, PBT_APMRESUMEAUTOMATIC",     nullptr, MSG_SYSTEM_RESUMED},
+    {platform::session_event::display_off,            0,  0, nullptr, nullptr, MSG_DISPLAY_OFF},
+    {platform::session_event::display_on,             0,  1, nullptr, nullptr, MSG_DISPLAY_ON},
+    {platform::session_event::display_dimmed,         0,  2, nullptr, nullptr, MSG_DISPLAY_DIMMED},
 };
+// clang-format on
 
 } // namespace
 
@@ -107,7 +115,14 @@ void MainWindow::on_session_event(platform::session_event event)
     for (const auto &row : session_rows) {
         if (row.event != event)
             continue;
-        log_line(QLatin1String(row.log));
+        if (row.session_code)
+            log_line(QStringLiteral("WM_WTSSESSION_CHANGE, wParam:%1").arg(row.session_code));
+        if (row.display_state >= 0)
+            log_line(QStringLiteral("PBT_POWERSETTINGCHANGE, State:%1").arg(row.display_state));
+        if (row.log)
+            log_line(QLatin1String(row.log));
+        if (row.more_log)
+            log_line(QLatin1String(row.more_log));
         if (row.message)
             post_message(row.message);
         return;

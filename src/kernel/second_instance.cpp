@@ -1,8 +1,8 @@
 #include "kernel/second_instance.h"
 #include "kernel/ipc_frame.h"
+#include "shared/local_server.h"
 #include "shared/log.h"
 #include "shared/paths.h"
-#include "shared/settings_file.h"
 
 #include <QDataStream>
 #include <QFileInfo>
@@ -16,13 +16,12 @@ constexpr int write_wait_ms = 5000;
 void hand_over_to_running_instance()
 {
     program_log().open(data_dir(), QStringLiteral("OrvexII"));
-    const QString path = data_dir() + QStringLiteral("Setting/ORVEX.ini");
-    settings_file settings(path);
-    if (!settings.exists()) {
+    const QString path = server_name_file();
+    if (!QFileInfo::exists(path)) {
         log_line(QStringLiteral("Can't find %1").arg(path));
         return;
     }
-    const QString name = settings.value(QStringLiteral("local_server_name"), QStringLiteral("kv_orvex_ii")).toString();
+    const QString name = published_server_name({});
     if (name.isEmpty()) {
         log_line(QStringLiteral("OrvexII LocalServer name's length is 0!!"));
         return;

@@ -5,10 +5,12 @@
 namespace platform {
 
 enum class session_event {
-    locked,              ///< this user's session was locked
-    unlocked,            ///< this user's session was unlocked
-    other_session_logon, ///< another account logged on
-    ending,              ///< the system is about to shut down or the session to end
+    locked,                 ///< this user's session was locked
+    unlocked,               ///< this user's session was unlocked
+    other_session_locked,   ///< another session of the seat was locked
+    other_session_unlocked, ///< another session was unlocked: this one is in the background
+    other_session_logon,    ///< another account logged on
+    ending,                 ///< the system is about to shut down or the session to end
     suspending,
     resumed,
     display_off,

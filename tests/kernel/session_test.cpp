@@ -29,14 +29,16 @@ TEST(session, lock_unlock_and_resume_from_the_session_manager_post_their_message
         ASSERT_TRUE(logind.emit_signal(other, session_interface, QStringLiteral("Lock"), {}));
         ASSERT_TRUE(logind.emit_signal(own, session_interface, QStringLiteral("Lock"), {}));
         ASSERT_TRUE(logind.emit_signal(own, session_interface, QStringLiteral("Unlock"), {}));
+        ASSERT_TRUE(logind.emit_signal(other, session_interface, QStringLiteral("Unlock"), {}));
         ASSERT_TRUE(logind.emit_signal(manager, QStringLiteral("org.freedesktop.login1.Manager"),
                                        QStringLiteral("PrepareForSleep"), QStringLiteral("b"), {true}));
         ASSERT_TRUE(logind.emit_signal(manager, QStringLiteral("org.freedesktop.login1.Manager"),
                                        QStringLiteral("PrepareForSleep"), QStringLiteral("b"), {false}));
-        ASSERT_TRUE(rig::wait_until([&] { return recorder.received.size() >= 3; }));
+        ASSERT_TRUE(rig::wait_until([&] { return recorder.received.size() >= 4; }));
         QCoreApplication::processEvents();
-        EXPECT_EQ(recorder.ids(), (QList<u32>{MSG_SESSION_LOCKED, MSG_SESSION_UNLOCKED, MSG_SYSTEM_RESUMED}))
-            << "another session's lock and the suspend itself post nothing";
+        EXPECT_EQ(recorder.ids(),
+                  (QList<u32>{MSG_SESSION_LOCKED, MSG_SESSION_UNLOCKED, MSG_SESSION_LOCKED, MSG_SYSTEM_RESUMED}))
+            << "another session's lock and the suspend itself post nothing; its unlock puts this one behind";
     }
     override_application_dir({});
 }

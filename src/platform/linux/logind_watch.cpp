@@ -70,10 +70,8 @@ public:
         match<&logind_watch::on_sleep>("PrepareForSleep", manager_path, manager_iface);
         match<&logind_watch::on_shutdown>("PrepareForShutdown", manager_path, manager_iface);
         match<&logind_watch::on_session_new>("SessionNew", manager_path, manager_iface);
-        if (!m_session.empty()) {
-            match<&logind_watch::on_lock>("Lock", m_session.c_str(), session_iface);
-            match<&logind_watch::on_unlock>("Unlock", m_session.c_str(), session_iface);
-        }
+        match<&logind_watch::on_lock>("Lock", nullptr, session_iface);
+        match<&logind_watch::on_unlock>("Unlock", nullptr, session_iface);
         m_thread = std::make_unique<event_thread>([this] { return sd_bus_get_fd(m_bus.get()); },
                                                   [this] { return sd_bus_get_events(m_bus.get()); },
                                                   [this] { return timeout_ms(); }, [this] { drain(); });
@@ -152,8 +150,23 @@ private:
         return 0;
     }
 
-    int on_lock(sd_bus_message *) { return m_on_event(session_event::locked), 0; }
-    int on_unlock(sd_bus_message *) { return m_on_event(session_event::unlocked), 0; }
+    bool own(sd_bus_message *message) const
+    {
+        const char *path = sd_bus_message_get_path(message);
+        return path && m_session == path;
+    }
+
+    int on_lock(sd_bus_message *message)
+    {
+        m_on_event(own(message) ? session_event::locked : session_event::other_session_locked);
+        return 0;
+    }
+
+    int on_unlock(sd_bus_message *message)
+    {
+        m_on_event(own(message) ? session_event::unlocked : session_event::other_session_unlocked);
+        return 0;
+    }
 
     std::unique_ptr<sd_bus, bus_deleter> m_bus;
     session_watch_i::handler m_on_event;

@@ -1,0 +1,24 @@
+#include "shared/local_server.h"
+#include "shared/paths.h"
+#include "shared/settings_file.h"
+
+namespace {
+const QString server_group = QStringLiteral("local_server_name");
+}
+
+QString server_name_file()
+{
+    return find_file(setting_dir(), QStringLiteral("ORVEX.ini"));
+}
+
+QString published_server_name(const QString &fallback)
+{
+    return settings_file(server_name_file()).value(server_group, server_name_key, fallback).toString();
+}
+
+void publish_server_name(const QString &name)
+{
+    settings_file published(server_name_file());
+    published.set_value(server_group, server_name_key, name);
+    published.sync();
+}
