@@ -6,7 +6,9 @@
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
+#include "shared/paths.h"
 #include "shared/settings_accessors.h"
+#include "shared/settings_file.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -15,6 +17,12 @@
 namespace {
 
 constexpr const char *version_file = "Version.ini";
+constexpr const char *settings_file_name = "OrvexSettings.ini";
+constexpr const char *general_group = "GeneralSettings";
+constexpr const char *show_notify_key = "ShowNotify";
+constexpr u32 text_module_missing = 195;
+constexpr u32 text_module_missing_action = 196;
+constexpr u32 text_module_missing_title = 197;
 
 QString hex(u16 value)
 {
@@ -39,6 +47,18 @@ QString attribute_text(u16 type, const char *name, bool &found)
 }
 
 } // namespace
+
+void module_mgr_c::notify_missing_module(u16 type, u16 master)
+{
+    auto *center = service<notification_center_i>();
+    const settings_file settings(setting_dir(), QLatin1String(settings_file_name));
+    if (!center || !settings.value(QLatin1String(general_group), QLatin1String(show_notify_key), true).toBool())
+        return;
+    center->add_notification(type, MSG_SHOW_MAIN_WINDOW,
+                             get_translated_text(text_module_missing_title).replace(QLatin1String("%1"), get_type_name(master)),
+                             get_translated_text(text_module_missing), 1,
+                             get_translated_text(text_module_missing_action).toUpper(), QByteArray());
+}
 
 u16 module_mgr_c::device_type(u16 vendor_id, u16 product_id)
 {
@@ -101,7 +121,9 @@ void module_mgr_c::on_device_connected(u16 vendor_id, u16 product_id)
     if (module_of_master_lives(master))
         return;
 
-    const QString version = get_data_dir(master) + QLatin1String(version_file);
+    const QString folder = get_data_dir(master);
+    const QString version = folder.isEmpty() ? QString::fromLatin1(version_file)
+                                             : find_file(folder, QLatin1String(version_file));
     if (QFileInfo::exists(version) && QDir::isAbsolutePath(version)) {
         m_missing_types.removeOne(master);
         load_module_now(type);
@@ -110,6 +132,7 @@ void module_mgr_c::on_device_connected(u16 vendor_id, u16 product_id)
     }
     if (!m_missing_types.contains(master)) {
         m_missing_types.append(master);
+        notify_missing_module(type, master);
         post_message_value(MSG_DEVICE_UNSUPPORTED, static_cast<qint16>(master));
     }
     log_line(QStringLiteral("Device module does not exist. %1").arg(version), true);

@@ -73,6 +73,7 @@ private:
     void scan_products();
     bool find_usb_hub_parent(u16 vendor_id, u16 product_id);
     u16 device_type(u16 vendor_id, u16 product_id);
+    void notify_missing_module(u16 type, u16 master);
     void on_modules_replaced();
     void on_type_changed(u16 old_type, u16 new_type);
 
