@@ -142,3 +142,18 @@ TEST_F(modules, a_device_without_its_module_is_reported_once_and_loads_nothing)
     ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_DEVICE_CONNECTED) == 2; }));
     EXPECT_EQ(recorder->count(MSG_DEVICE_UNSUPPORTED), 2) << "reported again once it had left";
 }
+
+TEST_F(modules, a_receiver_counts_only_below_its_hub)
+{
+    rig::simulator().plug("receiver");
+    rig::simulator().plug("mouse");
+    // Both arrive in one series; the mouse's module shows that the series was served.
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; }));
+    EXPECT_EQ(recorder->count(MSG_DEVICE_CONNECTED), 1);
+    EXPECT_EQ(manager->find_module(305), nullptr);
+
+    rig::simulator().unplug("receiver");
+    rig::simulator().plug("receiver", 0x1A40, 0x0101);
+    ASSERT_TRUE(rig::wait_until([&] { return manager->find_module(305) != nullptr; }));
+    EXPECT_EQ(recorder->count(MSG_DEVICE_CONNECTED), 2);
+}

@@ -145,13 +145,19 @@ std::vector<sim_model> device_simulator::standard_models()
     headset.battery = battery_reports(3);
     headset.battery_interface = 3;
 
+    // A receiver that counts only behind the hub that it comes with.
+    sim_model receiver = named_model("receiver", 0x1004, 0x0100, "Orvex Sim Receiver", "R0001");
+    receiver.interfaces = {hid_interface(0, vendor_descriptor, true)};
+    receiver.battery = battery_reports(0);
+    receiver.battery_interface = 0;
+
     sim_model broken = named_model("broken", 0x10FF, 0x0001, "Orvex Sim Broken", "");
     // The collection is never closed.
     broken.interfaces = {hid_interface(0, report(mouse_descriptor.begin(), mouse_descriptor.end() - 1), false)};
 
-    for (auto *model : {&mouse, &keyboard, &headset})
+    for (auto *model : {&mouse, &keyboard, &headset, &receiver})
         model->battery_feature = battery_feature;
-    return {mouse, keyboard, headset, broken};
+    return {mouse, keyboard, headset, receiver, broken};
 }
 
 device_simulator::device_simulator(std::string socket_path) : m_path(std::move(socket_path))

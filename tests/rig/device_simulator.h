@@ -63,8 +63,8 @@ public:
     device_simulator &operator=(const device_simulator &) = delete;
 
     /// "mouse" (three HID interfaces, one of them with two collections), "keyboard", "headset"
-    /// (two collections on one interface and a serial port) and "broken" (a malformed report
-    /// descriptor).
+    /// (two collections on one interface and a serial port), "receiver" (meant to be plugged
+    /// below a hub) and "broken" (a malformed report descriptor).
     static std::vector<sim_model> standard_models();
 
     bool listening() const { return m_listener >= 0; }

@@ -54,10 +54,11 @@ void module_mgr_c::notify_missing_module(u16 type, u16 master)
     const settings_file settings(setting_dir(), QLatin1String(settings_file_name));
     if (!center || !settings.value(QLatin1String(general_group), QLatin1String(show_notify_key), true).toBool())
         return;
-    center->add_notification(type, MSG_SHOW_MAIN_WINDOW,
-                             get_translated_text(text_module_missing_title).replace(QLatin1String("%1"), get_type_name(master)),
-                             get_translated_text(text_module_missing), 1,
-                             get_translated_text(text_module_missing_action).toUpper(), QByteArray());
+    center->add_notification(
+        type, MSG_SHOW_MAIN_WINDOW,
+        get_translated_text(text_module_missing_title).replace(QLatin1String("%1"), get_type_name(master)),
+        get_translated_text(text_module_missing), 1, get_translated_text(text_module_missing_action).toUpper(),
+        QByteArray());
 }
 
 u16 module_mgr_c::device_type(u16 vendor_id, u16 product_id)
@@ -122,8 +123,8 @@ void module_mgr_c::on_device_connected(u16 vendor_id, u16 product_id)
         return;
 
     const QString folder = get_data_dir(master);
-    const QString version = folder.isEmpty() ? QString::fromLatin1(version_file)
-                                             : find_file(folder, QLatin1String(version_file));
+    const QString version =
+        folder.isEmpty() ? QString::fromLatin1(version_file) : find_file(folder, QLatin1String(version_file));
     if (QFileInfo::exists(version) && QDir::isAbsolutePath(version)) {
         m_missing_types.removeOne(master);
         load_module_now(type);
