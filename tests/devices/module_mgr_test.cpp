@@ -154,6 +154,7 @@ TEST_F(modules, a_receiver_counts_only_below_its_hub)
 
     rig::simulator().unplug("receiver");
     rig::simulator().plug("receiver", 0x1A40, 0x0101);
-    ASSERT_TRUE(rig::wait_until([&] { return manager->find_module(305) != nullptr; }));
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 2; }));
     EXPECT_EQ(recorder->count(MSG_DEVICE_CONNECTED), 2);
+    EXPECT_NE(manager->find_module(305), nullptr);
 }
