@@ -37,7 +37,8 @@ protected:
     void TearDown() override
     {
         recorder.reset();
-        kernel->release();
+        if (kernel)
+            kernel->release();
         override_application_dir({});
         rig::simulated_devices::TearDown();
     }
@@ -157,4 +158,86 @@ TEST_F(modules, a_receiver_counts_only_below_its_hub)
     ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 2; }));
     EXPECT_EQ(recorder->count(MSG_DEVICE_CONNECTED), 2);
     EXPECT_NE(manager->find_module(305), nullptr);
+}
+
+namespace {
+
+struct recording_listener : listener_i, module_mgr_listener_i, device_connection_listener_i {
+    void *query_interface(const iid &asked) override
+    {
+        return answer_query<listener_i, module_mgr_listener_i, device_connection_listener_i>(this, asked);
+    }
+    void release() override {}
+    void on_listener_mgr_destroyed(listener_mgr_i *) override { ++destroyed; }
+    void on_module_loaded(u16 type) override { calls << QStringLiteral("loaded %1").arg(type); }
+    void on_module_unloading(u16 type) override { calls << QStringLiteral("unloading %1").arg(type); }
+    void on_module_unloaded(u16 type) override { calls << QStringLiteral("unloaded %1").arg(type); }
+    void on_module_request(u16 value) override { calls << QStringLiteral("request %1").arg(value); }
+    void on_device_connected(u16 type) override { calls << QStringLiteral("connected %1").arg(type); }
+    void on_device_ready(u16 type) override { calls << QStringLiteral("ready %1").arg(type); }
+    void on_device_disconnected(u16 type) override { calls << QStringLiteral("disconnected %1").arg(type); }
+
+    QStringList calls;
+    int destroyed = 0;
+};
+
+} // namespace
+
+TEST_F(modules, tells_its_listeners_and_answers_its_named_values)
+{
+    recording_listener listener;
+    auto *listeners = query<listener_mgr_i>(manager);
+    ASSERT_NE(listeners, nullptr);
+    listeners->add_listener(&listener);
+    listeners->add_listener(&listener);
+
+    rig::simulator().plug("mouse");
+    ASSERT_TRUE(rig::wait_until([&] { return listener.calls.contains(QStringLiteral("ready 301")); }));
+    EXPECT_EQ(listener.calls, (QStringList{"connected 301", "loaded 301", "ready 301"}));
+
+    auto *values = query<generic_usage_i>(manager);
+    ASSERT_NE(values, nullptr);
+    QByteArray out;
+    EXPECT_TRUE(values->get(QStringLiteral("GetAllDllModules"), out));
+    QDataStream modules_stream(out);
+    quint32 libraries = 0, count = 0;
+    QString name;
+    quint16 type = 0;
+    modules_stream >> libraries >> name >> count >> type;
+    EXPECT_EQ(libraries, 1u);
+    EXPECT_EQ(name, QStringLiteral("SampleModule"));
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(type, mouse_type);
+    const std::pair<const char *, bool> loaded[] = {
+        {"IsDllLoaded_301", true},  {"IsDllLoaded_302", true}, // one library serves both
+        {"IsDllLoaded_304", false}, {"IsDllLoaded_x", false},  {"IsDllLoaded", false}, {"Unknown", false}};
+    for (const auto &[key, expected] : loaded)
+        EXPECT_EQ(values->get(QLatin1String(key), out), expected) << key;
+    EXPECT_FALSE(values->set(QStringLiteral("GetAllDllModules"), {}));
+
+    post_message(MSG_MODULE_REQUEST, make_payload(qint16(mouse_type), qint16(7)));
+    ASSERT_TRUE(rig::wait_until([&] { return listener.calls.contains(QStringLiteral("request 7")); }));
+
+    EXPECT_EQ(manager->module_at(manager->module_count()), nullptr);
+    manager->set_active_type(mouse_type);
+    EXPECT_EQ(manager->active_module(), manager->find_module(mouse_type));
+    manager->set_active_type(keyboard_type);
+    EXPECT_EQ(manager->active_module(), nullptr) << "a type without module leaves no page";
+    manager->set_active_type(mouse_type);
+
+    // A connected device changes its type: the new one counts as connected.
+    post_message(MSG_MODULE_STATE_CHANGED, make_payload(qint16(mouse_type), qint16(303)));
+    ASSERT_TRUE(rig::wait_until([&] { return manager->loaded_types().contains(303); }));
+    EXPECT_TRUE(manager->loaded_types().contains(mouse_type)) << "its device is still present";
+    manager->unload_module(0);
+    manager->unload_module(mouse_type);
+    ASSERT_TRUE(rig::wait_until([&] { return listener.calls.contains(QStringLiteral("unloaded 301")); }));
+    EXPECT_EQ(manager->active_module(), nullptr) << "the released module's page is gone with it";
+    EXPECT_EQ(listener.calls.mid(listener.calls.indexOf(QStringLiteral("unloading 301"))),
+              (QStringList{"unloading 301", "unloaded 301"}));
+
+    listeners->remove_listener(&listener);
+    kernel->release();
+    kernel = nullptr;
+    EXPECT_EQ(listener.destroyed, 0) << "a removed listener isn't told";
 }
