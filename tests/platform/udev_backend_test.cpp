@@ -202,7 +202,7 @@ TEST(udev_backend, serial_ports_and_hubs_come_from_the_usb_parent)
     EXPECT_FALSE(devices.below_hub(0x3A17, 0x1003, 0x1A40, 0x0102));
 }
 
-TEST(udev_backend, reads_reports_and_refuses_a_malformed_descriptor)
+TEST(udev_backend, exchanges_reports_and_refuses_a_malformed_descriptor)
 {
     if (!in_testbed())
         return;
@@ -232,6 +232,12 @@ TEST(udev_backend, reads_reports_and_refuses_a_malformed_descriptor)
     ASSERT_EQ(connection->read(report, sizeof report, 5000), 4);
     EXPECT_EQ(report[0], 0x01) << "an unnumbered report arrives without a leading byte";
     EXPECT_EQ(report[2], 0xFB);
+
+    const std::uint8_t leds[] = {0x00, 0x02};
+    ASSERT_EQ(connection->write(leds, sizeof leds), 2) << "no padding";
+    std::uint8_t written[8] = {};
+    ASSERT_EQ(::read(bed.device_end("/dev/hidraw0"), written, sizeof written), 2);
+    EXPECT_EQ(written[1], 0x02);
 
     // Unplugging closes the device's end: a waiting read fails instead of hanging.
     std::thread unplugged([&] { got = connection->read(report, sizeof report, -1); });
