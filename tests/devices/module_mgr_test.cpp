@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -240,4 +241,26 @@ TEST_F(modules, tells_its_listeners_and_answers_its_named_values)
     kernel->release();
     kernel = nullptr;
     EXPECT_EQ(listener.destroyed, 0) << "a removed listener isn't told";
+}
+
+TEST_F(modules, repeated_plugging_with_a_running_module_leaks_no_descriptor)
+{
+    const auto descriptors = [] {
+        return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+    };
+    rig::simulator().plug("mouse");
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; }));
+    ASSERT_TRUE(rig::wait_until([&] { return rig::simulator().open_connections("mouse") == 2; }));
+    rig::simulator().unplug("mouse");
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_DEVICE_DISCONNECTED) == 1; }));
+    const auto before = descriptors();
+    for (int round = 1; round <= 10; ++round) {
+        rig::simulator().plug("mouse");
+        // The module opens its device again when it hears of the arrival.
+        ASSERT_TRUE(rig::wait_until([&] { return rig::simulator().open_connections("mouse") == 2; }));
+        rig::simulator().unplug("mouse");
+        ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_DEVICE_DISCONNECTED) == round + 1; }));
+    }
+    EXPECT_EQ(recorder->count(MSG_MODULE_LOADED), 1);
+    EXPECT_TRUE(rig::wait_until([&] { return descriptors() <= before; })) << descriptors() << " > " << before;
 }
