@@ -6,8 +6,12 @@
 #include <QProcess>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <linux/hidraw.h>
+#include <map>
 #include <mutex>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -124,6 +128,12 @@ public:
                                          nullptr));
     }
 
+    /// Hands the node's requests to a handler.
+    void attach(const char *devnode, UMockdevIoctlBase *handler)
+    {
+        umockdev_testbed_attach_ioctl(m_bed, devnode, handler, nullptr);
+    }
+
     /// The end of a node's pty that the device writes its reports into.
     int device_end(const char *devnode) { return umockdev_testbed_get_dev_fd(m_bed, devnode); }
 
@@ -138,6 +148,53 @@ private:
     std::vector<gchar *> m_paths;
     int m_count = 0;
 };
+
+/// Answers a node's feature-report requests from the reports it holds, by id.
+struct feature_reports {
+    std::map<std::uint8_t, rig::report> reports;
+    UMockdevIoctlBase *handler = umockdev_ioctl_base_new();
+
+    explicit feature_reports(std::map<std::uint8_t, rig::report> initial) : reports(std::move(initial))
+    {
+        g_signal_connect(handler, "handle-ioctl",
+                         G_CALLBACK(+[](UMockdevIoctlBase *, UMockdevIoctlClient *client, gpointer self) -> gboolean {
+                             return static_cast<feature_reports *>(self)->answer(client);
+                         }),
+                         this);
+    }
+    ~feature_reports() { g_object_unref(handler); }
+
+    gboolean answer(UMockdevIoctlClient *client)
+    {
+        const gulong request = umockdev_ioctl_client_get_request(client);
+        const bool get = request == HIDIOCGFEATURE(_IOC_SIZE(request));
+        const bool set = request == HIDIOCSFEATURE(_IOC_SIZE(request));
+        if (_IOC_TYPE(request) != 'H' || (!get && !set))
+            return FALSE;
+        const std::size_t size = _IOC_SIZE(request);
+        UMockdevIoctlData *buffer =
+            umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0, size, nullptr);
+        if (!buffer || size == 0)
+            return FALSE;
+        auto &report = reports[buffer->data[0]];
+        if (set)
+            report.assign(buffer->data, buffer->data + size);
+        else
+            std::copy_n(report.begin(), std::min(size, report.size()), buffer->data);
+        umockdev_ioctl_client_complete(client, static_cast<glong>(set ? size : std::min(size, report.size())), 0);
+        return TRUE;
+    }
+};
+
+/// Serves umockdev's handlers while a call of the back end waits for them in another thread.
+template <class F>
+auto while_serving(F &&call)
+{
+    auto result = std::async(std::launch::async, std::forward<F>(call));
+    while (result.wait_for(5ms) != std::future_status::ready)
+        g_main_context_iteration(nullptr, FALSE);
+    return result.get();
+}
 
 struct recorded_changes {
     std::mutex lock;
@@ -265,4 +322,28 @@ TEST(udev_backend, announces_arrivals_and_removals_with_the_ids_the_device_had)
     std::lock_guard guard(seen.lock);
     EXPECT_EQ(seen.changes.front(), std::make_tuple(true, std::uint16_t(0x3A17), std::uint16_t(0x1002)));
     EXPECT_EQ(seen.changes.back(), std::make_tuple(false, std::uint16_t(0x3A17), std::uint16_t(0x1002)));
+}
+
+TEST(udev_backend, sends_and_reads_feature_reports)
+{
+    if (!in_testbed())
+        return;
+    testbed bed;
+    bed.add("1-1", "1001", 2, descriptor("mouse", 2));
+    rig::report battery(32, 0);
+    battery[0] = 0x12;
+    battery[1] = 64;
+    feature_reports features({{0x12, battery}});
+    bed.attach("/dev/hidraw0", features.handler);
+    std::string error;
+    auto connection = platform::hid_devices_i::instance().open("/dev/hidraw0#vid_3a17&pid_1001&mi_02", error);
+    ASSERT_NE(connection, nullptr) << error;
+
+    std::uint8_t report[32] = {0x12};
+    ASSERT_TRUE(while_serving([&] { return connection->get_feature(report, sizeof report); }));
+    EXPECT_EQ(report[1], 64);
+    const std::uint8_t change[32] = {0x12, 9, 1};
+    EXPECT_EQ(while_serving([&] { return connection->send_feature(change, sizeof change); }), 32);
+    EXPECT_EQ(features.reports[0x12][1], 9);
+    EXPECT_EQ(features.reports[0x12][2], 1);
 }
