@@ -43,22 +43,27 @@ function(orvex_pictures target)
     qt_add_resources(${target} "${arg_RESOURCE}" PREFIX "/" BASE "${out}" FILES ${outputs})
 endfunction()
 
-# orvex_font_aliases(target RESOURCE name PREFIX prefix FILES alias=path ...): compiles system font
-# files into the target under names of the suite's own.
-function(orvex_font_aliases target)
+# orvex_fonts(target RESOURCE name PREFIX prefix FILES file=source=family=style ...): compiles copies of
+# system font files into the target under the file names and family names of the suite's own.
+function(orvex_fonts target)
     cmake_parse_arguments(arg "" "RESOURCE;PREFIX" "FILES" ${ARGN})
+    set(folder "${CMAKE_CURRENT_BINARY_DIR}/fonts_${arg_RESOURCE}")
     set(files "")
-    foreach(pair IN LISTS arg_FILES)
-        string(REPLACE "=" ";" parts "${pair}")
-        list(GET parts 0 alias)
-        list(GET parts 1 file)
-        if(NOT EXISTS "${file}")
-            message(FATAL_ERROR "font ${file} is missing: install the packages of scripts/packages.txt")
+    foreach(entry IN LISTS arg_FILES)
+        string(REPLACE "=" ";" parts "${entry}")
+        list(GET parts 0 file)
+        list(GET parts 1 source)
+        list(GET parts 2 family)
+        list(GET parts 3 style)
+        if(NOT EXISTS "${source}")
+            message(FATAL_ERROR "font ${source} is missing: install the packages of scripts/packages.txt")
         endif()
-        set(copy "${CMAKE_CURRENT_BINARY_DIR}/fonts_${arg_RESOURCE}/${alias}")
-        configure_file("${file}" "${copy}" COPYONLY)
-        list(APPEND files "${copy}")
+        add_custom_command(OUTPUT "${folder}/${file}"
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
+            COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/cmake/rename_font.py" "${source}" "${folder}/${file}" "${family}" "${style}"
+            DEPENDS "${source}" "${PROJECT_SOURCE_DIR}/cmake/rename_font.py"
+            COMMENT "Font ${family}" VERBATIM)
+        list(APPEND files "${folder}/${file}")
     endforeach()
-    qt_add_resources(${target} "${arg_RESOURCE}" PREFIX "${arg_PREFIX}"
-        BASE "${CMAKE_CURRENT_BINARY_DIR}/fonts_${arg_RESOURCE}" FILES ${files})
+    qt_add_resources(${target} "${arg_RESOURCE}" PREFIX "${arg_PREFIX}" BASE "${folder}" FILES ${files})
 endfunction()

@@ -9,8 +9,11 @@ void *comp_creator_c::query_interface(const iid &asked)
 
 void comp_creator_c::register_creator(comp_factory factory, u16 type)
 {
+    // A null factory replaces the earlier one too: the type then makes nothing.
     if (factory)
         m_factories.insert(type, factory);
+    else
+        m_factories.remove(type);
 }
 
 void *comp_creator_c::create(u16 type, const iid &asked)

@@ -1,35 +1,20 @@
 #include "kernel/fonts.h"
 
-#include <QFont>
 #include <QFontDatabase>
 #include <QString>
 #include <iterator>
 
 namespace {
 
-struct suite_font {
-    const char *file;   ///< in the compiled-in font folder
-    const char *family; ///< the name by which forms ask for it
-};
-
 constexpr const char font_folder[] = ":/default_font/resource/font/";
 
+// The compiled-in fonts carry the families by which forms ask for them.
 // clang-format off
-constexpr suite_font suite_fonts[] = {
-    {"KELVANE-Light.otf",      "KELVANE Light"},
-    {"KELVANE-Regular.otf",    "KELVANE"},
-    {"KELVANE-Bold.otf",       "KELVANE Bold"},
-    {"KELVANE-Medium.otf",     "KELVANE Medium"},
-    {"ZORVIKType-Light.otf",   "ZORVIKType Light"},
-    {"ZORVIKType-Regular.otf", "ZORVIKType"},
-    {"ZORVIKType-Bold.otf",    "ZORVIKType Bold"},
-    {"ZORVIKType-Medium.otf",  "ZORVIKType Medium"},
-    {"KELVANEOX-Light.otf",    "KELVANE OX Light"},
-    {"KELVANEOX-Regular.otf",  "KELVANE OX"},
-    {"KELVANEOX-Bold.otf",     "KELVANE OX Bold"},
-    {"KELVANEOX-Medium.otf",   "KELVANE OX Medium"},
+constexpr const char *suite_fonts[] = {
+    "KELVANE-Light.otf",    "KELVANE-Regular.otf",    "KELVANE-Bold.otf",    "KELVANE-Medium.otf",
+    "ZORVIKType-Light.otf", "ZORVIKType-Regular.otf", "ZORVIKType-Bold.otf", "ZORVIKType-Medium.otf",
+    "KELVANEOX-Light.otf",  "KELVANEOX-Regular.otf",  "KELVANEOX-Bold.otf",  "KELVANEOX-Medium.otf",
 };
-
 // Tooltip families by language index; a later index keeps the default family.
 constexpr const char *tooltip_families[] = {
     "Kelvane OX Light", "Noto Sans TC Light", "Noto Sans SC Light", "Noto Sans Light",
@@ -44,12 +29,8 @@ constexpr const char *tooltip_families[] = {
 
 void register_suite_fonts()
 {
-    for (const auto &font : suite_fonts) {
-        const int id = QFontDatabase::addApplicationFont(QLatin1String(font_folder) + QLatin1String(font.file));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (!families.isEmpty())
-            QFont::insertSubstitution(QLatin1String(font.family), families.first());
-    }
+    for (const char *file : suite_fonts)
+        QFontDatabase::addApplicationFont(QLatin1String(font_folder) + QLatin1String(file));
 }
 
 const char *tooltip_font_family(unsigned language_index)

@@ -1,7 +1,6 @@
 #pragma once
 
-/// Registers the suite's own font families and points their names at the fonts that stand in
-/// for them.
+/// Registers the suite's own font families.
 void register_suite_fonts();
 
 /// The tooltip font's family for a language index; empty for an index without one.

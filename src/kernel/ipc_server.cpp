@@ -157,7 +157,7 @@ void ipc_server_c::handle_service_data(const ipc_frame &frame)
         const QString device = format.string().value_or(QString());
         const qint32 rate = format.i32().value_or(0);
         const qint16 bits = format.i16().value_or(0);
-        log_line(QLatin1String(row.received).arg(device).arg(rate).arg(bits));
+        log_line(QLatin1String(row.received).arg(device, QString::number(rate), QString::number(bits)));
         post_message(row.message, frame.data);
         break;
     }

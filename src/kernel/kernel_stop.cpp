@@ -52,6 +52,9 @@ void orvex_kernel_c::start_device_service()
         return;
     m_device_service = std::make_unique<QProcess>();
     m_device_service->setProgram(path);
+    // The service keeps a log of its own; its output would only pile up here.
+    m_device_service->setStandardOutputFile(QProcess::nullDevice());
+    m_device_service->setStandardErrorFile(QProcess::nullDevice());
     m_device_service->start();
     log_line(QStringLiteral("Try to start Kelvane Device Service.exe by QProcess."), true);
 }
@@ -116,6 +119,9 @@ orvex_kernel_c::~orvex_kernel_c()
 
     m_ipc_server.reset();
 
+    // Deferred deletions and pool tasks may still use the update log and the libraries' code.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThreadPool::globalInstance()->waitForDone();
     set_update_log(nullptr);
     m_update_log.reset();
     log_line(QStringLiteral("Release updater log finish"));
@@ -130,9 +136,8 @@ orvex_kernel_c::~orvex_kernel_c()
 
 void orvex_kernel_c::unload_libraries()
 {
-    // Deferred deletions and pool tasks may still run code of the libraries: finish them first.
+    // What the releases above deferred may still run code of the libraries: finish it first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QThreadPool::globalInstance()->waitForDone();
     if (m_services_library) {
         if (auto exit_module = reinterpret_cast<exit_module_fn>(m_services_library->resolve("exit_module")))
             exit_module();

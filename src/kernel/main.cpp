@@ -2,6 +2,7 @@
 #include "kernel/main_window.h"
 #include "kernel/run_guard.h"
 #include "kernel/second_instance.h"
+#include "shared/log.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -30,6 +31,8 @@ int main(int argc, char **argv)
     int result = 0;
     {
         MainWindow window;
+        if (!guard.guarding())
+            log_line(QStringLiteral("No instance lock can be made; running without one."), true);
         window.init();
         // Any argument (the autostart entry passes " 0") keeps the program in the tray. The
         // plug-in manager loads its plug-ins from the event loop: the window opens behind them.

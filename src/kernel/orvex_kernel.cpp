@@ -142,12 +142,12 @@ void orvex_kernel_c::load_translator()
     if (m_translator)
         return;
     m_translator_library = load_module_library(QStringLiteral("Verbano.dll"));
-    if (m_translator_library)
-        m_translator = create<translator_mgr_i>(comp_type::translator_mgr);
-    if (m_translator)
-        log_line(QStringLiteral("Initial translator mgr success."));
-    else
+    if (!m_translator_library) {
         log_line(QStringLiteral("Initial translator mgr failed."), true);
+        return;
+    }
+    m_translator = create<translator_mgr_i>(comp_type::translator_mgr);
+    log_line(QStringLiteral("Initial translator mgr success."));
 }
 
 void orvex_kernel_c::load_light_effects()

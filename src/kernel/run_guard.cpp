@@ -14,9 +14,8 @@ QString derive(const QString &key, const char *suffix)
 
 } // namespace
 
-run_guard_c::run_guard_c(const QString &key)
-    : m_key(key), m_lock_key(derive(key, "_memLockKey")), m_shared_key(derive(key, "_sharedmemKey"))
-{}
+// The name is the one that named the shared segment: instances of every build find each other.
+run_guard_c::run_guard_c(const QString &key) : m_lock_name(derive(key, "_sharedmemKey")) {}
 
 run_guard_c::~run_guard_c() = default;
 
@@ -25,6 +24,11 @@ bool run_guard_c::take_instance()
     // The lock is a file lock of the user's own: it ends with the process, however it ends, and
     // never shuts out another user.
     if (!m_lock)
-        m_lock = platform::instance_lock_i::take(m_shared_key.toStdString());
+        m_lock = platform::instance_lock_i::take(m_lock_name.toStdString());
     return m_lock != nullptr;
+}
+
+bool run_guard_c::guarding() const
+{
+    return m_lock && m_lock->holds();
 }

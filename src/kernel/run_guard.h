@@ -14,15 +14,13 @@ public:
     explicit run_guard_c(const QString &key);
     ~run_guard_c();
 
-    /// True when this process is now the only instance.
+    /// True when this process is now the only instance (or no lock could be made at all).
     bool take_instance();
 
-    /// The name under which the lock is held.
-    QString lock_name() const { return m_lock_key; }
+    /// False when the guard could not make its lock and guards nothing.
+    bool guarding() const;
 
 private:
-    QString m_key;
-    QString m_lock_key;
-    QString m_shared_key;
+    QString m_lock_name;
     std::unique_ptr<platform::instance_lock_i> m_lock;
 };

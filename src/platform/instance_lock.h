@@ -8,8 +8,12 @@ namespace platform {
 /// process ends in any way.
 class instance_lock_i {
 public:
-    /// Null when another process holds the lock of that name.
+    /// Null when another process holds the lock of that name. When no lock can be made at all,
+    /// the object holds nothing: nobody else can hold it either.
     static std::unique_ptr<instance_lock_i> take(const std::string &name);
+
+    /// False when the lock could not be made and guards nothing.
+    virtual bool holds() const = 0;
 
     virtual ~instance_lock_i() = default;
 };

@@ -12,6 +12,8 @@ using u32 = std::uint32_t;
 /// A factory registered under a component type: makes a new object, or null.
 using comp_factory = interface_i *(*)();
 
+/// Its root is a virtual base, as every library of the suite declares it; the library that
+/// creates the factory and those that call it use this one declaration.
 class comp_creator_i : public virtual interface_i {
 public:
     static constexpr iid id = make_iid(0x5B2F00DA, 0xA843, 0x49DD, 0xABD9C106AE1931DC);

@@ -5,9 +5,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QTimerEvent>
+#include <atomic>
 
 namespace {
-constexpr int prune_interval_ms = 60000;
 
 QFileInfoList files_newest_first(const QString &folder)
 {
@@ -22,7 +22,7 @@ log_c &program_log()
 }
 
 namespace {
-log_c *g_update_log = nullptr;
+std::atomic<log_c *> g_update_log = nullptr;
 }
 
 log_c *update_log()
@@ -37,11 +37,13 @@ void set_update_log(log_c *log)
 
 void write_update_log(const QString &text, bool echo)
 {
-    if (g_update_log)
-        g_update_log->write(text, echo);
+    if (log_c *log = g_update_log)
+        log->write(text, echo);
 }
 
-log_c::log_c(qint64 size_limit, qint64 files_kept) : m_size_limit(size_limit), m_files_kept(files_kept) {}
+log_c::log_c(qint64 size_limit, qint64 files_kept, int prune_interval_ms)
+    : m_size_limit(size_limit), m_files_kept(files_kept), m_prune_interval_ms(prune_interval_ms)
+{}
 
 log_c::~log_c()
 {
@@ -63,7 +65,7 @@ void log_c::open(const QString &base, const QString &name)
     open_latest_file();
     // Pruning needs an event loop; a program that only hands over and ends has none.
     if (!m_timer && QCoreApplication::instance())
-        m_timer = startTimer(prune_interval_ms, Qt::CoarseTimer);
+        m_timer = startTimer(m_prune_interval_ms, Qt::CoarseTimer);
 }
 
 void log_c::open_latest_file()

@@ -9,7 +9,8 @@
 
 class log_c : public QObject {
 public:
-    explicit log_c(qint64 size_limit = 2000000, qint64 files_kept = 5);
+    /// The old files are pruned every `prune_interval_ms`.
+    explicit log_c(qint64 size_limit = 2000000, qint64 files_kept = 5, int prune_interval_ms = 60000);
     ~log_c() override;
 
     /// Logs into base + "Log/" + name + "/", reusing the newest file that is still small enough.
@@ -35,6 +36,7 @@ private:
     QString m_folder;
     const qint64 m_size_limit;
     const qint64 m_files_kept;
+    const int m_prune_interval_ms;
     QRecursiveMutex m_lock;
     int m_timer = 0;
 };

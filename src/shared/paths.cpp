@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSharedMemory>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 #include <cstring>
@@ -102,13 +103,44 @@ QString find_file(const QString &folder, const QString &name)
     return exact;
 }
 
+namespace {
+
+/// Copies one file to a temporary name beside its destination, with the source's mode, and
+/// renames it over the destination, which a reader thus never sees half written.
+bool copy_file_replacing(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QTemporaryFile partial(QFileInfo(to).absolutePath() + QStringLiteral("/.") + QFileInfo(to).fileName() +
+                           QStringLiteral(".XXXXXX"));
+    if (!partial.open())
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 16);
+        if (chunk.isEmpty() || partial.write(chunk) != chunk.size())
+            return false;
+    }
+    if (!partial.flush() || !partial.setPermissions(source.permissions()))
+        return false;
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(partial.fileName()).toStdString(), QFile::encodeName(to).toStdString(),
+                            error);
+    if (error)
+        return false;
+    partial.setAutoRemove(false);
+    return true;
+}
+
+} // namespace
+
 bool copy_dir(const QString &source, const QString &destination)
 {
     QDir from(source);
     if (!from.exists())
         return false;
     bool all = true;
-    for (const QString &name : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    for (const QString &name : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
         QDir().mkpath(destination + name + u'/');
         all = copy_dir(source + name + u'/', destination + name + u'/') && all;
     }
@@ -116,29 +148,18 @@ bool copy_dir(const QString &source, const QString &destination)
     for (const QString &name : from.entryList(QDir::Files | QDir::Hidden)) {
         const QString from_file = source + name;
         const QString to_file = destination + name;
-        const QString partial = to_file + QStringLiteral(".partial");
+        // A destination file is replaced by renaming over it, which its folder must allow.
+        if (QFileInfo::exists(to_file) && !QFileInfo(destination).isWritable())
+            log_line(QStringLiteral("On copy dir, remove file failed, file = %1").arg(to_file));
         bool copied = false;
         for (int attempt = 0; attempt < 20 && !copied; ++attempt) {
-            QFile::remove(partial);
-            copied = QFile::copy(from_file, partial) && QFile::setPermissions(partial, QFile::permissions(from_file));
-            if (copied) {
-                // Renaming replaces the old file in one step: a reader never sees half a file.
-                std::error_code error;
-                std::filesystem::rename(partial.toStdString(), to_file.toStdString(), error);
-                if (error) {
-                    log_line(QStringLiteral("On copy dir, remove file failed, file = %1").arg(to_file));
-                    copied = false;
-                }
-            }
+            copied = copy_file_replacing(from_file, to_file);
             if (copied)
                 break;
-            QFile::remove(partial);
             log_line(QStringLiteral("On copy dir, copy file failed, source file = %1, destination file = %2")
                          .arg(from_file, to_file));
-            if (!QFileInfo::exists(from_file)) {
+            if (!QFileInfo::exists(from_file))
                 log_line(QStringLiteral("On copy dir, source not exist, source file = %1").arg(from_file));
-                break;
-            }
             sleep_ms(100);
         }
         all = all && copied;

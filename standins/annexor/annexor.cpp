@@ -1,8 +1,11 @@
 // The plug-in manager library.
 #include "plugin_mgr.h"
+#include "shared/log.h"
+#include "shared/paths.h"
 
 ORVEX_EXPORT void init_module(comp_creator_i *factory)
 {
+    program_log().open(data_dir(), QStringLiteral("Annexor"));
     set_comp_creator(factory);
     if (factory)
         factory->register_creator(

@@ -1,25 +1,14 @@
 // The services library: product database, message centre, notification centre, analytics and
 // the low-battery centre, registered with the host's component factory.
+#include "analytics_tool.h"
+#include "low_battery_center.h"
 #include "message_center.h"
 #include "notification_center.h"
 #include "settings_tool.h"
+#include "shared/log.h"
+#include "shared/paths.h"
 
 namespace {
-
-/// Records nothing and sends nothing: the suite has no analytics service.
-class google_analytics_tool_c final : public google_analytics_tool_i {
-public:
-    void *query_interface(const iid &asked) override { return answer_query<google_analytics_tool_i>(this, asked); }
-    void release() override { delete this; }
-    void send_event(QString, QString, QString, QString, QString, QString) override {}
-};
-
-/// Exists for the kernel to hold; the suite asks nothing more of it.
-class low_battery_center_c final : public low_battery_center_i {
-public:
-    void *query_interface(const iid &asked) override { return answer_query<low_battery_center_i>(this, asked); }
-    void release() override { delete this; }
-};
 
 struct registration {
     u16 type;
@@ -40,6 +29,7 @@ const registration registrations[] = {
 
 ORVEX_EXPORT void init_module(comp_creator_i *factory)
 {
+    program_log().open(data_dir(), QStringLiteral("Quillet"));
     set_comp_creator(factory);
     if (factory)
         for (const auto &r : registrations)

@@ -87,9 +87,10 @@ void settings_tool_c::init()
     const QString path = application_dir() + QStringLiteral("Data/products.json");
     QFile file(path);
     QJsonParseError error{};
-    const QJsonDocument document =
-        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
-    if (document.isNull())
+    QJsonDocument document;
+    if (!file.open(QIODevice::ReadOnly))
+        log_line(QStringLiteral("Can't read the product list %1: %2").arg(path, file.errorString()), true);
+    else if (document = QJsonDocument::fromJson(file.readAll(), &error); document.isNull())
         log_line(QStringLiteral("Can't read the product list %1: %2").arg(path, error.errorString()), true);
     QHash<u16, product> products;
     QList<u16> order;
@@ -119,7 +120,7 @@ u16 settings_tool_c::product_type(u16 vid, u16 pid)
 {
     QReadLocker locker(&m_lock);
     for (u16 type : m_order) {
-        const product &p = m_products[type];
+        const product &p = *m_products.constFind(type);
         if (p.vid == vid && p.pid == pid)
             return type;
     }
@@ -130,7 +131,7 @@ u16 settings_tool_c::alternate_type(u16 vid, u16 pid)
 {
     QReadLocker locker(&m_lock);
     for (u16 type : m_order)
-        if (m_products[type].alternates.contains(QPair<u16, u16>(vid, pid)))
+        if (m_products.constFind(type)->alternates.contains(QPair<u16, u16>(vid, pid)))
             return type;
     return 0;
 }
@@ -139,7 +140,7 @@ u16 settings_tool_c::type_by_name(QString name)
 {
     QReadLocker locker(&m_lock);
     for (u16 type : m_order)
-        if (m_products[type].name == name)
+        if (m_products.constFind(type)->name == name)
             return type;
     return 0;
 }
@@ -149,7 +150,7 @@ QList<u16> settings_tool_c::supported_vids()
     QReadLocker locker(&m_lock);
     QList<u16> vids;
     for (u16 type : m_order)
-        if (const u16 vid = m_products[type].vid; vid && !vids.contains(vid))
+        if (const u16 vid = m_products.constFind(type)->vid; vid && !vids.contains(vid))
             vids.append(vid);
     return vids;
 }

@@ -39,6 +39,7 @@ QString translator_mgr_c::text(u32 text_id)
 {
     auto *languages = kernel_part<language_mgr_i>();
     const u16 language = languages ? languages->language() : 0;
+    QMutexLocker locker(&m_lock);
     if (auto found = catalogue(language).constFind(text_id); found != catalogue(language).constEnd())
         return *found;
     if (auto found = catalogue(0).constFind(text_id); found != catalogue(0).constEnd())

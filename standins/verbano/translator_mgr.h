@@ -2,6 +2,7 @@
 #include "shared/services.h"
 
 #include <QHash>
+#include <QMutex>
 
 /// Texts by id from one catalogue for each language; English stands in for a missing text.
 class translator_mgr_c final : public translator_mgr_i {
@@ -14,5 +15,6 @@ public:
 private:
     const QHash<u32, QString> &catalogue(u16 language);
 
+    QMutex m_lock; ///< texts are asked for from pool threads too
     QHash<u16, QHash<u32, QString>> m_catalogues;
 };

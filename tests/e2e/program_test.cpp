@@ -116,14 +116,30 @@ TEST(program, starts_and_stops_without_any_of_its_libraries)
         EXPECT_TRUE(logged(QLatin1String(line))) << line;
 }
 
-TEST(program, a_second_start_without_a_running_server_ends_with_one_line)
+TEST(program, a_second_start_without_a_running_instance_to_reach_ends_with_one_line)
 {
     // Holding the instance lock makes the program a second instance, with nobody to hand over to.
     const QString key = QString::fromLatin1(
         QCryptographicHash::hash(QByteArray("ZorvikOrvex2_sharedmemKey"), QCryptographicHash::Sha1).toHex());
     auto lock = platform::instance_lock_i::take(key.toStdString());
-    ASSERT_TRUE(lock);
-    QString output;
-    EXPECT_EQ(rig::run(program_path(), {}, &output), 0) << output.toStdString();
-    EXPECT_TRUE(logged(QStringLiteral("Can't find ")));
+    ASSERT_TRUE(lock && lock->holds());
+    struct row {
+        const char *settings; ///< the content of ORVEX.ini, or null for none
+        const char *line;
+    };
+    const row rows[] = {
+        {nullptr, "Can't find "},
+        {"[local_server_name]\nkv_orvex_ii=\n", "OrvexII LocalServer name's length is 0!!"},
+        {"[local_server_name]\nkv_orvex_ii=kv_orvex_ii_1\n", "Can't connect to Orvex II's LocalServer"},
+    };
+    for (const auto &r : rows) {
+        if (r.settings) {
+            ASSERT_TRUE(rig::write_file(setting_dir() + QStringLiteral("ORVEX.ini"), r.settings));
+        }
+        const int lines_before = program_log_text().count(u'\n');
+        QString output;
+        EXPECT_EQ(rig::run(program_path(), {}, &output), 0) << output.toStdString();
+        EXPECT_TRUE(logged(QLatin1String(r.line))) << r.line;
+        EXPECT_EQ(program_log_text().count(u'\n'), lines_before + 1) << r.line;
+    }
 }

@@ -5,6 +5,7 @@
 #include "shared/message_ids.h"
 #include "shared/settings_file.h"
 
+#include <QFontInfo>
 #include <QLocalSocket>
 
 namespace {
@@ -80,8 +81,10 @@ TEST_F(running_kernel, input_records_arrive_whole_whether_joined_or_split)
     auto client = connect_client();
     write_now(*client, hello() + input_frame('a') + input_frame('b'));
     ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) == 2; }));
-    for (char byte : QByteArray(input_frame('c') + input_frame('d'))) {
-        write_now(*client, QByteArray(1, byte));
+    // A second client, every byte of it on its own.
+    auto split = connect_client();
+    for (char byte : QByteArray(hello() + input_frame('c') + input_frame('d'))) {
+        write_now(*split, QByteArray(1, byte));
         QCoreApplication::processEvents();
     }
     ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) == 4; }));
@@ -115,4 +118,20 @@ TEST_F(running_kernel, sends_to_the_device_service_are_dropped_while_the_main_wi
     QCoreApplication::processEvents();
     EXPECT_FALSE(service->waitForReadyRead(200));
     EXPECT_EQ(service->bytesAvailable(), 0);
+}
+
+TEST_F(running_kernel, the_suite_font_families_keep_their_weights)
+{
+    struct row {
+        const char *family;
+        const char *face;
+    };
+    const row rows[] = {{"KELVANE OX Light", "Light"}, {"Kelvane OX Light", "Light"}, {"KELVANE", "Regular"},
+                        {"KELVANE Medium", "Medium"},  {"KELVANE Bold", "Bold"},      {"ZORVIKType Light", "Light"}};
+    for (const auto &r : rows) {
+        const QFontInfo info(QFont(QLatin1String(r.family)));
+        EXPECT_EQ(info.family().compare(QLatin1String(r.family), Qt::CaseInsensitive), 0)
+            << r.family << " is " << info.family().toStdString();
+        EXPECT_EQ(info.styleName(), QLatin1String(r.face)) << r.family;
+    }
 }

@@ -1,3 +1,4 @@
+#include <QByteArray>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -25,6 +26,19 @@ TEST(instance_lock, is_held_once_and_free_again_when_released)
     EXPECT_TRUE(platform::instance_lock_i::take("another-lock"));
     first.reset();
     EXPECT_TRUE(platform::instance_lock_i::take("unit-lock"));
+}
+
+TEST(instance_lock, a_runtime_folder_that_is_missing_or_open_to_others_is_not_used)
+{
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    for (const QByteArray &folder : {QByteArray(saved + "/missing"), QByteArray("/tmp")}) {
+        qputenv("XDG_RUNTIME_DIR", folder);
+        auto lock = platform::instance_lock_i::take("unit-lock");
+        ASSERT_TRUE(lock) << folder.constData();
+        EXPECT_TRUE(lock->holds()) << "the private folder in the temporary folder stands in";
+        EXPECT_FALSE(platform::instance_lock_i::take("unit-lock"));
+    }
+    qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 TEST(processes, are_found_by_program_file_and_ended)

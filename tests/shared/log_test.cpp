@@ -1,6 +1,8 @@
 #include "rig/files.h"
+#include "rig/wait.h"
 #include "shared/log.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -19,26 +21,32 @@ using rig::read_file;
 
 } // namespace
 
+/// A log folder that already holds a small file of an earlier day, which `open` reuses: a roll-over
+/// then has to make a file of another name.
+QString folder_with_an_old_file(const QTemporaryDir &home)
+{
+    const QString folder = home.path() + QStringLiteral("/Log/Unit/");
+    EXPECT_TRUE(rig::write_file(folder + QStringLiteral("2020_01_01_00_00_00.txt"), "old\r\n"));
+    return folder;
+}
+
 TEST(log, writes_stamped_crlf_lines_and_rolls_over_past_the_limit)
 {
     QTemporaryDir home;
+    const QString folder = folder_with_an_old_file(home);
     log_c log(60, 5);
     log.open(home.path() + u'/', QStringLiteral("Unit"));
-    const QString folder = home.path() + QStringLiteral("/Log/Unit/");
     log.write(QStringLiteral("first"));
     const QByteArray text = read_file(log.file_name());
-    EXPECT_TRUE(text.endsWith(" first\r\n")) << text.constData();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}_\\d\\d:\\d\\d:\\d\\d:\\d{1,3} first"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\r\\n\\d{8}_\\d\\d:\\d\\d:\\d\\d:\\d{1,3} first\\r\\n$"))
                     .match(QString::fromUtf8(text))
                     .hasMatch())
         << text.constData();
-    log.write(QString(60, u'x')); // past the limit: the next line goes to a file of this second
+    log.write(QString(60, u'x')); // past the limit: the next line goes to a new file
     log.write(QStringLiteral("after"));
-    QByteArray all;
-    for (const QString &name : log_files(folder))
-        all += read_file(folder + name);
-    EXPECT_TRUE(all.contains(" first\r\n") && all.contains(" after\r\n")) << "no line is lost in a roll-over";
-    EXPECT_LE(log_files(folder).size(), 2);
+    ASSERT_EQ(log_files(folder).size(), 2);
+    EXPECT_TRUE(read_file(folder + log_files(folder)[0]).contains(" first\r\n"));
+    EXPECT_TRUE(read_file(folder + log_files(folder)[1]).endsWith(" after\r\n"));
 }
 
 TEST(log, reuses_the_newest_small_file_but_not_one_at_the_limit)
@@ -61,20 +69,35 @@ TEST(log, reuses_the_newest_small_file_but_not_one_at_the_limit)
 TEST(log, keeps_writing_to_the_old_file_when_a_new_one_cannot_be_made)
 {
     QTemporaryDir home;
+    const QString folder = folder_with_an_old_file(home).chopped(1);
     log_c log(10, 5);
     log.open(home.path() + u'/', QStringLiteral("Unit"));
-    const QString folder = home.path() + QStringLiteral("/Log/Unit");
     // The folder moves away and a plain file takes its name: no new log file can be made there,
     // while the open one goes on.
     ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral("_moved")));
-    QFile blocker(folder);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(rig::write_file(folder, {}));
     log.write(QStringLiteral("one line past the limit"));
     log.write(QStringLiteral("kept"));
-    const QStringList moved = QDir(folder + QStringLiteral("_moved")).entryList(QDir::Files);
-    ASSERT_EQ(moved.size(), 1);
-    EXPECT_TRUE(read_file(folder + QStringLiteral("_moved/") + moved[0]).contains("kept"));
+    EXPECT_TRUE(read_file(folder + QStringLiteral("_moved/2020_01_01_00_00_00.txt")).contains("kept"));
+}
+
+TEST(log, keeps_only_the_newest_files)
+{
+    QTemporaryDir home;
+    const QString folder = home.path() + QStringLiteral("/Log/Unit/");
+    for (int day = 1; day <= 7; ++day) {
+        const QString name = folder + QStringLiteral("2020_01_0%1_00_00_00.txt").arg(day);
+        ASSERT_TRUE(rig::write_file(name, QByteArray(100, 'x')));
+        QFile file(name);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime(QDate(2020, 1, day), QTime(0, 0)), QFileDevice::FileModificationTime);
+    }
+    log_c log(50, 5, 10);
+    log.open(home.path() + u'/', QStringLiteral("Unit"));
+    ASSERT_TRUE(rig::wait_until([&] { return log_files(folder).size() == 5; }));
+    EXPECT_FALSE(log_files(folder).contains(QStringLiteral("2020_01_01_00_00_00.txt")));
+    EXPECT_FALSE(log_files(folder).contains(QStringLiteral("2020_01_03_00_00_00.txt")));
+    EXPECT_TRUE(log_files(folder).contains(QStringLiteral("2020_01_04_00_00_00.txt")));
 }
 
 TEST(log, lines_from_many_threads_stay_whole)

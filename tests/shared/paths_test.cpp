@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,7 +58,7 @@ TEST(paths, copy_dir_replaces_files_keeps_modes_and_leaves_other_files)
     EXPECT_EQ(read_file(to + QStringLiteral("a.txt")), "new");
     EXPECT_EQ(read_file(to + QStringLiteral("keep.txt")), "mine");
     EXPECT_TRUE(QFile::permissions(to + QStringLiteral("sub/tool")) & QFile::ExeOwner);
-    EXPECT_FALSE(QFile::exists(to + QStringLiteral("a.txt.partial")));
+    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden).size(), 2) << "the copy and the file kept, nothing else";
 }
 
 TEST(paths, copy_dir_of_a_missing_source_creates_nothing)
@@ -67,10 +68,25 @@ TEST(paths, copy_dir_of_a_missing_source_creates_nothing)
     EXPECT_FALSE(QDir(dir.path() + QStringLiteral("/to/")).exists());
 }
 
-TEST(paths, negative_waits_return_at_once)
+TEST(paths, waits_serve_events_and_negative_ones_return_at_once)
 {
-    sleep_ms(-1);
+    int served = 0;
+    QTimer::singleShot(0, [&] { ++served; });
     wait_ms(-1);
+    EXPECT_EQ(served, 0) << "a negative wait runs no event loop";
     wait_ms(0);
-    SUCCEED();
+    EXPECT_EQ(served, 1) << "a wait of 0 still serves the events that are due";
+    sleep_ms(-1);
+}
+
+TEST(paths, copy_dir_leaves_a_destination_file_of_any_name_alone)
+{
+    QTemporaryDir dir;
+    const QString from = dir.path() + QStringLiteral("/from/");
+    const QString to = dir.path() + QStringLiteral("/to/");
+    write_file(from + QStringLiteral("a.txt"), "new");
+    write_file(to + QStringLiteral("a.txt.partial"), "mine");
+    EXPECT_TRUE(copy_dir(from, to));
+    EXPECT_EQ(read_file(to + QStringLiteral("a.txt.partial")), "mine");
+    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file is left";
 }

@@ -4,13 +4,13 @@
 
 namespace platform::linux_impl {
 
-/// A thread that sleeps on one descriptor and runs `on_ready` whenever it becomes readable, until
-/// the object is destroyed. `timeout_ms` asks, before each wait, how long the wait may last
-/// (-1: no limit).
+/// A thread that runs `on_ready` and then sleeps on one descriptor until it is ready again, until
+/// the object is destroyed or `on_ready` answers false (its source is gone). `timeout_ms` asks,
+/// before each wait, how long the wait may last (-1: no limit).
 class event_thread {
 public:
     event_thread(std::function<int()> descriptor, std::function<int()> events, std::function<int()> timeout_ms,
-                 std::function<void()> on_ready);
+                 std::function<bool()> on_ready);
     ~event_thread();
 
     event_thread(const event_thread &) = delete;
@@ -22,7 +22,7 @@ private:
     std::function<int()> m_descriptor;
     std::function<int()> m_events;
     std::function<int()> m_timeout;
-    std::function<void()> m_on_ready;
+    std::function<bool()> m_on_ready;
     int m_stop = -1;
     std::thread m_thread;
 };

@@ -66,15 +66,15 @@ class logind_watch final : public session_watch_i {
 public:
     logind_watch(sd_bus *bus, session_watch_i::handler on_event) : m_bus(bus), m_on_event(std::move(on_event))
     {
-        m_session = own_session(bus);
         match<&logind_watch::on_sleep>("PrepareForSleep", manager_path, manager_iface);
         match<&logind_watch::on_shutdown>("PrepareForShutdown", manager_path, manager_iface);
         match<&logind_watch::on_session_new>("SessionNew", manager_path, manager_iface);
+        match<&logind_watch::on_session_removed>("SessionRemoved", manager_path, manager_iface);
         match<&logind_watch::on_lock>("Lock", nullptr, session_iface);
         match<&logind_watch::on_unlock>("Unlock", nullptr, session_iface);
         m_thread = std::make_unique<event_thread>([this] { return sd_bus_get_fd(m_bus.get()); },
                                                   [this] { return sd_bus_get_events(m_bus.get()); },
-                                                  [this] { return timeout_ms(); }, [this] { drain(); });
+                                                  [this] { return timeout_ms(); }, [this] { return drain(); });
     }
 
     ~logind_watch() override
@@ -112,10 +112,18 @@ private:
         return until <= now_us ? 0 : int(std::min<uint64_t>((until - now_us + 999) / 1000, INT_MAX));
     }
 
-    void drain()
+    /// False once the bus is gone.
+    bool drain()
     {
-        while (sd_bus_process(m_bus.get(), nullptr) > 0) {
+        // The session is looked up here, on the watcher's thread: logind may be slow to answer.
+        if (!m_looked_up) {
+            m_session = own_session(m_bus.get());
+            m_looked_up = true;
         }
+        int result;
+        while ((result = sd_bus_process(m_bus.get(), nullptr)) > 0) {
+        }
+        return result >= 0;
     }
 
     int on_sleep(sd_bus_message *message)
@@ -156,6 +164,14 @@ private:
         return path && m_session == path;
     }
 
+    int on_session_removed(sd_bus_message *message)
+    {
+        const char *id = nullptr, *path = nullptr;
+        if (sd_bus_message_read(message, "so", &id, &path) >= 0 && path && m_session == path)
+            m_on_event(session_event::ending);
+        return 0;
+    }
+
     int on_lock(sd_bus_message *message)
     {
         m_on_event(own(message) ? session_event::locked : session_event::other_session_locked);
@@ -171,6 +187,7 @@ private:
     std::unique_ptr<sd_bus, bus_deleter> m_bus;
     session_watch_i::handler m_on_event;
     std::string m_session;
+    bool m_looked_up = false;
     std::vector<sd_bus_slot *> m_slots;
     std::unique_ptr<event_thread> m_thread;
 };
