@@ -24,7 +24,11 @@ public:
         for (const auto &kind : watched_kinds)
             for_each_device(m_udev.get(), kind.subsystem, kind.devtype, [&](udev_device *device) { remember(device); });
         m_thread = std::make_unique<event_thread>([this] { return udev_monitor_get_fd(m_monitor.get()); },
-                                                  [] { return POLLIN; }, [] { return -1; }, [this] { drain(); });
+                                                  [] { return POLLIN; }, [] { return -1; },
+                                                  [this] {
+                                                      drain();
+                                                      return true;
+                                                  });
     }
 
     ~udev_watch() override { m_thread.reset(); }

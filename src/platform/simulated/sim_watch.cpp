@@ -11,8 +11,8 @@ class sim_watch final : public device_watch_i {
 public:
     sim_watch(int socket, device_watch_i::handler on_change) : m_socket(socket), m_on_change(std::move(on_change))
     {
-        m_thread = std::make_unique<linux_impl::event_thread>(
-            [this] { return m_gone ? -1 : m_socket; }, [] { return POLLIN; }, [] { return -1; }, [this] { drain(); });
+        m_thread = std::make_unique<linux_impl::event_thread>([this] { return m_socket; }, [] { return POLLIN; },
+                                                              [] { return -1; }, [this] { return drain(); });
     }
 
     ~sim_watch() override
@@ -22,24 +22,22 @@ public:
     }
 
 private:
-    void drain()
+    /// False once the simulator went away, and its devices with it.
+    bool drain()
     {
         pollfd ready{m_socket, POLLIN, 0};
-        while (!m_gone && poll(&ready, 1, 0) > 0) {
+        while (poll(&ready, 1, 0) > 0) {
             const auto frame = receive_frame(m_socket);
-            if (!frame) {
-                // The simulator went away; its devices with it.
-                m_gone = true;
-                return;
-            }
+            if (!frame)
+                return false;
             if (frame->kind == frame::change)
                 m_on_change(frame->value != 0, frame->vendor_id, frame->product_id);
         }
+        return true;
     }
 
     int m_socket;
     device_watch_i::handler m_on_change;
-    bool m_gone = false;
     std::unique_ptr<linux_impl::event_thread> m_thread;
 };
 
