@@ -5,6 +5,7 @@
 #include "rig/wait.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
+#include "shared/settings_file.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -263,4 +264,33 @@ TEST_F(modules, repeated_plugging_with_a_running_module_leaks_no_descriptor)
     }
     EXPECT_EQ(recorder->count(MSG_MODULE_LOADED), 1);
     EXPECT_TRUE(rig::wait_until([&] { return descriptors() <= before; })) << descriptors() << " > " << before;
+}
+
+TEST_F(modules, a_device_of_the_previous_generation_is_listed_until_it_was_offered)
+{
+    constexpr quint32 classic = 0x3A170F01;
+    recorder = std::make_unique<rig::message_recorder>(
+        std::initializer_list<u32>{MSG_DEVICE_CONNECTED, MSG_MODULE_TYPES_AVAILABLE});
+    rig::simulator().plug("classic");
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_TYPES_AVAILABLE) == 1; }));
+    EXPECT_EQ(recorder->count(MSG_DEVICE_CONNECTED), 0) << "no module for it";
+    EXPECT_EQ(recorder->received.last().second, make_payload(qint32(1), qint32(classic)));
+    QByteArray listed;
+    EXPECT_TRUE(query<generic_usage_i>(manager)->get(QStringLiteral("Orvex1LegacyDevices"), listed));
+    EXPECT_EQ(listed, make_payload(qint32(1), qint32(classic)));
+
+    // Once offered, the device is left out at the next check.
+    rig::simulator().unplug("classic");
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_TYPES_AVAILABLE) == 2; }));
+    EXPECT_EQ(recorder->received.last().second, make_payload(qint32(0)));
+    {
+        settings_file settings(setting_dir(), QStringLiteral("OrvexSettings.ini"));
+        settings.set_value({}, QStringLiteral("Orvex1Devices"), make_payload(qint32(1), quint32(classic)));
+        settings.sync();
+    }
+    rig::simulator().plug("classic");
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_TYPES_AVAILABLE) == 3; }));
+    EXPECT_EQ(recorder->received.last().second, make_payload(qint32(1), qint32(classic)));
+    EXPECT_TRUE(query<generic_usage_i>(manager)->get(QStringLiteral("Orvex1LegacyDevices"), listed));
+    EXPECT_EQ(listed, make_payload(qint32(0)));
 }

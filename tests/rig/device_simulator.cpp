@@ -151,13 +151,17 @@ std::vector<sim_model> device_simulator::standard_models()
     receiver.battery = battery_reports(0);
     receiver.battery_interface = 0;
 
+    // A device of the previous product generation.
+    sim_model classic = named_model("classic", 0x0F01, 0x0100, "Orvex Sim Classic", "C0001");
+    classic.interfaces = {hid_interface(0, mouse_descriptor, false)};
+
     sim_model broken = named_model("broken", 0x10FF, 0x0001, "Orvex Sim Broken", "");
     // The collection is never closed.
     broken.interfaces = {hid_interface(0, report(mouse_descriptor.begin(), mouse_descriptor.end() - 1), false)};
 
     for (auto *model : {&mouse, &keyboard, &headset, &receiver})
         model->battery_feature = battery_feature;
-    return {mouse, keyboard, headset, receiver, broken};
+    return {mouse, keyboard, headset, receiver, classic, broken};
 }
 
 device_simulator::device_simulator(std::string socket_path) : m_path(std::move(socket_path))

@@ -4,6 +4,7 @@
 #include "shared/byte_reader.h"
 #include "shared/hid_api.h"
 #include "shared/kernel_access.h"
+#include "shared/legacy_models.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
@@ -97,7 +98,7 @@ bool module_mgr_c::find_usb_hub_parent(u16 vendor_id, u16 product_id)
 
 void module_mgr_c::on_device_connected(u16 vendor_id, u16 product_id)
 {
-    if (!m_kernel)
+    if (!m_kernel || track_legacy_device(vendor_id, product_id, true))
         return;
     if (!find_usb_hub_parent(vendor_id, product_id) || !get_supported_vids().contains(vendor_id)) {
         log_line(QStringLiteral("Unknown device connected, VID = %1, PID = %2").arg(hex(vendor_id), hex(product_id)),
@@ -141,7 +142,7 @@ void module_mgr_c::on_device_connected(u16 vendor_id, u16 product_id)
 
 void module_mgr_c::on_device_disconnected(u16 vendor_id, u16 product_id)
 {
-    if (!m_kernel || !get_settings_tool())
+    if (!m_kernel || !get_settings_tool() || track_legacy_device(vendor_id, product_id, false))
         return;
     if (!get_supported_vids().contains(vendor_id)) {
         log_line(QStringLiteral("Unknown device disconnected, VID = %1, PID = %2").arg(hex(vendor_id), hex(product_id)),
@@ -171,6 +172,38 @@ void module_mgr_c::on_device_disconnected(u16 vendor_id, u16 product_id)
     m_missing_types.removeOne(get_master_type(type));
     // Removal never unloads a module; other components ask for that.
     tell<device_connection_listener_i>([&](device_connection_listener_i *l) { l->on_device_disconnected(type); });
+}
+
+bool module_mgr_c::track_legacy_device(u16 vendor_id, u16 product_id, bool arrived)
+{
+    const u32 key = u32(vendor_id) << 16 | product_id;
+    if (legacy_model_name(key).isEmpty())
+        return false;
+    // A device reported twice is listed twice.
+    if (arrived)
+        m_legacy_devices.append(key);
+    else
+        m_legacy_devices.removeOne(key);
+    m_legacy_timer.start();
+    return true;
+}
+
+void module_mgr_c::check_legacy_devices()
+{
+    QByteArray listed;
+    QDataStream stream(&listed, QIODevice::ReadWrite);
+    stream << qint32(m_legacy_devices.size());
+    for (u32 value : m_legacy_devices)
+        stream << qint32(value);
+    post_message(MSG_MODULE_TYPES_AVAILABLE, listed);
+    if (m_legacy_devices.isEmpty())
+        return;
+    // Devices that were offered the previous suite once are not offered it again.
+    QList<quint32> offered;
+    read_settings_u32_list(find_file(setting_dir(), QLatin1String(settings_file_name)), QStringLiteral("Orvex1Devices"),
+                           offered);
+    for (quint32 value : offered)
+        m_legacy_devices.removeOne(value);
 }
 
 void module_mgr_c::on_modules_replaced()

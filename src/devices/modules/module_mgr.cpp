@@ -18,12 +18,16 @@ namespace {
 
 constexpr int request_event = 1002;
 constexpr u16 update_area_kind = 5;
+constexpr int legacy_settle_ms = 500;
 
 } // namespace
 
 module_mgr_c::module_mgr_c(orvex_kernel_i *kernel, bool watch_devices)
     : m_kernel(kernel), m_watch_devices(watch_devices), m_coordinator(new dravel_coordinator_c(this))
 {
+    m_legacy_timer.setSingleShot(true);
+    m_legacy_timer.setInterval(legacy_settle_ms);
+    connect(&m_legacy_timer, &QTimer::timeout, this, &module_mgr_c::check_legacy_devices);
     subscribe_messages(this, {MSG_MODULE_REQUEST, MSG_MODULES_REPLACED, MSG_MODULE_STATE_CHANGED});
 }
 
@@ -32,6 +36,7 @@ module_mgr_c::~module_mgr_c()
     unsubscribe_messages(this);
     for (listener_i *listener : m_listeners.take_all())
         listener->on_listener_mgr_destroyed(this);
+    m_legacy_timer.stop();
     m_detector.reset();
     delete m_coordinator;
     release_devices();
@@ -142,6 +147,7 @@ void module_mgr_c::on_msg_notify(u32 msg_id, QByteArray payload)
 bool module_mgr_c::get(QString key, QByteArray &out)
 {
     if (key == QLatin1String("GetAllDllModules")) {
+        out.clear();
         QDataStream stream(&out, QIODevice::ReadWrite);
         QList<QString> names;
         for (auto it = m_modules_by_library.cbegin(); it != m_modules_by_library.cend(); ++it)
@@ -167,8 +173,11 @@ bool module_mgr_c::get(QString key, QByteArray &out)
                m_libraries.contains(QFileInfo(path).fileName().section(u'.', 0, 0));
     }
     if (key == QLatin1String("Orvex1LegacyDevices")) {
-        // No device of the previous generation is recognised, so the list is always empty.
-        out = make_payload(qint32(0));
+        out.clear();
+        QDataStream stream(&out, QIODevice::ReadWrite);
+        stream << qint32(m_legacy_devices.size());
+        for (u32 value : m_legacy_devices)
+            stream << qint32(value);
         return true;
     }
     return false;

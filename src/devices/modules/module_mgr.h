@@ -74,6 +74,9 @@ private:
     bool find_usb_hub_parent(u16 vendor_id, u16 product_id);
     u16 device_type(u16 vendor_id, u16 product_id);
     void notify_missing_module(u16 type, u16 master);
+    /// Whether only the previous product generation serves the device; its list changes then.
+    bool track_legacy_device(u16 vendor_id, u16 product_id, bool arrived);
+    void check_legacy_devices();
     void on_modules_replaced();
     void on_type_changed(u16 old_type, u16 new_type);
 
@@ -111,4 +114,6 @@ private:
     QList<u16> m_loaded_types;
     QList<u16> m_missing_types;
     QList<u16> m_unload_queue;
+    QList<u32> m_legacy_devices;
+    QTimer m_legacy_timer;
 };
