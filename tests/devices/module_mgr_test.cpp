@@ -78,9 +78,15 @@ TEST_F(modules, a_plugged_device_loads_its_module_once_and_only_unloading_releas
     EXPECT_FALSE(sample_module_mapped()) << "the library's last module is gone";
     EXPECT_EQ(create_component<device_module_i>(mouse_type), nullptr) << "exit_module unregistered the types";
 
-    // Plugging again loads the library anew.
-    rig::simulator().plug("mouse");
+    // Modules replaced: the keyboard, still plugged in, gets its module again, once, however
+    // many loads are queued.
+    post_message(MSG_MODULES_REPLACED);
+    manager->load_module(keyboard_type);
+    manager->load_module(keyboard_type);
     ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 3; }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(recorder->count(MSG_MODULE_LOADED), 3);
+    EXPECT_EQ(manager->module_count(), 1);
     EXPECT_TRUE(sample_module_mapped());
 }
 
@@ -293,4 +299,25 @@ TEST_F(modules, a_device_of_the_previous_generation_is_listed_until_it_was_offer
     EXPECT_EQ(recorder->received.last().second, make_payload(qint32(1), qint32(classic)));
     EXPECT_TRUE(query<generic_usage_i>(manager)->get(QStringLiteral("Orvex1LegacyDevices"), listed));
     EXPECT_EQ(listed, make_payload(qint32(0)));
+}
+
+TEST_F(modules, a_damaged_module_file_is_logged_and_harms_nothing)
+{
+    // Failures are also written to the debug output, which is watched here.
+    static QStringList echoed;
+    static QtMessageHandler previous = nullptr;
+    echoed.clear();
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        echoed.append(text);
+        previous(type, context, text);
+    });
+    rig::simulator().plug("faulty");
+    rig::simulator().plug("mouse");
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; }));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(recorder->count(MSG_DEVICE_CONNECTED), 2);
+    EXPECT_EQ(manager->find_module(306), nullptr);
+    EXPECT_NE(manager->find_module(mouse_type), nullptr);
+    EXPECT_TRUE(
+        echoed.join(u'\n').contains(QStringLiteral("FaultyModule.so failed! Need to check the compatible libraries.")));
 }

@@ -155,13 +155,17 @@ std::vector<sim_model> device_simulator::standard_models()
     sim_model classic = named_model("classic", 0x0F01, 0x0100, "Orvex Sim Classic", "C0001");
     classic.interfaces = {hid_interface(0, mouse_descriptor, false)};
 
+    // A device whose installed module file is damaged.
+    sim_model faulty = named_model("faulty", 0x10FE, 0x0100, "Orvex Sim Faulty", "F0001");
+    faulty.interfaces = {hid_interface(0, mouse_descriptor, false)};
+
     sim_model broken = named_model("broken", 0x10FF, 0x0001, "Orvex Sim Broken", "");
     // The collection is never closed.
     broken.interfaces = {hid_interface(0, report(mouse_descriptor.begin(), mouse_descriptor.end() - 1), false)};
 
     for (auto *model : {&mouse, &keyboard, &headset, &receiver})
         model->battery_feature = battery_feature;
-    return {mouse, keyboard, headset, receiver, classic, broken};
+    return {mouse, keyboard, headset, receiver, classic, faulty, broken};
 }
 
 device_simulator::device_simulator(std::string socket_path) : m_path(std::move(socket_path))

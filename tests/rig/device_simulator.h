@@ -64,8 +64,8 @@ public:
 
     /// "mouse" (three HID interfaces, one of them with two collections), "keyboard", "headset"
     /// (two collections on one interface and a serial port), "receiver" (meant to be plugged
-    /// below a hub), "classic" (of the previous product generation) and "broken" (a malformed
-    /// report descriptor).
+    /// below a hub), "classic" (of the previous product generation), "faulty" (its module file
+    /// is damaged) and "broken" (a malformed report descriptor).
     static std::vector<sim_model> standard_models();
 
     bool listening() const { return m_listener >= 0; }
