@@ -1,5 +1,7 @@
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -43,13 +45,17 @@ TEST(instance_lock, a_runtime_folder_that_is_missing_or_open_to_others_is_not_us
 
 TEST(processes, are_found_by_program_file_and_ended)
 {
-    const std::string sleeper = "/usr/bin/sleep";
+    // A program file of the test's own: nobody else's processes may be ended.
+    QTemporaryDir folder;
+    const QString copy = folder.path() + QStringLiteral("/sleeper");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/sleep"), copy));
+    const std::string sleeper = copy.toStdString();
     QProcess process;
     process.start(QString::fromStdString(sleeper), {QStringLiteral("60")});
     ASSERT_TRUE(process.waitForStarted());
     const auto found = platform::processes_running(sleeper);
     EXPECT_NE(std::find(found.begin(), found.end(), int(process.processId())), found.end());
-    EXPECT_TRUE(platform::processes_running("/usr/bin").empty()) << "a folder runs nothing";
+    EXPECT_TRUE(platform::processes_running(folder.path().toStdString() + "/").empty()) << "a folder runs nothing";
     EXPECT_TRUE(platform::processes_running("").empty());
     EXPECT_TRUE(platform::end_processes(sleeper, std::chrono::milliseconds(5000)));
     EXPECT_TRUE(process.waitForFinished(10000));
