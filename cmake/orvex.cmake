@@ -73,7 +73,10 @@ function(orvex_module name)
     set_target_properties(${name} PROPERTIES
         PREFIX "" SUFFIX ".so" OUTPUT_NAME "${base}"
         LIBRARY_OUTPUT_DIRECTORY "${ORVEX_APP_DIR}/${dir}")
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    if(NOT arg_DEVICE_MODULE)
+        # A device module's HID functions come from the main program when it is loaded.
+        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
     if(arg_NODELETE)
         # Queued events and timers may outlive the library's unloading.
         target_link_options(${name} PRIVATE -Wl,-z,nodelete)

@@ -103,6 +103,8 @@ orvex_kernel_c::~orvex_kernel_c()
         log_line(QStringLiteral("Stop Kelvane device service process finish"), true);
     }
 
+    // Releases the device modules and unloads their libraries.
+    m_module_mgr.reset();
     m_lumafx.reset();
     m_plugin_mgr.reset();
 
