@@ -107,7 +107,10 @@ std::optional<message> decode(const std::uint8_t *data, std::size_t size)
     return frame;
 }
 
-std::string container_id_for(const std::string &device_name) { return hid::container_id_of("sim:" + device_name); }
+std::string container_id_for(const std::string &device_name)
+{
+    return hid::container_id_of("sim:" + device_name);
+}
 
 int connect_to(const std::string &socket_path)
 {
