@@ -73,7 +73,10 @@ function(orvex_module name)
     set_target_properties(${name} PROPERTIES
         PREFIX "" SUFFIX ".so" OUTPUT_NAME "${base}"
         LIBRARY_OUTPUT_DIRECTORY "${ORVEX_APP_DIR}/${dir}")
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    if(NOT arg_DEVICE_MODULE)
+        # A device module's HID functions come from the main program when it is loaded.
+        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
     if(arg_NODELETE)
         # Queued events and timers may outlive the library's unloading.
         target_link_options(${name} PRIVATE -Wl,-z,nodelete)
@@ -101,7 +104,8 @@ endfunction()
 # NEEDS_APP: the tests start or load parts of the application folder, so it is built first.
 function(orvex_test name)
     cmake_parse_arguments(arg "NEEDS_APP;SERIAL" "" "DEPENDS;LIBS;SOURCES" ${ARGN})
-    add_executable(${name} ${arg_SOURCES})
+    # The sanitizers' options are linked into each program: an archive member would not be.
+    add_executable(${name} ${arg_SOURCES} "${PROJECT_SOURCE_DIR}/tests/rig/sanitizer_options.cpp")
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(${name} PRIVATE ${arg_DEPENDS} ${arg_LIBS} test_rig)
     set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM orvex_pch)
@@ -112,7 +116,7 @@ function(orvex_test name)
         add_dependencies(${name} orvex_app)
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # Everything that belongs to the application folder; tests that run it depend on this.

@@ -107,6 +107,8 @@ orvex_kernel_c::~orvex_kernel_c()
     m_plugin_mgr.reset();
 
     m_game_input.reset();
+    // Releases the device modules and unloads their libraries.
+    m_module_mgr.reset();
     m_settings_tool.reset();
     m_message_center.reset();
     m_notification_center.reset();

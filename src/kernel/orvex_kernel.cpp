@@ -1,4 +1,5 @@
 #include "kernel/orvex_kernel.h"
+#include "devices/modules/module_mgr.h"
 #include "kernel/comp_creator.h"
 #include "kernel/fonts.h"
 #include "kernel/ipc_frame.h"
@@ -99,6 +100,10 @@ void orvex_kernel_c::init()
     init_language();
     m_game_input = create<game_input_i>(comp_type::game_input);
 
+    // Handed out before its first scan: the modules that it loads ask for it in their
+    // `init_module`.
+    m_module_mgr.reset(new module_mgr_c(this));
+    m_module_mgr->init();
     m_ipc_server = std::make_unique<ipc_server_c>(this);
 
     start_device_service();

@@ -2,6 +2,7 @@
 // The service locator of the main program: it creates and owns every manager and component, and
 // answers the interfaces through which they are found.
 #include "shared/component_interfaces.h"
+#include "shared/device_interfaces.h"
 #include "shared/listener_list.h"
 #include "shared/lumafx_interfaces.h"
 #include "shared/services.h"
@@ -71,7 +72,7 @@ public:
     void set_language(u16 index) override;
 
     // owner interfaces
-    module_mgr_i *module_mgr() override { return nullptr; }
+    module_mgr_i *module_mgr() override { return m_module_mgr.get(); }
     translator_mgr_i *translator_mgr() override { return m_translator.get(); }
     settings_tool_i *settings_tool() override { return m_settings_tool.get(); }
     general_settings_mgr_i *general_settings_mgr() override { return nullptr; }
@@ -147,6 +148,7 @@ private:
     released_ptr<lumafx_mgr_i> m_lumafx;
     released_ptr<plugin_mgr_i> m_plugin_mgr;
     released_ptr<game_input_i> m_game_input;
+    released_ptr<module_mgr_i> m_module_mgr;
     released_ptr<system_volume_monitor_i> m_volume_monitor;
     released_ptr<mic_monitor_i> m_mic_monitor;
     std::unique_ptr<ipc_server_c> m_ipc_server;

@@ -1,4 +1,6 @@
 #include "shared/settings_file.h"
+
+#include "shared/byte_reader.h"
 #include "shared/paths.h"
 
 #include <QDataStream>
@@ -128,6 +130,28 @@ bool read_settings_int(const QString &path, const QString &key, qint32 &out)
     if (stream.status() != QDataStream::Ok)
         return false;
     out = value;
+    return true;
+}
+
+bool read_settings_u32_list(const QString &path, const QString &key, QList<quint32> &out)
+{
+    settings_file file(path);
+    if (!file.exists())
+        return false;
+    const QByteArray bytes = file.value({}, key).toByteArray();
+    if (bytes.isEmpty())
+        return false;
+    out.clear();
+    byte_reader reader(bytes);
+    const auto count = reader.i32();
+    for (qint32 i = 0; count && i < *count; ++i) {
+        const auto value = reader.u32();
+        if (!value) {
+            out.clear();
+            break;
+        }
+        out.append(*value);
+    }
     return true;
 }
 

@@ -35,3 +35,6 @@ bool read_settings_int(const QString &path, const QString &key, qint32 &out);
 bool write_settings_int(const QString &path, const QString &key, qint32 value);
 QString read_settings_string(const QString &path, const QString &key);
 bool write_settings_string(const QString &path, const QString &key, const QString &value);
+/// A qint32 count, then that many 32-bit values; `out` is untouched without the file, and empty
+/// when the list ends early. False when the file is missing or the value empty.
+bool read_settings_u32_list(const QString &path, const QString &key, QList<quint32> &out);

@@ -5,6 +5,7 @@
 #include "shared/message_ids.h"
 #include "shared/settings_file.h"
 
+#include <QDir>
 #include <QFontInfo>
 #include <QLocalSocket>
 
@@ -134,4 +135,23 @@ TEST_F(running_kernel, the_suite_font_families_keep_their_weights)
             << r.family << " is " << info.family().toStdString();
         EXPECT_EQ(info.styleName(), QLatin1String(r.face)) << r.family;
     }
+}
+
+TEST(kernel_server, gives_up_listening_when_no_name_can_be_listened_on)
+{
+    // A runtime folder so deep that no socket path in it fits: every attempt fails.
+    const QString deep =
+        qEnvironmentVariable("XDG_RUNTIME_DIR") + u'/' + QString(100, u'r') + u'/' + QString(100, u'r');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+    override_application_dir(QStringLiteral(ORVEX_APP_DIR));
+    QWidget window;
+    auto *kernel = new orvex_kernel_c(&window);
+    kernel->init();
+    EXPECT_FALSE(QFile::exists(setting_dir() + QStringLiteral("ORVEX.ini"))) << "no name is published";
+    kernel->release();
+    override_application_dir({});
+    qputenv("XDG_RUNTIME_DIR", saved);
 }

@@ -1,0 +1,134 @@
+#include "udev_devices.h"
+
+#include "hidraw_connection.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform::linux_impl {
+namespace {
+
+constexpr const char *hub_class = "09";
+
+} // namespace
+
+udev_devices::udev_devices() : m_udev(udev_new()) {}
+
+udev_devices::~udev_devices() = default;
+
+std::vector<hid::hid_node> udev_devices::nodes()
+{
+    std::vector<hid::hid_node> found;
+    if (!m_udev)
+        return found;
+    for_each_device(m_udev.get(), "hidraw", nullptr, [&](udev_device *device) {
+        if (auto node = hid_node_of(device))
+            found.push_back(std::move(*node));
+    });
+    return found;
+}
+
+std::vector<hid_collection> udev_devices::collections()
+{
+    std::lock_guard lock(m_lock);
+    std::vector<hid_collection> result;
+    for (const auto &node : nodes()) {
+        const bool accessible = access(node.node.c_str(), R_OK | W_OK) == 0;
+        for (auto &record : hid::collections_of(node)) {
+            record.accessible = accessible;
+            result.push_back(std::move(record));
+        }
+    }
+    return result;
+}
+
+std::vector<device_entry> udev_devices::devices(device_class kind)
+{
+    std::lock_guard lock(m_lock);
+    std::vector<device_entry> result;
+    if (kind == device_class::hid) {
+        for (const auto &node : nodes())
+            for (const auto &record : hid::collections_of(node))
+                result.push_back({record.path, record.vendor_id, record.product_id, record.interface_number, {}});
+        return result;
+    }
+    if (!m_udev)
+        return result;
+    const bool serial = kind == device_class::serial_port;
+    for_each_device(m_udev.get(), serial ? "tty" : "usb", serial ? nullptr : "usb_device", [&](udev_device *device) {
+        const auto ids = ids_of(device);
+        if (!ids)
+            return;
+        device_entry entry;
+        entry.vendor_id = ids->first;
+        entry.product_id = ids->second;
+        std::string where = udev_device_get_syspath(device);
+        if (serial) {
+            const char *devnode = udev_device_get_devnode(device);
+            if (!devnode)
+                return;
+            where = devnode;
+            entry.port_name = devnode;
+            if (udev_device *interface =
+                    udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_interface")) {
+                const char *number = udev_device_get_sysattr_value(interface, "bInterfaceNumber");
+                entry.interface_number = number ? static_cast<int>(std::strtol(number, nullptr, 16)) : -1;
+            }
+        }
+        entry.path = hid::interface_path(where, entry.vendor_id, entry.product_id, entry.interface_number);
+        result.push_back(std::move(entry));
+    });
+    return result;
+}
+
+std::unique_ptr<hid_connection_i> udev_devices::open(const std::string &path, std::string &error)
+{
+    std::lock_guard lock(m_lock);
+    const auto parts = hid::split_path(path);
+    if (!parts) {
+        error = "Not a device path: " + path;
+        return nullptr;
+    }
+    for (const auto &node : nodes()) {
+        if (node.node != parts->node)
+            continue;
+        auto collection = hid::named_collection(node, *parts, error);
+        if (!collection)
+            return nullptr;
+        const int fd = ::open(node.node.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            error = "Opening " + node.node + " failed: " + std::strerror(errno);
+            return nullptr;
+        }
+        return std::make_unique<hidraw_connection>(fd, std::move(*collection));
+    }
+    error = "No device at " + parts->node;
+    return nullptr;
+}
+
+bool udev_devices::below_hub(std::uint16_t vendor_id, std::uint16_t product_id, std::uint16_t hub_vendor_id,
+                             std::uint16_t hub_product_id)
+{
+    std::lock_guard lock(m_lock);
+    bool found = false;
+    if (!m_udev)
+        return false;
+    for_each_device(m_udev.get(), "usb", "usb_device", [&](udev_device *device) {
+        if (found || ids_of(device) != std::pair{vendor_id, product_id})
+            return;
+        for (udev_device *up = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device"); up;
+             up = udev_device_get_parent_with_subsystem_devtype(up, "usb", "usb_device")) {
+            const char *device_class = udev_device_get_sysattr_value(up, "bDeviceClass");
+            if (device_class && std::strcmp(device_class, hub_class) == 0 &&
+                ids_of(up) == std::pair{hub_vendor_id, hub_product_id}) {
+                found = true;
+                return;
+            }
+        }
+    });
+    return found;
+}
+
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Reading devices out of udev: the ids and strings of a HID interface from its parents.
+#include "platform/hid/hid_node.h"
+
+#include <libudev.h>
+#include <optional>
+
+namespace platform::linux_impl {
+
+struct udev_deleter {
+    void operator()(udev *u) const { udev_unref(u); }
+    void operator()(udev_device *d) const { udev_device_unref(d); }
+    void operator()(udev_enumerate *e) const { udev_enumerate_unref(e); }
+    void operator()(udev_monitor *m) const { udev_monitor_unref(m); }
+};
+template <class T>
+using udev_ptr = std::unique_ptr<T, udev_deleter>;
+
+/// The vendor and product id of a hidraw, tty or usb device, from the device or its parents.
+std::optional<std::pair<std::uint16_t, std::uint16_t>> ids_of(udev_device *device);
+
+/// A hidraw device as a node; nothing when it has no HID parent.
+std::optional<hid::hid_node> hid_node_of(udev_device *hidraw);
+
+/// Calls `each` for every device of the subsystem (and the device type, when given).
+void for_each_device(udev *context, const char *subsystem, const char *devtype,
+                     const std::function<void(udev_device *)> &each);
+
+}

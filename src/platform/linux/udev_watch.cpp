@@ -1,0 +1,90 @@
+#include "udev_watch.h"
+
+#include "event_thread.h"
+#include "udev_node.h"
+
+#include <cstring>
+#include <map>
+#include <poll.h>
+
+namespace platform::linux_impl {
+namespace {
+
+struct watched {
+    const char *subsystem;
+    const char *devtype;
+};
+constexpr watched watched_kinds[] = {{"hidraw", nullptr}, {"tty", nullptr}, {"usb", "usb_device"}};
+
+class udev_watch final : public device_watch_i {
+public:
+    udev_watch(udev_ptr<udev> context, udev_ptr<udev_monitor> monitor, device_watch_i::handler on_change)
+        : m_udev(std::move(context)), m_monitor(std::move(monitor)), m_on_change(std::move(on_change))
+    {
+        for (const auto &kind : watched_kinds)
+            for_each_device(m_udev.get(), kind.subsystem, kind.devtype, [&](udev_device *device) { remember(device); });
+        m_thread = std::make_unique<event_thread>([this] { return udev_monitor_get_fd(m_monitor.get()); },
+                                                  [] { return POLLIN; }, [] { return -1; },
+                                                  [this] {
+                                                      drain();
+                                                      return true;
+                                                  });
+    }
+
+    ~udev_watch() override { m_thread.reset(); }
+
+private:
+    std::optional<std::pair<std::uint16_t, std::uint16_t>> remember(udev_device *device)
+    {
+        auto ids = ids_of(device);
+        if (ids)
+            m_known[udev_device_get_syspath(device)] = *ids;
+        return ids;
+    }
+
+    void drain()
+    {
+        while (udev_ptr<udev_device> device{udev_monitor_receive_device(m_monitor.get())}) {
+            const char *action = udev_device_get_action(device.get());
+            if (!action)
+                continue;
+            if (std::strcmp(action, "add") == 0) {
+                if (const auto ids = remember(device.get()))
+                    m_on_change(true, ids->first, ids->second);
+            } else if (std::strcmp(action, "remove") == 0) {
+                // The device's attributes are gone by now: report the ids it had.
+                const auto known = m_known.find(udev_device_get_syspath(device.get()));
+                if (known == m_known.end())
+                    continue;
+                const auto ids = known->second;
+                m_known.erase(known);
+                m_on_change(false, ids.first, ids.second);
+            }
+        }
+    }
+
+    udev_ptr<udev> m_udev;
+    udev_ptr<udev_monitor> m_monitor;
+    device_watch_i::handler m_on_change;
+    std::map<std::string, std::pair<std::uint16_t, std::uint16_t>> m_known;
+    std::unique_ptr<event_thread> m_thread;
+};
+
+} // namespace
+
+std::unique_ptr<device_watch_i> install_udev_watch(device_watch_i::handler on_change)
+{
+    udev_ptr<udev> context(udev_new());
+    if (!context)
+        return nullptr;
+    udev_ptr<udev_monitor> monitor(udev_monitor_new_from_netlink(context.get(), "udev"));
+    if (!monitor)
+        return nullptr;
+    for (const auto &kind : watched_kinds)
+        udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), kind.subsystem, kind.devtype);
+    if (udev_monitor_enable_receiving(monitor.get()) < 0)
+        return nullptr;
+    return std::make_unique<udev_watch>(std::move(context), std::move(monitor), std::move(on_change));
+}
+
+}

@@ -1,0 +1,117 @@
+#include "platform/simulated/sim_devices.h"
+
+#include "platform/simulated/sim_connection.h"
+
+#include <unistd.h>
+
+namespace platform::sim {
+namespace {
+
+constexpr const char *node_prefix = "sim:";
+
+hid::hid_node as_hid_node(const node_record &record)
+{
+    hid::hid_node node;
+    node.node = node_prefix + std::to_string(record.id);
+    node.vendor_id = record.vendor_id;
+    node.product_id = record.product_id;
+    node.release_number = record.release_number;
+    node.interface_number = record.interface_number;
+    node.serial_number = record.serial_number;
+    node.manufacturer = record.manufacturer;
+    node.product = record.product;
+    node.container_id = record.container_id;
+    node.descriptor = record.descriptor;
+    return node;
+}
+
+/// Opens one of the two connections of an opened node.
+int attach(const std::string &socket, frame kind, std::uint32_t id)
+{
+    const int fd = connect_to(socket);
+    if (fd < 0)
+        return -1;
+    message request = make(kind);
+    request.id = id;
+    const auto answer = send_frame(fd, request) ? receive_frame(fd) : std::nullopt;
+    if (!answer || answer->kind != frame::reply || answer->value < 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+std::vector<node_record> sim_devices::nodes()
+{
+    const auto answer = ask(m_socket, make(frame::list));
+    return answer && answer->kind == frame::nodes ? answer->nodes : std::vector<node_record>{};
+}
+
+std::vector<hid_collection> sim_devices::collections()
+{
+    std::vector<hid_collection> result;
+    for (const auto &record : nodes())
+        if (record.kind == node_kind::hid)
+            for (auto &collection : hid::collections_of(as_hid_node(record)))
+                result.push_back(std::move(collection));
+    return result;
+}
+
+std::vector<device_entry> sim_devices::devices(device_class kind)
+{
+    std::vector<device_entry> result;
+    if (kind == device_class::hid) {
+        for (const auto &record : collections())
+            result.push_back({record.path, record.vendor_id, record.product_id, record.interface_number, {}});
+        return result;
+    }
+    const auto wanted = kind == device_class::usb_device ? node_kind::usb_device : node_kind::serial_port;
+    for (const auto &record : nodes())
+        if (record.kind == wanted)
+            result.push_back({hid::interface_path(node_prefix + std::to_string(record.id), record.vendor_id,
+                                                  record.product_id, record.interface_number),
+                              record.vendor_id, record.product_id, record.interface_number, record.port_name});
+    return result;
+}
+
+std::unique_ptr<hid_connection_i> sim_devices::open(const std::string &path, std::string &error)
+{
+    const auto parts = hid::split_path(path);
+    if (!parts || parts->node.rfind(node_prefix, 0) != 0) {
+        error = "Not a device path: " + path;
+        return nullptr;
+    }
+    for (const auto &record : nodes()) {
+        auto node = as_hid_node(record);
+        if (record.kind != node_kind::hid || node.node != parts->node)
+            continue;
+        auto collection = hid::named_collection(node, *parts, error);
+        if (!collection)
+            return nullptr;
+        const int input = attach(m_socket, frame::open_input, record.id);
+        const int control = input < 0 ? -1 : attach(m_socket, frame::open_control, record.id);
+        if (control < 0) {
+            if (input >= 0)
+                close(input);
+            error = "The device at " + parts->node + " is gone";
+            return nullptr;
+        }
+        return std::make_unique<sim_connection>(input, control, std::move(*collection));
+    }
+    error = "No device at " + parts->node;
+    return nullptr;
+}
+
+bool sim_devices::below_hub(std::uint16_t vendor_id, std::uint16_t product_id, std::uint16_t hub_vendor_id,
+                            std::uint16_t hub_product_id)
+{
+    for (const auto &record : nodes())
+        if (record.kind == node_kind::usb_device && record.vendor_id == vendor_id && record.product_id == product_id &&
+            record.hub_vendor_id == hub_vendor_id && record.hub_product_id == hub_product_id && hub_vendor_id != 0)
+            return true;
+    return false;
+}
+
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The frames between the simulated back end and the device simulator. One frame is one packet
+// of a SOCK_SEQPACKET connection; the first frame of a connection says what it is for.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::sim {
+
+enum class frame : std::uint8_t {
+    // to the simulator
+    list = 1,       ///< answered by `nodes`
+    open_input,     ///< id: the node; answered by `reply`, then one `report` for each input report
+    open_control,   ///< id: the node; answered by `reply`, then the requests below
+    write,          ///< bytes: an output report; answered by `reply` (value: bytes taken or -1)
+    set_feature,    ///< bytes; answered by `reply`
+    get_feature,    ///< value: the buffer's length, bytes: its first byte; `reply` with the report
+    indexed_string, ///< value: the index; `reply` with text
+    watch,          ///< answered by `reply`, then one `change` for each node plugged or unplugged
+    command,        ///< text: a command line; answered by `text`
+    // from the simulator
+    reply = 20, ///< value: the result (-1 failure), bytes and text as asked
+    nodes,
+    report, ///< bytes: one input report
+    change, ///< value: 1 plugged, 0 unplugged; vendor and product id
+    text,
+};
+
+/// Kinds of node, as `device_class` numbers them.
+enum class node_kind : std::uint8_t { hid = 0, usb_device = 1, serial_port = 2 };
+
+struct node_record {
+    node_kind kind = node_kind::hid;
+    std::uint32_t id = 0;
+    std::uint16_t vendor_id = 0;
+    std::uint16_t product_id = 0;
+    std::uint16_t release_number = 0;
+    std::int32_t interface_number = -1;
+    std::string serial_number;
+    std::string manufacturer;
+    std::string product;
+    std::string container_id;
+    std::string port_name;
+    std::uint16_t hub_vendor_id = 0; ///< the hub that the device sits below; 0 when none
+    std::uint16_t hub_product_id = 0;
+    std::vector<std::uint8_t> descriptor;
+};
+
+/// One frame; the fields that its kind doesn't use stay empty.
+struct message {
+    frame kind = frame::reply;
+    std::uint32_t id = 0;
+    std::int32_t value = 0;
+    std::uint16_t vendor_id = 0;
+    std::uint16_t product_id = 0;
+    std::vector<std::uint8_t> bytes;
+    std::string text;
+    std::vector<node_record> nodes;
+};
+
+inline message make(frame kind)
+{
+    message frame;
+    frame.kind = kind;
+    return frame;
+}
+
+std::vector<std::uint8_t> encode(const message &frame);
+/// Nothing when the bytes are no whole frame.
+std::optional<message> decode(const std::uint8_t *data, std::size_t size);
+
+/// The container id that the simulator gives the interfaces of one device.
+std::string container_id_for(const std::string &device_name);
+
+// Blocking socket helpers; each returns false or -1 on failure.
+int connect_to(const std::string &socket_path);
+bool send_frame(int socket, const message &frame);
+std::optional<message> receive_frame(int socket);
+/// Connects, sends one frame and waits for the answer; closes the connection again.
+std::optional<message> ask(const std::string &socket_path, const message &request);
+
+}

@@ -1,0 +1,22 @@
+#include "shared/legacy_models.h"
+
+namespace {
+
+struct legacy_model {
+    quint32 key;
+    const char *name;
+};
+
+constexpr legacy_model legacy_models[] = {
+    {0x3A170F01, "Orvex Sim Classic"},
+};
+
+} // namespace
+
+QString legacy_model_name(quint32 key)
+{
+    for (const auto &model : legacy_models)
+        if (model.key == key)
+            return QLatin1String(model.name);
+    return {};
+}

@@ -1,0 +1,172 @@
+#include "sample_device.h"
+
+#include "shared/custom_event.h"
+#include "shared/kernel_access.h"
+#include "shared/log.h"
+#include "shared/message_ids.h"
+#include "shared/settings_accessors.h"
+
+#include <QDataStream>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// The device's vendor collection and its reports.
+constexpr unsigned short vendor_page = 0xFF00;
+constexpr unsigned short vendor_usage = 1;
+constexpr unsigned char event_report = 0x10;
+constexpr unsigned char command_report = 0x11;
+constexpr unsigned char state_report = 0x12;
+constexpr unsigned char battery_event = 0x01;
+constexpr unsigned char profile_command = 0x01;
+constexpr std::size_t report_size = 32;
+
+constexpr int battery_changed_event = 1000;
+constexpr int device_gone_event = 1001;
+
+} // namespace
+
+sample_device_c::sample_device_c(u16 type) : m_type(type)
+{
+    m_vendor_id = get_type_vid(type);
+    m_product_id = get_type_pid(type);
+    m_name = get_device_name(type);
+}
+
+sample_device_c::~sample_device_c()
+{
+    unsubscribe_messages(this);
+    close_device();
+    delete m_page;
+}
+
+void *sample_device_c::query_interface(const iid &asked)
+{
+    return answer_query<device_module_i, module_ui_i, device_identity_i, device_dravel_i, device_key_list_i,
+                        macro_mgr_listener_i, generic_usage_i, msg_observer_i>(this, asked);
+}
+
+void sample_device_c::init(orvex_kernel_i *)
+{
+    subscribe_messages(this, {MSG_DEVICE_CONNECTED});
+    open_device();
+}
+
+void sample_device_c::open_device()
+{
+    if (m_device)
+        return;
+    m_device = hid_open(m_vendor_id, m_product_id, nullptr, vendor_page, vendor_usage, -1);
+    if (!m_device) {
+        log_line(QStringLiteral("The %1 can't be opened.").arg(m_name), true);
+        return;
+    }
+    unsigned char state[report_size] = {state_report};
+    if (hid_get_feature_report(m_device, state, sizeof state) == 1) {
+        m_battery = state[1];
+        post_custom_event(this, battery_changed_event);
+    }
+    m_reader_done = false;
+    m_reader = std::thread([this] { read_reports(); });
+}
+
+void sample_device_c::close_device()
+{
+    if (!m_device)
+        return;
+    hid_stop_read(m_device);
+    m_reader.join();
+    hid_close(m_device);
+    m_device = nullptr;
+}
+
+void sample_device_c::read_reports()
+{
+    unsigned char report[report_size];
+    for (;;) {
+        const int size = hid_read(m_device, report, sizeof report);
+        if (size < 0)
+            break;
+        if (size >= 3 && report[0] == event_report && report[1] == battery_event) {
+            m_battery = report[2];
+            post_custom_event(this, battery_changed_event);
+        }
+    }
+    // Stopped, or the device went away; a new arrival opens it again.
+    m_reader_done = true;
+    post_custom_event(this, device_gone_event);
+}
+
+void sample_device_c::customEvent(QEvent *event)
+{
+    if (event->type() == battery_changed_event)
+        post_message(MSG_BATTERY_STATUS, make_payload(qint16(m_type), qint16(m_battery.load()), false));
+    else if (event->type() == device_gone_event && m_device && m_reader_done)
+        close_device();
+}
+
+void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
+{
+    QDataStream stream(payload);
+    qint16 vendor = 0, product = 0;
+    stream >> vendor >> product;
+    if (msg_id == MSG_DEVICE_CONNECTED && u16(vendor) == m_vendor_id && u16(product) == m_product_id) {
+        close_device();
+        open_device();
+    }
+}
+
+void sample_device_c::show(QWidget *container, u16)
+{
+    if (!m_page) {
+        m_page = new QLabel(m_name);
+        m_page->setObjectName(QStringLiteral("sample_module_page"));
+    }
+    m_page->setParent(container);
+    m_page->show();
+}
+
+void sample_device_c::hide()
+{
+    if (m_page)
+        m_page->hide();
+}
+
+void sample_device_c::info_rows(QList<module_info_row> &out)
+{
+    out = {{QStringLiteral("Vendor ID"), QString::number(m_vendor_id, 16)},
+           {QStringLiteral("Product ID"), QString::number(m_product_id, 16)}};
+}
+
+bool sample_device_c::get(QString key, QByteArray &out)
+{
+    if (key == QLatin1String("QuickdeckAbility")) {
+        out = make_payload(false);
+        return true;
+    }
+    if (key == QLatin1String("ModuleStatusImage")) {
+        QMap<qint16, QString> images;
+        out = make_payload(images);
+        return true;
+    }
+    return false;
+}
+
+void sample_device_c::profile_value(QVariant &out, int index, QString key)
+{
+    out = key == QLatin1String("Name") && index >= 0 && index < profile_slots
+              ? QVariant(QStringLiteral("Profile %1").arg(index + 1))
+              : QVariant();
+}
+
+void sample_device_c::set_current_profile(int index)
+{
+    if (index < 0 || index >= profile_slots || !m_device)
+        return;
+    m_profile = index;
+    unsigned char command[report_size] = {command_report, profile_command, static_cast<unsigned char>(index)};
+    if (hid_write(m_device, command, sizeof command) < 0)
+        log_line(QStringLiteral("Switching the profile of the %1 failed.").arg(m_name), true);
+    post_message_value(MSG_DEVICE_PROFILE_CHANGED, qint16(m_type));
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The module object of one simulated device family: it finds its device through the exported
+// HID functions, reads its reports on a thread of its own and tells the suite of its battery.
+#include "shared/device_interfaces.h"
+#include "shared/hid_api.h"
+
+#include <QObject>
+#include <atomic>
+#include <thread>
+
+class sample_device_c final : public QObject,
+                              public device_module_i,
+                              public module_ui_i,
+                              public device_identity_i,
+                              public device_dravel_i,
+                              public device_key_list_i,
+                              public macro_mgr_listener_i,
+                              public generic_usage_i,
+                              public msg_observer_i,
+                              public profile_mgr_owner_i,
+                              public profile_mgr_i {
+public:
+    explicit sample_device_c(u16 type);
+    ~sample_device_c() override;
+
+    void *query_interface(const iid &asked) override;
+    void release() override { delete this; }
+
+    // device_module_i
+    void name(QString &out) override { out = m_name; }
+    u16 type() override { return m_type; }
+    u16 module_state() override { return 0; }
+    profile_mgr_owner_i *profile_owner() override { return this; }
+    void init(orvex_kernel_i *kernel) override;
+    void show(QWidget *container, u16 page) override;
+    void select_bookmark(u16) override {}
+    void hide() override;
+    QWidget *tile() override { return nullptr; }
+    void bookmarks(QList<module_bookmark> &out) override { out.clear(); }
+    void start_update() override {}
+
+    // module_ui_i
+    void connection_name(QString &out) override { out = QStringLiteral("USB"); }
+    int connection_kind() override { return 0; }
+    bool has_battery() override { return true; }
+    int battery_level() override { return m_battery; }
+    bool is_charging() override { return false; }
+    void info_rows(QList<module_info_row> &out) override;
+    void menu_entries(QList<module_menu_entry> &out) override { out.clear(); }
+
+    // device_identity_i
+    u16 vid() override { return m_vendor_id; }
+    u16 pid() override { return m_product_id; }
+
+    // device_key_list_i
+    void key_values(QList<u32> &out) override { out.clear(); }
+
+    // macro_mgr_listener_i
+    void on_macros_changed() override {}
+
+    // generic_usage_i
+    bool get(QString key, QByteArray &out) override;
+    bool set(QString, QByteArray) override { return false; }
+    bool trigger(QString, QByteArray) override { return false; }
+
+    // msg_observer_i
+    void on_msg_notify(u32 msg_id, QByteArray payload) override;
+
+    // profile_mgr_owner_i, profile_mgr_i
+    profile_mgr_i *profile_mgr() override { return this; }
+    void profile_value(QVariant &out, int index, QString key) override;
+    int current_profile() override { return m_profile; }
+    void set_current_profile(int index) override;
+    int profile_count() override { return profile_slots; }
+
+    static constexpr int profile_slots = 5;
+
+protected:
+    void customEvent(QEvent *event) override;
+
+private:
+    void open_device();
+    void close_device();
+    void read_reports();
+
+    const u16 m_type;
+    u16 m_vendor_id = 0;
+    u16 m_product_id = 0;
+    QString m_name;
+    hid_device *m_device = nullptr;
+    std::thread m_reader;
+    std::atomic<bool> m_reader_done{true};
+    std::atomic<int> m_battery{0};
+    int m_profile = 0;
+    QWidget *m_page = nullptr;
+};

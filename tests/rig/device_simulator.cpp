@@ -1,0 +1,558 @@
+#include "rig/device_simulator.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <sstream>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace rig {
+namespace {
+
+using platform::sim::frame;
+using platform::sim::make;
+using platform::sim::message;
+using platform::sim::node_kind;
+
+// A boot mouse: buttons, x, y and wheel, without report ids.
+const report mouse_descriptor = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x09, 0x01, 0xA1, 0x00, 0x05, 0x09, 0x19,
+                                 0x01, 0x29, 0x05, 0x15, 0x00, 0x25, 0x01, 0x95, 0x05, 0x75, 0x01, 0x81, 0x02,
+                                 0x95, 0x01, 0x75, 0x03, 0x81, 0x01, 0x05, 0x01, 0x09, 0x30, 0x09, 0x31, 0x09,
+                                 0x38, 0x15, 0x81, 0x25, 0x7F, 0x75, 0x08, 0x95, 0x03, 0x81, 0x06, 0xC0, 0xC0};
+
+// A boot keyboard: modifiers, a reserved byte and six keys in, five LEDs out.
+const report keyboard_descriptor = {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x05, 0x07, 0x19, 0xE0, 0x29, 0xE7, 0x15,
+                                    0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x08, 0x81, 0x02, 0x95, 0x01, 0x75, 0x08,
+                                    0x81, 0x01, 0x95, 0x05, 0x75, 0x01, 0x05, 0x08, 0x19, 0x01, 0x29, 0x05, 0x91,
+                                    0x02, 0x95, 0x01, 0x75, 0x03, 0x91, 0x01, 0x95, 0x06, 0x75, 0x08, 0x15, 0x00,
+                                    0x26, 0xFF, 0x00, 0x05, 0x07, 0x19, 0x00, 0x2A, 0xFF, 0x00, 0x81, 0x00, 0xC0};
+
+// Consumer control as report 2 and system control as report 3: two top-level collections.
+report media_descriptor(std::uint8_t consumer_id)
+{
+    return {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x85, consumer_id, 0x15, 0x00, 0x26, 0xFF, 0x03,
+            0x19, 0x00, 0x2A, 0xFF, 0x03, 0x75, 0x10, 0x95,        0x01, 0x81, 0x00, 0xC0};
+}
+
+const report system_control = {0x05, 0x01, 0x09, 0x80, 0xA1, 0x01, 0x85, 0x03, 0x19, 0x81, 0x29, 0x83, 0x15, 0x00,
+                               0x25, 0x01, 0x75, 0x01, 0x95, 0x03, 0x81, 0x02, 0x95, 0x05, 0x81, 0x01, 0xC0};
+
+// The vendor collection that modules talk to: input 0x10, output 0x11 and feature 0x12, each
+// 31 bytes after its id.
+const report vendor_descriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75,
+                                  0x08, 0x85, 0x10, 0x95, 0x1F, 0x09, 0x01, 0x81, 0x02, 0x85, 0x11, 0x95, 0x1F,
+                                  0x09, 0x01, 0x91, 0x02, 0x85, 0x12, 0x95, 0x1F, 0x09, 0x01, 0xB1, 0x02, 0xC0};
+
+constexpr std::uint8_t vendor_input = 0x10;
+constexpr std::uint8_t battery_feature = 0x12;
+constexpr std::size_t vendor_report_size = 32;
+constexpr std::uint8_t battery_event = 0x01;
+
+report concat(report a, const report &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+report vendor_report(std::uint8_t id, std::initializer_list<std::uint8_t> data)
+{
+    report bytes(vendor_report_size, 0);
+    bytes[0] = id;
+    std::copy(data.begin(), data.end(), bytes.begin() + 1);
+    return bytes;
+}
+
+sim_interface hid_interface(int number, report descriptor, bool vendor)
+{
+    sim_interface interface;
+    interface.number = number;
+    interface.descriptor = std::move(descriptor);
+    if (vendor)
+        interface.features[battery_feature] = vendor_report(battery_feature, {100, 0});
+    return interface;
+}
+
+std::function<std::vector<sim_input>(int)> battery_reports(int interface)
+{
+    return [interface](int level) {
+        return std::vector<sim_input>{
+            {interface, vendor_report(vendor_input, {battery_event, static_cast<std::uint8_t>(level)})}};
+    };
+}
+
+sim_model named_model(const char *name, std::uint16_t product_id, std::uint16_t release, const char *product,
+                      const char *serial)
+{
+    sim_model model;
+    model.name = name;
+    model.vendor_id = sim_vendor;
+    model.product_id = product_id;
+    model.release_number = release;
+    model.manufacturer = "Kelvane";
+    model.product = product;
+    model.serial_number = serial;
+    return model;
+}
+
+std::string hex(const report &bytes)
+{
+    std::string text;
+    char byte[4];
+    for (auto b : bytes) {
+        std::snprintf(byte, sizeof byte, "%02x", b);
+        text += byte;
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<sim_model> device_simulator::standard_models()
+{
+    sim_model mouse = named_model("mouse", 0x1001, 0x0102, "Orvex Sim Mouse", "M0001");
+    mouse.interfaces = {hid_interface(0, mouse_descriptor, false),
+                        hid_interface(1, concat(media_descriptor(2), system_control), false),
+                        hid_interface(2, vendor_descriptor, true)};
+    mouse.press = [](int button) {
+        return std::vector<sim_input>{{0, {static_cast<std::uint8_t>(1u << (button & 7)), 0, 0, 0}}, {0, {0, 0, 0, 0}}};
+    };
+    mouse.battery = battery_reports(2);
+    mouse.battery_interface = 2;
+
+    sim_model keyboard = named_model("keyboard", 0x1002, 0x0200, "Orvex Sim Keyboard", "K0001");
+    keyboard.interfaces = {hid_interface(0, keyboard_descriptor, false), hid_interface(1, vendor_descriptor, true)};
+    keyboard.press = [](int key) {
+        return std::vector<sim_input>{{0, {0, 0, static_cast<std::uint8_t>(key), 0, 0, 0, 0, 0}}, {0, report(8, 0)}};
+    };
+    keyboard.battery = battery_reports(1);
+    keyboard.battery_interface = 1;
+
+    sim_model headset = named_model("headset", 0x1003, 0x0301, "Orvex Sim Headset", "H0001");
+    headset.interfaces = {hid_interface(3, concat(media_descriptor(1), vendor_descriptor), true)};
+    sim_interface serial;
+    serial.kind = node_kind::serial_port;
+    serial.number = 4;
+    serial.port_name = "simtty0";
+    headset.interfaces.push_back(serial);
+    headset.press = [](int usage) {
+        const auto low = static_cast<std::uint8_t>(usage), high = static_cast<std::uint8_t>(usage >> 8);
+        return std::vector<sim_input>{{3, {1, low, high}}, {3, {1, 0, 0}}};
+    };
+    headset.battery = battery_reports(3);
+    headset.battery_interface = 3;
+
+    // A receiver that counts only behind the hub that it comes with.
+    sim_model receiver = named_model("receiver", 0x1004, 0x0100, "Orvex Sim Receiver", "R0001");
+    receiver.interfaces = {hid_interface(0, vendor_descriptor, true)};
+    receiver.battery = battery_reports(0);
+    receiver.battery_interface = 0;
+
+    // A device of the previous product generation.
+    sim_model classic = named_model("classic", 0x0F01, 0x0100, "Orvex Sim Classic", "C0001");
+    classic.interfaces = {hid_interface(0, mouse_descriptor, false)};
+
+    // A device whose installed module file is damaged.
+    sim_model faulty = named_model("faulty", 0x10FE, 0x0100, "Orvex Sim Faulty", "F0001");
+    faulty.interfaces = {hid_interface(0, mouse_descriptor, false)};
+
+    sim_model broken = named_model("broken", 0x10FF, 0x0001, "Orvex Sim Broken", "");
+    // The collection is never closed.
+    broken.interfaces = {hid_interface(0, report(mouse_descriptor.begin(), mouse_descriptor.end() - 1), false)};
+
+    for (auto *model : {&mouse, &keyboard, &headset, &receiver})
+        model->battery_feature = battery_feature;
+    return {mouse, keyboard, headset, receiver, classic, faulty, broken};
+}
+
+device_simulator::device_simulator(std::string socket_path) : m_path(std::move(socket_path))
+{
+    for (auto &model : standard_models())
+        m_models[model.name] = model;
+    sockaddr_un address{};
+    if (m_path.size() >= sizeof address.sun_path)
+        return;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, m_path.c_str(), m_path.size() + 1);
+    unlink(m_path.c_str());
+    m_listener = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        listen(m_listener, 64) != 0) {
+        if (m_listener >= 0)
+            close(m_listener);
+        m_listener = -1;
+        return;
+    }
+    m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_thread = std::thread([this] { serve(); });
+}
+
+device_simulator::~device_simulator()
+{
+    if (m_listener < 0)
+        return;
+    {
+        std::lock_guard lock(m_lock);
+        m_stopping = true;
+    }
+    wake();
+    m_thread.join();
+    for (const auto &peer : m_clients)
+        close(peer.fd);
+    close(m_listener);
+    close(m_wake);
+    unlink(m_path.c_str());
+}
+
+void device_simulator::wake()
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto written = write(m_wake, &one, sizeof one);
+}
+
+void device_simulator::add_model(sim_model model)
+{
+    std::lock_guard lock(m_lock);
+    m_models[model.name] = std::move(model);
+}
+
+const sim_model *device_simulator::model(const std::string &name) const
+{
+    const auto found = m_models.find(name);
+    return found == m_models.end() ? nullptr : &found->second;
+}
+
+void device_simulator::serve()
+{
+    for (;;) {
+        std::vector<pollfd> fds;
+        {
+            std::lock_guard lock(m_lock);
+            if (m_stopping)
+                return;
+            fds.push_back({m_wake, POLLIN, 0});
+            fds.push_back({m_listener, POLLIN, 0});
+            for (const auto &peer : m_clients)
+                fds.push_back({peer.fd, POLLIN, 0});
+        }
+        if (poll(fds.data(), fds.size(), -1) < 0)
+            continue;
+        std::lock_guard lock(m_lock);
+        if (fds[0].revents) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] auto got = read(m_wake, &count, sizeof count);
+        }
+        if (fds[1].revents & POLLIN)
+            accept_client();
+        for (std::size_t i = 2; i < fds.size(); ++i) {
+            if (!fds[i].revents)
+                continue;
+            auto peer =
+                std::find_if(m_clients.begin(), m_clients.end(), [&](const client &c) { return c.fd == fds[i].fd; });
+            if (peer == m_clients.end())
+                continue;
+            std::optional<message> frame;
+            if (peer->kind != role::gone && (fds[i].revents & POLLIN))
+                frame = platform::sim::receive_frame(peer->fd);
+            if (!frame || !handle(*peer, *frame)) {
+                close(peer->fd);
+                m_clients.erase(peer);
+            }
+        }
+    }
+}
+
+void device_simulator::accept_client()
+{
+    const int fd = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0)
+        m_clients.push_back({fd});
+}
+
+std::pair<device_simulator::plugged *, device_simulator::node *> device_simulator::find_node(std::uint32_t id)
+{
+    for (auto &[name, device] : m_plugged)
+        for (auto &n : device.nodes)
+            if (n.id == id)
+                return {&device, &n};
+    return {nullptr, nullptr};
+}
+
+bool device_simulator::handle(client &peer, const message &frame)
+{
+    auto reply = make(frame::reply);
+    switch (frame.kind) {
+    case frame::list: {
+        auto answer = make(frame::nodes);
+        for (const auto &[name, device] : m_plugged)
+            for (const auto &n : device.nodes)
+                answer.nodes.push_back(n.record);
+        return platform::sim::send_frame(peer.fd, answer);
+    }
+    case frame::open_input:
+    case frame::open_control: {
+        const auto [device, n] = find_node(frame.id);
+        if (peer.kind != role::unknown || !n || n->record.kind != node_kind::hid) {
+            reply.value = -1;
+            platform::sim::send_frame(peer.fd, reply);
+            return false;
+        }
+        peer.kind = frame.kind == frame::open_input ? role::input : role::control;
+        peer.node = frame.id;
+        return platform::sim::send_frame(peer.fd, reply);
+    }
+    case frame::watch:
+        peer.kind = role::watch;
+        return platform::sim::send_frame(peer.fd, reply);
+    case frame::command: {
+        auto answer = make(frame::text);
+        m_lock.unlock();
+        answer.text = run_command(frame.text);
+        m_lock.lock();
+        return platform::sim::send_frame(peer.fd, answer);
+    }
+    default:
+        if (peer.kind != role::control)
+            return false;
+        return platform::sim::send_frame(peer.fd, answer_control(peer.node, frame));
+    }
+}
+
+message device_simulator::answer_control(std::uint32_t node_id, const message &frame)
+{
+    auto reply = make(frame::reply);
+    const auto [device, n] = find_node(node_id);
+    if (!n) {
+        reply.value = -1;
+        reply.text = "unplugged";
+        return reply;
+    }
+    switch (frame.kind) {
+    case frame::write:
+        device->received.push_back({received_report::output, n->interface, frame.bytes});
+        reply.value = static_cast<std::int32_t>(frame.bytes.size());
+        break;
+    case frame::set_feature:
+        if (frame.bytes.empty() || !n->features.count(frame.bytes[0])) {
+            reply.value = -1;
+            reply.text = "no such feature report";
+            break;
+        }
+        device->received.push_back({received_report::feature, n->interface, frame.bytes});
+        n->features[frame.bytes[0]] = frame.bytes;
+        reply.value = static_cast<std::int32_t>(frame.bytes.size());
+        break;
+    case frame::get_feature: {
+        const auto found = frame.bytes.empty() ? n->features.end() : n->features.find(frame.bytes[0]);
+        if (found == n->features.end()) {
+            reply.value = -1;
+            reply.text = "no such feature report";
+            break;
+        }
+        reply.bytes = found->second;
+        reply.bytes.resize(std::min<std::size_t>(reply.bytes.size(), std::max(frame.value, 0)));
+        reply.value = static_cast<std::int32_t>(reply.bytes.size());
+        break;
+    }
+    case frame::indexed_string: {
+        const std::string *strings[] = {&device->model->manufacturer, &device->model->product,
+                                        &device->model->serial_number};
+        if (frame.value < 1 || frame.value > 3) {
+            reply.value = -1;
+            reply.text = "no such string";
+        } else {
+            reply.text = *strings[frame.value - 1];
+        }
+        break;
+    }
+    default:
+        reply.value = -1;
+        reply.text = "unknown request";
+    }
+    return reply;
+}
+
+void device_simulator::announce(bool arrived, const plugged &device)
+{
+    for (const auto &n : device.nodes) {
+        auto change = make(frame::change);
+        change.value = arrived ? 1 : 0;
+        change.vendor_id = n.record.vendor_id;
+        change.product_id = n.record.product_id;
+        for (const auto &peer : m_clients)
+            if (peer.kind == role::watch)
+                platform::sim::send_frame(peer.fd, change);
+    }
+}
+
+bool device_simulator::plug(const std::string &name, std::uint16_t hub_vendor_id, std::uint16_t hub_product_id)
+{
+    std::lock_guard lock(m_lock);
+    const auto *found = model(name);
+    if (!found || m_plugged.count(name))
+        return false;
+    plugged device{found, {}, {}, 100};
+    auto record_of = [&](node_kind kind, int interface) {
+        platform::sim::node_record record;
+        record.kind = kind;
+        record.id = m_next_id++;
+        record.vendor_id = found->vendor_id;
+        record.product_id = found->product_id;
+        record.release_number = found->release_number;
+        record.interface_number = interface;
+        record.serial_number = found->serial_number;
+        record.manufacturer = found->manufacturer;
+        record.product = found->product;
+        record.container_id = platform::sim::container_id_for(found->name);
+        record.hub_vendor_id = hub_vendor_id;
+        record.hub_product_id = hub_product_id;
+        return record;
+    };
+    auto usb = record_of(node_kind::usb_device, -1);
+    device.nodes.push_back({usb.id, -1, usb, {}});
+    for (const auto &interface : found->interfaces) {
+        auto record = record_of(interface.kind, interface.number);
+        record.descriptor = interface.descriptor;
+        record.port_name = interface.port_name;
+        device.nodes.push_back({record.id, interface.number, record, interface.features});
+    }
+    announce(true, device);
+    m_plugged.emplace(name, std::move(device));
+    return true;
+}
+
+bool device_simulator::unplug(const std::string &name)
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_plugged.find(name);
+    if (found == m_plugged.end())
+        return false;
+    for (auto &peer : m_clients)
+        for (const auto &n : found->second.nodes)
+            if ((peer.kind == role::input || peer.kind == role::control) && peer.node == n.id) {
+                // The peer sees the hang-up; the serving thread closes the socket.
+                shutdown(peer.fd, SHUT_RDWR);
+                peer.kind = role::gone;
+            }
+    announce(false, found->second);
+    m_plugged.erase(found);
+    wake();
+    return true;
+}
+
+void device_simulator::deliver(plugged &device, const sim_input &input)
+{
+    for (const auto &n : device.nodes) {
+        if (n.interface != input.interface || n.record.kind != node_kind::hid)
+            continue;
+        auto frame = make(frame::report);
+        frame.bytes = input.bytes;
+        for (const auto &peer : m_clients)
+            if (peer.kind == role::input && peer.node == n.id)
+                platform::sim::send_frame(peer.fd, frame);
+    }
+}
+
+bool device_simulator::send_input(const std::string &name, int interface, const report &bytes)
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_plugged.find(name);
+    if (found == m_plugged.end())
+        return false;
+    deliver(found->second, {interface, bytes});
+    return true;
+}
+
+bool device_simulator::press(const std::string &name, int button)
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_plugged.find(name);
+    if (found == m_plugged.end() || !found->second.model->press)
+        return false;
+    for (const auto &input : found->second.model->press(button))
+        deliver(found->second, input);
+    return true;
+}
+
+bool device_simulator::set_battery(const std::string &name, int level)
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_plugged.find(name);
+    if (found == m_plugged.end() || !found->second.model->battery || level < 0 || level > 100)
+        return false;
+    auto &device = found->second;
+    device.battery = level;
+    for (auto &n : device.nodes)
+        if (n.interface == device.model->battery_interface && n.features.count(device.model->battery_feature))
+            n.features[device.model->battery_feature][1] = static_cast<std::uint8_t>(level);
+    for (const auto &input : device.model->battery(level))
+        deliver(device, input);
+    return true;
+}
+
+std::vector<received_report> device_simulator::received(const std::string &name)
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_plugged.find(name);
+    return found == m_plugged.end() ? std::vector<received_report>{} : found->second.received;
+}
+
+int device_simulator::open_connections(const std::string &name)
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_plugged.find(name);
+    if (found == m_plugged.end())
+        return 0;
+    int count = 0;
+    for (const auto &peer : m_clients)
+        for (const auto &n : found->second.nodes)
+            count += (peer.kind == role::input || peer.kind == role::control) && peer.node == n.id;
+    return count;
+}
+
+std::string device_simulator::show()
+{
+    std::lock_guard lock(m_lock);
+    std::ostringstream text;
+    for (const auto &[name, device] : m_plugged) {
+        char ids[16];
+        std::snprintf(ids, sizeof ids, "%04x:%04x", device.model->vendor_id, device.model->product_id);
+        text << name << ' ' << ids << " battery " << device.battery << '\n';
+        for (const auto &r : device.received)
+            text << "  " << (r.kind == received_report::output ? "output" : "feature") << " interface "
+                 << r.interface << ' ' << hex(r.bytes) << '\n';
+    }
+    return text.str().empty() ? "nothing plugged\n" : text.str();
+}
+
+std::string device_simulator::run_command(const std::string &line)
+{
+    std::istringstream words(line);
+    std::string verb, name, argument;
+    words >> verb >> name >> argument;
+    bool done = false;
+    if (verb == "show")
+        return show();
+    if (verb == "plug") {
+        unsigned hub_vendor = 0, hub_product = 0;
+        if (!argument.empty() && std::sscanf(argument.c_str(), "%x:%x", &hub_vendor, &hub_product) != 2)
+            return "error: the hub is given as VVVV:PPPP\n";
+        done = plug(name, static_cast<std::uint16_t>(hub_vendor), static_cast<std::uint16_t>(hub_product));
+    } else if (verb == "unplug") {
+        done = unplug(name);
+    } else if (verb == "press" || verb == "battery") {
+        char *end = nullptr;
+        const long value = std::strtol(argument.c_str(), &end, 0);
+        if (argument.empty() || *end)
+            return "error: " + verb + " needs a number\n";
+        done = verb == "press" ? press(name, static_cast<int>(value)) : set_battery(name, static_cast<int>(value));
+    } else {
+        return "error: the commands are plug, unplug, press, battery and show\n";
+    }
+    return done ? "ok\n" : "error: " + verb + " " + name + " failed\n";
+}
+
+}
