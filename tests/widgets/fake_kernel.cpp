@@ -1,0 +1,66 @@
+#include "widgets/fake_kernel.h"
+
+void *fake_language_registry_c::query_interface(const iid &asked)
+{
+    if (asked == language_mgr_i::id)
+        return static_cast<language_mgr_i *>(this);
+    return listener_mgr_imp_c::query_interface(asked);
+}
+
+void fake_language_registry_c::set_language(u16 index)
+{
+    m_language = index;
+    listeners().notify([](listener_i *listener) {
+        if (auto *language = query<language_listener_i>(listener))
+            language->on_language_changed();
+    });
+}
+
+class fake_kernel_c::factory_c : public comp_creator_i {
+public:
+    explicit factory_c(interface_i *owner) : m_owner(owner) {}
+    void *query_interface(const iid &asked) override { return answer_query<comp_creator_i>(this, asked); }
+    void release() override { delete this; }
+    void set_owner(interface_i *owner) override { m_owner = owner; }
+    interface_i *owner() override { return m_owner; }
+    void register_creator(comp_factory, u16) override {}
+    void unregister_creator(u16) override {}
+    void *create(u16, const iid &) override { return nullptr; }
+
+private:
+    interface_i *m_owner;
+};
+
+fake_kernel_c::fake_kernel_c(bool with_registry)
+    : m_registry(new fake_language_registry_c), m_with_registry(with_registry)
+{}
+
+fake_kernel_c::~fake_kernel_c()
+{
+    if (m_factory && comp_creator() == m_factory)
+        set_comp_creator(nullptr);
+    delete m_factory;
+    destroy_registry();
+}
+
+void *fake_kernel_c::query_interface(const iid &asked)
+{
+    if (asked == interface_i::id)
+        return static_cast<interface_i *>(this);
+    if (asked == listener_mgr_i::id && m_registry)
+        return m_with_registry ? static_cast<listener_mgr_i *>(m_registry) : nullptr;
+    return nullptr;
+}
+
+void fake_kernel_c::install()
+{
+    if (!m_factory)
+        m_factory = new factory_c(this);
+    set_comp_creator(m_factory);
+}
+
+void fake_kernel_c::destroy_registry()
+{
+    delete m_registry;
+    m_registry = nullptr;
+}

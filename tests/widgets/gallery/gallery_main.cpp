@@ -1,0 +1,25 @@
+// Shows the toolkit's gallery, as the suite would look with a kernel that speaks English.
+#include "widgets/fake_kernel.h"
+#include "widgets/gallery/widget_gallery.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    widget_gallery_c::apply_suite_look();
+    fake_kernel_c kernel;
+    kernel.install();
+    widget_gallery_c gallery;
+    gallery.resize(1320, 900);
+    gallery.show();
+    // A test on the desktop reads where the gallery's widgets are once it shows.
+    if (app.arguments().contains(QStringLiteral("--print-layout")))
+        QTimer::singleShot(0, &gallery, [&gallery] {
+            std::printf("%sready\n", qPrintable(gallery.layout_report()));
+            std::fflush(stdout);
+        });
+    return app.exec();
+}

@@ -1,0 +1,149 @@
+#include "widget_test_kit.h"
+#include "widgets/tabs/zorvik_choose_controls.h"
+#include "widgets/tabs/zorvik_segmented_controler.h"
+#include "widgets/tabs/zorvik_tab.h"
+#include "widgets/tabs/zorvik_text_tab.h"
+
+#include <QSignalSpy>
+#include <QTemporaryFile>
+
+using kit_test::stage;
+
+namespace {
+
+struct icon_file {
+    QTemporaryFile file;
+    icon_file()
+    {
+        QPixmap pixmap(24, 24);
+        pixmap.fill(Qt::white);
+        file.setFileTemplate(QDir::tempPath() + QStringLiteral("/icon-XXXXXX.png"));
+        file.open();
+        pixmap.save(&file, "PNG");
+        file.close();
+    }
+};
+
+}
+
+TEST(icon_tab, a_release_on_another_tab_selects_it_and_reports_its_id)
+{
+    icon_file icon;
+    stage s;
+    auto *tabs = s.add<zorvik_tab_c>({10, 10, 56, 3 * 46});
+    tabs->set_tab_icon(2, 77, icon.file.fileName());
+    tabs->set_tab_tooltip(77, QStringLiteral("Macros"));
+    QSignalSpy selected(tabs, &zorvik_tab_c::selectingTabChanged);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, {20, 20});
+    EXPECT_EQ(selected.count(), 0);
+    kit_test::hover(tabs, {20, 2 * 46 + 10});
+    QTest::mouseMove(tabs, {20, 2 * 46 + 12});
+    EXPECT_EQ(tabs->toolTip(), QStringLiteral("Macros"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, {20, 2 * 46 + 12});
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(selected.at(0).at(1).value<ushort>(), 77);
+    EXPECT_TRUE(rig::wait_until([&] { return tabs->bar_position() == 2 * 46; }));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, {20, 3 * 46 + 5});
+    EXPECT_EQ(selected.count(), 1);
+}
+
+TEST(icon_tab, stray_values_change_nothing_and_divide_by_nothing)
+{
+    icon_file icon;
+    zorvik_tab_c tabs;
+    tabs.set_tab_icon(5, 1, icon.file.fileName());
+    tabs.set_tab_icon(0, 1, QStringLiteral("/nowhere/icon.png"));
+    tabs.set_current_tab_by_id(1);
+    EXPECT_EQ(tabs.current_tab(), 0);
+    tabs.set_tab_icon(1, 9, icon.file.fileName());
+    tabs.set_current_tab_by_id(9);
+    EXPECT_EQ(tabs.current_tab(), 1);
+    tabs.set_edge(7);
+    EXPECT_EQ(tabs.edge(), 1);
+    tabs.set_tab_count(-2);
+    EXPECT_EQ(tabs.tab_count(), 0);
+    tabs.set_tab_height(0);
+    EXPECT_EQ(tabs.hit_test({5, 5}), -1);
+    tabs.resize(40, 100);
+    tabs.grab();
+}
+
+TEST(text_tab, lays_out_vertical_and_horizontal_bars)
+{
+    stage s({600, 400});
+    auto *vertical = s.add<zorvik_text_tab_c>({0, 0, 200, 300});
+    EXPECT_EQ(vertical->tab_rect(0), QRect(0, 16, 200, 78));
+    EXPECT_EQ(vertical->tab_rect(1).top(), 110);
+    EXPECT_EQ(vertical->tab_rect(2).top(), 204);
+
+    auto *horizontal = s.add<zorvik_text_tab_c>({0, 320, 400, 40});
+    horizontal->set_edge(0);
+    horizontal->set_tab_count(2);
+    horizontal->set_tab_text(0, 1, QStringLiteral("ONE"));
+    horizontal->set_tab_text(1, 2, QStringLiteral("SECOND"), QStringLiteral("/nowhere.png"));
+    const QFontMetrics metrics(horizontal->font());
+    const int first = metrics.horizontalAdvance(QStringLiteral("ONE")) + 32;
+    const int second = metrics.horizontalAdvance(QStringLiteral("SECOND")) + 32;
+    EXPECT_EQ(horizontal->tab_rect(0).width(), first);
+    EXPECT_EQ(horizontal->tab_rect(1).width(), second);
+    EXPECT_EQ(horizontal->tab_rect(0).left(), (400 - first - second) / 2);
+    QSignalSpy selected(horizontal, &zorvik_text_tab_c::selectingTabChanged);
+    const QPoint on_second = horizontal->tab_rect(1).center();
+    kit_test::hover(horizontal, on_second);
+    QTest::mouseClick(horizontal, Qt::LeftButton, {}, on_second);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(1).value<ushort>(), 2);
+    EXPECT_TRUE(rig::wait_until([&] { return horizontal->bar_length() == second; }));
+}
+
+TEST(text_tab, a_gap_between_tabs_keeps_the_hover_and_no_tabs_paint_nothing)
+{
+    stage s;
+    auto *tabs = s.add<zorvik_text_tab_c>({0, 0, 200, 300});
+    kit_test::hover(tabs, {50, 50});
+    QTest::mouseMove(tabs, {50, 52});
+    EXPECT_EQ(tabs->hover_index(), 0);
+    QTest::mouseMove(tabs, {50, 100});
+    EXPECT_EQ(tabs->hover_index(), 0);
+    tabs->set_tab_count(0);
+    tabs->set_edge(5);
+    tabs->grab();
+}
+
+TEST(segmented_control, segments_and_picks)
+{
+    stage s;
+    auto *segments = s.add<zorvik_segmented_controler_c>({0, 0, 300, 40});
+    EXPECT_EQ(segments->items()[0].rect, QRect(5, 5, 96, 30));
+    EXPECT_EQ(segments->items()[1].rect.x(), 101);
+    EXPECT_EQ(segments->items()[2].rect.x(), 197);
+    segments->set_item(2, QStringLiteral("MEDIA"), 42, true);
+    QSignalSpy picked(segments, &choice_bar_c::itemSelectedChanged);
+    QTest::mouseClick(segments, Qt::LeftButton, {}, {20, 20});
+    EXPECT_EQ(picked.count(), 0);
+    QTest::mouseClick(segments, Qt::LeftButton, {}, {240, 20});
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.at(0).at(0).toInt(), 42);
+    EXPECT_TRUE(rig::wait_until([&] { return !segments->selection_moving(); }));
+    EXPECT_EQ(segments->selection_rect().topLeft(), QPoint(197, 5));
+    segments->set_item_count(0);
+    segments->set_selected_index(4);
+    segments->grab();
+}
+
+TEST(choice_control, only_selectable_circles_are_picked)
+{
+    stage s;
+    auto *choose = s.add<zorvik_choose_controls_c>({0, 0, 200, 40});
+    EXPECT_EQ(choose->items()[0].rect, QRect(6, 6, 28, 28));
+    EXPECT_EQ(choose->items()[1].rect.x(), 48);
+    EXPECT_EQ(choose->items()[2].rect.x(), 90);
+    QSignalSpy picked(choose, &choice_bar_c::itemSelectedChanged);
+    QTest::mouseClick(choose, Qt::LeftButton, {}, {60, 20});
+    EXPECT_EQ(picked.count(), 0);
+    choose->set_item(1, QStringLiteral("2"), 2, true);
+    QTest::mouseClick(choose, Qt::LeftButton, {}, {60, 20});
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.at(0).at(0).toInt(), 2);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Small helpers of the toolkit's tests: a shown top-level to hold widgets, and real pointer moves.
+#include "rig/wait.h"
+
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kit_test {
+
+/// A shown window of a given size; widgets put into it get real enter, leave and paint events.
+struct stage {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+
+    explicit stage(QSize size = {400, 300})
+    {
+        window->resize(size);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    template <class W, class... A>
+    W *add(QRect geometry, A &&...args)
+    {
+        auto *widget = new W(std::forward<A>(args)..., window.get());
+        widget->setGeometry(geometry);
+        widget->show();
+        return widget;
+    }
+};
+
+/// Moves the pointer from outside onto `at` in `widget`, so that it gets a real Enter.
+inline void hover(QWidget *widget, QPoint at)
+{
+    QTest::mouseMove(widget->window(), QPoint(1, 1));
+    QTest::mouseMove(widget, at);
+    EXPECT_TRUE(rig::wait_until([&] { return widget->testAttribute(Qt::WA_UnderMouse); }));
+}
+
+/// Moves the pointer off the widget onto a corner of its window.
+inline void unhover(QWidget *widget)
+{
+    QTest::mouseMove(widget->window(), QPoint(widget->window()->width() - 1, widget->window()->height() - 1));
+    EXPECT_TRUE(rig::wait_until([&] { return !widget->testAttribute(Qt::WA_UnderMouse); }));
+}
+
+}
