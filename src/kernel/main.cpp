@@ -3,6 +3,7 @@
 #include "kernel/run_guard.h"
 #include "kernel/second_instance.h"
 #include "shared/log.h"
+#include "widgets/base/suite_palette.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -18,6 +19,8 @@ int main(int argc, char **argv)
         return 0;
     }
     QApplication app(argc, argv);
+    // Every widget of the suite is dark; no default light one shows.
+    QApplication::setPalette(suite_palette());
     // A request to end the program is a normal quit.
     auto quit_signals = platform::quit_signals_i::install();
     std::unique_ptr<QSocketNotifier> quit_notifier;

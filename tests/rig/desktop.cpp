@@ -57,7 +57,7 @@ virtual_desktop::virtual_desktop(bool with_tray) : m_old_display(qgetenv("DISPLA
                             {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &code)
             .contains(QStringLiteral("window id"));
     });
-    if (!managed)
+    if (!managed || !start(m_compositor, QStringLiteral("xcompmgr"), {QStringLiteral("-n")}))
         return;
     if (with_tray) {
         if (!start(m_tray, QStringLiteral("trayer"),
@@ -78,6 +78,7 @@ virtual_desktop::virtual_desktop(bool with_tray) : m_old_display(qgetenv("DISPLA
 virtual_desktop::~virtual_desktop()
 {
     stop(m_tray);
+    stop(m_compositor);
     stop(m_window_manager);
     stop(m_server);
     if (m_old_display.isEmpty())

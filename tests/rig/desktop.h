@@ -6,7 +6,8 @@
 namespace rig {
 
 /// A virtual X desktop of the test's own: Xvfb on a free display with a window manager, so that
-/// there is an active window. DISPLAY is set for this process while it lives.
+/// there is an active window, and a compositor, so that translucent windows are see-through.
+/// DISPLAY is set for this process while it lives.
 class virtual_desktop {
 public:
     explicit virtual_desktop(bool with_tray = false);
@@ -24,6 +25,7 @@ private:
     QProcess m_server;
     QProcess m_window_manager;
     QProcess m_tray;
+    QProcess m_compositor;
     QString m_display;
     QByteArray m_old_display;
     bool m_ready = false;

@@ -53,9 +53,6 @@ TEST(gallery_on_the_desktop, the_frameless_window_moves_resizes_and_its_buttons_
 {
     rig::virtual_desktop desktop;
     ASSERT_TRUE(desktop.ready());
-    // Translucent windows, as the tooltips' shadow bands, need a compositor to be see-through.
-    rig::program compositor;
-    ASSERT_TRUE(compositor.start(QStringLiteral("xcompmgr"), {QStringLiteral("-n")}));
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     rig::program gallery;
