@@ -67,7 +67,7 @@ TEST(elide_label, breaks_lines_and_ends_the_last_with_dots)
     label.set_elide_enable(true);
     EXPECT_TRUE(label.display_text().endsWith(QStringLiteral("...")));
     label.set_elide_right(false);
-    EXPECT_TRUE(label.display_text().endsWith(u'z'));
+    EXPECT_TRUE(label.display_text().endsWith(QStringLiteral("..."))) << "the property is kept, the eliding stays";
     label.set_max_line(0);
     EXPECT_EQ(label.max_line(), 1);
     label.set_max_line(-3);

@@ -41,6 +41,9 @@ TEST(dpi_slider, stages_come_and_go_and_a_drag_reports_the_new_value)
     slider->set_stage_value(1, slider->value_at(taken_x));
     EXPECT_EQ(slider->value_at(slider->width() - 40), 16000);
     EXPECT_EQ(slider->value_at(0), 100);
+    slider->set_min_dpi(150);
+    EXPECT_EQ(slider->value_at(0), 150) << "a value snapped to the step stays within the range";
+    slider->set_min_dpi(100);
 
     QSignalSpy selected(slider, &zorvik_dpislider_c::itemSelectedChanged);
     QSignalSpy moved(slider, &zorvik_dpislider_c::itemValueChanged);
@@ -154,6 +157,18 @@ TEST(equaliser_slider, defaults_and_the_double_click_back_to_the_start)
     EXPECT_DOUBLE_EQ(current.first().at(0).toDouble(), 40) << "signals carry property units";
     for (const auto &values : hint)
         EXPECT_LE(std::abs(values.at(0).toDouble()), 99);
+
+    // A press on the track takes the value there; signals and hint carry it as the property does.
+    current.clear();
+    hint.clear();
+    const QPoint low(eq->handle_centre().x(), eq->height() - 20);
+    QTest::mousePress(eq, Qt::LeftButton, {}, low);
+    QTest::mouseRelease(eq, Qt::LeftButton, {}, low);
+    ASSERT_FALSE(current.isEmpty());
+    EXPECT_LT(eq->value(), -50);
+    EXPECT_DOUBLE_EQ(current.last().at(0).toDouble(), eq->value());
+    ASSERT_FALSE(hint.isEmpty());
+    EXPECT_DOUBLE_EQ(hint.last().at(0).toDouble(), eq->value());
 }
 
 TEST(equaliser_slider, the_ramp_keeps_its_stops_and_orientation_fixes_its_thickness)

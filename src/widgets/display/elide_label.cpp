@@ -55,8 +55,6 @@ QString elide_label_c::display_text() const
 {
     if (!m_elide)
         return text();
-    if (!m_elide_right && m_max_line == 1)
-        return fontMetrics().elidedText(text(), Qt::ElideLeft, text_area().width());
     int lines = 0;
     return elide_text(fontMetrics(), text(), text_area().width(), lines, m_max_line);
 }

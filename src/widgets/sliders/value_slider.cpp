@@ -64,7 +64,8 @@ void value_slider_c::setValue(double value)
 
 void value_slider_c::grow_halo()
 {
-    run_value_animation(m_halo_animation, rest_halo, hover_halo);
+    // Fixed ends: a move over the handle while it grows lets it grow on.
+    kit::run_fixed(m_halo_animation, rest_halo, hover_halo);
 }
 void value_slider_c::shrink_halo()
 {
@@ -115,6 +116,8 @@ void value_slider_c::mousePressEvent(QMouseEvent *event)
 
 void value_slider_c::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() != Qt::LeftButton)
+        return;
     const bool dragging = m_state == 2;
     if (dragging)
         Q_EMIT valueChanged(value());

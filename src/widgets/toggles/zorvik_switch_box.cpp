@@ -1,6 +1,7 @@
 #include "widgets/toggles/zorvik_switch_box.h"
 
 #include "widgets/base/paint_kit.h"
+#include "widgets/base/run_value_animation.h"
 
 #include <QPainter>
 
@@ -58,8 +59,9 @@ void zorvik_switch_box_c::set_checked_immediately(bool checked)
 
 void zorvik_switch_box_c::animate_to_state()
 {
-    kit::run_fixed(m_color_animation, m_background, target_color());
-    kit::run_fixed(m_pos_animation, m_knob, target_position());
+    // From where the colour and the knob are now: a toggle in mid-run turns back from there.
+    run_value_animation(m_color_animation, m_background, target_color());
+    run_value_animation(m_pos_animation, m_knob, target_position());
 }
 
 void zorvik_switch_box_c::set_checked(bool flag)

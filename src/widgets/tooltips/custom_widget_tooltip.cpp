@@ -8,7 +8,11 @@
 custom_widget_tooltip_c::custom_widget_tooltip_c(QWidget *parent)
     : tooltip_base_c(parent, Qt::ToolTip | Qt::FramelessWindowHint, {20, 14, 20, 10}), m_surface(new QWidget(this))
 {
+    // The fill is transparent: the shadow band around the surface must stay see-through.
     setAutoFillBackground(true);
+    QPalette clear = palette();
+    clear.setBrush(QPalette::Window, Qt::transparent);
+    setPalette(clear);
     m_surface->installEventFilter(this);
     attach_to_kernel();
 }

@@ -11,18 +11,20 @@ constexpr int wrap_width = 400;
 }
 
 medium_tooltip_c::medium_tooltip_c(QWidget *parent)
-    : tooltip_base_c(parent, Qt::Tool | Qt::FramelessWindowHint, {20, 14, 20, 10}),
-      m_title_carrier(std::make_unique<QWidget>()), m_information_carrier(std::make_unique<QWidget>()),
-      m_surface(new QWidget(this))
+    : tooltip_base_c(parent, Qt::Tool | Qt::FramelessWindowHint, {20, 14, 20, 10}), m_title_carrier(new QWidget(this)),
+      m_information_carrier(new QWidget(this)), m_surface(new QWidget(this))
 {
+    // The carriers only hold the texts' fonts; they are never shown.
+    m_title_carrier->hide();
+    m_information_carrier->hide();
     m_surface->installEventFilter(this);
     m_delay_timer.setSingleShot(true);
     connect(&m_delay_timer, &QTimer::timeout, this, [this] {
         if (m_target && m_target->testAttribute(Qt::WA_UnderMouse))
             show_at_target();
     });
-    add_text_item(m_title_carrier.get(), QStringLiteral("KELVANE"), 14, 0.05);
-    add_text_item(m_information_carrier.get(), QStringLiteral("KELVANE Light"), 14, 0.02);
+    add_text_item(m_title_carrier, QStringLiteral("KELVANE"), 14, 0.05);
+    add_text_item(m_information_carrier, QStringLiteral("KELVANE Light"), 14, 0.02);
     attach_to_kernel();
 }
 

@@ -33,8 +33,8 @@ protected:
 private:
     void paint(QPainter &painter);
 
-    std::unique_ptr<QWidget> m_title_carrier;
-    std::unique_ptr<QWidget> m_information_carrier;
+    QWidget *m_title_carrier;
+    QWidget *m_information_carrier;
     QWidget *m_surface = nullptr;
     QString m_title = QStringLiteral("Default Title");
     QString m_information = QStringLiteral("Default information");

@@ -131,7 +131,7 @@ void widget_gallery_c::build_title_bar()
     line->addWidget(m_title);
     line->addStretch();
     auto *minimise = named(new zorvik_colorize_button_c(bar), "btn_minimise");
-    minimise->set_pixmap(QPixmap(QStringLiteral(":/gallery/check.png")));
+    minimise->set_pixmap(QPixmap(QStringLiteral(":/gallery/minimise.png")));
     minimise->setFixedSize(40, 40);
     minimise->set_icon_align_style(0);
     auto *close = named(new zorvik_colorize_button_c(bar), "btn_close");
