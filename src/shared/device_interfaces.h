@@ -66,10 +66,10 @@ public:
     virtual ~module_ui_i() = default;
 };
 
-/// A module's profiles; reached through `device_module_i::profile_owner`, never queried.
+/// A module's profiles; reached through `device_module_i::profile_owner`, never queried. The
+/// comments give each operation's place in the table, counted from 1 with `query_interface`.
 class profile_mgr_i : public interface_i {
 public:
-    virtual void reserved_2() {}
     virtual void reserved_3() {}
     virtual void reserved_4() {}
     virtual void reserved_5() {}

@@ -1,6 +1,7 @@
 #include "sample_device.h"
 
 #include "shared/custom_event.h"
+#include "shared/header_constants.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
@@ -38,7 +39,7 @@ sample_device_c::~sample_device_c()
 {
     unsubscribe_messages(this);
     close_device();
-    delete m_page;
+    delete m_page.data();
 }
 
 void *sample_device_c::query_interface(const iid &asked)
@@ -57,13 +58,18 @@ void sample_device_c::open_device()
 {
     if (m_device)
         return;
+    // One handle for the reader thread, one for the commands of the GUI thread: each handle is
+    // used by one thread alone.
     m_device = hid_open(m_vendor_id, m_product_id, nullptr, vendor_page, vendor_usage, -1);
-    if (!m_device) {
+    m_commands = m_device ? hid_open(m_vendor_id, m_product_id, nullptr, vendor_page, vendor_usage, -1) : nullptr;
+    if (!m_commands) {
         log_line(QStringLiteral("The %1 can't be opened.").arg(m_name), true);
+        if (m_device)
+            hid_close(std::exchange(m_device, nullptr));
         return;
     }
     unsigned char state[report_size] = {state_report};
-    if (hid_get_feature_report(m_device, state, sizeof state) == 1) {
+    if (hid_get_feature_report(m_commands, state, sizeof state) == 1) {
         m_battery = state[1];
         post_custom_event(this, battery_changed_event);
     }
@@ -77,8 +83,8 @@ void sample_device_c::close_device()
         return;
     hid_stop_read(m_device);
     m_reader.join();
-    hid_close(m_device);
-    m_device = nullptr;
+    hid_close(std::exchange(m_device, nullptr));
+    hid_close(std::exchange(m_commands, nullptr));
 }
 
 void sample_device_c::read_reports()
@@ -119,6 +125,9 @@ void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
 
 void sample_device_c::show(QWidget *container, u16)
 {
+    // The page lives in the main window's container, and with it.
+    if (!container)
+        return;
     if (!m_page) {
         m_page = new QLabel(m_name);
         m_page->setObjectName(QStringLiteral("sample_module_page"));
@@ -141,10 +150,6 @@ void sample_device_c::info_rows(QList<module_info_row> &out)
 
 bool sample_device_c::get(QString key, QByteArray &out)
 {
-    if (key == QLatin1String("QuickdeckAbility")) {
-        out = make_payload(false);
-        return true;
-    }
     if (key == QLatin1String("ModuleStatusImage")) {
         QMap<qint16, QString> images;
         out = make_payload(images);
@@ -155,18 +160,20 @@ bool sample_device_c::get(QString key, QByteArray &out)
 
 void sample_device_c::profile_value(QVariant &out, int index, QString key)
 {
-    out = key == QLatin1String("Name") && index >= 0 && index < profile_slots
+    out = key == profile_key::profile_name && index >= 0 && index < profile_slots
               ? QVariant(QStringLiteral("Profile %1").arg(index + 1))
               : QVariant();
 }
 
 void sample_device_c::set_current_profile(int index)
 {
-    if (index < 0 || index >= profile_slots || !m_device)
+    if (index < 0 || index >= profile_slots || !m_commands)
         return;
-    m_profile = index;
     unsigned char command[report_size] = {command_report, profile_command, static_cast<unsigned char>(index)};
-    if (hid_write(m_device, command, sizeof command) < 0)
+    if (hid_write(m_commands, command, sizeof command) < 0) {
         log_line(QStringLiteral("Switching the profile of the %1 failed.").arg(m_name), true);
-    post_message_value(MSG_DEVICE_PROFILE_CHANGED, qint16(m_type));
+        return;
+    }
+    m_profile = index;
+    post_message(MSG_DEVICE_PROFILE_CHANGED, make_payload(qint16(m_type), qint8(index)));
 }

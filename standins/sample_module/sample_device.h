@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 // The module object of one simulated device family: it finds its device through the exported
 // HID functions, reads its reports on a thread of its own and tells the suite of its battery.
 #include "shared/device_interfaces.h"
@@ -87,10 +88,11 @@ private:
     u16 m_vendor_id = 0;
     u16 m_product_id = 0;
     QString m_name;
-    hid_device *m_device = nullptr;
+    hid_device *m_device = nullptr;   ///< read by the reader thread
+    hid_device *m_commands = nullptr; ///< written by the GUI thread
     std::thread m_reader;
     std::atomic<bool> m_reader_done{true};
     std::atomic<int> m_battery{0};
     int m_profile = 0;
-    QWidget *m_page = nullptr;
+    QPointer<QWidget> m_page;
 };

@@ -257,14 +257,15 @@ TEST_F(modules, repeated_plugging_with_a_running_module_leaks_no_descriptor)
     };
     rig::simulator().plug("mouse");
     ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; }));
-    ASSERT_TRUE(rig::wait_until([&] { return rig::simulator().open_connections("mouse") == 2; }));
+    ASSERT_TRUE(rig::wait_until([&] { return rig::simulator().open_connections("mouse") == 4; }));
     rig::simulator().unplug("mouse");
     ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_DEVICE_DISCONNECTED) == 1; }));
     const auto before = descriptors();
     for (int round = 1; round <= 10; ++round) {
         rig::simulator().plug("mouse");
-        // The module opens its device again when it hears of the arrival.
-        ASSERT_TRUE(rig::wait_until([&] { return rig::simulator().open_connections("mouse") == 2; }));
+        // The module opens its two handles again when it hears of the arrival; each handle has a
+        // connection for its reports and one for its requests.
+        ASSERT_TRUE(rig::wait_until([&] { return rig::simulator().open_connections("mouse") == 4; }));
         rig::simulator().unplug("mouse");
         ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_DEVICE_DISCONNECTED) == round + 1; }));
     }
@@ -282,6 +283,10 @@ TEST_F(modules, a_device_of_the_previous_generation_is_listed_until_it_was_offer
     EXPECT_EQ(recorder->count(MSG_DEVICE_CONNECTED), 0) << "no module for it";
     EXPECT_EQ(recorder->received.last().second, make_payload(qint32(1), qint32(classic)));
     QByteArray listed;
+    EXPECT_TRUE(query<generic_usage_i>(manager)->get(QStringLiteral("Orvex1LegacyDevices"), listed));
+    EXPECT_EQ(listed, make_payload(qint32(1), qint32(classic)));
+    // A rescan reports the present devices again, and lists none of them twice.
+    query<generic_usage_i>(manager)->trigger(QStringLiteral("ReEnumerateDevices"), {});
     EXPECT_TRUE(query<generic_usage_i>(manager)->get(QStringLiteral("Orvex1LegacyDevices"), listed));
     EXPECT_EQ(listed, make_payload(qint32(1), qint32(classic)));
 

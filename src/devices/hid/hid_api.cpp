@@ -109,7 +109,7 @@ bool matches(const hid_device_info &record, const criteria &wanted)
     if (wanted.path && std::strcmp(wanted.path, record.path) != 0)
         return false;
     if (wanted.by_container && wanted.container_id &&
-        (!record.container_id || strcasecmp(wanted.container_id, record.container_id) != 0))
+        (!record.container_id || qstricmp(wanted.container_id, record.container_id) != 0))
         return false;
     return wanted.collection_id == -1 || record.collection_id == wanted.collection_id;
 }

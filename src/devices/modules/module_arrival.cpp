@@ -179,9 +179,11 @@ bool module_mgr_c::track_legacy_device(u16 vendor_id, u16 product_id, bool arriv
     const u32 key = u32(vendor_id) << 16 | product_id;
     if (legacy_model_name(key).isEmpty())
         return false;
-    // A device reported twice is listed twice.
-    if (arrived)
+    // Every scan reports the present devices again: each model is listed once.
+    if (arrived && !m_legacy_devices.contains(key))
         m_legacy_devices.append(key);
+    else if (arrived)
+        return true;
     else
         m_legacy_devices.removeOne(key);
     m_legacy_timer.start();
@@ -190,12 +192,7 @@ bool module_mgr_c::track_legacy_device(u16 vendor_id, u16 product_id, bool arriv
 
 void module_mgr_c::check_legacy_devices()
 {
-    QByteArray listed;
-    QDataStream stream(&listed, QIODevice::ReadWrite);
-    stream << qint32(m_legacy_devices.size());
-    for (u32 value : m_legacy_devices)
-        stream << qint32(value);
-    post_message(MSG_MODULE_TYPES_AVAILABLE, listed);
+    post_message(MSG_MODULE_TYPES_AVAILABLE, legacy_payload());
     if (m_legacy_devices.isEmpty())
         return;
     // Devices that were offered the previous suite once are not offered it again.

@@ -38,8 +38,9 @@ module_mgr_c::~module_mgr_c()
         listener->on_listener_mgr_destroyed(this);
     m_legacy_timer.stop();
     m_detector.reset();
-    delete m_coordinator;
     release_devices();
+    // After the modules: their threads may tell it of shifts until they are released.
+    delete std::exchange(m_coordinator, nullptr);
     unload_all();
 }
 
@@ -67,7 +68,7 @@ device_module_i *module_mgr_c::find_module(u16 type)
 
 dravel_coordinator_i *module_mgr_c::dravel_coordinator()
 {
-    return query<dravel_coordinator_i>(m_coordinator);
+    return m_coordinator ? query<dravel_coordinator_i>(m_coordinator) : nullptr;
 }
 
 bool module_mgr_c::module_of_master_lives(u16 master)
@@ -162,7 +163,7 @@ bool module_mgr_c::get(QString key, QByteArray &out)
         }
         return true;
     }
-    if (key.startsWith(QLatin1String("IsDllLoaded"))) {
+    if (key.startsWith(QLatin1String("IsDllLoaded_"))) {
         const QStringList parts = key.split(u'_');
         bool number = false;
         const u16 type = parts.size() >= 2 ? parts[1].toUShort(&number) : 0;
@@ -173,11 +174,7 @@ bool module_mgr_c::get(QString key, QByteArray &out)
                m_libraries.contains(QFileInfo(path).fileName().section(u'.', 0, 0));
     }
     if (key == QLatin1String("Orvex1LegacyDevices")) {
-        out.clear();
-        QDataStream stream(&out, QIODevice::ReadWrite);
-        stream << qint32(m_legacy_devices.size());
-        for (u32 value : m_legacy_devices)
-            stream << qint32(value);
+        out = legacy_payload();
         return true;
     }
     return false;
@@ -189,4 +186,14 @@ bool module_mgr_c::trigger(QString key, QByteArray)
         return false;
     scan_products();
     return true;
+}
+
+QByteArray module_mgr_c::legacy_payload() const
+{
+    QByteArray listed;
+    QDataStream stream(&listed, QIODevice::ReadWrite);
+    stream << qint32(m_legacy_devices.size());
+    for (u32 value : m_legacy_devices)
+        stream << qint32(value);
+    return listed;
 }

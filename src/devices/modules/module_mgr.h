@@ -77,6 +77,8 @@ private:
     /// Whether only the previous product generation serves the device; its list changes then.
     bool track_legacy_device(u16 vendor_id, u16 product_id, bool arrived);
     void check_legacy_devices();
+    /// The count of the previous generation's devices, then each as vendor id << 16 | product id.
+    QByteArray legacy_payload() const;
     void on_modules_replaced();
     void on_type_changed(u16 old_type, u16 new_type);
 
