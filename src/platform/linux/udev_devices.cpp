@@ -14,16 +14,16 @@ constexpr const char *hub_class = "09";
 
 } // namespace
 
-udev_devices::udev_devices() : m_udev(udev_new()) {}
+udev_devices::udev_devices() = default;
 
 udev_devices::~udev_devices() = default;
 
-std::vector<hid::hid_node> udev_devices::nodes()
+std::vector<hid::hid_node> udev_devices::nodes(udev *context)
 {
     std::vector<hid::hid_node> found;
-    if (!m_udev)
+    if (!context)
         return found;
-    for_each_device(m_udev.get(), "hidraw", nullptr, [&](udev_device *device) {
+    for_each_device(context, "hidraw", nullptr, [&](udev_device *device) {
         if (auto node = hid_node_of(device))
             found.push_back(std::move(*node));
     });
@@ -32,9 +32,9 @@ std::vector<hid::hid_node> udev_devices::nodes()
 
 std::vector<hid_collection> udev_devices::collections()
 {
-    std::lock_guard lock(m_lock);
+    const udev_ptr<udev> context(udev_new());
     std::vector<hid_collection> result;
-    for (const auto &node : nodes()) {
+    for (const auto &node : nodes(context.get())) {
         const bool accessible = access(node.node.c_str(), R_OK | W_OK) == 0;
         for (auto &record : hid::collections_of(node)) {
             record.accessible = accessible;
@@ -46,18 +46,18 @@ std::vector<hid_collection> udev_devices::collections()
 
 std::vector<device_entry> udev_devices::devices(device_class kind)
 {
-    std::lock_guard lock(m_lock);
+    const udev_ptr<udev> context(udev_new());
     std::vector<device_entry> result;
     if (kind == device_class::hid) {
-        for (const auto &node : nodes())
+        for (const auto &node : nodes(context.get()))
             for (const auto &record : hid::collections_of(node))
                 result.push_back({record.path, record.vendor_id, record.product_id, record.interface_number, {}});
         return result;
     }
-    if (!m_udev)
+    if (!context)
         return result;
     const bool serial = kind == device_class::serial_port;
-    for_each_device(m_udev.get(), serial ? "tty" : "usb", serial ? nullptr : "usb_device", [&](udev_device *device) {
+    for_each_device(context.get(), serial ? "tty" : "usb", serial ? nullptr : "usb_device", [&](udev_device *device) {
         const auto ids = ids_of(device);
         if (!ids)
             return;
@@ -85,13 +85,13 @@ std::vector<device_entry> udev_devices::devices(device_class kind)
 
 std::unique_ptr<hid_connection_i> udev_devices::open(const std::string &path, std::string &error)
 {
-    std::lock_guard lock(m_lock);
+    const udev_ptr<udev> context(udev_new());
     const auto parts = hid::split_path(path);
     if (!parts) {
         error = "Not a device path: " + path;
         return nullptr;
     }
-    for (const auto &node : nodes()) {
+    for (const auto &node : nodes(context.get())) {
         if (node.node != parts->node)
             continue;
         auto collection = hid::named_collection(node, *parts, error);
@@ -111,11 +111,11 @@ std::unique_ptr<hid_connection_i> udev_devices::open(const std::string &path, st
 bool udev_devices::below_hub(std::uint16_t vendor_id, std::uint16_t product_id, std::uint16_t hub_vendor_id,
                              std::uint16_t hub_product_id)
 {
-    std::lock_guard lock(m_lock);
+    const udev_ptr<udev> context(udev_new());
     bool found = false;
-    if (!m_udev)
+    if (!context)
         return false;
-    for_each_device(m_udev.get(), "usb", "usb_device", [&](udev_device *device) {
+    for_each_device(context.get(), "usb", "usb_device", [&](udev_device *device) {
         if (found || ids_of(device) != std::pair{vendor_id, product_id})
             return;
         for (udev_device *up = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device"); up;

@@ -2,8 +2,6 @@
 #include "platform/hid_devices.h"
 #include "udev_node.h"
 
-#include <mutex>
-
 namespace platform::linux_impl {
 
 /// The system's HID interfaces through udev and hidraw.
@@ -19,11 +17,9 @@ public:
                    std::uint16_t hub_product_id) override;
 
 private:
-    std::vector<hid::hid_node> nodes();
-
-    // One udev context serves the threads of every module in turn.
-    std::mutex m_lock;
-    udev_ptr<udev> m_udev;
+    /// Each call has a udev context of its own: the threads of the modules share nothing and
+    /// wait for nobody.
+    static std::vector<hid::hid_node> nodes(udev *context);
 };
 
 }
