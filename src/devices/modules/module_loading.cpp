@@ -17,16 +17,7 @@
 
 namespace {
 
-constexpr int load_event = 1000;
-constexpr int unload_event = 1001;
-constexpr int request_event = 1002;
 constexpr int threads_per_module = 2;
-
-/// The key of a library: its file name up to the first dot.
-QString library_key(const QString &path)
-{
-    return QFileInfo(path).fileName().section(u'.', 0, 0);
-}
 
 std::optional<qint16> payload_value(QEvent *event)
 {
@@ -239,4 +230,9 @@ void module_mgr_c::unload_all()
     for (auto it = m_libraries.cbegin(); it != m_libraries.cend(); ++it)
         unload_library(it.key(), it.value());
     log_line(QStringLiteral("Unload dlls finish."));
+}
+
+QString module_mgr_c::library_key(const QString &path)
+{
+    return QFileInfo(path).fileName().section(u'.', 0, 0);
 }

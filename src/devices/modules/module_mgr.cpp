@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int request_event = 1002;
 constexpr u16 update_area_kind = 5;
 constexpr int legacy_settle_ms = 500;
 
@@ -170,8 +169,7 @@ bool module_mgr_c::get(QString key, QByteArray &out)
         if (!number)
             return false;
         const QString path = module_path(type);
-        return !path.isEmpty() && QFileInfo::exists(path) &&
-               m_libraries.contains(QFileInfo(path).fileName().section(u'.', 0, 0));
+        return !path.isEmpty() && QFileInfo::exists(path) && m_libraries.contains(library_key(path));
     }
     if (key == QLatin1String("Orvex1LegacyDevices")) {
         out = legacy_payload();

@@ -82,6 +82,13 @@ private:
     void on_modules_replaced();
     void on_type_changed(u16 old_type, u16 new_type);
 
+    // The events that the manager posts to itself.
+    static constexpr int load_event = 1000;
+    static constexpr int unload_event = 1001;
+    static constexpr int request_event = 1002;
+    /// The key of a library: its file name up to the first dot.
+    static QString library_key(const QString &path);
+
     /// The module library of a type; empty when the type's folder is no absolute path.
     QString module_path(u16 type);
     void load_module_now(u16 type);
