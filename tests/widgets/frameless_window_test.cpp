@@ -65,7 +65,8 @@ TEST(frameless_window, buttons_still_click_and_the_caption_drags)
 {
     framed f;
     QSignalSpy clicked(f.close, &QPushButton::clicked);
-    QTest::mouseClick(f.close, Qt::LeftButton, {}, {15, 15});
+    // Through the window, as the desktop delivers it: the window's own hit test sees the press first.
+    QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {}, f.close->mapTo(&f.window, QPoint(15, 15)));
     EXPECT_EQ(clicked.count(), 1);
 
     // Without a window manager to move it, the window follows the pointer itself.
