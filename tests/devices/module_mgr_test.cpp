@@ -5,12 +5,16 @@
 #include "rig/wait.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
+#include "shared/settings_accessors.h"
 #include "shared/settings_file.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <thread>
 
 namespace {
 
@@ -325,4 +329,88 @@ TEST_F(modules, a_damaged_module_file_is_logged_and_harms_nothing)
     EXPECT_NE(manager->find_module(mouse_type), nullptr);
     EXPECT_TRUE(
         echoed.join(u'\n').contains(QStringLiteral("FaultyModule.so failed! Need to check the compatible libraries.")));
+}
+
+namespace {
+
+/// The modules fixture on an application folder of the test's own, whose sample module is not
+/// installed until the test installs it.
+class module_install : public rig::simulated_devices {
+protected:
+    void SetUp() override
+    {
+        rig::simulated_devices::SetUp();
+        const QString built = QStringLiteral(ORVEX_APP_DIR "/");
+        for (const char *file : {"Quillet.so", "Verbano.so", "Data/products.json"}) {
+            QDir().mkpath(QFileInfo(app(QLatin1String(file))).path());
+            ASSERT_TRUE(QFile::link(built + QLatin1String(file), app(QLatin1String(file))));
+        }
+        override_application_dir(m_folder.path());
+        kernel = new orvex_kernel_c(&window);
+        kernel->init();
+        recorder = std::make_unique<rig::message_recorder>(
+            std::initializer_list<u32>{MSG_DEVICE_UNSUPPORTED, MSG_DEVICE_CONNECTED, MSG_MODULE_LOADED});
+    }
+    void TearDown() override
+    {
+        recorder.reset();
+        kernel->release();
+        override_application_dir({});
+        rig::simulated_devices::TearDown();
+    }
+
+    QString app(const QString &path) const { return m_folder.path() + u'/' + path; }
+
+    QTemporaryDir m_folder;
+    QWidget window;
+    orvex_kernel_c *kernel = nullptr;
+    std::unique_ptr<rig::message_recorder> recorder;
+};
+
+} // namespace
+
+TEST_F(module_install, a_module_installed_after_its_device_arrived_loads_once_on_message_53)
+{
+    rig::simulator().plug("mouse");
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_DEVICE_UNSUPPORTED) == 1; }));
+    EXPECT_EQ(recorder->count(MSG_MODULE_LOADED), 0);
+
+    const QString folder = QStringLiteral("Data/Devices/ORVEX_SAMPLE/");
+    QDir().mkpath(app(folder));
+    for (const char *file : {"SampleModule.so", "Version.ini"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEX_APP_DIR "/") + folder + QLatin1String(file),
+                                app(folder + QLatin1String(file))));
+    // The update posts it after copying the modules; a second post finds the module there.
+    post_message(MSG_MODULES_REPLACED);
+    post_message(MSG_MODULES_REPLACED);
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; }));
+    rig::message_recorder marker{MSG_NOTIFICATION_REFRESH};
+    post_message(MSG_NOTIFICATION_REFRESH);
+    ASSERT_TRUE(rig::wait_until([&] { return marker.count(MSG_NOTIFICATION_REFRESH) == 1; }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(recorder->count(MSG_MODULE_LOADED), 1) << "exactly one module";
+    EXPECT_NE(kernel->module_mgr()->find_module(mouse_type), nullptr);
+}
+
+TEST_F(modules, the_coordinator_reports_shifts_and_keeps_the_devices_that_take_part)
+{
+    dravel_coordinator_i *coordinator = manager->dravel_coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    rig::message_recorder shifts{MSG_DRAVEL_SHIFT};
+    std::thread([&] { coordinator->notify_shift(0x1234, 0x5678, 1, 0); }).join();
+    ASSERT_TRUE(rig::wait_until([&] { return shifts.count(MSG_DRAVEL_SHIFT) == 1; }));
+    EXPECT_EQ(shifts.received.first().second, QByteArray::fromHex("123456780100"));
+
+    ASSERT_TRUE(rig::simulator().plug("mouse"));
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; }));
+    const QList<dravel_device_record> taking_part = coordinator->collect_devices();
+    ASSERT_EQ(taking_part.size(), 1) << "the sample module takes part";
+    EXPECT_EQ(taking_part[0].vendor_id, get_type_vid(mouse_type));
+
+    dravel_device_record stored{};
+    stored.vendor_id = 0x1111;
+    stored.product_id = 0x2222;
+    coordinator->set_devices({stored, stored});
+    coordinator->remove_device(0x1111, 0x2222);
+    EXPECT_EQ(coordinator->collect_devices().size(), 2) << "one stored record is left, and the module's";
 }
