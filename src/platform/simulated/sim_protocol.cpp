@@ -1,4 +1,5 @@
 #include "platform/simulated/sim_protocol.h"
+#include <algorithm>
 
 #include "platform/hid/hid_node.h"
 #include "shared/byte_reader.h"
@@ -137,7 +138,11 @@ bool send_frame(int socket, const message &frame)
 
 std::optional<message> receive_frame(int socket)
 {
-    std::vector<std::uint8_t> buffer(largest_frame);
+    // The next frame's size first, so that each frame takes only what it needs.
+    const ssize_t size = recv(socket, nullptr, 0, MSG_PEEK | MSG_TRUNC);
+    if (size <= 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> buffer(std::min<std::size_t>(std::size_t(size), largest_frame));
     const ssize_t got = recv(socket, buffer.data(), buffer.size(), 0);
     if (got <= 0)
         return std::nullopt;
