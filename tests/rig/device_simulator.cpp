@@ -452,7 +452,7 @@ void device_simulator::deliver(plugged &device, const sim_input &input)
         frame.bytes = input.bytes;
         for (const auto &peer : m_clients)
             if (peer.kind == role::input && peer.node == n.id)
-                platform::sim::send_frame(peer.fd, frame);
+                platform::sim::send_frame(peer.fd, frame, false); // a reader that never reads stalls nobody
     }
 }
 

@@ -130,10 +130,11 @@ int connect_to(const std::string &socket_path)
     return fd;
 }
 
-bool send_frame(int socket, const message &frame)
+bool send_frame(int socket, const message &frame, bool wait)
 {
     const auto bytes = encode(frame);
-    return send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    const int flags = MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT);
+    return send(socket, bytes.data(), bytes.size(), flags) == static_cast<ssize_t>(bytes.size());
 }
 
 std::optional<message> receive_frame(int socket)

@@ -75,7 +75,8 @@ std::string container_id_for(const std::string &device_name);
 
 // Blocking socket helpers; each returns false or -1 on failure.
 int connect_to(const std::string &socket_path);
-bool send_frame(int socket, const message &frame);
+/// Without `wait`, a frame that the peer has no room for is dropped, as a device's report is.
+bool send_frame(int socket, const message &frame, bool wait = true);
 std::optional<message> receive_frame(int socket);
 /// Connects, sends one frame and waits for the answer; closes the connection again.
 std::optional<message> ask(const std::string &socket_path, const message &request);
