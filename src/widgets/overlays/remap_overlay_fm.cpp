@@ -202,6 +202,11 @@ void remap_overlay_fm_c::on_faded_out()
         close_in_host();
 }
 
+void remap_overlay_fm_c::report_close()
+{
+    owner_as<remap_overlay_owner_i>()->on_remap_overlay_close();
+}
+
 void remap_overlay_fm_c::on_btn_assign_clicked()
 {
     m_assign = true;

@@ -51,6 +51,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void on_faded_in() override;
     void on_faded_out() override;
+    void report_close() override;
 
 private Q_SLOTS:
     void on_btn_assign_clicked();
