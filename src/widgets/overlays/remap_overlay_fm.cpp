@@ -154,14 +154,21 @@ void remap_overlay_fm_c::relayout()
     m_assign_button->setFixedWidth(assign);
     if (m_content->width() < cancel + assign + button_gap)
         m_content->setMinimumWidth(cancel + assign + button_gap);
+    // Wider texts after a language change move the buttons apart again.
+    place_buttons();
+}
+
+void remap_overlay_fm_c::place_buttons()
+{
+    const int x = (m_content->width() - button_gap - m_cancel->width() - m_assign_button->width()) / 2;
+    m_cancel->move(x, m_cancel->y());
+    m_assign_button->move(x + m_cancel->width() + button_gap, m_assign_button->y());
 }
 
 void remap_overlay_fm_c::showEvent(QShowEvent *event)
 {
     update_key_picture();
-    const int x = (m_content->width() - button_gap - m_cancel->width() - m_assign_button->width()) / 2;
-    m_cancel->move(x, m_cancel->y());
-    m_assign_button->move(x + m_cancel->width() + button_gap, m_assign_button->y());
+    place_buttons();
     QWidget::showEvent(event);
 }
 

@@ -61,6 +61,7 @@ private:
     void build();
     void show_key(quint8 usage, const QString &name);
     void update_key_picture();
+    void place_buttons();
     void paint_key_cap();
     /// Holds the keyboard exactly while capturing is wanted and the overlay can be seen.
     void update_capture();
