@@ -72,14 +72,29 @@ void overlay_form_c::enter_host(double opacity)
         overlay_host->show_form(this, opacity);
 }
 
+void overlay_form_c::forget_fade()
+{
+    m_effect = nullptr;
+    if (!m_fade)
+        return;
+    m_fade->disconnect(this);
+    m_fade->stop();
+    // This may run while the animation reports its end.
+    m_fade.release()->deleteLater();
+}
+
 void overlay_form_c::fade_in()
 {
+    if (!m_fade)
+        return;
     m_fade->setDirection(QAbstractAnimation::Forward);
     m_fade->start();
 }
 
 void overlay_form_c::fade_out()
 {
+    if (!m_fade)
+        return;
     // Reversing a running fade-in goes back from the opacity it has reached.
     m_fade->setDirection(QAbstractAnimation::Backward);
     if (m_fade->state() != QAbstractAnimation::Running)
@@ -111,7 +126,7 @@ void overlay_form_c::fade_animation_finished()
 {
     m_in_fade_report = true;
     QPointer<overlay_form_c> alive(this);
-    if (m_fade->direction() == QAbstractAnimation::Backward)
+    if (m_fade && m_fade->direction() == QAbstractAnimation::Backward)
         on_faded_out();
     else
         on_faded_in();

@@ -45,6 +45,8 @@ protected:
     void fade_in();
     /// A second call while fading out changes nothing.
     void fade_out();
+    /// Drops the fade, whose effect another effect has replaced; `install_fade` makes a new one.
+    void forget_fade();
     /// Takes the form out of the host, if there is one; the form lives on.
     void close_in_host();
 
