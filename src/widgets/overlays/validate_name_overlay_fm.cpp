@@ -7,6 +7,7 @@
 #include "widgets/overlays/overlay_kit.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -149,6 +150,16 @@ void validate_name_overlay_fm_c::showEvent(QShowEvent *event)
     place_widgets();
     m_edit->setFocus();
     QWidget::showEvent(event);
+}
+
+void validate_name_overlay_fm_c::keyPressEvent(QKeyEvent *event)
+{
+    // Esc reaches the form when no shortcut took it, as within the name field.
+    if (event->key() == Qt::Key_Escape) {
+        m_close->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void validate_name_overlay_fm_c::report_close()

@@ -301,8 +301,8 @@ TEST_F(overlays, rename_keeps_the_last_acceptable_name_and_freezes_a_cancel)
     edit->setText(QStringLiteral("Fresh"));
     edit->setText(QStringLiteral("Taken"));
     EXPECT_EQ(form->name(), QStringLiteral("Fresh"));
-    child<QPushButton>(form, "btn_close")->click();
-    ASSERT_TRUE(form->is_fading_out());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    ASSERT_TRUE(form->is_fading_out()) << "Esc closes like Cancel";
     edit->setText(QStringLiteral("Typed during the fade"));
     child<QPushButton>(form, "btn_done")->click();
     ASSERT_TRUE(closed());
