@@ -3,6 +3,7 @@
 #include "kernel/ipc_frame.h"
 #include "kernel/ipc_server.h"
 #include "kernel/orvex_kernel.h"
+#include "kernel/quick_guide.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/paths.h"
@@ -103,6 +104,8 @@ orvex_kernel_c::~orvex_kernel_c()
         log_line(QStringLiteral("Stop Kelvane device service process finish"), true);
     }
 
+    // The guide's form goes while the translator and the overlay host can still be reached.
+    m_quick_guide.reset();
     m_lumafx.reset();
     m_plugin_mgr.reset();
 

@@ -20,6 +20,7 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "kernel/quick_guide.h"
 #include "platform/file_names.h"
 
 namespace {
@@ -113,6 +114,10 @@ void orvex_kernel_c::init()
     if (!m_mic_monitor)
         m_mic_monitor = create<mic_monitor_i>(comp_type::mic_monitor);
     QTimer::singleShot(leftovers_delay_ms, this, &orvex_kernel_c::remove_install_leftovers);
+
+    // The quick guide waits in the overlay queue until the main window shows it.
+    m_quick_guide = std::make_unique<quick_guide_c>(setting_dir() + settings_file_name);
+    m_quick_guide->queue_if_new(queue_overlay_mgr());
 }
 
 void orvex_kernel_c::load_services()

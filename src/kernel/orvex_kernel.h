@@ -16,6 +16,7 @@ class QProcess;
 class QWidget;
 class comp_creator_c;
 class ipc_server_c;
+class quick_guide_c;
 class log_c;
 
 class orvex_kernel_c : public QObject,
@@ -152,6 +153,7 @@ private:
     released_ptr<system_volume_monitor_i> m_volume_monitor;
     released_ptr<mic_monitor_i> m_mic_monitor;
     std::unique_ptr<ipc_server_c> m_ipc_server;
+    std::unique_ptr<quick_guide_c> m_quick_guide;
     std::unique_ptr<QProcess> m_device_service;
 
     listener_list<listener_i> m_listeners;

@@ -10,18 +10,24 @@ std::uint16_t language_index_of(const QString &english_name)
     return 0;
 }
 
+std::uint16_t ui_language_index(const QString &tag)
+{
+    if (tag.isEmpty())
+        return 0;
+    // The locale fills in the likely script: "zh-TW" and "zh-HK" are written in Traditional
+    // Chinese, "zh" and "zh-SG" in Simplified.
+    const QLocale locale(tag);
+    if (locale.language() == QLocale::Chinese)
+        return language_index_of(locale.script() == QLocale::TraditionalChineseScript
+                                     ? QStringLiteral("Chinese (Traditional)")
+                                     : QStringLiteral("Chinese (Simplified)"));
+    // An unknown tag gives the C locale, whose language has no row.
+    return language_index_of(QLocale::languageToString(locale.language()));
+}
+
 std::uint16_t system_ui_language_index()
 {
     // The first of the desktop's user-interface languages decides, as its own settings order them.
     const QStringList languages = QLocale::system().uiLanguages();
-    const QLocale locale(languages.isEmpty() ? QStringLiteral("C") : languages.first());
-    QString name = QLocale::languageToString(locale.language());
-    if (locale.language() == QLocale::Chinese) {
-        const bool traditional = locale.script() == QLocale::TraditionalChineseScript ||
-                                 (locale.script() == QLocale::AnyScript &&
-                                  (locale.territory() == QLocale::Taiwan || locale.territory() == QLocale::HongKong ||
-                                   locale.territory() == QLocale::Macao));
-        name = traditional ? QStringLiteral("Chinese (Traditional)") : QStringLiteral("Chinese (Simplified)");
-    }
-    return language_index_of(name);
+    return languages.isEmpty() ? 0 : ui_language_index(languages.first());
 }

@@ -27,5 +27,9 @@ inline constexpr const char *language_names[] = {
 /// the suite's languages. Asks the system again on every call.
 std::uint16_t system_ui_language_index();
 
+/// The language index of a user-interface language given as a BCP 47 tag ("de-DE", "zh-Hant-TW");
+/// its language and script decide, so that the two Chinese scripts differ. 0 when unknown.
+std::uint16_t ui_language_index(const QString &tag);
+
 /// The index of an English language name, compared without regard to case; 0 when unknown.
 std::uint16_t language_index_of(const QString &english_name);

@@ -1,0 +1,72 @@
+#include "kernel/quick_guide.h"
+
+#include "shared/kernel_access.h"
+#include "shared/overlay_interfaces.h"
+#include "shared/settings_file.h"
+
+namespace {
+
+const QString tutorial_key = QStringLiteral("Tutorial");
+const QString picture_folder = QStringLiteral(":/resource/graphic/tutorial/orvex/");
+
+struct guide_page {
+    const char *picture;
+    u32 title;
+    u32 description;
+    bool capitals;
+};
+
+constexpr u32 text_title = 887;
+constexpr u32 text_subtitle = 888;
+constexpr guide_page guide_pages[] = {
+    {"tutorial_1.png", 889, 890, false},
+    {"tutorial_2.png", 143, 891, false},
+    {"tutorial_3.png", 892, 893, true},
+    {"tutorial_4.png", 894, 895, false},
+};
+
+}
+
+quick_guide_c::quick_guide_c(QString settings_path) : m_settings_path(std::move(settings_path)) {}
+
+quick_guide_c::~quick_guide_c()
+{
+    delete m_form.data();
+}
+
+bool quick_guide_c::queue_if_new(queue_overlay_mgr_i *queue)
+{
+    qint32 closed = 0;
+    read_settings_int(m_settings_path, tutorial_key, closed);
+    if (closed > 0 || m_form || !queue)
+        return false;
+    build();
+    queue->add_overlay(m_form);
+    queue->show_next_overlay();
+    return true;
+}
+
+void quick_guide_c::build()
+{
+    m_form = new tutorial_overlay_fm_c(this);
+    m_form->set_title(get_translated_text(text_title));
+    m_form->set_subtitle(get_translated_text(text_subtitle));
+    for (const auto &page : guide_pages) {
+        const QString title = get_translated_text(page.title);
+        m_form->add_page(picture_folder + QLatin1String(page.picture), page.capitals ? title.toUpper() : title,
+                         get_translated_text(page.description));
+    }
+    m_form->set_branding_page(tutorial_overlay_fm_c::picture_start,
+                              QVariantList{QVariant(picture_folder + QStringLiteral("Branding.png"))});
+}
+
+void quick_guide_c::on_tutorial_overlay_close()
+{
+    if (!m_form)
+        return;
+    m_form->deleteLater();
+    m_form = nullptr;
+    qint32 closed = 0;
+    read_settings_int(m_settings_path, tutorial_key, closed);
+    write_settings_int(m_settings_path, tutorial_key, closed + 1);
+}

@@ -1,0 +1,151 @@
+#include "platform/key_table.h"
+
+#include <algorithm>
+#include <array>
+
+namespace platform {
+
+namespace {
+
+constexpr key_row rows[] = {
+    {0x35, {0x29, 0}},  {0x94, {0x29, 0}}, {0x1E, {0x02, 0}}, {0x1F, {0x03, 0}}, {0x20, {0x04, 0}},  {0x21, {0x05, 0}},
+    {0x22, {0x06, 0}},  {0x23, {0x07, 0}}, {0x24, {0x08, 0}}, {0x25, {0x09, 0}}, {0x26, {0x0A, 0}},  {0x27, {0x0B, 0}},
+    {0x2D, {0x0C, 0}},  {0x2E, {0x0D, 0}}, {0x89, {0x7D, 0}}, {0x2A, {0x0E, 0}}, {0x2B, {0x0F, 0}},  {0x14, {0x10, 0}},
+    {0x1A, {0x11, 0}},  {0x08, {0x12, 0}}, {0x15, {0x13, 0}}, {0x17, {0x14, 0}}, {0x1C, {0x15, 0}},  {0x18, {0x16, 0}},
+    {0x0C, {0x17, 0}},  {0x12, {0x18, 0}}, {0x13, {0x19, 0}}, {0x2F, {0x1A, 0}}, {0x30, {0x1B, 0}},  {0x31, {0x2B, 0}},
+    {0x39, {0x3A, 0}},  {0x04, {0x1E, 0}}, {0x16, {0x1F, 0}}, {0x07, {0x20, 0}}, {0x09, {0x21, 0}},  {0x0A, {0x22, 0}},
+    {0x0B, {0x23, 0}},  {0x0D, {0x24, 0}}, {0x0E, {0x25, 0}}, {0x0F, {0x26, 0}}, {0x33, {0x27, 0}},  {0x34, {0x28, 0}},
+    {0x32, {0x2B, 0}},  {0x28, {0x1C, 0}}, {0xE1, {0x2A, 0}}, {0x64, {0x56, 0}}, {0x1D, {0x2C, 0}},  {0x1B, {0x2D, 0}},
+    {0x06, {0x2E, 0}},  {0x19, {0x2F, 0}}, {0x05, {0x30, 0}}, {0x11, {0x31, 0}}, {0x10, {0x32, 0}},  {0x36, {0x33, 0}},
+    {0x37, {0x34, 0}},  {0x38, {0x35, 0}}, {0x87, {0x73, 0}}, {0xE5, {0x36, 1}}, {0xE0, {0x1D, 0}},  {0xE6, {0x38, 33}},
+    {0x2C, {0x39, 0}},  {0xE6, {0x38, 1}}, {0xE4, {0x1D, 1}}, {0x49, {0x52, 1}}, {0x4C, {0x53, 1}},  {0x50, {0x4B, 1}},
+    {0x4A, {0x47, 1}},  {0x4D, {0x4F, 1}}, {0x52, {0x48, 1}}, {0x51, {0x50, 1}}, {0x4B, {0x49, 1}},  {0x4E, {0x51, 1}},
+    {0x4F, {0x4D, 1}},  {0x53, {0x45, 1}}, {0x5F, {0x47, 0}}, {0x5C, {0x4B, 0}}, {0x59, {0x4F, 0}},  {0x54, {0x35, 1}},
+    {0x60, {0x48, 0}},  {0x5D, {0x4C, 0}}, {0x5A, {0x50, 0}}, {0x62, {0x52, 0}}, {0x55, {0x37, 0}},  {0x61, {0x49, 0}},
+    {0x5E, {0x4D, 0}},  {0x5B, {0x51, 0}}, {0x63, {0x53, 0}}, {0x56, {0x4A, 0}}, {0x57, {0x4E, 0}},  {0x58, {0x1C, 1}},
+    {0x29, {0x01, 0}},  {0x3A, {0x3B, 0}}, {0x3B, {0x3C, 0}}, {0x3C, {0x3D, 0}}, {0x3D, {0x3E, 0}},  {0x3E, {0x3F, 0}},
+    {0x3F, {0x40, 0}},  {0x40, {0x41, 0}}, {0x41, {0x42, 0}}, {0x42, {0x43, 0}}, {0x43, {0x44, 0}},  {0x44, {0x57, 0}},
+    {0x45, {0x58, 0}},  {0x46, {0x37, 1}}, {0x47, {0x46, 0}}, {0x48, {0x45, 0}}, {0x65, {0x5D, 1}},  {0x8B, {0x7B, 0}},
+    {0x8A, {0x79, 0}},  {0x88, {0x70, 0}}, {0x91, {0xF1, 0}}, {0x90, {0xF2, 0}}, {0x67, {0x59, 0}},  {0x68, {0x5D, 0}},
+    {0x69, {0x5E, 0}},  {0x6A, {0x5F, 0}}, {0x92, {0x78, 0}}, {0x93, {0x77, 0}}, {0xE2, {0x38, 32}}, {0xE2, {0x38, 0}},
+    {0xE0, {0x1D, 32}}, {0xE3, {0x5B, 1}}, {0xE7, {0x5C, 1}}, {0x68, {0x64, 1}}, {0x69, {0x65, 1}},  {0x6A, {0x66, 1}},
+    {0x6B, {0x67, 1}},  {0x6C, {0x68, 1}}, {0x6D, {0x69, 1}}, {0x6E, {0x6A, 1}}, {0x6F, {0x6B, 1}},  {0x70, {0x6C, 1}},
+    {0x71, {0x6D, 1}},  {0x72, {0x6E, 1}}, {0x73, {0x76, 1}}, {0x68, {0x64, 0}}, {0x69, {0x65, 0}},  {0x6A, {0x66, 0}},
+    {0x6B, {0x67, 0}},  {0x6C, {0x68, 0}}, {0x6D, {0x69, 0}}, {0x6E, {0x6A, 0}}, {0x6F, {0x6B, 0}},  {0x70, {0x6C, 0}},
+    {0x71, {0x6D, 0}},  {0x72, {0x6E, 0}}, {0x73, {0x76, 0}},
+};
+static_assert(std::size(rows) == 147);
+
+struct evdev_key {
+    std::uint16_t evdev;
+    scan_code scan;
+};
+
+// The input layer numbers most keys as their set-1 scan code; these are the others. Right Shift,
+// Num Lock and Print carry the extended prefix where the table expects it, Pause is a plain 0x45.
+constexpr evdev_key irregular_keys[] = {
+    {54, {0x36, 1}},  // right Shift
+    {69, {0x45, 1}},  // Num Lock
+    {89, {0x73, 0}},  // Ro
+    {90, {0x78, 0}},  // Katakana
+    {91, {0x77, 0}},  // Hiragana
+    {92, {0x79, 0}},  // Henkan
+    {93, {0x70, 0}},  // Katakana/Hiragana
+    {94, {0x7B, 0}},  // Muhenkan
+    {96, {0x1C, 1}},  // keypad Enter
+    {97, {0x1D, 1}},  // right Ctrl
+    {98, {0x35, 1}},  // keypad /
+    {99, {0x37, 1}},  // Print
+    {100, {0x38, 1}}, // right Alt
+    {102, {0x47, 1}}, // Home
+    {103, {0x48, 1}}, // Up
+    {104, {0x49, 1}}, // Page Up
+    {105, {0x4B, 1}}, // Left
+    {106, {0x4D, 1}}, // Right
+    {107, {0x4F, 1}}, // End
+    {108, {0x50, 1}}, // Down
+    {109, {0x51, 1}}, // Page Down
+    {110, {0x52, 1}}, // Insert
+    {111, {0x53, 1}}, // Delete
+    {117, {0x59, 0}}, // keypad =
+    {119, {0x45, 0}}, // Pause
+    {122, {0xF2, 0}}, // Hangul
+    {123, {0xF1, 0}}, // Hanja
+    {124, {0x7D, 0}}, // Yen
+    {125, {0x5B, 1}}, // left Meta
+    {126, {0x5C, 1}}, // right Meta
+    {127, {0x5D, 1}}, // Menu
+    {183, {0x64, 0}}, {184, {0x65, 0}}, {185, {0x66, 0}}, {186, {0x67, 0}},
+    {187, {0x68, 0}}, {188, {0x69, 0}}, {189, {0x6A, 0}}, {190, {0x6B, 0}},
+    {191, {0x6C, 0}}, {192, {0x6D, 0}}, {193, {0x6E, 0}}, {194, {0x76, 0}}, // F13 to F24
+};
+
+// Keys 1 (Esc) to 83 (keypad .) and 86 to 88 have the scan code of their number.
+bool is_regular(std::uint16_t evdev)
+{
+    return (evdev >= 1 && evdev <= 83 && evdev != 54 && evdev != 69) || (evdev >= 86 && evdev <= 88);
+}
+
+}
+
+std::span<const key_row> key_rows()
+{
+    return rows;
+}
+
+std::uint8_t usage_of_scan(scan_code scan)
+{
+    auto it = std::ranges::find_if(rows, [&](const key_row &row) { return row.scan == scan; });
+    return it == std::end(rows) ? 0 : it->usage;
+}
+
+std::optional<scan_code> scan_of_usage(std::uint8_t usage)
+{
+    if (usage == 0)
+        return std::nullopt;
+    auto it = std::ranges::find_if(rows, [&](const key_row &row) { return row.usage == usage; });
+    if (it == std::end(rows))
+        return std::nullopt;
+    return it->scan;
+}
+
+std::optional<scan_code> scan_of_evdev(std::uint16_t evdev_code)
+{
+    if (is_regular(evdev_code))
+        return scan_code{std::uint8_t(evdev_code), 0};
+    auto it = std::ranges::find_if(irregular_keys, [&](const evdev_key &key) { return key.evdev == evdev_code; });
+    if (it == std::end(irregular_keys))
+        return std::nullopt;
+    return it->scan;
+}
+
+std::uint8_t usage_of_evdev(std::uint16_t evdev_code)
+{
+    auto scan = scan_of_evdev(evdev_code);
+    return scan ? usage_of_scan(*scan) : 0;
+}
+
+std::uint16_t evdev_of_scan(scan_code scan)
+{
+    auto it = std::ranges::find_if(irregular_keys, [&](const evdev_key &key) { return key.scan == scan; });
+    if (it != std::end(irregular_keys))
+        return it->evdev;
+    return scan.extended == 0 && is_regular(scan.code) ? scan.code : 0;
+}
+
+std::uint16_t evdev_of_usage(std::uint8_t usage)
+{
+    auto scan = scan_of_usage(usage);
+    if (!scan)
+        return 0;
+    // The rows that only a look-up by usage finds carry further flag bits beside the extended one.
+    const scan_code plain{scan->code, std::uint8_t(scan->extended & 1)};
+    return evdev_of_scan(plain);
+}
+
+int high_function_key_number(std::uint8_t usage)
+{
+    return usage >= 0x68 && usage <= 0x73 ? usage - 91 : 0;
+}
+
+}

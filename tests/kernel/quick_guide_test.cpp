@@ -1,0 +1,56 @@
+// The quick guide is queued at a start until it has been closed once.
+#include "kernel/quick_guide.h"
+
+#include "shared/overlay_interfaces.h"
+#include "shared/paths.h"
+#include "shared/settings_file.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct recording_queue : queue_overlay_mgr_i {
+    void *query_interface(const iid &) override { return nullptr; }
+    void release() override {}
+    void add_overlay(queue_overlay_i *overlay) override { queued.push_back(overlay); }
+    void show_next_overlay() override
+    {
+        if (!queued.empty())
+            queued.back()->show_overlay();
+    }
+    std::vector<queue_overlay_i *> queued;
+};
+
+}
+
+TEST(quick_guide, is_queued_until_it_was_closed_once)
+{
+    const QString settings = setting_dir() + QStringLiteral("OrvexSettings.ini");
+    recording_queue queue;
+    {
+        quick_guide_c guide(settings);
+        EXPECT_FALSE(guide.queue_if_new(nullptr)) << "no queue, nothing built";
+        ASSERT_TRUE(guide.queue_if_new(&queue));
+        ASSERT_EQ(queue.queued.size(), 1u);
+        auto *form = guide.form();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->paging().page_count(), 4);
+        EXPECT_FALSE(guide.queue_if_new(&queue)) << "one guide at a time";
+
+        for (int i = 0; i < 4; ++i)
+            form->findChild<QAbstractButton *>(QStringLiteral("btn_start"))->click();
+        EXPECT_FALSE(form->findChild<QLabel *>(QStringLiteral("img_content"))->pixmap().isNull())
+            << "the guide's own pictures";
+        form->findChild<QAbstractButton *>(QStringLiteral("btn_start"))->click();
+        EXPECT_EQ(guide.form(), nullptr);
+    }
+    qint32 closed = 0;
+    ASSERT_TRUE(read_settings_int(settings, QStringLiteral("Tutorial"), closed));
+    EXPECT_EQ(closed, 1);
+
+    quick_guide_c after_restart(settings);
+    EXPECT_FALSE(after_restart.queue_if_new(&queue));
+    EXPECT_EQ(queue.queued.size(), 1u);
+}
