@@ -62,9 +62,11 @@ TEST(key_table_lookups, follow_the_row_order_and_report_unknown_keys)
     EXPECT_EQ(platform::high_function_key_number(0x73), 24);
     EXPECT_EQ(platform::high_function_key_number(0x67), 0);
     // Every usage that the table lists for a plain or extended key leads back to a key.
-    for (const auto &row : platform::key_rows())
-        if (row.scan.extended <= 1 && platform::evdev_of_scan(row.scan) != 0)
+    for (const auto &row : platform::key_rows()) {
+        if (row.scan.extended <= 1 && platform::evdev_of_scan(row.scan) != 0) {
             EXPECT_EQ(platform::usage_of_evdev(platform::evdev_of_scan(row.scan)), platform::usage_of_scan(row.scan));
+        }
+    }
 }
 
 namespace {

@@ -120,10 +120,12 @@ TEST_F(tutorial, chooses_its_start_page_by_branding)
         form->set_branding_page(kind, items);
         form->show_overlay();
         EXPECT_EQ(tab(form.get()), QLatin1String(expected)) << kind;
-        if (kind == 1 && items.size() == 1)
+        if (kind == 1 && items.size() == 1) {
             EXPECT_FALSE(label(form.get(), "img_start")->pixmap().isNull()) << "the default branding picture";
-        if (QLatin1String(expected) == QLatin1String("tab_module_start"))
+        }
+        if (QLatin1String(expected) == QLatin1String("tab_module_start")) {
             EXPECT_FALSE(label(form.get(), "img_module")->pixmap().isNull()) << "the logo in place of the device";
+        }
         form->close_overlay();
     }
 }
