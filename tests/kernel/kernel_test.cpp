@@ -147,6 +147,7 @@ TEST(kernel_server, gives_up_listening_when_no_name_can_be_listened_on)
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
     override_application_dir(QStringLiteral(ORVEX_APP_DIR));
+    QFile::remove(setting_dir() + QStringLiteral("ORVEX.ini"));
     QWidget window;
     auto *kernel = new orvex_kernel_c(&window);
     kernel->init();
