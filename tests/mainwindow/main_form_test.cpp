@@ -1,0 +1,111 @@
+// The main window with the real kernel.
+#include "kernel/kernel_fixture.h"
+#include "rig/message_recorder.h"
+#include "rig/wait.h"
+#include "shared/message_ids.h"
+#include "widgets/buttons/zorvik_colorize_button.h"
+
+#include <QDataStream>
+#include <QImage>
+#include <QStackedWidget>
+
+namespace {
+
+class main_form : public kernel_fixture {
+protected:
+    orvex_kernel_fm_c *open()
+    {
+        kernel->show_main_window();
+        return kernel->main_form();
+    }
+};
+
+} // namespace
+
+TEST_F(main_form, opens_answers_the_kernel_and_goes_when_closed)
+{
+    EXPECT_FALSE(kernel->has_main_window());
+    EXPECT_EQ(kernel->overlay_host(true), nullptr);
+    EXPECT_EQ(kernel->main_widget_rect(), QRect(0, 0, 800, 600));
+    EXPECT_EQ(kernel->main_frame_size(), QSize(100, 100));
+    QByteArray geometry;
+    EXPECT_FALSE(kernel->get(QStringLiteral("ControlButtonsGeometry"), geometry));
+
+    rig::message_recorder messages({MSG_MAIN_WINDOW_READY, MSG_NOTIFICATION_REFRESH});
+    QPointer<orvex_kernel_fm_c> form = open();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvane Orvex II"));
+    EXPECT_EQ(form->size(), QSize(1200, 768));
+    EXPECT_EQ(form->minimumSize(), QSize(1024, 768));
+    EXPECT_EQ(kernel->main_widget(), form->findChild<QWidget *>(QStringLiteral("wg_overlay")));
+    EXPECT_EQ(kernel->module_content_widget(), form->findChild<QWidget *>(QStringLiteral("wg_module_content")));
+    ASSERT_TRUE(kernel->get(QStringLiteral("ControlButtonsGeometry"), geometry));
+    QRect controls;
+    QDataStream stream(&geometry, QIODevice::ReadOnly);
+    stream >> controls;
+    EXPECT_EQ(controls, form->findChild<QWidget *>(QStringLiteral("wg_controls"))->geometry());
+    ASSERT_TRUE(rig::wait_until([&] { return messages.count(MSG_MAIN_WINDOW_READY) == 1; }));
+
+    EXPECT_EQ(kernel->overlay_host(false), nullptr) << "a close never creates a host";
+    EXPECT_NE(kernel->overlay_host(true), nullptr);
+    EXPECT_EQ(kernel->overlay_host(false), kernel->overlay_host(true));
+
+    kernel->show_main_window(); // a second start shows the same window
+    EXPECT_EQ(kernel->main_form(), form.data());
+
+    kernel->close_main_window();
+    EXPECT_FALSE(kernel->has_main_window());
+    ASSERT_TRUE(rig::wait_until([&] { return form.isNull(); }));
+    ASSERT_TRUE(rig::wait_until([&] { return messages.count(MSG_NOTIFICATION_REFRESH) == 1; }));
+
+    auto *again = open();
+    ASSERT_NE(again, nullptr);
+    auto *pages = again->findChild<QStackedWidget *>(QStringLiteral("wg_tabwidget"));
+    EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("tab_layout_widget"));
+    EXPECT_EQ(again->shown_device_type(), 0);
+}
+
+TEST_F(main_form, closing_with_overlays_open_leaves_nothing_behind)
+{
+    auto *form = open();
+    auto *host = kernel->overlay_host(true);
+    QPointer<QWidget> first = new QWidget, second = new QWidget;
+    host->show_form(first, 0.9);
+    host->show_form(second, 0.3);
+    QPointer<QWidget> host_widget =
+        kernel->main_widget()->parentWidget()->findChild<QWidget *>(QStringLiteral("overlay_fm_c"));
+    ASSERT_TRUE(host_widget);
+    QPointer<QWidget> closing = form;
+    kernel->close_main_window();
+    ASSERT_TRUE(rig::wait_until([&] { return closing.isNull(); }));
+    EXPECT_TRUE(host_widget.isNull());
+    EXPECT_TRUE(first.isNull() && second.isNull()) << "forms still in the host die with the window";
+    EXPECT_EQ(kernel->overlay_host(false), nullptr);
+    ASSERT_NE(open(), nullptr);
+}
+
+TEST_F(main_form, the_maximise_button_follows_the_window_state)
+{
+    auto *form = open();
+    auto *button = form->findChild<zorvik_colorize_button_c *>(QStringLiteral("btn_maximized"));
+    const QImage maximize(QStringLiteral(":/resource/graphic/windows_control/win-maximize.png"));
+    const QImage restore(QStringLiteral(":/resource/graphic/windows_control/win-custom.png"));
+    ASSERT_FALSE(maximize.isNull());
+    ASSERT_FALSE(restore.isNull());
+    EXPECT_EQ(button->pixmap().toImage(), maximize.convertToFormat(button->pixmap().toImage().format()));
+
+    rig::message_recorder messages({MSG_MAIN_WINDOW_RESIZED, MSG_MAIN_WINDOW_MINIMIZED});
+    form->on_btn_maximized_clicked();
+    ASSERT_TRUE(rig::wait_until([&] { return form->windowState() == Qt::WindowMaximized; }));
+    EXPECT_EQ(button->pixmap().toImage(), restore.convertToFormat(button->pixmap().toImage().format()));
+    form->on_btn_maximized_clicked();
+    ASSERT_TRUE(rig::wait_until([&] { return form->windowState() == Qt::WindowNoState; }));
+    ASSERT_TRUE(rig::wait_until([&] { return messages.count(MSG_MAIN_WINDOW_RESIZED) >= 2; }));
+    EXPECT_EQ(messages.count(MSG_MAIN_WINDOW_MINIMIZED), 0);
+
+    form->on_btn_minimized_clicked();
+    ASSERT_TRUE(rig::wait_until([&] { return messages.count(MSG_MAIN_WINDOW_MINIMIZED) == 1; }));
+    form->on_btn_maximized_clicked();
+    EXPECT_EQ(form->windowState(), Qt::WindowMinimized) << "a minimised window stays so";
+}
