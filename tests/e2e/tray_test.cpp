@@ -6,6 +6,8 @@
 #include "shared/paths.h"
 
 #include <QDir>
+#include <QImage>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +25,30 @@ QString tray_icon_window(qint64 pid)
                           {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid)})
             .split(u'\n', Qt::SkipEmptyParts);
     return windows.isEmpty() ? QString() : windows.first();
+}
+
+QRect window_geometry(const QString &window)
+{
+    QMap<QString, int> values;
+    const QString shell = rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                                       QStringLiteral("--shell"), window});
+    for (const QString &line : shell.split(u'\n', Qt::SkipEmptyParts))
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    return {values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")), values.value(QStringLiteral("WIDTH")),
+            values.value(QStringLiteral("HEIGHT"))};
+}
+
+/// Saves a screenshot once the window has that size and its content's dark ground is painted.
+bool painted_at_size(const rig::virtual_desktop &desktop, const QString &window, const QSize &size,
+                     const QString &name)
+{
+    return rig::wait_until([&] {
+        const QRect geometry = window_geometry(window);
+        if (geometry.size() != size)
+            return false;
+        const QImage shot(desktop.screenshot(name));
+        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + QPoint(400, 300)) == QColor(0x12, 0x15, 0x1A);
+    });
 }
 
 } // namespace
@@ -44,7 +70,19 @@ TEST(tray, a_double_click_on_the_icon_opens_the_main_window)
                       {QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("8"),
                        QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                        QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
-    EXPECT_TRUE(rig::wait_until([] { return program_log_text().contains(QStringLiteral("Show main window.")); }));
+    QStringList windows;
+    ASSERT_TRUE(rig::wait_until([&] {
+        windows = rig::desktop_tool(QStringLiteral("xdotool"),
+                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                     QStringLiteral("^Kelvane Orvex II$")})
+                      .split(u'\n', Qt::SkipEmptyParts);
+        return windows.size() == 1;
+    }));
+    EXPECT_TRUE(painted_at_size(desktop, windows.first(), QSize(1200, 768), QStringLiteral("main_window_default")));
+    rig::desktop_tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowsize"), windows.first(), QStringLiteral("1000"), QStringLiteral("600")});
+    EXPECT_TRUE(painted_at_size(desktop, windows.first(), QSize(1024, 768), QStringLiteral("main_window_minimum")))
+        << "no smaller than its minimum";
     ASSERT_TRUE(orvex.terminate());
     EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
 }
