@@ -52,6 +52,8 @@ orvex_kernel_fm_c::orvex_kernel_fm_c(interface_i *kernel, QWidget *parent)
     m_relayout_timer.setSingleShot(true);
     connect(&m_relayout_timer, &QTimer::timeout, this, &orvex_kernel_fm_c::module_device_layout_timer_triggered);
 
+    m_layoutor = std::make_unique<module_layoutor_c>(module_mgr(), m_devices_content);
+
     auto *label = findChild<QWidget *>(QStringLiteral("lb_orvex_ii"));
     add_text_item(label, QStringLiteral("KELVANE"), 13, 0.05);
     apply_text_font(label);
@@ -76,6 +78,7 @@ orvex_kernel_fm_c::~orvex_kernel_fm_c()
         listeners->remove_listener(static_cast<form_base_c *>(this));
     if (auto *module = find_module(m_shown_type))
         module->hide();
+    m_layoutor.reset();
 }
 
 void *orvex_kernel_fm_c::query_interface(const iid &asked)
@@ -144,7 +147,11 @@ void orvex_kernel_fm_c::retranslate(u16)
         rebuild_bookmarks(false);
 }
 
-void orvex_kernel_fm_c::module_device_layout_timer_triggered() {}
+void orvex_kernel_fm_c::module_device_layout_timer_triggered()
+{
+    if (m_layoutor)
+        m_layoutor->relayout();
+}
 
 void orvex_kernel_fm_c::on_btn_close_clicked()
 {
@@ -240,6 +247,8 @@ void orvex_kernel_fm_c::on_module_loaded(u16)
 
 void orvex_kernel_fm_c::on_module_unloading(u16 type)
 {
+    if (m_layoutor)
+        m_layoutor->remove_panel(type);
     if (type == m_shown_type) {
         m_shown_type = 0;
         m_pages->setCurrentWidget(m_layout_tab);

@@ -2,12 +2,14 @@
 // The program's main window: title bar with the window buttons, a side bar with the shown device's
 // bookmarks and the plug-in buttons, and a content area with the device tiles or one device's page.
 #include "mainwindow/overlay/overlay.h"
+#include "mainwindow/tiles/module_layoutor.h"
 #include "shared/device_interfaces.h"
 #include "widgets/forms/form_base.h"
 #include "widgets/forms/frameless_window.h"
 
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 class QPropertyAnimation;
 class QStackedWidget;
@@ -55,6 +57,7 @@ public:
     void forget_overlay_host() { m_overlay_host = nullptr; }
 
     u16 shown_device_type() const { return m_shown_type; }
+    module_layoutor_c *layoutor() const { return m_layoutor.get(); }
     void show_device_page(u16 type, u16 page);
     void back_to_main_page();
 
@@ -103,6 +106,7 @@ private:
     u16 m_shown_type = 0;
     QTimer m_relayout_timer;
     QPointer<overlay_fm_c> m_overlay_host;
+    std::unique_ptr<module_layoutor_c> m_layoutor;
 
     QWidget *m_main = nullptr;
     QWidget *m_overlay_area = nullptr;

@@ -67,8 +67,9 @@ QString server_name()
 /// The visible windows of the main window on the current display.
 QStringList main_windows()
 {
-    return rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                         QStringLiteral("--name"), QStringLiteral("^Kelvane Orvex II$")})
+    return rig::desktop_tool(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                              QStringLiteral("^Kelvane Orvex II$")})
         .split(u'\n', Qt::SkipEmptyParts);
 }
 

@@ -30,8 +30,8 @@ QString tray_icon_window(qint64 pid)
 QRect window_geometry(const QString &window)
 {
     QMap<QString, int> values;
-    const QString shell = rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
-                                                                       QStringLiteral("--shell"), window});
+    const QString shell = rig::desktop_tool(QStringLiteral("xdotool"),
+                                            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
     for (const QString &line : shell.split(u'\n', Qt::SkipEmptyParts))
         values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
     return {values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")), values.value(QStringLiteral("WIDTH")),
@@ -39,8 +39,7 @@ QRect window_geometry(const QString &window)
 }
 
 /// Saves a screenshot once the window has that size and its content's dark ground is painted.
-bool painted_at_size(const rig::virtual_desktop &desktop, const QString &window, const QSize &size,
-                     const QString &name)
+bool painted_at_size(const rig::virtual_desktop &desktop, const QString &window, const QSize &size, const QString &name)
 {
     return rig::wait_until([&] {
         const QRect geometry = window_geometry(window);
@@ -73,8 +72,8 @@ TEST(tray, a_double_click_on_the_icon_opens_the_main_window)
     QStringList windows;
     ASSERT_TRUE(rig::wait_until([&] {
         windows = rig::desktop_tool(QStringLiteral("xdotool"),
-                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                     QStringLiteral("^Kelvane Orvex II$")})
+                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--name"), QStringLiteral("^Kelvane Orvex II$")})
                       .split(u'\n', Qt::SkipEmptyParts);
         return windows.size() == 1;
     }));
