@@ -1,5 +1,6 @@
 // The program in a real tray on the virtual desktop.
 #include "rig/desktop.h"
+#include "rig/device_simulator.h"
 #include "rig/files.h"
 #include "rig/program.h"
 #include "rig/wait.h"
@@ -36,6 +37,14 @@ QRect window_geometry(const QString &window)
         values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
     return {values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")), values.value(QStringLiteral("WIDTH")),
             values.value(QStringLiteral("HEIGHT"))};
+}
+
+QStringList main_windows()
+{
+    return rig::desktop_tool(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                              QStringLiteral("^Kelvane Orvex II$")})
+        .split(u'\n', Qt::SkipEmptyParts);
 }
 
 /// Saves a screenshot once the window has that size and its content's dark ground is painted.
@@ -82,6 +91,53 @@ TEST(tray, a_double_click_on_the_icon_opens_the_main_window)
                       {QStringLiteral("windowsize"), windows.first(), QStringLiteral("1000"), QStringLiteral("600")});
     EXPECT_TRUE(painted_at_size(desktop, windows.first(), QSize(1024, 768), QStringLiteral("main_window_minimum")))
         << "no smaller than its minimum";
+    ASSERT_TRUE(orvex.terminate());
+    EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
+}
+
+TEST(main_window, shows_a_tile_for_each_simulated_device)
+{
+    rig::virtual_desktop desktop;
+    ASSERT_TRUE(desktop.ready());
+    const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("devices.sock"));
+    rig::device_simulator simulator(socket.toStdString());
+    ASSERT_TRUE(simulator.listening());
+    for (const char *device : {"mouse", "keyboard", "headset"})
+        ASSERT_TRUE(simulator.plug(device)) << device;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("ORVEX_SIMULATED_DEVICES"), socket);
+    rig::program orvex;
+    ASSERT_TRUE(orvex.start(QStringLiteral(ORVEX_APP_DIR "/Kelvane Orvex II"), {}, environment));
+    QStringList windows;
+    ASSERT_TRUE(rig::wait_until([&] { return (windows = main_windows()).size() == 1; }));
+    const QColor card(0x1A, 0x1F, 0x26);
+    QImage shot;
+    const QPoint keyboard_tile(700, 150), headset_tile(150, 520);
+    const auto shows_tiles = [&](const QString &name) {
+        const QRect geometry = window_geometry(windows.first());
+        shot = QImage(desktop.screenshot(name));
+        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + keyboard_tile) == card &&
+               shot.pixelColor(geometry.topLeft() + headset_tile) == card;
+    };
+    // The tiles follow the modules' loading: two in the first row, the third below.
+    ASSERT_TRUE(rig::wait_until([&] { return shows_tiles(QStringLiteral("main_window_three_devices")); }));
+
+    rig::desktop_tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), windows.first(),
+                       QString::number(keyboard_tile.x()), QString::number(keyboard_tile.y()), QStringLiteral("click"),
+                       QStringLiteral("1")});
+    EXPECT_TRUE(rig::wait_until([&] {
+        const QRect geometry = window_geometry(windows.first());
+        shot = QImage(desktop.screenshot(QStringLiteral("main_window_device_page")));
+        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + headset_tile) != card;
+    })) << "the tile opens its device's page";
+    ASSERT_TRUE(simulator.unplug("keyboard"));
+    EXPECT_TRUE(rig::wait_until([&] {
+        const QRect geometry = window_geometry(windows.first());
+        shot = QImage(desktop.screenshot(QStringLiteral("main_window_after_unplug")));
+        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + headset_tile) == card;
+    })) << "unplugging the shown device returns to the main page";
     ASSERT_TRUE(orvex.terminate());
     EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
 }
