@@ -1,5 +1,6 @@
 #include "mainwindow/orvex_kernel_fm.h"
 #include "mainwindow/overlay/overlay.h"
+#include "mainwindow/title_bar/notify_center_btn.h"
 #include "shared/custom_event.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
@@ -28,6 +29,7 @@ constexpr u32 back = 1082;
 constexpr u32 maximize = 1100;
 constexpr u32 minimize = 1101;
 constexpr u32 restore = 1114;
+constexpr u32 notifications = 246;
 } // namespace text
 
 qint16 read_qint16(QDataStream &stream)
@@ -43,6 +45,10 @@ orvex_kernel_fm_c::orvex_kernel_fm_c(interface_i *kernel, QWidget *parent)
     : frameless_window_c(parent), m_kernel(kernel)
 {
     setup_ui();
+    m_bell = new notify_center_btn_c(m_notification_button);
+    m_bell->setGeometry(0, 0, 32, 32);
+    m_bell->setFixedSize(32, 32);
+    connect(m_bell, &QAbstractButton::clicked, this, &orvex_kernel_fm_c::notify_center_btn_clicked);
     attach_title_bar(this);
     for (const char *name :
          {"wg_logo_area", "wg_windows_control_area", "wg_global_profile_area", "wg_notification_area",
@@ -57,6 +63,8 @@ orvex_kernel_fm_c::orvex_kernel_fm_c(interface_i *kernel, QWidget *parent)
     auto *label = findChild<QWidget *>(QStringLiteral("lb_orvex_ii"));
     add_text_item(label, QStringLiteral("KELVANE"), 13, 0.05);
     apply_text_font(label);
+    add_text_item(m_bell, QStringLiteral("KELVANE"), 9, 0.05);
+    apply_text_font(m_bell);
     attach_language_manager(m_kernel);
     if (auto *listeners = query<listener_mgr_i>(module_mgr()))
         listeners->add_listener(static_cast<form_base_c *>(this));
@@ -110,7 +118,22 @@ void orvex_kernel_fm_c::show_centered()
     module_device_layout_timer_triggered();
 }
 
-void orvex_kernel_fm_c::set_notification_count(u32) {}
+void orvex_kernel_fm_c::set_notification_count(u32 count)
+{
+    m_bell->set_count(int(count));
+}
+
+void orvex_kernel_fm_c::notify_center_btn_clicked()
+{
+    auto *owner = query<notification_center_owner_i>(m_kernel);
+    auto *centre = owner ? owner->notification_center() : nullptr;
+    if (!centre)
+        return;
+    if (centre->is_panel_visible())
+        centre->hide_panel();
+    else if (!m_overlay_host)
+        centre->show_panel();
+}
 
 QRect orvex_kernel_fm_c::control_buttons_geometry() const
 {
@@ -142,6 +165,7 @@ void orvex_kernel_fm_c::retranslate(u16)
     m_minimize->setToolTip(to_title_case(get_translated_text(text::minimize)));
     m_maximize->setToolTip(to_title_case(get_translated_text(text::maximize)));
     m_close->setToolTip(to_title_case(get_translated_text(text::close)));
+    m_bell->setToolTip(to_title_case(get_translated_text(text::notifications)));
     update_maximize_button();
     if (m_shown_type)
         rebuild_bookmarks(false);

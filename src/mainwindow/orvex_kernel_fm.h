@@ -14,6 +14,7 @@
 class QPropertyAnimation;
 class QStackedWidget;
 class orvex_overlay_i;
+class notify_center_btn_c;
 class zorvik_colorize_button_c;
 class zorvik_fade_button_c;
 class zorvik_tab_c;
@@ -48,6 +49,7 @@ public:
     // What the kernel forwards to the form.
     void show_centered();
     void set_notification_count(u32 count);
+    notify_center_btn_c *bell() const { return m_bell; }
     QRect control_buttons_geometry() const;
     QWidget *overlay_area_widget() const { return m_overlay_area; }
     QRect overlay_area_geometry() const;
@@ -74,6 +76,7 @@ public Q_SLOTS:
     void on_btn_minimized_clicked();
     void on_btn_maximized_clicked();
     void on_btn_back_clicked() { back_to_main_page(); }
+    void notify_center_btn_clicked();
     void on_wg_tabwidget_currentChanged(int f_index);
     void on_buttons_tab_selectingTabChanged(int f_tab, ushort f_id);
 
@@ -121,6 +124,7 @@ private:
     QWidget *m_notification_button = nullptr;
     QStackedWidget *m_pages = nullptr;
     zorvik_tab_c *m_bookmarks = nullptr;
+    notify_center_btn_c *m_bell = nullptr;
     zorvik_fade_button_c *m_back = nullptr;
     zorvik_colorize_button_c *m_minimize = nullptr;
     zorvik_colorize_button_c *m_maximize = nullptr;

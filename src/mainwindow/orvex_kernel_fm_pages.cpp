@@ -1,6 +1,7 @@
 // The main window's messages, and its switching between the main page and the device pages.
 #include "mainwindow/orvex_kernel_fm.h"
 #include "mainwindow/overlay/overlay.h"
+#include "mainwindow/title_bar/notify_center_btn.h"
 #include "shared/custom_event.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
@@ -82,6 +83,7 @@ void orvex_kernel_fm_c::on_msg_notify(u32 msg_id, QByteArray payload)
                 if (auto *module = modules->module_at(i); module && module->module_state() == module_busy)
                     busy = true;
         m_close->setEnabled(!busy);
+        m_bell->setEnabled(!busy);
         break;
     }
     default:

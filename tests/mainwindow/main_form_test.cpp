@@ -1,5 +1,6 @@
 // The main window with the real kernel.
 #include "kernel/kernel_fixture.h"
+#include "mainwindow/title_bar/notify_center_btn.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "shared/message_ids.h"
@@ -108,4 +109,33 @@ TEST_F(main_form, the_maximise_button_follows_the_window_state)
     ASSERT_TRUE(rig::wait_until([&] { return messages.count(MSG_MAIN_WINDOW_MINIMIZED) == 1; }));
     form->on_btn_maximized_clicked();
     EXPECT_EQ(form->windowState(), Qt::WindowMinimized) << "a minimised window stays so";
+}
+
+TEST_F(main_form, the_bell_shows_the_count_and_opens_the_panel_only_without_an_overlay)
+{
+    auto *form = open();
+    auto *bell = form->bell();
+    ASSERT_NE(bell, nullptr);
+    EXPECT_EQ(bell->parentWidget()->objectName(), QStringLiteral("wg_notification_btn"));
+    for (const auto &[count, resting, hovered] :
+         {std::tuple{0, 2.0, 3.0}, std::tuple{3, 6.0, 7.0}, std::tuple{9, 6.0, 7.0}, std::tuple{12, 2.0, 3.0}}) {
+        EXPECT_EQ(notify_center_btn_c::radius_for(count, false), resting) << count;
+        EXPECT_EQ(notify_center_btn_c::radius_for(count, true), hovered) << count;
+    }
+    kernel->set_bell_count(3);
+    EXPECT_EQ(bell->count(), 3);
+    ASSERT_TRUE(rig::wait_until([&] { return bell->badge_radius() == 6.0; })) << "the badge grows to its size";
+
+    auto *centre = kernel->notification_center();
+    ASSERT_NE(centre, nullptr);
+    QWidget overlay;
+    kernel->overlay_host(true)->show_form(&overlay, 0.9);
+    bell->click();
+    EXPECT_FALSE(centre->is_panel_visible()) << "not over an overlay";
+    kernel->overlay_host(false)->close_form(&overlay);
+    ASSERT_TRUE(rig::wait_until([&] { return kernel->overlay_host(false) == nullptr; }));
+    bell->click();
+    EXPECT_TRUE(centre->is_panel_visible());
+    bell->click();
+    EXPECT_FALSE(centre->is_panel_visible());
 }
