@@ -1,6 +1,7 @@
 #include "mainwindow/orvex_kernel_fm.h"
 #include "mainwindow/overlay/overlay.h"
 #include "mainwindow/title_bar/notify_center_btn.h"
+#include "mainwindow/title_bar/process.h"
 #include "shared/custom_event.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
@@ -71,6 +72,9 @@ orvex_kernel_fm_c::orvex_kernel_fm_c(interface_i *kernel, QWidget *parent)
 
     m_back->hide();
     m_pages->setCurrentWidget(m_layout_tab);
+    m_status_line = new process_fm_c(m_process_area);
+    m_status_line->show();
+    add_caption_widget(m_status_line);
     subscribe_messages(this, {MSG_SHOW_MAIN_WINDOW, MSG_SHOW_DEVICE_PAGE, MSG_OPEN_HELP_PAGE, MSG_MODULE_PAGE_CLOSED,
                               MSG_MODULE_LAYOUT_CHANGED, MSG_DEVICE_UNSUPPORTED, MSG_DEVICE_CONNECTED,
                               MSG_DEVICE_DISCONNECTED, MSG_BANNER_MESSAGE_COUNT_EVENT, MSG_INSTALL_UPDATES,

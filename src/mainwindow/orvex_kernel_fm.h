@@ -15,6 +15,7 @@ class QPropertyAnimation;
 class QStackedWidget;
 class orvex_overlay_i;
 class notify_center_btn_c;
+class process_fm_c;
 class zorvik_colorize_button_c;
 class zorvik_fade_button_c;
 class zorvik_tab_c;
@@ -50,6 +51,7 @@ public:
     void show_centered();
     void set_notification_count(u32 count);
     notify_center_btn_c *bell() const { return m_bell; }
+    process_fm_c *status_line() const { return m_status_line; }
     QRect control_buttons_geometry() const;
     QWidget *overlay_area_widget() const { return m_overlay_area; }
     QRect overlay_area_geometry() const;
@@ -125,6 +127,7 @@ private:
     QStackedWidget *m_pages = nullptr;
     zorvik_tab_c *m_bookmarks = nullptr;
     notify_center_btn_c *m_bell = nullptr;
+    process_fm_c *m_status_line = nullptr;
     zorvik_fade_button_c *m_back = nullptr;
     zorvik_colorize_button_c *m_minimize = nullptr;
     zorvik_colorize_button_c *m_maximize = nullptr;
