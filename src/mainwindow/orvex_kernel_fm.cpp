@@ -72,6 +72,7 @@ orvex_kernel_fm_c::orvex_kernel_fm_c(interface_i *kernel, QWidget *parent)
 
     m_back->hide();
     m_pages->setCurrentWidget(m_layout_tab);
+    build_side_bar();
     m_status_line = new process_fm_c(m_process_area);
     m_status_line->show();
     add_caption_widget(m_status_line);
@@ -173,12 +174,14 @@ void orvex_kernel_fm_c::retranslate(u16)
     update_maximize_button();
     if (m_shown_type)
         rebuild_bookmarks(false);
+    build_side_bar();
 }
 
 void orvex_kernel_fm_c::module_device_layout_timer_triggered()
 {
     if (m_layoutor)
         m_layoutor->relayout();
+    build_side_bar();
 }
 
 void orvex_kernel_fm_c::on_btn_close_clicked()

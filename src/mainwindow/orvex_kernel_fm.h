@@ -4,6 +4,7 @@
 #include "mainwindow/overlay/overlay.h"
 #include "mainwindow/tiles/module_layoutor.h"
 #include "shared/device_interfaces.h"
+#include "shared/services.h"
 #include "widgets/forms/form_base.h"
 #include "widgets/forms/frameless_window.h"
 
@@ -64,6 +65,8 @@ public:
     module_layoutor_c *layoutor() const { return m_layoutor.get(); }
     void show_device_page(u16 type, u16 page);
     void back_to_main_page();
+    void build_side_bar();
+    void close_plugin_pages();
 
     void retranslate(u16 language) override;
 
@@ -79,6 +82,8 @@ public Q_SLOTS:
     void on_btn_maximized_clicked();
     void on_btn_back_clicked() { back_to_main_page(); }
     void notify_center_btn_clicked();
+    void plugin_mgr_button_clicked();
+    void plugin_button_clicked();
     void on_wg_tabwidget_currentChanged(int f_index);
     void on_buttons_tab_selectingTabChanged(int f_tab, ushort f_id);
 
@@ -106,6 +111,8 @@ private:
     void rebuild_bookmarks(bool select_first);
     device_module_i *find_module(u16 type) const;
     module_mgr_i *module_mgr() const;
+    plugin_mgr_i *plugin_mgr() const;
+    zorvik_colorize_button_c *make_side_bar_button(int y, const QString &icon);
 
     interface_i *m_kernel = nullptr;
     u16 m_shown_type = 0;
