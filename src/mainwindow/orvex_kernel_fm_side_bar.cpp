@@ -45,6 +45,7 @@ zorvik_colorize_button_c *orvex_kernel_fm_c::make_side_bar_button(int y, const Q
     button->set_normal_color(normal_colour);
     button->set_hover_color(hovered_colour);
     button->set_select_color(hovered_colour);
+    button->set_icon_align_style(0);
     button->setFocusPolicy(Qt::NoFocus);
     button->show();
     return button;

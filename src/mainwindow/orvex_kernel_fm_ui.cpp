@@ -185,7 +185,8 @@ QWidget *orvex_kernel_fm_c::make_side_bar()
     m_bookmarks->setProperty("HoverColor", QColor(Qt::white));
     make_grid(m_device_controls, QStringLiteral("gridLayout_8"))->addWidget(m_bookmarks, 0, 0);
     connect(m_bookmarks, &tab_bar_c::selectingTabChanged, this, &orvex_kernel_fm_c::on_buttons_tab_selectingTabChanged);
-    grid->addWidget(m_device_controls, 1, 0);
+    grid->addWidget(m_device_controls, 1, 0, Qt::AlignTop);
+    grid->setRowStretch(1, 1);
 
     auto *line = new QFrame(bar);
     line->setObjectName(QStringLiteral("line"));

@@ -59,6 +59,22 @@ bool painted_at_size(const rig::virtual_desktop &desktop, const QString &window,
     });
 }
 
+/// Opens the plug-in manager's page from the side bar's lowest button; it covers the content.
+void open_manager_page(const rig::virtual_desktop &desktop, const QString &window)
+{
+    const QRect geometry = window_geometry(window);
+    const QPoint button(24, geometry.height() - 48 - 26);
+    rig::desktop_tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(button.x()),
+                       QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")});
+    QImage shot;
+    EXPECT_TRUE(rig::wait_until([&] {
+        shot = QImage(desktop.screenshot(QStringLiteral("main_window_plugin_manager")));
+        // Dark where the headset's tile was.
+        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + QPoint(150, 520)) == QColor(0x12, 0x15, 0x1A);
+    })) << "the manager's page covers the content";
+}
+
 } // namespace
 
 TEST(tray, a_double_click_on_the_icon_opens_the_main_window)
@@ -138,6 +154,7 @@ TEST(main_window, shows_a_tile_for_each_simulated_device)
         shot = QImage(desktop.screenshot(QStringLiteral("main_window_after_unplug")));
         return !shot.isNull() && shot.pixelColor(geometry.topLeft() + headset_tile) == card;
     })) << "unplugging the shown device returns to the main page";
+    open_manager_page(desktop, windows.first());
     ASSERT_TRUE(orvex.terminate());
     EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
 }
