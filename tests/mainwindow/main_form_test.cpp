@@ -8,6 +8,7 @@
 
 #include <QDataStream>
 #include <QImage>
+#include <QLabel>
 #include <QStackedWidget>
 
 namespace {
@@ -71,12 +72,18 @@ TEST_F(main_form, closing_with_overlays_open_leaves_nothing_behind)
 {
     auto *form = open();
     auto *host = kernel->overlay_host(true);
-    QPointer<QWidget> first = new QWidget, second = new QWidget;
+    QPointer<QLabel> first = new QLabel(QStringLiteral("first")), second = new QLabel(QStringLiteral("An overlay"));
+    second->setAlignment(Qt::AlignCenter);
+    second->setStyleSheet(QStringLiteral("color: white;"));
     host->show_form(first, 0.9);
     host->show_form(second, 0.3);
     QPointer<QWidget> host_widget =
         kernel->main_widget()->parentWidget()->findChild<QWidget *>(QStringLiteral("overlay_fm_c"));
     ASSERT_TRUE(host_widget);
+    EXPECT_EQ(host_widget->size(), kernel->main_widget()->parentWidget()->size()) << "covers the content";
+    EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("wg_title_bar_area"))->isVisible())
+        << "the window buttons stay usable";
+    EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/main_window_overlay_host.png")));
     QPointer<QWidget> closing = form;
     kernel->close_main_window();
     ASSERT_TRUE(rig::wait_until([&] { return closing.isNull(); }));
