@@ -57,6 +57,19 @@ zorvik_colorize_button_c *make_window_button(QWidget *parent, const QString &nam
     return button;
 }
 
+/// A fade in of the widget through an opacity effect that starts invisible.
+QPropertyAnimation *opacity_fade(QWidget *widget, QObject *owner)
+{
+    auto *effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    auto *animation = new QPropertyAnimation(effect, "opacity", owner);
+    animation->setDuration(fade_ms);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    return animation;
+}
+
 } // namespace
 
 void orvex_kernel_fm_c::setup_ui()
@@ -252,14 +265,7 @@ QWidget *orvex_kernel_fm_c::make_main_page()
 
 QPropertyAnimation *orvex_kernel_fm_c::make_fade_animation(QWidget *widget)
 {
-    auto *effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(0);
-    widget->setGraphicsEffect(effect);
-    auto *animation = new QPropertyAnimation(effect, "opacity", this);
-    animation->setDuration(fade_ms);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    return animation;
+    return opacity_fade(widget, this);
 }
 
 void orvex_kernel_fm_c::make_fades()
@@ -270,13 +276,7 @@ void orvex_kernel_fm_c::make_fades()
 
 void orvex_kernel_fm_c::fade_in_page(QWidget *page)
 {
-    auto *effect = new QGraphicsOpacityEffect(page);
-    effect->setOpacity(0);
-    page->setGraphicsEffect(effect);
-    auto *animation = new QPropertyAnimation(effect, "opacity", page);
-    animation->setDuration(fade_ms);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
+    auto *animation = opacity_fade(page, page);
     connect(animation, &QAbstractAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
