@@ -7,6 +7,7 @@
 #include "widgets/buttons/zorvik_colorize_button.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QStackedWidget>
@@ -83,6 +84,7 @@ TEST_F(main_form, closing_with_overlays_open_leaves_nothing_behind)
     EXPECT_EQ(host_widget->size(), kernel->main_widget()->parentWidget()->size()) << "covers the content";
     EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("wg_title_bar_area"))->isVisible())
         << "the window buttons stay usable";
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/main_window_overlay_host.png")));
     QPointer<QWidget> closing = form;
     kernel->close_main_window();

@@ -31,6 +31,10 @@ overlay_fm_c::overlay_fm_c(std::function<void()> forget, QWidget *parent, QWidge
 
 overlay_fm_c::~overlay_fm_c()
 {
+    // The forms still here go with the host's children, after this object has stopped being a host.
+    for (const auto &form : std::as_const(m_stack))
+        if (form)
+            disconnect(form, &QObject::destroyed, this, &overlay_fm_c::form_destroyed);
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
     tell_owner();
