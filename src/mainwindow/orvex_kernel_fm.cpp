@@ -9,6 +9,7 @@
 #include "widgets/buttons/zorvik_colorize_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/tabs/zorvik_tab.h"
+#include "widgets/tooltips/mini_tooltip.h"
 
 #include <QCloseEvent>
 #include <QDataStream>
@@ -31,7 +32,10 @@ constexpr u32 maximize = 1100;
 constexpr u32 minimize = 1101;
 constexpr u32 restore = 1114;
 constexpr u32 notifications = 246;
+constexpr u32 busy = 1183;
 } // namespace text
+
+const QColor busy_tooltip_background(32, 39, 49);
 
 qint16 read_qint16(QDataStream &stream)
 {
@@ -86,6 +90,8 @@ orvex_kernel_fm_c::~orvex_kernel_fm_c()
 {
     // The host reports to this form when it goes: it goes while the form is still whole.
     delete m_overlay_host.data();
+    m_close_tooltip.reset();
+    m_bell_tooltip.reset();
     unsubscribe_messages(this);
     if (auto *listeners = query<listener_mgr_i>(module_mgr()))
         listeners->remove_listener(static_cast<form_base_c *>(this));

@@ -15,6 +15,7 @@
 class QPropertyAnimation;
 class QStackedWidget;
 class orvex_overlay_i;
+class mini_tooltip_c;
 class notify_center_btn_c;
 class process_fm_c;
 class zorvik_colorize_button_c;
@@ -53,6 +54,7 @@ public:
     void set_notification_count(u32 count);
     notify_center_btn_c *bell() const { return m_bell; }
     process_fm_c *status_line() const { return m_status_line; }
+    mini_tooltip_c *close_tooltip() const { return m_close_tooltip.get(); }
     QRect control_buttons_geometry() const;
     QWidget *overlay_area_widget() const { return m_overlay_area; }
     QRect overlay_area_geometry() const;
@@ -105,6 +107,7 @@ private:
     void make_fades();
     QPropertyAnimation *make_fade_animation(QWidget *widget);
     void fade_in_page(QWidget *page);
+    std::unique_ptr<mini_tooltip_c> make_busy_tooltip(QWidget *target);
     void update_maximize_button();
     void post_resized();
     void request_relayout();
@@ -119,6 +122,9 @@ private:
     QTimer m_relayout_timer;
     QPointer<overlay_fm_c> m_overlay_host;
     std::unique_ptr<module_layoutor_c> m_layoutor;
+    /// The hints on the close button and the bell while a device module is busy.
+    std::unique_ptr<mini_tooltip_c> m_close_tooltip;
+    std::unique_ptr<mini_tooltip_c> m_bell_tooltip;
 
     QWidget *m_main = nullptr;
     QWidget *m_overlay_area = nullptr;

@@ -10,6 +10,7 @@
 #include "widgets/buttons/zorvik_colorize_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/tabs/zorvik_tab.h"
+#include "widgets/tooltips/mini_tooltip.h"
 
 #include <QDataStream>
 #include <QPropertyAnimation>
@@ -84,6 +85,8 @@ void orvex_kernel_fm_c::on_msg_notify(u32 msg_id, QByteArray payload)
                     busy = true;
         m_close->setEnabled(!busy);
         m_bell->setEnabled(!busy);
+        for (auto *hint : {m_close_tooltip.get(), m_bell_tooltip.get()})
+            busy ? hint->set_hover_mode() : hint->set_manual_mode();
         break;
     }
     default:
