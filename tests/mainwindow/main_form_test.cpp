@@ -148,3 +148,17 @@ TEST_F(main_form, the_bell_shows_the_count_and_opens_the_panel_only_without_an_o
     bell->click();
     EXPECT_FALSE(centre->is_panel_visible());
 }
+
+TEST_F(main_form, a_page_of_a_module_that_is_not_there_keeps_the_main_page)
+{
+    auto *form = open();
+    auto *pages = form->findChild<QStackedWidget *>(QStringLiteral("wg_tabwidget"));
+    post_message(MSG_SHOW_DEVICE_PAGE, make_payload(qint16(301), qint16(3)));
+    rig::message_recorder later({MSG_MAIN_WINDOW_RESIZED});
+    post_message(MSG_MAIN_WINDOW_RESIZED);
+    ASSERT_TRUE(rig::wait_until([&] { return later.count(MSG_MAIN_WINDOW_RESIZED) >= 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("tab_layout_widget"));
+    EXPECT_EQ(form->shown_device_type(), 0);
+    EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("btn_back"))->isVisible());
+}
