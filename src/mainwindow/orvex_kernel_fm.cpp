@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QToolTip>
 
 namespace {
 
@@ -64,11 +65,14 @@ orvex_kernel_fm_c::orvex_kernel_fm_c(interface_i *kernel, QWidget *parent)
     connect(&m_relayout_timer, &QTimer::timeout, this, &orvex_kernel_fm_c::module_device_layout_timer_triggered);
 
     m_layoutor = std::make_unique<module_layoutor_c>(module_mgr(), m_devices_content);
+    m_tooltip_font = new QWidget(this);
+    m_tooltip_font->hide();
 
     auto *label = findChild<QWidget *>(QStringLiteral("lb_orvex_ii"));
     add_text_item(label, QStringLiteral("KELVANE"), 13, 0.05);
     apply_text_font(label);
     add_text_item(m_bell, QStringLiteral("KELVANE"), 9, 0.05);
+    add_text_item(m_tooltip_font, QStringLiteral("KELVANE"), 13, 0.05);
     apply_text_font(m_bell);
     attach_language_manager(m_kernel);
     if (auto *listeners = query<listener_mgr_i>(module_mgr()))
@@ -181,6 +185,11 @@ void orvex_kernel_fm_c::retranslate(u16)
     if (m_shown_type)
         rebuild_bookmarks(false);
     build_side_bar();
+}
+
+void orvex_kernel_fm_c::apply_tooltip_font()
+{
+    QToolTip::setFont(m_tooltip_font->font());
 }
 
 void orvex_kernel_fm_c::module_device_layout_timer_triggered()

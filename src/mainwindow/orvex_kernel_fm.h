@@ -71,6 +71,9 @@ public:
     void close_plugin_pages();
 
     void retranslate(u16 language) override;
+    /// The application's tooltips take the font of the current language.
+    void relayout() override { apply_tooltip_font(); }
+    void apply_tooltip_font();
 
 Q_SIGNALS:
     /// The window was closed; the kernel destroys it.
@@ -126,6 +129,8 @@ private:
     std::unique_ptr<mini_tooltip_c> m_close_tooltip;
     std::unique_ptr<mini_tooltip_c> m_bell_tooltip;
 
+    /// Hidden: it only carries the tooltips' font.
+    QWidget *m_tooltip_font = nullptr;
     QWidget *m_main = nullptr;
     QWidget *m_overlay_area = nullptr;
     QWidget *m_module_content = nullptr;
