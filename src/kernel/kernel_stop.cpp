@@ -4,6 +4,7 @@
 #include "kernel/ipc_server.h"
 #include "kernel/orvex_kernel.h"
 #include "kernel/quick_guide.h"
+#include "mainwindow/orvex_kernel_fm.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/paths.h"
@@ -91,6 +92,10 @@ void orvex_kernel_c::remove_install_leftovers()
 orvex_kernel_c::~orvex_kernel_c()
 {
     m_stopping = true;
+    // The window and its overlays use every service below.
+    delete m_main_form.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_queue_overlay_mgr.reset();
 
     for (listener_i *listener : m_listeners.take_all())
         listener->on_listener_mgr_destroyed(this);

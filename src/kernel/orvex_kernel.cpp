@@ -4,6 +4,8 @@
 #include "kernel/fonts.h"
 #include "kernel/ipc_frame.h"
 #include "kernel/ipc_server.h"
+#include "mainwindow/orvex_kernel_fm.h"
+#include "mainwindow/overlay/queue_overlay_mgr.h"
 #include "shared/kernel_access.h"
 #include "shared/language_index.h"
 #include "shared/log.h"
@@ -93,6 +95,8 @@ void orvex_kernel_c::init()
     m_factory->set_owner(static_cast<orvex_kernel_i *>(this));
 
     load_services();
+    // Subscribes at the message centre; the plug-ins may queue overlays as they load.
+    m_queue_overlay_mgr.reset(new queue_overlay_mgr_c);
     load_translator();
     load_light_effects();
     load_plugin_manager();
@@ -238,7 +242,62 @@ void orvex_kernel_c::show_main_window()
 {
     if (m_stopping)
         return;
-    log_line(QStringLiteral("Show main window."));
+    if (!m_main_form) {
+        m_main_form = new orvex_kernel_fm_c(static_cast<orvex_kernel_i *>(this));
+        connect(m_main_form, &orvex_kernel_fm_c::closed, this, &orvex_kernel_c::destroy_main_window);
+    }
+    m_main_form->show_centered();
+    m_main_form->raise();
+    m_main_form->activateWindow();
+    if (m_notification_center)
+        m_main_form->set_notification_count(m_notification_center->unread_count());
+}
+
+void orvex_kernel_c::close_main_window()
+{
+    if (m_main_form)
+        m_main_form->close();
+}
+
+void orvex_kernel_c::destroy_main_window()
+{
+    // Called from the form's close handler: the form goes once that has returned.
+    if (auto *form = m_main_form.data()) {
+        m_main_form = nullptr;
+        form->hide();
+        form->deleteLater();
+    }
+}
+
+QWidget *orvex_kernel_c::module_content_widget()
+{
+    return m_main_form ? m_main_form->module_content_widget() : nullptr;
+}
+
+orvex_overlay_i *orvex_kernel_c::overlay_host(bool create)
+{
+    return m_main_form ? m_main_form->overlay_host(create) : nullptr;
+}
+
+void orvex_kernel_c::set_bell_count(u32 count)
+{
+    if (m_main_form)
+        m_main_form->set_notification_count(count);
+}
+
+QWidget *orvex_kernel_c::main_widget()
+{
+    return m_main_form ? m_main_form->overlay_area_widget() : nullptr;
+}
+
+QRect orvex_kernel_c::main_widget_rect()
+{
+    return m_main_form ? m_main_form->overlay_area_geometry() : QRect(0, 0, 800, 600);
+}
+
+QSize orvex_kernel_c::main_frame_size()
+{
+    return m_main_form ? m_main_form->device_tab_size() : QSize(100, 100);
 }
 
 void orvex_kernel_c::add_processor(win_msg_processor_i *processor)
@@ -253,10 +312,14 @@ void orvex_kernel_c::dispatch_native_event(const void *event)
     m_processors.notify([event](win_msg_processor_i *processor) { processor->process(event); });
 }
 
-bool orvex_kernel_c::get(QString, QByteArray &)
+bool orvex_kernel_c::get(QString key, QByteArray &out)
 {
-    // "ControlButtonsGeometry" is answered only while the main window is open.
-    return false;
+    // Answered only while the main window is open.
+    if (key != QLatin1String("ControlButtonsGeometry") || !m_main_form)
+        return false;
+    QDataStream stream(&out, QIODevice::ReadWrite);
+    stream << m_main_form->control_buttons_geometry();
+    return true;
 }
 
 void orvex_kernel_c::send(u16 product, u16 command, QByteArray data)

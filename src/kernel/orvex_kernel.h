@@ -1,6 +1,7 @@
 #pragma once
 // The service locator of the main program: it creates and owns every manager and component, and
 // answers the interfaces through which they are found.
+#include "mainwindow/orvex_kernel_fm.h"
 #include "shared/component_interfaces.h"
 #include "shared/device_interfaces.h"
 #include "shared/listener_list.h"
@@ -59,10 +60,12 @@ public:
     // orvex_kernel_i
     void init() override;
     void show_main_window() override;
-    void close_main_window() override {}
-    bool has_main_window() override { return false; }
-    QWidget *module_content_widget() override { return nullptr; }
-    orvex_overlay_i *overlay_host(bool) override { return nullptr; }
+    void close_main_window() override;
+    bool has_main_window() override { return m_main_form; }
+    QWidget *module_content_widget() override;
+    orvex_overlay_i *overlay_host(bool create) override;
+    /// The open main window form, or null.
+    orvex_kernel_fm_c *main_form() const { return m_main_form; }
 
     // listener_mgr_i
     void add_listener(listener_i *listener) override { m_listeners.add(listener); }
@@ -80,20 +83,20 @@ public:
     system_volume_monitor_i *system_volume_monitor() override { return m_volume_monitor.get(); }
     mic_monitor_i *mic_monitor() override { return m_mic_monitor.get(); }
     notification_center_i *notification_center() override { return m_notification_center.get(); }
-    void set_bell_count(u32) override {}
+    void set_bell_count(u32 count) override;
     macro_mgr_i *macro_mgr() override { return nullptr; }
     message_center_i *message_center() override { return m_message_center.get(); }
-    QWidget *main_widget() override { return nullptr; }
-    QRect main_widget_rect() override { return {0, 0, 800, 600}; }
+    QWidget *main_widget() override;
+    QRect main_widget_rect() override;
     lumafx_mgr_i *lumafx_mgr() override { return m_lumafx.get(); }
     static_data_mgr_i *static_data_mgr() override { return nullptr; }
     auto_updater_i *auto_updater() override { return nullptr; }
-    QSize main_frame_size() override { return {100, 100}; }
+    QSize main_frame_size() override;
     support_i *support() override { return nullptr; }
     google_analytics_tool_i *google_analytics_tool() override { return m_analytics.get(); }
     low_battery_center_i *low_battery_center() override { return m_low_battery.get(); }
     plugin_mgr_i *plugin_mgr() override { return m_plugin_mgr.get(); }
-    queue_overlay_mgr_i *queue_overlay_mgr() override { return nullptr; }
+    queue_overlay_mgr_i *queue_overlay_mgr() override { return m_queue_overlay_mgr.get(); }
     battery_tray_icon_i *battery_tray_icon() override { return nullptr; }
     game_input_i *game_input() override { return m_game_input.get(); }
 
@@ -112,6 +115,8 @@ public:
     void send(u16 product, u16 command, QByteArray data) override;
 
 private:
+    /// Deletes the closed form once its close has run to the end.
+    void destroy_main_window();
     QLibrary *load_module_library(const QString &name);
     template <class I>
     released_ptr<I> create(u16 type);
@@ -129,6 +134,7 @@ private:
     void unload_libraries();
 
     QPointer<QWidget> m_main_window;
+    QPointer<orvex_kernel_fm_c> m_main_form;
     std::unique_ptr<comp_creator_c> m_factory;
     std::unique_ptr<log_c> m_update_log;
     u16 m_language = 0;
@@ -152,6 +158,7 @@ private:
     released_ptr<module_mgr_i> m_module_mgr;
     released_ptr<system_volume_monitor_i> m_volume_monitor;
     released_ptr<mic_monitor_i> m_mic_monitor;
+    released_ptr<queue_overlay_mgr_i> m_queue_overlay_mgr;
     std::unique_ptr<ipc_server_c> m_ipc_server;
     std::unique_ptr<quick_guide_c> m_quick_guide;
     std::unique_ptr<QProcess> m_device_service;

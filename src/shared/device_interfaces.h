@@ -38,6 +38,23 @@ public:
     virtual ~device_module_i() = default;
 };
 
+/// A device family's tile on the main page: the generic tile (component 518) or a module's own,
+/// when the widget that the module's `tile` returns also is one.
+class module_tile_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0xE2C46969, 0xDBDD, 0x40F4, 0xA7215A07C3700D00);
+
+    /// Only the generic tile is initialised: mode 2 for a type of device category 1, else 1.
+    virtual void init(u16 type, u32 mode) = 0;
+    /// Puts the tile's card into the placeholder.
+    virtual void attach_to(QWidget *placeholder) = 0;
+    virtual QWidget *widget() = 0;
+    virtual u16 product_type() = 0;
+    /// 1, 2 or 3: how the tile takes part in the layout.
+    virtual u8 tile_kind() = 0;
+    virtual ~module_tile_i() = default;
+};
+
 struct module_info_row {
     QString name;
     QString value;

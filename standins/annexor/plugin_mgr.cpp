@@ -1,5 +1,7 @@
 #include "plugin_mgr.h"
+#include "manager_page.h"
 #include "shared/kernel_access.h"
+#include "shared/kernel_interfaces.h"
 #include "shared/log.h"
 #include "shared/paths.h"
 
@@ -9,7 +11,8 @@
 
 namespace {
 const QString own_file = QStringLiteral("Annexor.so");
-}
+constexpr u32 plugin_manager_text = 1302;
+} // namespace
 
 plugin_mgr_c::plugin_mgr_c()
 {
@@ -18,6 +21,7 @@ plugin_mgr_c::plugin_mgr_c()
 
 plugin_mgr_c::~plugin_mgr_c()
 {
+    delete m_page.data();
     while (!m_plugins.isEmpty())
         m_plugins.takeLast()->release();
     // Plug-ins link so that their code stays mapped: events they queued may still arrive.
@@ -68,8 +72,35 @@ plugin_i *plugin_mgr_c::plugin(u16 plugin_id)
 
 bool plugin_mgr_c::get(QString key, QByteArray &out)
 {
-    if (key != u"Available")
+    if (key == u"Available")
+        out = make_payload(true);
+    else if (key == u"ToolBarIcon")
+        out = make_payload(QStringLiteral(":/annexor/plugins.png"));
+    else if (key == u"Name")
+        out = make_payload(get_translated_text(plugin_manager_text));
+    else
         return false;
-    out = make_payload(false);
     return true;
+}
+
+void plugin_mgr_c::show_manager_page()
+{
+    auto *kernel = kernel_part<orvex_kernel_i>();
+    QWidget *content = kernel ? kernel->module_content_widget() : nullptr;
+    if (!content || m_page)
+        return;
+    m_page = new manager_page_c(content);
+    QStringList names;
+    for (plugin_i *p : std::as_const(m_plugins)) {
+        QByteArray answer;
+        QString name;
+        if (p->get(QStringLiteral("Name"), answer)) {
+            QDataStream stream(&answer, QIODevice::ReadOnly);
+            stream >> name;
+        }
+        names.append(name.isEmpty() ? QString::number(p->plugin_id()) : name);
+    }
+    m_page->set_plugin_names(names);
+    m_page->show();
+    m_page->raise();
 }

@@ -3,8 +3,10 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 class QLibrary;
+class manager_page_c;
 
 /// Finds the plug-in libraries in the application's "Plugin/" folder, creates their plug-ins and
 /// owns them. It is created while the kernel starts, before the services that plug-ins look up,
@@ -23,9 +25,8 @@ public:
     QList<u16> plugin_ids() override;
     void plugins(QList<plugin_i *> &out) override { out = m_plugins; }
     plugin_i *plugin(u16 plugin_id) override;
-    /// This manager has no page of its own: it reports itself unavailable, and the main window
-    /// offers no button that leads here.
-    void show_manager_page() override {}
+    /// Shows the manager's page over the main window's content, once.
+    void show_manager_page() override;
 
     bool get(QString key, QByteArray &out) override;
     bool set(QString, QByteArray) override { return false; }
@@ -36,4 +37,5 @@ private:
 
     QList<plugin_i *> m_plugins;
     QList<QLibrary *> m_libraries;
+    QPointer<manager_page_c> m_page;
 };

@@ -3,6 +3,7 @@
 #include "analytics_tool.h"
 #include "low_battery_center.h"
 #include "message_center.h"
+#include "module_tile.h"
 #include "notification_center.h"
 #include "settings_tool.h"
 #include "shared/log.h"
@@ -21,6 +22,7 @@ const registration registrations[] = {
     {comp_type::message_center,        [] { return static_cast<interface_i *>(new message_center_c); }},
     {comp_type::notification_center,   [] { return static_cast<interface_i *>(new notification_center_c); }},
     {comp_type::google_analytics_tool, [] { return static_cast<interface_i *>(new google_analytics_tool_c); }},
+    {comp_type::module_tile,           [] { return static_cast<interface_i *>(static_cast<module_tile_i *>(new module_tile_c)); }},
     {comp_type::low_battery_center,    [] { return static_cast<interface_i *>(new low_battery_center_c); }},
 };
 // clang-format on

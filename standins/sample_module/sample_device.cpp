@@ -14,6 +14,8 @@
 namespace {
 
 // The device's vendor collection and its reports.
+constexpr u16 bookmark_profiles = 1;
+constexpr u16 bookmark_lighting = 2;
 constexpr unsigned short vendor_page = 0xFF00;
 constexpr unsigned short vendor_usage = 1;
 constexpr unsigned char event_report = 0x10;
@@ -50,7 +52,7 @@ void *sample_device_c::query_interface(const iid &asked)
 
 void sample_device_c::init(orvex_kernel_i *)
 {
-    subscribe_messages(this, {MSG_DEVICE_CONNECTED});
+    subscribe_messages(this, {MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED});
     open_device();
 }
 
@@ -117,9 +119,14 @@ void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
     QDataStream stream(payload);
     qint16 vendor = 0, product = 0;
     stream >> vendor >> product;
-    if (msg_id == MSG_DEVICE_CONNECTED && u16(vendor) == m_vendor_id && u16(product) == m_product_id) {
+    if (u16(vendor) != m_vendor_id || u16(product) != m_product_id)
+        return;
+    if (msg_id == MSG_DEVICE_CONNECTED) {
         close_device();
         open_device();
+    } else if (msg_id == MSG_DEVICE_DISCONNECTED) {
+        // The device's page has nothing left to show.
+        post_message_value(MSG_MODULE_PAGE_CLOSED, qint16(m_type));
     }
 }
 
@@ -136,6 +143,18 @@ void sample_device_c::show(QWidget *container, u16)
     m_page->show();
 }
 
+void sample_device_c::bookmarks(QList<module_bookmark> &out)
+{
+    out = {{bookmark_profiles, QStringLiteral(":/sample_module/bookmarks/profiles.png")},
+           {bookmark_lighting, QStringLiteral(":/sample_module/bookmarks/lighting.png")}};
+}
+
+void sample_device_c::select_bookmark(u16 bookmark)
+{
+    if (m_page)
+        m_page->setProperty("bookmark", bookmark);
+}
+
 void sample_device_c::hide()
 {
     if (m_page)
@@ -150,6 +169,11 @@ void sample_device_c::info_rows(QList<module_info_row> &out)
 
 bool sample_device_c::get(QString key, QByteArray &out)
 {
+    if (key == QLatin1String("BookmarkTooltips")) {
+        out = make_payload(QMap<quint16, QString>{{bookmark_profiles, QStringLiteral("profiles")},
+                                                  {bookmark_lighting, QStringLiteral("lighting")}});
+        return true;
+    }
     if (key == QLatin1String("ModuleStatusImage")) {
         QMap<qint16, QString> images;
         out = make_payload(images);

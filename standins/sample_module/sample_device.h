@@ -6,6 +6,7 @@
 #include "shared/hid_api.h"
 
 #include <QObject>
+#include <QPointer>
 #include <atomic>
 #include <thread>
 
@@ -34,10 +35,10 @@ public:
     profile_mgr_owner_i *profile_owner() override { return this; }
     void init(orvex_kernel_i *kernel) override;
     void show(QWidget *container, u16 page) override;
-    void select_bookmark(u16) override {}
+    void select_bookmark(u16 bookmark) override;
     void hide() override;
     QWidget *tile() override { return nullptr; }
-    void bookmarks(QList<module_bookmark> &out) override { out.clear(); }
+    void bookmarks(QList<module_bookmark> &out) override;
     void start_update() override {}
 
     // module_ui_i
@@ -94,5 +95,6 @@ private:
     std::atomic<bool> m_reader_done{true};
     std::atomic<int> m_battery{0};
     int m_profile = 0;
+    // The page lives in the main window while shown and may go with it.
     QPointer<QWidget> m_page;
 };

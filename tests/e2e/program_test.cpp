@@ -1,4 +1,5 @@
 // The main program as a user starts it: one instance, the tray, the hand-over and the stop.
+#include "rig/desktop.h"
 #include "rig/files.h"
 #include "rig/program.h"
 #include "rig/wait.h"
@@ -46,9 +47,10 @@ QStringList logged_in_order(const QStringList &lines)
 }
 
 /// Starts the program in the tray and waits until its server listens.
-bool start_in_tray(rig::program &orvex, int start_number = 1, const QString &folder = QStringLiteral(ORVEX_APP_DIR))
+bool start_in_tray(rig::program &orvex, int start_number = 1, const QString &folder = QStringLiteral(ORVEX_APP_DIR),
+                   const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
-    return orvex.start(program_path(folder), {QStringLiteral(" 0")}) &&
+    return orvex.start(program_path(folder), {QStringLiteral(" 0")}, environment) &&
            rig::wait_until([&] { return logged(QStringLiteral("Orvex kernel start"), start_number); }) &&
            rig::wait_until([] { return QDir(setting_dir()).exists(QStringLiteral("ORVEX.ini")); }) &&
            rig::wait_until(
@@ -62,6 +64,15 @@ QString server_name()
         .toString();
 }
 
+/// The visible windows of the main window on the current display.
+QStringList main_windows()
+{
+    return rig::desktop_tool(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                              QStringLiteral("^Kelvane Orvex II$")})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
 const QStringList stop_lines = {QStringLiteral("Stop Kelvane device service process finish"),
                                 QStringLiteral("Release updater log finish"), QStringLiteral("Orvex kernel end")};
 
@@ -69,14 +80,20 @@ const QStringList stop_lines = {QStringLiteral("Stop Kelvane device service proc
 
 TEST(program, stays_in_the_tray_hands_over_to_a_second_start_and_survives_being_killed)
 {
+    rig::virtual_desktop desktop;
+    ASSERT_TRUE(desktop.ready());
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     rig::program orvex;
-    ASSERT_TRUE(start_in_tray(orvex));
-    EXPECT_FALSE(logged(QStringLiteral("Show main window."))) << "an argument keeps the window closed";
+    ASSERT_TRUE(start_in_tray(orvex, 1, QStringLiteral(ORVEX_APP_DIR), environment));
+    EXPECT_TRUE(main_windows().isEmpty()) << "an argument keeps the window closed";
 
     QString output;
     EXPECT_EQ(rig::run(program_path(), {}, &output), 0) << output.toStdString();
-    ASSERT_TRUE(rig::wait_until([] { return logged(QStringLiteral("Show main window.")); }));
+    ASSERT_TRUE(rig::wait_until([] { return main_windows().size() == 1; }));
     EXPECT_TRUE(logged(QStringLiteral("Ready to open Orvex II UI.")));
+    EXPECT_EQ(rig::run(program_path(), {}, &output), 0) << output.toStdString();
+    EXPECT_EQ(main_windows().size(), 1) << "a further start shows the same window";
 
     orvex.kill();
     rig::program again;

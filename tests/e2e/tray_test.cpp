@@ -1,11 +1,14 @@
 // The program in a real tray on the virtual desktop.
 #include "rig/desktop.h"
+#include "rig/device_simulator.h"
 #include "rig/files.h"
 #include "rig/program.h"
 #include "rig/wait.h"
 #include "shared/paths.h"
 
 #include <QDir>
+#include <QImage>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +26,53 @@ QString tray_icon_window(qint64 pid)
                           {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid)})
             .split(u'\n', Qt::SkipEmptyParts);
     return windows.isEmpty() ? QString() : windows.first();
+}
+
+QRect window_geometry(const QString &window)
+{
+    QMap<QString, int> values;
+    const QString shell = rig::desktop_tool(QStringLiteral("xdotool"),
+                                            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    for (const QString &line : shell.split(u'\n', Qt::SkipEmptyParts))
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    return {values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")), values.value(QStringLiteral("WIDTH")),
+            values.value(QStringLiteral("HEIGHT"))};
+}
+
+QStringList main_windows()
+{
+    return rig::desktop_tool(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                              QStringLiteral("^Kelvane Orvex II$")})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+/// Saves a screenshot once the window has that size and its content's dark ground is painted.
+bool painted_at_size(const rig::virtual_desktop &desktop, const QString &window, const QSize &size, const QString &name)
+{
+    return rig::wait_until([&] {
+        const QRect geometry = window_geometry(window);
+        if (geometry.size() != size)
+            return false;
+        const QImage shot(desktop.screenshot(name));
+        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + QPoint(400, 300)) == QColor(0x12, 0x15, 0x1A);
+    });
+}
+
+/// Opens the plug-in manager's page from the side bar's lowest button; it covers the content.
+void open_manager_page(const rig::virtual_desktop &desktop, const QString &window)
+{
+    const QRect geometry = window_geometry(window);
+    const QPoint button(24, geometry.height() - 48 - 26);
+    rig::desktop_tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(button.x()),
+                       QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")});
+    QImage shot;
+    EXPECT_TRUE(rig::wait_until([&] {
+        shot = QImage(desktop.screenshot(QStringLiteral("main_window_plugin_manager")));
+        // Dark where the headset's tile was.
+        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + QPoint(150, 520)) == QColor(0x12, 0x15, 0x1A);
+    })) << "the manager's page covers the content";
 }
 
 } // namespace
@@ -44,7 +94,67 @@ TEST(tray, a_double_click_on_the_icon_opens_the_main_window)
                       {QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("8"),
                        QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                        QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
-    EXPECT_TRUE(rig::wait_until([] { return program_log_text().contains(QStringLiteral("Show main window.")); }));
+    QStringList windows;
+    ASSERT_TRUE(rig::wait_until([&] {
+        windows = rig::desktop_tool(QStringLiteral("xdotool"),
+                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--name"), QStringLiteral("^Kelvane Orvex II$")})
+                      .split(u'\n', Qt::SkipEmptyParts);
+        return windows.size() == 1;
+    }));
+    EXPECT_TRUE(painted_at_size(desktop, windows.first(), QSize(1200, 768), QStringLiteral("main_window_default")));
+    rig::desktop_tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowsize"), windows.first(), QStringLiteral("1000"), QStringLiteral("600")});
+    EXPECT_TRUE(painted_at_size(desktop, windows.first(), QSize(1024, 768), QStringLiteral("main_window_minimum")))
+        << "no smaller than its minimum";
+    ASSERT_TRUE(orvex.terminate());
+    EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
+}
+
+TEST(main_window, shows_a_tile_for_each_simulated_device)
+{
+    rig::virtual_desktop desktop;
+    ASSERT_TRUE(desktop.ready());
+    const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("devices.sock"));
+    rig::device_simulator simulator(socket.toStdString());
+    ASSERT_TRUE(simulator.listening());
+    for (const char *device : {"mouse", "keyboard", "headset"})
+        ASSERT_TRUE(simulator.plug(device)) << device;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("ORVEX_SIMULATED_DEVICES"), socket);
+    rig::program orvex;
+    ASSERT_TRUE(orvex.start(QStringLiteral(ORVEX_APP_DIR "/Kelvane Orvex II"), {}, environment));
+    QStringList windows;
+    ASSERT_TRUE(rig::wait_until([&] { return (windows = main_windows()).size() == 1; }));
+    const QColor card(0x1A, 0x1F, 0x26);
+    QImage shot;
+    const QPoint keyboard_tile(700, 150), headset_tile(150, 520);
+    const auto shows_tiles = [&](const QString &name) {
+        const QRect geometry = window_geometry(windows.first());
+        shot = QImage(desktop.screenshot(name));
+        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + keyboard_tile) == card &&
+               shot.pixelColor(geometry.topLeft() + headset_tile) == card;
+    };
+    // The tiles follow the modules' loading: two in the first row, the third below.
+    ASSERT_TRUE(rig::wait_until([&] { return shows_tiles(QStringLiteral("main_window_three_devices")); }));
+
+    rig::desktop_tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), windows.first(),
+                       QString::number(keyboard_tile.x()), QString::number(keyboard_tile.y()), QStringLiteral("click"),
+                       QStringLiteral("1")});
+    EXPECT_TRUE(rig::wait_until([&] {
+        const QRect geometry = window_geometry(windows.first());
+        shot = QImage(desktop.screenshot(QStringLiteral("main_window_device_page")));
+        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + headset_tile) != card;
+    })) << "the tile opens its device's page";
+    ASSERT_TRUE(simulator.unplug("keyboard"));
+    EXPECT_TRUE(rig::wait_until([&] {
+        const QRect geometry = window_geometry(windows.first());
+        shot = QImage(desktop.screenshot(QStringLiteral("main_window_after_unplug")));
+        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + headset_tile) == card;
+    })) << "unplugging the shown device returns to the main page";
+    open_manager_page(desktop, windows.first());
     ASSERT_TRUE(orvex.terminate());
     EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
 }

@@ -5,6 +5,7 @@
 #include "shared/local_server.h"
 #include "shared/message_ids.h"
 
+#include <QAbstractButton>
 #include <QLocalSocket>
 
 namespace {
@@ -29,7 +30,26 @@ TEST_F(plugin_mgr, loads_the_plugins_of_its_folder_from_the_event_loop)
     EXPECT_EQ(service<plugin_mgr_i>()->plugin_ids(), QList<u16>{5});
     QByteArray available;
     ASSERT_TRUE(query<generic_usage_i>(service<plugin_mgr_i>())->get(QStringLiteral("Available"), available));
-    EXPECT_EQ(available, make_payload(false)) << "the manager has no page of its own to offer";
+    EXPECT_EQ(available, make_payload(true));
+}
+
+TEST_F(plugin_mgr, its_page_covers_the_main_window_once_opened_from_the_side_bar)
+{
+    service<plugin_mgr_i>()->show_manager_page(); // no window: nothing to cover
+    kernel->show_main_window();
+    QWidget *content = kernel->module_content_widget();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->findChild<QWidget *>(QStringLiteral("plugin_manager_page")), nullptr);
+    auto *controls = kernel->main_form()->findChild<QWidget *>(QStringLiteral("wg_controls"));
+    auto buttons = controls->findChildren<QAbstractButton *>();
+    ASSERT_EQ(buttons.size(), 1) << "the manager's button";
+    EXPECT_EQ(controls->height(), 52);
+    buttons.first()->click();
+    buttons.first()->click();
+    auto pages = content->findChildren<QWidget *>(QStringLiteral("plugin_manager_page"));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages.first()->geometry(), content->rect());
+    kernel->close_main_window();
 }
 
 TEST_F(plugin_mgr, the_device_service_reports_reach_their_receivers)

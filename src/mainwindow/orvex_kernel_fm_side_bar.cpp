@@ -1,0 +1,128 @@
+// The side bar's buttons of the plug-in manager and the plug-ins.
+#include "mainwindow/orvex_kernel_fm.h"
+#include "shared/services.h"
+#include "widgets/buttons/zorvik_colorize_button.h"
+
+#include <QDataStream>
+
+namespace {
+
+constexpr int button_width = 48;
+constexpr int button_height = 52;
+const QColor normal_colour(255, 255, 255, 153);
+const QColor hovered_colour(255, 255, 255, 255);
+const char plugin_id_property[] = "PluginID";
+
+template <class T>
+bool read(QByteArray &bytes, T &value)
+{
+    QDataStream stream(&bytes, QIODevice::ReadOnly);
+    stream >> value;
+    return stream.status() == QDataStream::Ok;
+}
+
+QString plugin_name(plugin_i *plugin)
+{
+    QByteArray answer;
+    QString name;
+    return plugin->get(QStringLiteral("Name"), answer) && read(answer, name) ? to_title_case(name) : QString();
+}
+
+} // namespace
+
+plugin_mgr_i *orvex_kernel_fm_c::plugin_mgr() const
+{
+    auto *owner = query<plugin_mgr_owner_i>(m_kernel);
+    return owner ? owner->plugin_mgr() : nullptr;
+}
+
+zorvik_colorize_button_c *orvex_kernel_fm_c::make_side_bar_button(int y, const QString &icon)
+{
+    auto *button = new zorvik_colorize_button_c(m_controls);
+    button->setGeometry(0, y, button_width, button_height);
+    button->setFixedSize(button_width, button_height);
+    button->set_pixmap(QPixmap(icon));
+    button->set_normal_color(normal_colour);
+    button->set_hover_color(hovered_colour);
+    button->set_select_color(hovered_colour);
+    button->set_icon_align_style(0);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->show();
+    return button;
+}
+
+void orvex_kernel_fm_c::build_side_bar()
+{
+    // The settings window adds its pages' buttons once it exists; the plug-ins' come regardless.
+    for (auto *button : m_controls->findChildren<zorvik_colorize_button_c *>(Qt::FindDirectChildrenOnly)) {
+        button->setParent(nullptr);
+        delete button;
+    }
+    int y = 0;
+    auto *plugins = plugin_mgr();
+    if (auto *manager = query<generic_usage_i>(plugins)) {
+        QByteArray answer;
+        bool available = false;
+        if (manager->get(QStringLiteral("Available"), answer) && read(answer, available) && available) {
+            QByteArray icon, name;
+            QString icon_path, tooltip;
+            if (manager->get(QStringLiteral("ToolBarIcon"), icon))
+                read(icon, icon_path);
+            auto *button = make_side_bar_button(y, icon_path);
+            if (manager->get(QStringLiteral("Name"), name) && read(name, tooltip))
+                button->setToolTip(tooltip);
+            connect(button, &QAbstractButton::clicked, this, &orvex_kernel_fm_c::plugin_mgr_button_clicked);
+            y += button_height;
+        }
+        QList<plugin_i *> list;
+        plugins->plugins(list);
+        for (plugin_i *plugin : std::as_const(list)) {
+            QByteArray unused, icon;
+            QString icon_path;
+            if (!plugin || !plugin->get(QStringLiteral("Available"), unused) ||
+                !plugin->get(QStringLiteral("ToolBarIcon"), icon))
+                continue;
+            read(icon, icon_path);
+            auto *button = make_side_bar_button(y, icon_path);
+            button->setToolTip(plugin_name(plugin));
+            button->setProperty(plugin_id_property, int(plugin->plugin_id()));
+            connect(button, &QAbstractButton::clicked, this, &orvex_kernel_fm_c::plugin_button_clicked);
+            y += button_height;
+        }
+    }
+    m_controls->setFixedHeight(y);
+}
+
+void orvex_kernel_fm_c::plugin_mgr_button_clicked()
+{
+    if (auto *plugins = plugin_mgr())
+        plugins->show_manager_page();
+}
+
+void orvex_kernel_fm_c::plugin_button_clicked()
+{
+    bool numeric = false;
+    const int id = sender() ? sender()->property(plugin_id_property).toInt(&numeric) : 0;
+    auto *plugins = plugin_mgr();
+    plugin_i *chosen = numeric && plugins ? plugins->plugin(u16(id)) : nullptr;
+    if (!chosen)
+        return;
+    QList<plugin_i *> list;
+    plugins->plugins(list);
+    for (plugin_i *plugin : std::as_const(list))
+        if (plugin && plugin != chosen)
+            plugin->close_page();
+    chosen->show_page();
+}
+
+void orvex_kernel_fm_c::close_plugin_pages()
+{
+    auto *plugins = plugin_mgr();
+    if (!plugins)
+        return;
+    QList<plugin_i *> list;
+    plugins->plugins(list);
+    for (plugin_i *plugin : std::as_const(list))
+        if (plugin)
+            plugin->close_page();
+}

@@ -1,0 +1,186 @@
+// The device tiles of the main page over a stand-in module manager.
+#include "kernel/kernel_fixture.h"
+#include "mainwindow/tiles/module_layoutor.h"
+#include "mainwindow/tiles/no_device.h"
+#include "rig/wait.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <map>
+
+namespace {
+
+using cell = module_layoutor_c::cell;
+
+class fake_tile : public QWidget, public module_tile_i {
+public:
+    fake_tile(u16 type, u8 kind) : m_type(type), m_kind(kind) {}
+    void *query_interface(const iid &asked) override { return answer_query<module_tile_i>(this, asked); }
+    // The module keeps its tile: releasing it only lets it go.
+    void release() override { ++released; }
+    void init(u16, u32) override {}
+    void attach_to(QWidget *placeholder) override { setParent(placeholder), show(); }
+    QWidget *widget() override { return this; }
+    u16 product_type() override { return m_type; }
+    u8 tile_kind() override { return m_kind; }
+
+    int released = 0;
+    u16 m_type;
+    u8 m_kind;
+};
+
+class fake_module : public device_module_i {
+public:
+    fake_module(u16 type, u8 kind) : m_type(type), m_tile(new fake_tile(type, kind)) {}
+    void *query_interface(const iid &asked) override { return answer_query<device_module_i>(this, asked); }
+    void release() override {}
+    void name(QString &out) override { out = QString::number(m_type); }
+    u16 type() override { return m_type; }
+    u16 module_state() override { return 0; }
+    profile_mgr_owner_i *profile_owner() override { return nullptr; }
+    void init(orvex_kernel_i *) override {}
+    void show(QWidget *, u16) override {}
+    void select_bookmark(u16) override {}
+    void hide() override {}
+    QWidget *tile() override { return m_tile; }
+    void bookmarks(QList<module_bookmark> &) override {}
+    void start_update() override {}
+
+    u16 m_type;
+    QPointer<fake_tile> m_tile;
+};
+
+class fake_modules : public module_mgr_i {
+public:
+    void *query_interface(const iid &asked) override { return answer_query<module_mgr_i>(this, asked); }
+    void release() override {}
+    void init() override {}
+    void load_module(u16) override {}
+    void unload_module(u16) override {}
+    void set_define_value(u16, u16) override {}
+    void remove_define_value(u16) override {}
+    u16 module_count() override { return u16(modules.size()); }
+    device_module_i *module_at(u16 index) override { return std::next(modules.begin(), index)->second.get(); }
+    device_module_i *find_module(u16 type) override
+    {
+        auto found = modules.find(type);
+        return found == modules.end() ? nullptr : found->second.get();
+    }
+    device_module_i *active_module() override { return nullptr; }
+    dravel_coordinator_i *dravel_coordinator() override { return nullptr; }
+    QList<u16> available_types() override { return {}; }
+    QList<u16> loaded_types() override
+    {
+        QList<u16> types;
+        for (const auto &[type, module] : modules)
+            types.append(type);
+        return types;
+    }
+    QList<u16> missing_module_types() override { return {}; }
+    void set_active_module(device_module_i *) override {}
+    void set_active_type(u16) override {}
+
+    void plug(u16 type, u8 kind) { modules[type] = std::make_unique<fake_module>(type, kind); }
+    std::map<u16, std::unique_ptr<fake_module>> modules;
+};
+
+// The simulated mouse, keyboard and headset of the product database: each its own family.
+constexpr u16 mouse = 301, keyboard = 302, headset = 303;
+
+class tile_layout : public kernel_fixture {
+protected:
+    QWidget container;
+    fake_modules modules;
+};
+
+} // namespace
+
+TEST(tile_arrangement, follows_the_counts_of_each_kind)
+{
+    struct row {
+        QList<u8> kinds;
+        QList<cell> cells;
+    };
+    const row rows[] = {
+        {{2}, {{0, 0, -1, -1}}},
+        {{3}, {{0, 0, -1, -1}}},
+        {{2, 1}, {{0, 0}, {0, 1}}},
+        {{1, 2}, {{0, 1}, {0, 0}}},
+        {{2, 2}, {{0, 0}, {1, 0}}},
+        {{1, 1}, {{0, 0}, {0, 1}}},
+        {{1, 2, 1, 1}, {{0, 0}, {1, 0, 1, -1}, {0, 1}, {0, 2}}},
+        {{1, 1, 1, 1, 2}, {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {1, 0, 1, 2}}},
+        {{1, 1, 1, 1, 1}, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}},
+        {{3, 1}, {{0, 0}, {0, 1}}},
+        {{}, {}},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(module_layoutor_c::arrangement(r.kinds), r.cells) << r.kinds.size();
+}
+
+TEST_F(tile_layout, shows_the_no_device_page_until_tiles_come_and_after_they_go)
+{
+    module_layoutor_c layoutor(&modules, &container);
+    layoutor.relayout();
+    ASSERT_NE(layoutor.no_device_page(), nullptr) << "also on a first start without devices";
+    EXPECT_EQ(layoutor.no_device_page()->parentWidget(), &container);
+    layoutor.relayout();
+    QPointer<no_device_fm_c> page = layoutor.no_device_page();
+
+    modules.plug(mouse, 1);
+    modules.plug(keyboard, 2);
+    layoutor.relayout();
+    EXPECT_TRUE(page.isNull());
+    ASSERT_EQ(layoutor.tiles().size(), 2);
+    EXPECT_EQ(layoutor.tiles()[0]->product_type(), mouse);
+    auto *grid = qobject_cast<QGridLayout *>(container.layout());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->columnStretch(0), 2) << "the keyboard's band takes two thirds";
+    QPointer<QWidget> old_place = layoutor.placeholder(0);
+
+    auto *keyboard_tile = modules.modules[keyboard]->m_tile.data();
+    layoutor.remove_panel(keyboard);
+    EXPECT_EQ(keyboard_tile->released, 1);
+    ASSERT_EQ(layoutor.tiles().size(), 1);
+    ASSERT_TRUE(rig::wait_until([&] { return old_place.isNull(); })) << "placeholders are not left behind";
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(layoutor.placeholder(0)), &row, &column, &rows, &columns);
+    EXPECT_EQ(columns, grid->columnCount()) << "the one tile left fills the area";
+
+    modules.modules.clear();
+    layoutor.relayout();
+    EXPECT_TRUE(layoutor.tiles().isEmpty());
+    EXPECT_NE(layoutor.no_device_page(), nullptr);
+}
+
+TEST_F(tile_layout, a_tile_that_deletes_itself_on_release_is_not_deleted_again)
+{
+    struct self_deleting : fake_tile {
+        using fake_tile::fake_tile;
+        void release() override { delete this; }
+    };
+    modules.plug(headset, 3);
+    delete modules.modules[headset]->m_tile.data();
+    auto *tile = new self_deleting(headset, 3);
+    modules.modules[headset]->m_tile = tile;
+    {
+        module_layoutor_c layoutor(&modules, &container);
+        layoutor.relayout();
+        ASSERT_EQ(layoutor.tiles().size(), 1);
+    }
+    EXPECT_TRUE(modules.modules[headset]->m_tile.isNull());
+}
+
+TEST(no_device_page, places_its_icons_and_attaches_once)
+{
+    no_device_fm_c page;
+    page.resize(686, 511);
+    page.show();
+    for (const auto &[name, x] : {std::pair{"wg_warning", 247}, {"wg_arrow", 295}, {"wg_disconnect", 343}})
+        EXPECT_EQ(page.findChild<QWidget *>(QLatin1String(name))->x(), x) << name;
+    QWidget container;
+    page.attach_to(&container);
+    page.attach_to(&container);
+    EXPECT_EQ(container.layout()->count(), 1);
+    page.setParent(nullptr);
+}
