@@ -5,6 +5,7 @@
 #include "rig/program.h"
 #include "rig/wait.h"
 #include "shared/paths.h"
+#include "shared/settings_file.h"
 
 #include <QDir>
 #include <QImage>
@@ -75,10 +76,17 @@ void open_manager_page(const rig::virtual_desktop &desktop, const QString &windo
     })) << "the manager's page covers the content";
 }
 
+/// The user closed the quick guide at an earlier start: it does not cover the window.
+void quick_guide_seen()
+{
+    ASSERT_TRUE(write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1));
+}
+
 } // namespace
 
 TEST(tray, a_double_click_on_the_icon_opens_the_main_window)
 {
+    quick_guide_seen();
     rig::virtual_desktop desktop(true);
     ASSERT_TRUE(desktop.ready());
     auto environment = QProcessEnvironment::systemEnvironment();
@@ -113,6 +121,7 @@ TEST(tray, a_double_click_on_the_icon_opens_the_main_window)
 
 TEST(main_window, shows_a_tile_for_each_simulated_device)
 {
+    quick_guide_seen();
     rig::virtual_desktop desktop;
     ASSERT_TRUE(desktop.ready());
     const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("devices.sock"));

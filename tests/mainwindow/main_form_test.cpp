@@ -16,6 +16,8 @@ namespace {
 
 class main_form : public kernel_fixture {
 protected:
+    main_form() : kernel_fixture(true) {}
+
     orvex_kernel_fm_c *open()
     {
         kernel->show_main_window();

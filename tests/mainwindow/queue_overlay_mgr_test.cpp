@@ -50,6 +50,8 @@ public:
 
 class overlay_queue : public kernel_fixture {
 protected:
+    overlay_queue() : kernel_fixture(true) {}
+
     void SetUp() override
     {
         kernel_fixture::SetUp();
