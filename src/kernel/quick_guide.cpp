@@ -1,7 +1,6 @@
 #include "kernel/quick_guide.h"
 
 #include "shared/kernel_access.h"
-#include "shared/overlay_interfaces.h"
 #include "shared/settings_file.h"
 
 namespace {
@@ -31,6 +30,8 @@ quick_guide_c::quick_guide_c(QString settings_path) : m_settings_path(std::move(
 
 quick_guide_c::~quick_guide_c()
 {
+    if (m_form)
+        m_form->set_owner(nullptr);
     delete m_form.data();
 }
 
@@ -38,12 +39,32 @@ bool quick_guide_c::queue_if_new(queue_overlay_mgr_i *queue)
 {
     qint32 closed = 0;
     read_settings_int(m_settings_path, tutorial_key, closed);
-    if (closed > 0 || m_form || !queue)
+    if (closed > 0 || m_queued || !queue)
         return false;
-    build();
-    queue->add_overlay(m_form);
+    m_queued = true;
+    queue->add_overlay(this);
     queue->show_next_overlay();
     return true;
+}
+
+void quick_guide_c::show_overlay()
+{
+    if (!m_form)
+        build();
+    m_form->set_owner(this);
+    m_form->show_overlay();
+}
+
+void quick_guide_c::close_overlay()
+{
+    if (m_form)
+        m_form->close_overlay();
+}
+
+void quick_guide_c::on_overlay_closed(queue_overlay_i *)
+{
+    if (m_queue)
+        m_queue->on_overlay_closed(this);
 }
 
 void quick_guide_c::build()

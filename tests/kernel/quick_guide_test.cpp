@@ -17,12 +17,26 @@ struct recording_queue : queue_overlay_mgr_i {
     void add_overlay(queue_overlay_i *overlay) override { queued.push_back(overlay); }
     void show_next_overlay() override
     {
-        if (!queued.empty())
+        if (!queued.empty() && main_window_open)
             queued.back()->show_overlay();
     }
     std::vector<queue_overlay_i *> queued;
+    bool main_window_open = true;
 };
 
+}
+
+TEST(quick_guide, builds_its_form_only_when_its_turn_comes)
+{
+    recording_queue queue;
+    queue.main_window_open = false;
+    quick_guide_c guide(setting_dir() + QStringLiteral("OrvexSettings.ini"));
+    ASSERT_TRUE(guide.queue_if_new(&queue));
+    EXPECT_EQ(guide.form(), nullptr) << "a start in the tray builds no form";
+    queue.main_window_open = true;
+    queue.show_next_overlay();
+    ASSERT_NE(guide.form(), nullptr);
+    EXPECT_EQ(guide.form()->paging().page_count(), 4) << "built with its pages when shown";
 }
 
 TEST(quick_guide, is_queued_until_it_was_closed_once)
