@@ -8,11 +8,8 @@
 
 namespace platform {
 
-/// One top-level collection of a present HID device. A device interface may hold several.
-struct hid_collection {
-    /// Opens this collection; carries "vid_", "pid_", "&mi_" and, when the interface holds more
-    /// than one collection, "&col" pieces.
-    std::string path;
+/// What names a HID interface, whichever source lists it.
+struct hid_identity {
     std::uint16_t vendor_id = 0;
     std::uint16_t product_id = 0;
     std::uint16_t release_number = 0;
@@ -20,11 +17,18 @@ struct hid_collection {
     std::string serial_number; ///< UTF-8, empty when the device has none
     std::string manufacturer;
     std::string product;
-    std::uint16_t usage_page = 0;
-    std::uint16_t usage = 0;
     /// The physical device that the interface belongs to, as 36 lower-case characters; empty
     /// when unknown.
     std::string container_id;
+};
+
+/// One top-level collection of a present HID device. A device interface may hold several.
+struct hid_collection : hid_identity {
+    /// Opens this collection; carries "vid_", "pid_", "&mi_" and, when the interface holds more
+    /// than one collection, "&col" pieces.
+    std::string path;
+    std::uint16_t usage_page = 0;
+    std::uint16_t usage = 0;
     /// Longest report of each kind in bytes, a leading report id included when ids are used.
     std::size_t input_report_length = 0;
     std::size_t output_report_length = 0;

@@ -52,15 +52,8 @@ std::string interface_path(const std::string &node, std::uint16_t vendor_id, std
 std::vector<hid_collection> collections_of(const hid_node &node)
 {
     hid_collection base;
+    static_cast<hid_identity &>(base) = node;
     base.path = interface_path(node.node, node.vendor_id, node.product_id, node.interface_number);
-    base.vendor_id = node.vendor_id;
-    base.product_id = node.product_id;
-    base.release_number = node.release_number;
-    base.interface_number = node.interface_number;
-    base.serial_number = node.serial_number;
-    base.manufacturer = node.manufacturer;
-    base.product = node.product;
-    base.container_id = node.container_id;
 
     const auto parsed = parse_report_descriptor(node.descriptor.data(), node.descriptor.size());
     if (!parsed)

@@ -9,16 +9,8 @@
 namespace platform::hid {
 
 /// One HID interface as a back end finds it.
-struct hid_node {
+struct hid_node : hid_identity {
     std::string node; ///< what the back end opens
-    std::uint16_t vendor_id = 0;
-    std::uint16_t product_id = 0;
-    std::uint16_t release_number = 0;
-    int interface_number = -1;
-    std::string serial_number;
-    std::string manufacturer;
-    std::string product;
-    std::string container_id;
     std::vector<std::uint8_t> descriptor;
 };
 

@@ -12,15 +12,8 @@ constexpr const char *node_prefix = "sim:";
 hid::hid_node as_hid_node(const node_record &record)
 {
     hid::hid_node node;
+    static_cast<hid_identity &>(node) = record;
     node.node = node_prefix + std::to_string(record.id);
-    node.vendor_id = record.vendor_id;
-    node.product_id = record.product_id;
-    node.release_number = record.release_number;
-    node.interface_number = record.interface_number;
-    node.serial_number = record.serial_number;
-    node.manufacturer = record.manufacturer;
-    node.product = record.product;
-    node.container_id = record.container_id;
     node.descriptor = record.descriptor;
     return node;
 }

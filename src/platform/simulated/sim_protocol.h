@@ -1,6 +1,8 @@
 #pragma once
 // The frames between the simulated back end and the device simulator. One frame is one packet
 // of a SOCK_SEQPACKET connection; the first frame of a connection says what it is for.
+#include "platform/hid_devices.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,17 +32,9 @@ enum class frame : std::uint8_t {
 /// Kinds of node, as `device_class` numbers them.
 enum class node_kind : std::uint8_t { hid = 0, usb_device = 1, serial_port = 2 };
 
-struct node_record {
+struct node_record : hid_identity {
     node_kind kind = node_kind::hid;
     std::uint32_t id = 0;
-    std::uint16_t vendor_id = 0;
-    std::uint16_t product_id = 0;
-    std::uint16_t release_number = 0;
-    std::int32_t interface_number = -1;
-    std::string serial_number;
-    std::string manufacturer;
-    std::string product;
-    std::string container_id;
     std::string port_name;
     std::uint16_t hub_vendor_id = 0; ///< the hub that the device sits below; 0 when none
     std::uint16_t hub_product_id = 0;
