@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QWidget>
 
-
 /// Keeps the notifications of the run and counts those not yet seen; its panel shows them over
 /// the main window. Taking a notification's action posts its message id with its data.
 class notification_center_c final : public notification_center_i {
