@@ -83,19 +83,14 @@ void faq_c::on_lookup_host_finish()
 {
     m_connection->write_log(prefix + QStringLiteral("Ready request FAQ datas."));
     const QByteArray json = QJsonDocument(build_faq_request_json()).toJson(QJsonDocument::Compact);
-    const QByteArray body = m_connection->encrypt_body(json);
-    if (body.isEmpty()) {
-        m_connection->write_log(prefix + QStringLiteral("No usable AES key: nothing is sent."));
+    const QByteArray body = m_connection->encrypt_or_refuse(json, prefix);
+    if (body.isEmpty())
         return;
-    }
-    const header_list headers{{"accept-version", "1"},
-                              {"accept-key", m_connection->environment().server.api_key.toUtf8()},
-                              {"Content-Type", "text/plain"},
-                              {"accept-iv", m_connection->iv_header()}};
+    header_list headers = m_connection->key_headers("accept-version", "accept-key");
+    headers.append({{"Content-Type", "text/plain"}, {"accept-iv", m_connection->iv_header()}});
     QNetworkReply *reply = m_connection->network()->post(m_connection->request(m_connection->url(), headers), body);
     m_connection->write_log(prefix + QStringLiteral("Send encode json = %1").arg(QString::fromUtf8(json)));
-    if (reply->error() != QNetworkReply::NoError)
-        m_connection->write_log(prefix + QStringLiteral("request error = ") + reply->errorString());
+    m_connection->note_posted(reply, prefix);
 }
 
 void faq_c::server_reply_finish(QNetworkReply *f_reply)

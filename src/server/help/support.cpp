@@ -375,22 +375,18 @@ void support_c::on_lookup_host_finish()
 {
     m_connection->write_log(prefix + QStringLiteral("Ready request support datas."));
     const QByteArray json = QJsonDocument(build_form_json()).toJson(QJsonDocument::Compact);
-    const QByteArray encrypted = m_connection->encrypt_body(json);
+    const QByteArray encrypted = m_connection->encrypt_or_refuse(json, prefix);
     if (encrypted.isEmpty()) {
-        m_connection->write_log(prefix + QStringLiteral("No usable AES key: nothing is sent."));
         end_attempt();
         return;
     }
-    const header_list headers{{"accept-version", "1"},
-                              {"accept-key", m_connection->environment().server.api_key.toUtf8()},
-                              {"accept-aes", "true"},
-                              {"accept-iv", m_connection->iv_header()}};
+    header_list headers = m_connection->key_headers("accept-version", "accept-key");
+    headers.append({{"accept-aes", "true"}, {"accept-iv", m_connection->iv_header()}});
     QHttpMultiPart *form = build_form(encrypted);
     QNetworkReply *reply = m_connection->network()->post(m_connection->request(m_connection->url(), headers), form);
     form->setParent(reply);
     m_connection->write_log(prefix + QStringLiteral("Send encode json = %1").arg(QString::fromUtf8(json)));
-    if (reply->error() != QNetworkReply::NoError)
-        m_connection->write_log(prefix + QStringLiteral("request error = ") + reply->errorString());
+    m_connection->note_posted(reply, prefix);
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
         m_connection->write_log(prefix + QStringLiteral("Sending data... Total : %1, Sent : %2").arg(total).arg(sent));
     });

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -154,6 +155,69 @@ TEST_F(support, without_a_host_the_attempt_ends_at_once)
     support_c offline(nullptr);
     offline.send(301, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), {}, false);
     EXPECT_FALSE(offline.is_busy());
+}
+
+} // namespace
+
+namespace {
+
+/// An application folder whose own archiver is the given shell script.
+class own_archiver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(help_server().ready());
+        help_server().set_routes({});
+        help_server().clear_requests();
+        help_server().write_deployment(rig::test_api_key(), rig::test_aes_key());
+        help_server().route(QStringLiteral("POST"), form_en, QJsonObject{{QStringLiteral("body"), "{}"}});
+        QFile::remove(support_c::archive_path());
+    }
+    void TearDown() override
+    {
+        override_application_dir({});
+        qunsetenv("ORVEX_DEPLOYMENT");
+    }
+    void install(const QByteArray &script)
+    {
+        const QString path = m_app.path() + QStringLiteral("/7-Zip/7za");
+        ASSERT_TRUE(rig::write_file(path, "#!/bin/sh\n" + script));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        override_application_dir(m_app.path() + u'/');
+        ASSERT_EQ(support_c::archiver(), path);
+    }
+
+    QTemporaryDir m_app;
+};
+
+TEST_F(own_archiver, a_failed_packing_keeps_the_dumps_and_sends_no_archive)
+{
+    install("echo 'ERROR: no space'\nexit 2\n");
+    const QString dump = data_dir() + QStringLiteral("dmp/crash.dmp");
+    rig::write_file(dump, "MDMP");
+    support_c client(nullptr);
+    client.send(301, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), {}, true);
+    ASSERT_TRUE(rig::wait_until([&] { return !help_server().requests(form_en).isEmpty() && !client.is_busy(); }));
+    const auto request = help_server().requests(form_en).first();
+    EXPECT_FALSE(request.named_part(QStringLiteral("Data")).plain.isEmpty());
+    EXPECT_TRUE(request.named_part(QStringLiteral("Log")).name.isEmpty());
+    EXPECT_TRUE(QFile::exists(dump));
+    EXPECT_FALSE(QDir(support_c::staging_dir()).exists());
+    QFile::remove(dump);
+}
+
+TEST_F(own_archiver, the_client_going_ends_its_archiver)
+{
+    const QString mark = m_app.path() + QStringLiteral("/pid");
+    install("echo $$ > '" + mark.toUtf8() + "'\nexec sleep 600\n");
+    auto client = std::make_unique<support_c>(nullptr);
+    client->send(301, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), {}, true);
+    ASSERT_TRUE(rig::wait_until([&] { return !rig::read_file(mark).trimmed().isEmpty(); }));
+    const QString process = QStringLiteral("/proc/") + QString::fromLatin1(rig::read_file(mark).trimmed());
+    ASSERT_TRUE(QFileInfo::exists(process));
+    client.reset();
+    EXPECT_FALSE(QFileInfo::exists(process));
+    EXPECT_TRUE(help_server().requests(form_en).isEmpty());
 }
 
 } // namespace
