@@ -97,6 +97,9 @@ public:
         QList<u16> types;
         for (const auto &[type, module] : modules)
             types.append(type);
+        for (u16 type : without_module)
+            if (!types.contains(type))
+                types.append(type);
         return types;
     }
     QList<u16> missing_module_types() override { return {}; }
@@ -105,4 +108,6 @@ public:
 
     void plug(u16 type, u8 kind) { modules[type] = std::make_unique<fake_module>(type, kind); }
     std::map<u16, std::unique_ptr<fake_module>> modules;
+    /// Connected types whose module has not loaded (yet).
+    QList<u16> without_module;
 };

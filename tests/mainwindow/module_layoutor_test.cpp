@@ -100,6 +100,23 @@ TEST_F(tile_layout, a_tile_that_deletes_itself_on_release_is_not_deleted_again)
     EXPECT_TRUE(modules.modules[headset]->m_tile.isNull());
 }
 
+TEST_F(tile_layout, a_generic_tile_gives_way_to_the_module_s_own)
+{
+    modules.without_module = {headset};
+    module_layoutor_c layoutor(&modules, &container);
+    layoutor.relayout();
+    ASSERT_EQ(layoutor.tiles().size(), 1);
+    QPointer<QWidget> generic = layoutor.tiles()[0]->widget();
+    EXPECT_EQ(dynamic_cast<fake_tile *>(layoutor.tiles()[0]), nullptr) << "the generic tile while no module is there";
+    EXPECT_EQ(layoutor.tiles()[0]->product_type(), headset);
+
+    modules.plug(headset, 3);
+    layoutor.relayout();
+    ASSERT_EQ(layoutor.tiles().size(), 1);
+    EXPECT_EQ(layoutor.tiles()[0], modules.modules[headset]->m_tile.data());
+    ASSERT_TRUE(rig::wait_until([&] { return generic.isNull(); }));
+}
+
 TEST(no_device_page, places_its_icons_and_attaches_once)
 {
     no_device_fm_c page;
