@@ -2,10 +2,12 @@
 #include "kernel/kernel_fixture.h"
 #include "mainwindow/fake_modules.h"
 #include "mainwindow/orvex_kernel_fm.h"
+#include "mainwindow/title_bar/notify_center_btn.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "shared/message_ids.h"
 #include "widgets/tabs/zorvik_tab.h"
+#include "widgets/tooltips/mini_tooltip.h"
 
 #include <QStackedWidget>
 
@@ -112,4 +114,26 @@ TEST_F(device_pages, follow_the_messages_of_the_modules)
     post_message(MSG_MODULE_PAGE_CLOSED, make_payload(qint16(keyboard)));
     ASSERT_TRUE(rig::wait_until([&] { return form->shown_device_type() == 0; }));
     EXPECT_EQ(page(), QStringLiteral("tab_layout_widget"));
+}
+
+TEST_F(device_pages, a_busy_module_holds_the_window_open)
+{
+    auto *close = form->findChild<QWidget *>(QStringLiteral("btn_close"));
+    rig::message_recorder seen({MSG_MODULE_REQUEST});
+    for (const u16 state : {6, 1, 6, 0}) {
+        module(keyboard).state = state;
+        const int before = seen.count(MSG_MODULE_REQUEST);
+        post_message(MSG_MODULE_REQUEST);
+        ASSERT_TRUE(rig::wait_until([&] { return seen.count(MSG_MODULE_REQUEST) > before; }));
+        QCoreApplication::processEvents();
+        const bool busy = state == 6;
+        EXPECT_EQ(close->isEnabled(), !busy) << state;
+        EXPECT_EQ(form->bell()->isEnabled(), !busy) << state;
+        EXPECT_EQ(form->close_tooltip()->hover_mode(), busy) << "the hint shows on hover only while busy";
+    }
+
+    module(keyboard).state = 3;
+    form->show_device_page(keyboard, 0);
+    EXPECT_EQ(page(), QStringLiteral("tab_device_widget"));
+    EXPECT_TRUE(module(keyboard).calls.isEmpty()) << "a module that is not ready shows nothing";
 }

@@ -41,7 +41,7 @@ public:
     void release() override {}
     void name(QString &out) override { out = QString::number(m_type); }
     u16 type() override { return m_type; }
-    u16 module_state() override { return 0; }
+    u16 module_state() override { return state; }
     profile_mgr_owner_i *profile_owner() override { return nullptr; }
     void init(orvex_kernel_i *) override {}
     void show(QWidget *, u16 page) override { calls.append(QStringLiteral("show %1").arg(page)); }
@@ -70,6 +70,7 @@ public:
     QList<module_bookmark> marks;
     QMap<quint16, QString> tooltips;
     bool may_leave = true;
+    u16 state = 0;
     QStringList calls;
 };
 
