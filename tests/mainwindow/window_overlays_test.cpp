@@ -5,6 +5,7 @@
 #include "rig/wait.h"
 
 #include "mainwindow/orvex_kernel_fm.h"
+#include "mainwindow/overlay/queue_overlay_mgr.h"
 #include "platform/keyboard.h"
 #include "widgets/overlays/confirm_overlay_fm.h"
 #include "widgets/overlays/remap_overlay_fm.h"
@@ -187,3 +188,53 @@ TEST_P(window_overlays, shows_in_the_window_and_goes_with_it)
 
 INSTANTIATE_TEST_SUITE_P(each_kind, window_overlays, ::testing::ValuesIn(kinds),
                          [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+class first_start : public kernel_fixture {
+protected:
+    void SetUp() override
+    {
+        write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 0);
+        kernel_fixture::SetUp();
+    }
+    queue_overlay_mgr_c *queue() const { return static_cast<queue_overlay_mgr_c *>(kernel->queue_overlay_mgr()); }
+};
+
+} // namespace
+
+TEST_F(first_start, shows_the_quick_guide_which_steps_through_and_is_gone_after_a_restart)
+{
+    kernel->show_main_window();
+    QPointer<orvex_kernel_fm_c> form = kernel->main_form();
+    QPointer<tutorial_overlay_fm_c> guide;
+    ASSERT_TRUE(rig::wait_until([&] {
+        guide = form->findChild<tutorial_overlay_fm_c *>();
+        return guide && guide->isVisible() && !guide->fade_animation();
+    })) << "shown by the queue, faded in";
+    auto *forward = guide->findChild<QPushButton *>(QStringLiteral("btn_start"));
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+    for (const char *page : {"start", "page_1"}) {
+        for (const QSize size : {QSize(1200, 768), form->minimumSize()}) {
+            form->resize(size);
+            QCoreApplication::processEvents();
+            const QString file =
+                QStringLiteral(ORVEX_SCREENSHOT_DIR "/main_window_quick_guide_%1_%2.png").arg(page).arg(size.width());
+            EXPECT_TRUE(form->grab().save(file)) << file.toStdString();
+        }
+        forward->click();
+    }
+    for (int page = 2; page <= 4; ++page)
+        forward->click();
+    ASSERT_TRUE(rig::wait_until([&] { return guide.isNull(); })) << "forward on the last page closes it";
+    qint32 closed = 0;
+    read_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), closed);
+    EXPECT_EQ(closed, 1);
+
+    kernel->release();
+    kernel = new orvex_kernel_c(&window);
+    kernel->init();
+    kernel->show_main_window();
+    EXPECT_EQ(queue()->waiting(), 0);
+    EXPECT_FALSE(queue()->showing());
+}
