@@ -6,6 +6,7 @@
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "shared/message_ids.h"
+#include "widgets/buttons/zorvik_colorize_button.h"
 #include "widgets/tabs/zorvik_tab.h"
 #include "widgets/tooltips/mini_tooltip.h"
 
@@ -13,14 +14,74 @@
 
 namespace {
 
-/// The kernel that the form asks for its module manager.
-class modules_kernel : public module_mgr_owner_i {
+/// A plug-in with a side-bar button that writes down its pages' opening and closing.
+class fake_plugin : public plugin_i {
 public:
-    void *query_interface(const iid &asked) override { return answer_query<module_mgr_owner_i>(this, asked); }
+    explicit fake_plugin(u16 id) : m_id(id) {}
+    void *query_interface(const iid &asked) override { return answer_query<plugin_i>(this, asked); }
+    void release() override {}
+    void init() override {}
+    u16 plugin_id() override { return m_id; }
+    void show_page() override { calls.append(QStringLiteral("show")); }
+    void close_page() override { calls.append(QStringLiteral("close")); }
+    bool get(QString key, QByteArray &out) override
+    {
+        if (key == u"Name")
+            out = make_payload(QStringLiteral("quick  DECK"));
+        else if (key == u"ToolBarIcon")
+            out = make_payload(QStringLiteral(":/resource/graphic/settings/back_normal.png"));
+        return key == u"Name" || key == u"ToolBarIcon" || key == u"Available";
+    }
+    bool set(QString, QByteArray) override { return false; }
+    bool trigger(QString, QByteArray) override { return false; }
+
+    u16 m_id;
+    QStringList calls;
+};
+
+class fake_plugins : public plugin_mgr_i, public generic_usage_i {
+public:
+    void *query_interface(const iid &asked) override
+    {
+        if (asked == generic_usage_i::id)
+            return static_cast<generic_usage_i *>(this);
+        return answer_query<plugin_mgr_i>(this, asked);
+    }
+    void release() override {}
+    QList<u16> plugin_ids() override { return {1, 2}; }
+    void plugins(QList<plugin_i *> &out) override { out = {&first, &second}; }
+    plugin_i *plugin(u16 id) override { return id == 1 ? &first : id == 2 ? &second : nullptr; }
+    void show_manager_page() override { ++manager_pages; }
+    bool get(QString key, QByteArray &out) override
+    {
+        if (key != u"Available")
+            return false;
+        out = make_payload(available);
+        return true;
+    }
+    bool set(QString, QByteArray) override { return false; }
+    bool trigger(QString, QByteArray) override { return false; }
+
+    fake_plugin first{1}, second{2};
+    bool available = false;
+    int manager_pages = 0;
+};
+
+/// The kernel that the form asks for its module and plug-in managers.
+class modules_kernel : public module_mgr_owner_i, public plugin_mgr_owner_i {
+public:
+    void *query_interface(const iid &asked) override
+    {
+        if (asked == plugin_mgr_owner_i::id)
+            return static_cast<plugin_mgr_owner_i *>(this);
+        return answer_query<module_mgr_owner_i>(this, asked);
+    }
     void release() override {}
     module_mgr_i *module_mgr() override { return &modules; }
+    plugin_mgr_i *plugin_mgr() override { return &plugins; }
 
     fake_modules modules;
+    fake_plugins plugins;
 };
 
 constexpr u16 mouse = 301, keyboard = 302;
@@ -39,7 +100,7 @@ protected:
         fakes.modules.modules[mouse]->marks = {{1, icon}, {2, icon}, {3, icon}, {4, icon}};
         fakes.modules.modules[mouse]->tooltips = {{2, QStringLiteral("button  ASSIGNMENT")}};
         fakes.modules.modules[keyboard]->marks = {{7, icon}, {8, icon}};
-        form = std::make_unique<orvex_kernel_fm_c>(&fakes);
+        form = std::make_unique<orvex_kernel_fm_c>(static_cast<module_mgr_owner_i *>(&fakes));
         form->show();
         pages = form->findChild<QStackedWidget *>(QStringLiteral("wg_tabwidget"));
         bookmarks = form->findChild<zorvik_tab_c *>(QStringLiteral("buttons_tab"));
@@ -136,4 +197,25 @@ TEST_F(device_pages, a_busy_module_holds_the_window_open)
     form->show_device_page(keyboard, 0);
     EXPECT_EQ(page(), QStringLiteral("tab_device_widget"));
     EXPECT_TRUE(module(keyboard).calls.isEmpty()) << "a module that is not ready shows nothing";
+}
+
+TEST_F(device_pages, the_side_bar_offers_plugins_only_while_their_manager_is_available)
+{
+    auto *controls = form->findChild<QWidget *>(QStringLiteral("wg_controls"));
+    const auto buttons = [&] { return controls->findChildren<zorvik_colorize_button_c *>(Qt::FindDirectChildrenOnly); };
+    EXPECT_TRUE(buttons().isEmpty());
+    EXPECT_EQ(controls->height(), 0);
+
+    fakes.plugins.available = true;
+    form->build_side_bar();
+    auto list = buttons();
+    ASSERT_EQ(list.size(), 3) << "the manager's and one for each plug-in";
+    std::sort(list.begin(), list.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    EXPECT_EQ(list[1]->toolTip(), QStringLiteral("Quick Deck"));
+    EXPECT_EQ(controls->height(), 3 * 52);
+    list[0]->click();
+    EXPECT_EQ(fakes.plugins.manager_pages, 1);
+    list[2]->click();
+    EXPECT_EQ(fakes.plugins.first.calls, QStringList{QStringLiteral("close")});
+    EXPECT_EQ(fakes.plugins.second.calls, QStringList{QStringLiteral("show")});
 }
