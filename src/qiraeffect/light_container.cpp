@@ -52,10 +52,12 @@ void LightContainer::step(float speed)
 
 light_c *LightContainer::nearest_light(QPointF point) const
 {
+    // Squared distances order the lights as the distances do.
     light_c *best = nullptr;
     double best_distance = 0;
     for (light_c *light : m_lights) {
-        const double d = light->distance_to(point);
+        const QPointF offset = light->position() - point;
+        const double d = offset.x() * offset.x() + offset.y() * offset.y();
         if (!best || d < best_distance) {
             best = light;
             best_distance = d;
