@@ -24,7 +24,6 @@ double distance(QPointF a, QPointF b)
 
 light_c::light_c(qira_effect_c *owner) : m_owner(owner), m_ticks(&owner->clock())
 {
-    m_ticks.read();
     m_lit_rect = owner->lit_rect();
     m_area_size = owner->area_size();
     m_canvas_size = owner->canvas_size();
