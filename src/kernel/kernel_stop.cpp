@@ -5,6 +5,8 @@
 #include "kernel/orvex_kernel.h"
 #include "kernel/quick_guide.h"
 #include "mainwindow/orvex_kernel_fm.h"
+#include "server/eula/eula_handler.h"
+#include "server/help/faq.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/paths.h"
@@ -95,6 +97,11 @@ orvex_kernel_c::~orvex_kernel_c()
     // The window and its overlays use every service below.
     delete m_main_form.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_eula.reset();
+    unsubscribe_messages(this);
+    m_faq.reset();
+    // Ends its archiver and waits for its collecting tasks.
+    m_support.reset();
     m_queue_overlay_mgr.reset();
 
     for (listener_i *listener : m_listeners.take_all())

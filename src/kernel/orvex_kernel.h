@@ -7,6 +7,7 @@
 #include "shared/listener_list.h"
 #include "shared/lumafx_interfaces.h"
 #include "shared/services.h"
+#include "shared/support_interfaces.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,8 @@ class comp_creator_c;
 class ipc_server_c;
 class quick_guide_c;
 class log_c;
+class eula_handler_c;
+class faq_c;
 
 class orvex_kernel_c : public QObject,
                        public orvex_kernel_i,
@@ -47,7 +50,8 @@ class orvex_kernel_c : public QObject,
                        public ipc_server_owner_i,
                        public queue_overlay_mgr_owner_i,
                        public battery_tray_icon_owner_i,
-                       public game_input_owner_i {
+                       public game_input_owner_i,
+                       public msg_observer_i {
 public:
     /// `main_window` is the hidden top-level window that owns the kernel.
     explicit orvex_kernel_c(QWidget *main_window);
@@ -66,6 +70,19 @@ public:
     orvex_overlay_i *overlay_host(bool create) override;
     /// The open main window form, or null.
     orvex_kernel_fm_c *main_form() const { return m_main_form; }
+
+    /// Whether the licence agreement counts as accepted: the cached release was accepted (before
+    /// this run's check has been answered, the stored answer counts), or no content server is
+    /// configured to ask.
+    bool is_eula_agreed() const;
+    eula_handler_c *eula_handler() const { return m_eula.get(); }
+    faq_c *faq() const { return m_faq.get(); }
+
+    /// After devices were found or connected: the FAQ of the present devices is asked for.
+    void refresh_for_device();
+
+    // msg_observer_i
+    void on_msg_notify(u32 msg_id, QByteArray payload) override;
 
     // listener_mgr_i
     void add_listener(listener_i *listener) override { m_listeners.add(listener); }
@@ -92,7 +109,7 @@ public:
     static_data_mgr_i *static_data_mgr() override { return nullptr; }
     auto_updater_i *auto_updater() override { return nullptr; }
     QSize main_frame_size() override;
-    support_i *support() override { return nullptr; }
+    support_i *support() override { return m_support.get(); }
     google_analytics_tool_i *google_analytics_tool() override { return m_analytics.get(); }
     low_battery_center_i *low_battery_center() override { return m_low_battery.get(); }
     plugin_mgr_i *plugin_mgr() override { return m_plugin_mgr.get(); }
@@ -132,6 +149,7 @@ private:
     void start_session_monitor();
     void remove_install_leftovers();
     void unload_libraries();
+    void on_EULA_confirm_finish(bool f_agree);
 
     QPointer<QWidget> m_main_window;
     QPointer<orvex_kernel_fm_c> m_main_form;
@@ -162,6 +180,10 @@ private:
     std::unique_ptr<ipc_server_c> m_ipc_server;
     std::unique_ptr<quick_guide_c> m_quick_guide;
     std::unique_ptr<QProcess> m_device_service;
+    std::unique_ptr<eula_handler_c> m_eula;
+    std::unique_ptr<faq_c> m_faq;
+    released_ptr<support_i> m_support;
+    bool m_refresh_queued = false;
 
     listener_list<listener_i> m_listeners;
     listener_list<win_msg_processor_i> m_processors;
