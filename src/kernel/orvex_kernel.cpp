@@ -4,16 +4,19 @@
 #include "kernel/fonts.h"
 #include "kernel/ipc_frame.h"
 #include "kernel/ipc_server.h"
+#include "kernel/raygun.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "mainwindow/overlay/queue_overlay_mgr.h"
 #include "server/eula/eula_handler.h"
 #include "server/help/faq.h"
 #include "server/help/support.h"
+#include "shared/byte_reader.h"
 #include "shared/kernel_access.h"
 #include "shared/language_index.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
+#include "shared/settings_accessors.h"
 #include "shared/settings_file.h"
 
 #include <QApplication>
@@ -140,8 +143,9 @@ void orvex_kernel_c::init()
     m_eula->request_eula_datas();
 }
 
-void orvex_kernel_c::on_msg_notify(u32 msg_id, QByteArray)
+void orvex_kernel_c::on_msg_notify(u32 msg_id, QByteArray payload)
 {
+    update_crash_data(msg_id, payload);
     if (msg_id != MSG_DEVICE_CONNECTED || m_refresh_queued)
         return;
     // A scan connects its devices one after another: they are refreshed for together.
@@ -150,6 +154,27 @@ void orvex_kernel_c::on_msg_notify(u32 msg_id, QByteArray)
         m_refresh_queued = false;
         refresh_for_device();
     });
+}
+
+void orvex_kernel_c::update_crash_data(u32 msg_id, const QByteArray &payload)
+{
+    if (msg_id != MSG_DEVICE_CONNECTED && msg_id != MSG_DEVICE_DISCONNECTED)
+        return;
+    byte_reader in(payload);
+    const auto vendor_id = in.i16(), product_id = in.i16();
+    if (!product_id)
+        return;
+    const u16 type = get_product_type(u16(*vendor_id), u16(*product_id));
+    const QString module_key = QString::number(type) + QStringLiteral("_dll_version");
+    const QString firmware_key = QString::number(type) + QStringLiteral("_FW_version");
+    Raygun *reports = Raygun::instance();
+    if (msg_id == MSG_DEVICE_CONNECTED) {
+        reports->setCustomData(module_key, get_dll_version(type));
+        reports->setCustomData(firmware_key, get_fw_version(type));
+    } else {
+        reports->removeCustomData(module_key);
+        reports->removeCustomData(firmware_key);
+    }
 }
 
 void orvex_kernel_c::refresh_for_device()

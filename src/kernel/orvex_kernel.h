@@ -150,6 +150,8 @@ private:
     void remove_install_leftovers();
     void unload_libraries();
     void on_EULA_confirm_finish(bool f_agree);
+    /// The versions of a connected device's module and firmware in the crash reports' data.
+    void update_crash_data(u32 msg_id, const QByteArray &payload);
 
     QPointer<QWidget> m_main_window;
     QPointer<orvex_kernel_fm_c> m_main_form;

@@ -67,11 +67,12 @@ TEST(crash_dump, named_by_time_it_describes_the_signal_and_a_folder_that_cannot_
                     .match(written.first())
                     .hasMatch())
         << written.first().toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("errCode: b\nerrAddr: 0\nerrFlag: 1\nerrPara: 0")))
+    EXPECT_TRUE(output.contains(QStringLiteral("errCode: b\nerrAddr: 10\nerrFlag: 1\nerrPara: 0")))
         << output.toStdString();
 
     rig::write_file(home.filePath(QStringLiteral("file")), "not a folder");
-    EXPECT_EQ(rig::run(victim, {home.filePath(QStringLiteral("file/dmp")), QStringLiteral("segv"), QStringLiteral("id")},
+    EXPECT_EQ(rig::run(victim,
+                       {home.filePath(QStringLiteral("file/dmp")), QStringLiteral("segv"), QStringLiteral("id")},
                        &output),
               3);
 }
@@ -82,11 +83,12 @@ TEST(crash_dump, the_program_after_the_dump_gets_its_path_and_is_ended_when_it_h
     const QString folder = home.filePath(QStringLiteral("dmp/"));
     const QString told = home.filePath(QStringLiteral("told"));
     QString output;
-    EXPECT_NE(rig::run(victim,
-                       {folder, QStringLiteral("abort"), QStringLiteral("id"), QStringLiteral("/bin/sh"),
-                        QStringLiteral("-c"), QStringLiteral("printf %s \"$1\" > '%1'").arg(told), QStringLiteral("sh")},
-                       &output),
-              0);
+    EXPECT_NE(
+        rig::run(victim,
+                 {folder, QStringLiteral("abort"), QStringLiteral("id"), QStringLiteral("/bin/sh"),
+                  QStringLiteral("-c"), QStringLiteral("printf %s \"$1\" > '%1'").arg(told), QStringLiteral("sh")},
+                 &output),
+        0);
     ASSERT_EQ(dumps(folder).size(), 1);
     EXPECT_EQ(rig::read_file(told), (folder + dumps(folder).first()).toUtf8());
 

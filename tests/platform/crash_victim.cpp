@@ -8,7 +8,8 @@
 
 namespace {
 
-volatile int *nowhere = nullptr;
+// Not null, so that no check of the compiler stops the write before the fault does.
+volatile int *nowhere = reinterpret_cast<volatile int *>(16);
 
 [[gnu::noinline]] void crash_by_null_write()
 {
@@ -38,7 +39,7 @@ int main(int argc, char **argv)
     platform::crash_handler_settings settings;
     settings.folder = argv[1];
     settings.name = std::strcmp(argv[3], "time") == 0 ? platform::crash_handler_settings::naming::local_time
-                                                       : platform::crash_handler_settings::naming::dump_id;
+                                                      : platform::crash_handler_settings::naming::dump_id;
     settings.describe_signal = settings.name == platform::crash_handler_settings::naming::local_time;
     settings.program_limit_ms = 1000;
     for (int i = 4; i < argc; ++i)

@@ -20,8 +20,8 @@ namespace {
 // Stream types and values of the minidump format.
 constexpr std::uint32_t signature = 0x504D444D; // "MDMP"
 constexpr std::uint32_t format_version = 0xA793;
-constexpr std::uint32_t thread_list_stream = 3, module_list_stream = 4, memory_list_stream = 5,
-                        exception_stream = 6, system_info_stream = 7;
+constexpr std::uint32_t thread_list_stream = 3, module_list_stream = 4, memory_list_stream = 5, exception_stream = 6,
+                        system_info_stream = 7;
 constexpr std::uint16_t amd64_architecture = 9;
 constexpr std::uint32_t linux_platform = 0x8201;
 constexpr std::uint32_t elf_build_id_signature = 0x4270454C; // "LEpB"
@@ -34,6 +34,15 @@ constexpr std::uintptr_t guard_reach = 1024 * 1024;
 constexpr std::size_t max_modules = 1024;
 constexpr std::size_t max_path = 512;
 constexpr std::size_t max_build_id = 64;
+
+/// Copies memory that the process did not hand over, such as a thread's stack, byte by byte:
+/// the address sanitizer's poisoned zones in it are read as they are.
+__attribute__((no_sanitize("address"))) void copy_raw(std::uint8_t *to, const volatile std::uint8_t *from,
+                                                      std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        to[i] = from[i];
+}
 
 /// Appends to the dump through a static buffer, counting the offset of what comes next.
 class dump_writer {
@@ -53,6 +62,21 @@ public:
             m_used += part;
             m_position += static_cast<std::uint32_t>(part);
             bytes += part;
+            size -= part;
+            if (m_used == sizeof m_buffer)
+                flush();
+        }
+    }
+    /// The process's own memory, as it is.
+    void put_raw(std::uintptr_t address, std::size_t size)
+    {
+        while (size > 0 && m_ok) {
+            const std::size_t room = sizeof m_buffer - m_used;
+            const std::size_t part = size < room ? size : room;
+            copy_raw(m_buffer + m_used, reinterpret_cast<const volatile std::uint8_t *>(address), part);
+            m_used += part;
+            m_position += static_cast<std::uint32_t>(part);
+            address += part;
             size -= part;
             if (m_used == sizeof m_buffer)
                 flush();
@@ -303,41 +327,52 @@ void collect_modules(std::uintptr_t stack_pointer, std::uintptr_t &stack_start, 
     });
 }
 
+/// Reads a value of the module's memory below `limit`; false when it does not lie there.
+template <class T>
+bool read_at(std::uintptr_t address, std::uintptr_t base, std::uintptr_t limit, T &value)
+{
+    if (address < base || address > limit || limit - address < sizeof(T))
+        return false;
+    copy_raw(reinterpret_cast<std::uint8_t *>(&value), reinterpret_cast<const volatile std::uint8_t *>(address),
+             sizeof(T));
+    return true;
+}
+
 /// The GNU build id of an ELF module from its headers in memory; 0 when it has none.
 std::size_t build_id_of(const module_entry &module, std::uint8_t *id)
 {
     const std::uintptr_t base = module.start, limit = module.first_end;
-    if (!module.readable || limit - base < sizeof(Elf64_Ehdr))
+    Elf64_Ehdr elf;
+    if (!module.readable || !read_at(base, base, limit, elf) || std::memcmp(elf.e_ident, ELFMAG, SELFMAG) != 0 ||
+        elf.e_ident[EI_CLASS] != ELFCLASS64 || elf.e_phentsize != sizeof(Elf64_Phdr))
         return 0;
-    const auto *elf = reinterpret_cast<const Elf64_Ehdr *>(base);
-    if (std::memcmp(elf->e_ident, ELFMAG, SELFMAG) != 0 || elf->e_ident[EI_CLASS] != ELFCLASS64 ||
-        elf->e_phentsize != sizeof(Elf64_Phdr) || elf->e_phoff + elf->e_phnum * sizeof(Elf64_Phdr) > limit - base)
-        return 0;
-    const auto *headers = reinterpret_cast<const Elf64_Phdr *>(base + elf->e_phoff);
     std::uintptr_t bias = 0;
     bool loaded = false;
-    for (int i = 0; i < elf->e_phnum && !loaded; ++i)
-        if (headers[i].p_type == PT_LOAD) {
-            bias = base - (headers[i].p_vaddr - headers[i].p_offset);
+    Elf64_Phdr header;
+    for (int i = 0; i < elf.e_phnum && !loaded; ++i)
+        if (read_at(base + elf.e_phoff + i * sizeof header, base, limit, header) && header.p_type == PT_LOAD) {
+            bias = base - (header.p_vaddr - header.p_offset);
             loaded = true;
         }
-    for (int i = 0; i < elf->e_phnum; ++i) {
-        if (headers[i].p_type != PT_NOTE)
+    for (int i = 0; i < elf.e_phnum; ++i) {
+        if (!read_at(base + elf.e_phoff + i * sizeof header, base, limit, header) || header.p_type != PT_NOTE)
             continue;
-        std::uintptr_t note = bias + headers[i].p_vaddr;
-        const std::uintptr_t end = note + headers[i].p_memsz;
+        std::uintptr_t note = bias + header.p_vaddr;
+        const std::uintptr_t end = note + header.p_memsz;
         if (note < base || end > limit)
             continue;
-        while (note + sizeof(Elf64_Nhdr) <= end) {
-            const auto *n = reinterpret_cast<const Elf64_Nhdr *>(note);
-            const std::uintptr_t name = note + sizeof(Elf64_Nhdr);
-            const std::uintptr_t desc = name + ((n->n_namesz + 3) & ~3u);
-            const std::uintptr_t next = desc + ((n->n_descsz + 3) & ~3u);
+        Elf64_Nhdr n;
+        while (read_at(note, base, end, n)) {
+            const std::uintptr_t name = note + sizeof n;
+            const std::uintptr_t desc = name + ((n.n_namesz + 3) & ~3u);
+            const std::uintptr_t next = desc + ((n.n_descsz + 3) & ~3u);
             if (next > end)
                 break;
-            if (n->n_type == NT_GNU_BUILD_ID && n->n_namesz == 4 && std::memcmp(reinterpret_cast<const void *>(name), "GNU", 4) == 0) {
-                const std::size_t size = n->n_descsz < max_build_id ? n->n_descsz : max_build_id;
-                std::memcpy(id, reinterpret_cast<const void *>(desc), size);
+            char owner[4];
+            if (n.n_type == NT_GNU_BUILD_ID && n.n_namesz == 4 && read_at(name, base, end, owner) &&
+                std::memcmp(owner, "GNU", 4) == 0) {
+                const std::size_t size = n.n_descsz < max_build_id ? n.n_descsz : max_build_id;
+                copy_raw(id, reinterpret_cast<const volatile std::uint8_t *>(desc), size);
                 return size;
             }
             note = next;
@@ -383,7 +418,7 @@ void fill_context(std::uint8_t (&context)[context_size], const ucontext_t *uc)
     const greg_t *g = uc->uc_mcontext.gregs;
     put32(48, context_amd64_control_integer);
     const auto segments = static_cast<std::uint64_t>(g[REG_CSGSFS]);
-    put16(56, static_cast<std::uint16_t>(segments & 0xFFFF));        // cs
+    put16(56, static_cast<std::uint16_t>(segments & 0xFFFF));         // cs
     put16(64, static_cast<std::uint16_t>((segments >> 16) & 0xFFFF)); // gs
     put16(62, static_cast<std::uint16_t>((segments >> 32) & 0xFFFF)); // fs
     put16(66, 0x2B);                                                  // ss
@@ -454,7 +489,7 @@ bool write_minidump(int fd, int signal_number, const siginfo_t *info, const ucon
         const std::uintptr_t high = stack_end - low > stack_limit ? low + stack_limit : stack_end;
         out.align(16);
         stack = {low, {static_cast<std::uint32_t>(high - low), out.position()}};
-        out.put(reinterpret_cast<const void *>(low), high - low);
+        out.put_raw(low, high - low);
     }
 
     // Modules, each named and identified by its build id.
@@ -507,8 +542,8 @@ bool write_minidump(int fd, int signal_number, const siginfo_t *info, const ucon
     exception.thread_id = thread_id;
     exception.code = static_cast<std::uint32_t>(signal_number);
     exception.flags = info ? static_cast<std::uint32_t>(info->si_code) : 0;
-    const bool has_address = signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGILL ||
-                             signal_number == SIGFPE;
+    const bool has_address =
+        signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGILL || signal_number == SIGFPE;
     exception.address = info && has_address ? reinterpret_cast<std::uintptr_t>(info->si_addr)
                                             : static_cast<std::uint64_t>(uc->uc_mcontext.gregs[REG_RIP]);
     exception.context = context_location;
@@ -516,8 +551,8 @@ bool write_minidump(int fd, int signal_number, const siginfo_t *info, const ucon
     directory[4] = {exception_stream, {sizeof exception, out.position()}};
     out.put_value(exception);
 
-    header head = {signature, format_version, stream_count, directory_rva, 0,
-                   static_cast<std::uint32_t>(time(nullptr)), 0};
+    header head = {signature, format_version, stream_count, directory_rva, 0, static_cast<std::uint32_t>(time(nullptr)),
+                   0};
     out.put_at(0, &head, sizeof head);
     out.put_at(directory_rva, directory, sizeof directory);
     return out.ok();
