@@ -1,0 +1,72 @@
+#include "lumafx/breath_centre_effect.h"
+
+#include <cstdlib>
+
+void breath_centre_effect_c::rebuild_canvas()
+{
+    QMutexLocker lock(&m_lock);
+    if (!m_dirty)
+        return;
+    effect_base_c::rebuild_canvas();
+    if (m_dirty)
+        return;
+    for (auto &column : m_output)
+        for (QColor &cell : column)
+            cell.setAlpha(0);
+    m_factor = m_brightness / 255.0;
+    const int s = m_speed;
+    if (s >= 1 && s <= 3) {
+        m_spread = 25;
+        m_rate = 10.0;
+    } else if (s >= 4 && s <= 6) {
+        m_spread = 15;
+        m_rate = 17.0;
+    } else if (s == 7 || s == 8) {
+        m_spread = 10;
+        m_rate = 25.0;
+    } else {
+        m_spread = 6;
+        m_rate = 42.0;
+    }
+    const double q = m_spread * 0.25;
+    const int columns = column_count(), rows = row_count();
+    m_maximum = int((std::max(int(columns * 0.5), rows) - 2) * (q - 1) + q + m_spread) + 4;
+    m_centres.clear();
+    if (m_direction == 1 || m_direction == 2) {
+        if (columns % 2 == 0)
+            m_centres = {QPoint(columns / 2 - 1, 0), QPoint(columns / 2, 0)};
+        else
+            m_centres = {QPoint(columns / 2, 0)};
+    } else {
+        if (rows % 2 == 0)
+            m_centres = {QPoint(0, rows / 2 - 1), QPoint(0, rows / 2)};
+        else
+            m_centres = {QPoint(0, rows / 2)};
+    }
+}
+
+void breath_centre_effect_c::compute_frame()
+{
+    const double q = m_spread * 0.25;
+    const int columns = column_count();
+    for (int i = 0; i < columns; ++i) {
+        for (int k = 0; k < m_base[i].size(); ++k) {
+            const QPoint centre = m_centres.size() == 1 || i < columns / 2 ? m_centres.first() : m_centres.last();
+            const int d = std::abs(i - centre.x()) + std::abs(k - centre.y());
+            const int threshold = d == 0 ? 0 : int((d - 1) * (q - 1) + q);
+            if (m_counter < threshold)
+                set_out_alpha(i, k, 0);
+            else
+                set_out_alpha(i, k,
+                              int(base_alpha(i, k) / 255.0 * std::clamp(int((m_counter - threshold) * m_rate), 0, 255) *
+                                  m_factor));
+        }
+    }
+    m_counter += m_rising ? 1 : -1;
+    if (m_counter >= m_maximum)
+        m_rising = false;
+    if (m_counter < 0) {
+        m_counter = 0;
+        m_rising = true;
+    }
+}
