@@ -12,9 +12,10 @@ namespace {
 constexpr int colour_offset = 2;
 constexpr int colour_size = 16;
 constexpr std::int32_t spec_rgb = 1;
-// The smallest stream forms of a column and of a record: their counts never exceed what is left.
+// The smallest stream forms of a column and of a record (its length alone): no count exceeds
+// what the bytes left can hold.
 constexpr qsizetype column_header_size = 4;
-constexpr qsizetype record_stream_size = 4 + led_record::size;
+constexpr qsizetype record_stream_size = 4;
 
 void put_u16(std::uint8_t *at, std::uint16_t value)
 {

@@ -22,11 +22,15 @@ constexpr unsigned char event_report = 0x10;
 constexpr unsigned char command_report = 0x11;
 constexpr unsigned char state_report = 0x12;
 constexpr unsigned char battery_event = 0x01;
+constexpr unsigned char dpi_event = 0x02;
+constexpr unsigned char layer_event = 0x03;
 constexpr unsigned char profile_command = 0x01;
 constexpr std::size_t report_size = 32;
 
 constexpr int battery_changed_event = 1000;
 constexpr int device_gone_event = 1001;
+constexpr int dpi_changed_event = 1002;
+constexpr int layer_shift_event = 1003;
 
 } // namespace
 
@@ -35,6 +39,9 @@ sample_device_c::sample_device_c(u16 type) : m_type(type)
     m_vendor_id = get_type_vid(type);
     m_product_id = get_type_pid(type);
     m_name = get_device_name(type);
+    m_lighting = sample_lighting_c::make(type, m_product_id, [this](const unsigned char *report, std::size_t size) {
+        return m_commands && hid_write(m_commands, report, size) >= 0;
+    });
 }
 
 sample_device_c::~sample_device_c()
@@ -42,6 +49,7 @@ sample_device_c::~sample_device_c()
     unsubscribe_messages(this);
     close_device();
     delete m_page.data();
+    m_lighting.reset();
 }
 
 void *sample_device_c::query_interface(const iid &asked)
@@ -77,12 +85,16 @@ void sample_device_c::open_device()
     }
     m_reader_done = false;
     m_reader = std::thread([this] { read_reports(); });
+    if (m_lighting)
+        m_lighting->start();
 }
 
 void sample_device_c::close_device()
 {
     if (!m_device)
         return;
+    if (m_lighting)
+        m_lighting->stop();
     hid_stop_read(m_device);
     m_reader.join();
     hid_close(std::exchange(m_device, nullptr));
@@ -99,6 +111,10 @@ void sample_device_c::read_reports()
         if (size >= 3 && report[0] == event_report && report[1] == battery_event) {
             m_battery = report[2];
             post_custom_event(this, battery_changed_event);
+        } else if (size >= 3 && report[0] == event_report && report[1] == dpi_event) {
+            post_custom_event_int(this, dpi_changed_event, report[2]);
+        } else if (size >= 3 && report[0] == event_report && report[1] == layer_event) {
+            post_custom_event_int(this, layer_shift_event, report[2]);
         }
     }
     // Stopped, or the device went away; a new arrival opens it again.
@@ -112,6 +128,10 @@ void sample_device_c::customEvent(QEvent *event)
         post_message(MSG_BATTERY_STATUS, make_payload(qint16(m_type), qint16(m_battery.load()), false));
     else if (event->type() == device_gone_event && m_device && m_reader_done)
         close_device();
+    else if (event->type() == dpi_changed_event && m_lighting)
+        m_lighting->on_dpi_changed(static_cast<custom_event_c *>(event)->payload().toInt());
+    else if (event->type() == layer_shift_event && m_lighting)
+        m_lighting->on_layer_shift(static_cast<custom_event_c *>(event)->payload().toInt() != 0);
 }
 
 void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)

@@ -1,9 +1,9 @@
 #pragma once
-#include <QPointer>
 // The module object of one simulated device family: it finds its device through the exported
 // HID functions, reads its reports on a thread of its own and tells the suite of its battery.
 #include "shared/device_interfaces.h"
 #include "shared/hid_api.h"
+#include "sample_lighting.h"
 
 #include <QObject>
 #include <QPointer>
@@ -97,4 +97,5 @@ private:
     int m_profile = 0;
     // The page lives in the main window while shown and may go with it.
     QPointer<QWidget> m_page;
+    std::unique_ptr<sample_lighting_c> m_lighting;
 };

@@ -62,7 +62,8 @@ public:
     device_simulator(const device_simulator &) = delete;
     device_simulator &operator=(const device_simulator &) = delete;
 
-    /// "mouse" (three HID interfaces, one of them with two collections), "keyboard", "headset"
+    /// "mouse" (three HID interfaces, one of them with two collections; button 5 also steps its DPI),
+    /// "keyboard" (key 0x65 also reports a layer shift), "headset"
     /// (two collections on one interface and a serial port), "receiver" (meant to be plugged
     /// below a hub), "classic" (of the previous product generation), "faulty" (its module file
     /// is damaged) and "broken" (a malformed report descriptor).
