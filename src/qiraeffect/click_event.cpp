@@ -1,6 +1,7 @@
 #include "click_event.h"
 
 #include "easing.h"
+#include "point_list.h"
 #include "qira_engine.h"
 
 #include "shared/log.h"
@@ -99,21 +100,27 @@ bool click_event_c::advance()
 
 QiraColor click_event_c::apply(QPointF cell, const QiraColor &colour, const QiraColor &base) const
 {
-    QMutexLocker locker(&m_lock);
-    float h, s, l;
-    base.to_hsl(h, s, l);
-    const float opposite = std::fmod(360 * h + 180, 360.0f) / 360;
-    const QiraColor complement = QiraColor::HSV2RGB(opposite, s, l);
-    double total = 0;
-    for (const click_point *point : m_points) {
-        const double d = std::max(std::hypot(point->position.x() - cell.x(), point->position.y() - cell.y()), 0.1);
-        double v;
-        if (m_single_mouse)
-            v = d < 1 ? point->strength / d / (m_divisor * 20) : point->strength / d / (m_divisor * 0.5);
-        else
-            v = d < 1 ? point->strength / d / (m_divisor * 10) : point->strength / d / m_divisor;
-        total = std::max(total, std::min(v, 1.0));
+    if (!m_has_complement || !base.same_as(m_complement_of)) {
+        float h, s, l;
+        base.to_hsl(h, s, l);
+        const float opposite = std::fmod(360 * h + 180, 360.0f) / 360;
+        m_complement = QiraColor::HSV2RGB(opposite, s, l);
+        m_complement_of = base;
+        m_has_complement = true;
     }
+    const QiraColor complement = m_complement;
+    // The strongest point decides: the largest strength / distance, compared squared so that
+    // only the winner's root is taken.
+    const double near_divisor = m_single_mouse ? m_divisor * 20 : m_divisor * 10;
+    const double far_divisor = m_single_mouse ? m_divisor * 0.5 : m_divisor;
+    double strongest = 0;
+    for (const click_point *point : m_points) {
+        const double dx = point->position.x() - cell.x(), dy = point->position.y() - cell.y();
+        const double d2 = std::max(dx * dx + dy * dy, 0.01);
+        const double k = point->strength / (d2 < 1 ? near_divisor : far_divisor);
+        strongest = std::max(strongest, k * k / d2);
+    }
+    const double total = std::min(std::sqrt(strongest), 1.0);
     const float w = sine_square_ease_lerp(0, 1, float(total));
     return QiraColor::over(complement.with_alpha(w), colour.with_alpha(1 - w)).adjust(0.5f, m_intensity);
 }

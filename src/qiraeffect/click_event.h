@@ -26,8 +26,10 @@ public:
     void trigger(int number, int pid);
     /// True when no point is left.
     bool advance();
+    /// Runs for every cell of a frame: the caller holds `lock()` across the frame.
     QiraColor apply(QPointF cell, const QiraColor &colour, const QiraColor &base) const;
     void set_intensity(float intensity);
+    QRecursiveMutex &lock() const { return m_lock; }
 
     int radius() const { return m_radius; }
     double divisor() const { return m_divisor; }
@@ -52,5 +54,8 @@ private:
     qira_engine_c *m_engine;
     const qira_clock_c *m_clock;
     QList<click_point *> m_points;
+    // The base colour is the same for every cell of a frame: its complement is kept.
+    mutable QiraColor m_complement_of, m_complement;
+    mutable bool m_has_complement = false;
     mutable QRecursiveMutex m_lock;
 };

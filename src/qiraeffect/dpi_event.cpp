@@ -1,5 +1,6 @@
 #include "dpi_event.h"
 
+#include "point_list.h"
 #include "qira_engine.h"
 
 #include "shared/log.h"
@@ -52,8 +53,7 @@ bool dpi_event_c::advance()
 
 QiraColor dpi_event_c::apply(QPointF cell, const QiraColor &colour) const
 {
-    QMutexLocker locker(&m_lock);
-    const double d = std::hypot(cell.x() - m_centre.x(), cell.y() - m_centre.y());
+    const double d = distance_between(cell, m_centre);
     double best = d;
     int index = -1;
     for (int i = 0; i < m_rings.size(); ++i) {
@@ -70,10 +70,9 @@ QiraColor dpi_event_c::tint(const QiraColor &colour, double x, int index) const
 {
     if (index == -1 || x > m_band)
         return colour;
-    double w = x == m_band / 2 ? 1.0 : std::cos(x / m_band * std::numbers::pi / 2);
-    w /= m_rings[index].weight_divisor;
-    return QiraColor::over(m_rings[index].colour.with_alpha(float(w)), colour.with_alpha(float(1 - w)))
-        .adjust(0.5f, m_intensity);
+    float w = x == m_band / 2 ? 1.0f : std::cos(float(x) / float(m_band) * std::numbers::pi_v<float> / 2);
+    w /= float(m_rings[index].weight_divisor);
+    return QiraColor::over(m_rings[index].colour.with_alpha(w), colour.with_alpha(1 - w)).adjust(0.5f, m_intensity);
 }
 
 void dpi_event_c::set_intensity(float intensity)

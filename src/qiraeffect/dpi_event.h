@@ -28,8 +28,10 @@ public:
     void trigger(const QiraColor &colour, bool up);
     /// True when no ring is left.
     bool advance();
+    /// Runs for every cell of a frame: the caller holds `lock()` across the frame.
     QiraColor apply(QPointF cell, const QiraColor &colour) const;
     void set_intensity(float intensity);
+    QRecursiveMutex &lock() const { return m_lock; }
 
     QPointF centre() const { return m_centre; }
     int maximum_radius() const { return m_maximum_radius; }

@@ -1,6 +1,7 @@
 #include "dravel_event.h"
 
 #include "easing.h"
+#include "point_list.h"
 #include "product_config.h"
 #include "qira_engine.h"
 
@@ -72,11 +73,10 @@ bool dravel_event_c::advance()
 
 QiraColor dravel_event_c::apply(QPointF cell, const QiraColor &colour) const
 {
-    QMutexLocker locker(&m_lock);
-    const double d = std::hypot(cell.x() - m_centre.x(), cell.y() - m_centre.y());
+    const double d = distance_between(cell, m_centre);
     if (d >= m_current_radius)
         return colour;
-    const float w = float(std::cos(d / m_current_radius * std::numbers::pi / 2));
+    const float w = std::cos(float(d) / float(m_current_radius) * std::numbers::pi_v<float> / 2);
     return QiraColor::over(m_colour.with_alpha(w), colour.with_alpha(1 - w)).adjust(0.5f, m_intensity);
 }
 

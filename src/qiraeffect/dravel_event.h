@@ -18,8 +18,10 @@ public:
     void trigger(int number, int pid, bool held);
     /// True once the disc has vanished.
     bool advance();
+    /// Runs for every cell of a frame: the caller holds `lock()` across the frame.
     QiraColor apply(QPointF cell, const QiraColor &colour) const;
     void set_intensity(float intensity);
+    QRecursiveMutex &lock() const { return m_lock; }
 
     int full_radius() const { return m_full_radius; }
     int current_radius() const { return m_current_radius; }

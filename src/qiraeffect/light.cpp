@@ -1,6 +1,7 @@
 #include "light.h"
 
 #include "easing.h"
+#include "point_list.h"
 #include "product_config.h"
 #include "qira_effect.h"
 #include "qira_engine.h"
@@ -16,14 +17,13 @@ std::atomic<int> light_counter{0};
 
 double distance(QPointF a, QPointF b)
 {
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
+    return distance_between(a, b);
 }
 
 }
 
 light_c::light_c(qira_effect_c *owner) : m_owner(owner), m_ticks(&owner->clock())
 {
-    m_ticks.read();
     m_lit_rect = owner->lit_rect();
     m_area_size = owner->area_size();
     m_canvas_size = owner->canvas_size();
@@ -92,9 +92,19 @@ double light_c::distance_to(QPointF point) const
 QiraColor light_c::colour_at_distance(double d) const
 {
     const int j = (m_colour_index + 45) % palette_size;
-    const float w = d < m_margin ? float(std::cos(d / m_margin * std::numbers::pi / 2)) : 0.0f;
+    const float intensity = m_owner->event_intensity();
+    if (d >= m_margin) {
+        // Every cell this far takes the second hue alone: one colour until the hue or the
+        // intensity changes.
+        if (m_far.index != m_colour_index || m_far.boost != m_saturation_boost || m_far.intensity != intensity)
+            m_far = {m_colour_index, m_saturation_boost, intensity,
+                     QiraColor::over(m_palette[m_colour_index].with_alpha(0), m_palette[j].with_alpha(1))
+                         .adjust(m_saturation_boost, intensity)};
+        return m_far.colour;
+    }
+    const float w = std::cos(float(d) / m_margin * std::numbers::pi_v<float> / 2);
     const QiraColor mixed = QiraColor::over(m_palette[m_colour_index].with_alpha(w), m_palette[j].with_alpha(1 - w));
-    return mixed.adjust(m_saturation_boost, m_owner->event_intensity());
+    return mixed.adjust(m_saturation_boost, intensity);
 }
 
 void light_c::advance_hue()

@@ -54,4 +54,10 @@ private:
     double m_duration = 0;
     std::array<QiraColor, palette_size> m_palette;
     float m_saturation_boost = 0;
+    struct far_colour {
+        int index = -1;
+        float boost = 0, intensity = 0;
+        QiraColor colour;
+    };
+    mutable far_colour m_far;
 };

@@ -6,6 +6,8 @@
 
 #include "shared/log.h"
 
+#include <cmath>
+
 LightContainer::LightContainer(qira_effect_c *owner, QRecursiveMutex *lock) : m_owner(owner), m_lock(lock) {}
 
 LightContainer::~LightContainer()
@@ -50,25 +52,30 @@ void LightContainer::step(float speed)
         light->step(speed);
 }
 
-light_c *LightContainer::nearest_light(QPointF point) const
+light_c *LightContainer::nearest_light(QPointF point, double *squared_distance) const
 {
+    // Squared distances order the lights as the distances do.
     light_c *best = nullptr;
     double best_distance = 0;
     for (light_c *light : m_lights) {
-        const double d = light->distance_to(point);
+        const QPointF offset = light->position() - point;
+        const double d = offset.x() * offset.x() + offset.y() * offset.y();
         if (!best || d < best_distance) {
             best = light;
             best_distance = d;
         }
     }
+    if (squared_distance)
+        *squared_distance = best_distance;
     return best;
 }
 
 QiraColor LightContainer::colour_at(QPointF point) const
 {
     QMutexLocker locker(m_lock);
-    const light_c *light = nearest_light(point);
-    return light ? light->colour_at(point) : QiraColor(0, 0, 0, 0);
+    double squared = 0;
+    const light_c *light = nearest_light(point, &squared);
+    return light ? light->colour_at_distance(std::sqrt(squared)) : QiraColor(0, 0, 0, 0);
 }
 
 QiraColor LightContainer::first_light_colour() const

@@ -28,7 +28,7 @@ public:
     QList<light_c *> lights() const { return m_lights; }
 
 private:
-    light_c *nearest_light(QPointF point) const;
+    light_c *nearest_light(QPointF point, double *squared_distance) const;
 
     QList<light_c *> m_lights;
     qira_effect_c *m_owner;

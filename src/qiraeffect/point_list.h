@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointF>
 #include <QSize>
+#include <cmath>
 
 /// Scales by the width ratio of A to B when B is landscape or `forced`, else by the height ratio.
 /// B must have a positive width and height.
@@ -15,3 +16,10 @@ double max_y(const QList<QPointF> &points);
 /// The whole offset that centres the points in a width or height.
 int centre_offset_x(const QList<QPointF> &points, int width);
 int centre_offset_y(const QList<QPointF> &points, int height);
+
+/// The Euclidean distance of two points.
+inline double distance_between(QPointF a, QPointF b)
+{
+    const double dx = a.x() - b.x(), dy = a.y() - b.y();
+    return std::sqrt(dx * dx + dy * dy);
+}

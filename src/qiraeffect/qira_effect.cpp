@@ -234,6 +234,8 @@ void qira_effect_c::compose()
     if (!lights && !dravel && !click && !dpi)
         return;
     const QiraColor base = click ? m_lights->first_light_colour() : QiraColor();
+    // The layers' own locks are held for the whole composition rather than for every cell.
+    QMutexLocker dravel_lock(&m_dravel->lock()), click_lock(&m_click->lock()), dpi_lock(&m_dpi->lock());
     for (int y = 0; y < m_canvas_size.height(); ++y) {
         for (int x = 0; x < m_canvas_size.width(); ++x) {
             const QPointF point(x, y);
