@@ -1,5 +1,7 @@
 #include "sample_device.h"
 
+#include "sample_lighting_page.h"
+
 #include "shared/custom_event.h"
 #include "shared/header_constants.h"
 #include "shared/kernel_access.h"
@@ -155,11 +157,18 @@ void sample_device_c::show(QWidget *container, u16)
     // The page lives in the main window's container, and with it.
     if (!container)
         return;
-    if (!m_page) {
+    if (!m_page && m_lighting) {
+        m_page = new sample_lighting_page_c(m_lighting.get(), m_name);
+    } else if (!m_page) {
         m_page = new QLabel(m_name);
         m_page->setObjectName(QStringLiteral("sample_module_page"));
     }
-    m_page->setParent(container);
+    // The page fills the container and follows its size.
+    if (!container->layout()) {
+        auto *fill = new QVBoxLayout(container);
+        fill->setContentsMargins(0, 0, 0, 0);
+    }
+    container->layout()->addWidget(m_page);
     m_page->show();
 }
 

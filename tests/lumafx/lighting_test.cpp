@@ -8,7 +8,9 @@
 #include "shared/paths.h"
 #include "shared/settings_file.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -93,6 +95,8 @@ class lighting : public rig::simulated_devices {
 protected:
     void start_kernel(const QString &application_dir = QStringLiteral(ORVEX_APP_DIR))
     {
+        // The quick guide was seen before: it would cover the pages.
+        write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1);
         override_application_dir(application_dir);
         kernel = new orvex_kernel_c(&window);
         kernel->init();
@@ -254,4 +258,43 @@ TEST_F(lighting, switching_unplugging_stopping_all_and_quitting_in_any_order_is_
     rig::simulator().unplug("keyboard");
     click(514, false);
     // Quitting with the stop still running, and a device still lit.
+}
+
+TEST_F(lighting, the_page_sets_a_zone_keeps_the_choice_and_shows_the_leds_live)
+{
+    set_lighting({{mouse_type, 0, 1, 1, QStringLiteral("#7538ff")}, {mouse_type, 0, 2, 10}});
+    start_kernel();
+    plug_and_wait({{"mouse", mouse_leds}}, 3);
+    kernel->show_main_window();
+    orvex_kernel_fm_c *form = kernel->main_form();
+    ASSERT_NE(form, nullptr);
+    form->resize(1280, 800);
+    post_message(MSG_SHOW_DEVICE_PAGE, make_payload(qint16(mouse_type)));
+    QWidget *page = nullptr;
+    ASSERT_TRUE(rig::wait_until([&] {
+        page = form->findChild<QWidget *>(QStringLiteral("sample_lighting_page"));
+        return page && page->isVisible();
+    }));
+    auto *effect = page->findChild<QComboBox *>(QStringLiteral("lighting_effect"));
+    auto *zone = page->findChild<QComboBox *>(QStringLiteral("lighting_zone"));
+    ASSERT_TRUE(effect && zone);
+    EXPECT_EQ(effect->currentData().toUInt(), 1u);
+    // Zone 1 becomes green breath.
+    page->findChild<QPushButton *>(QStringLiteral("lighting_colour_3"))->click();
+    effect->setCurrentIndex(effect->findData(3));
+    ASSERT_TRUE(rig::wait_until([&] {
+        const QList<led_frame> frames = frames_of("mouse", mouse_leds);
+        return frames.size() > 5 && qGreen(frames.last()[5]) > 0 && qGreen(frames.last()[5]) < 200;
+    }));
+    settings_file file(setting_dir(), QStringLiteral("SampleModule.ini"));
+    EXPECT_EQ(file.value(QStringLiteral("Lighting301"), QStringLiteral("Mode0Zone1Effect")).toUInt(), 3u);
+    EXPECT_EQ(file.value(QStringLiteral("Lighting301"), QStringLiteral("Mode0Zone1Colour")).toString(),
+              QStringLiteral("#28ff50"));
+    zone->setCurrentIndex(1);
+    EXPECT_EQ(effect->currentData().toUInt(), 10u) << "the second zone's choice is shown";
+    const qsizetype shown = frames_of("mouse", mouse_leds).size();
+    ASSERT_TRUE(rig::wait_until([&] { return frames_of("mouse", mouse_leds).size() > shown + 4; }))
+        << "a few frames for the preview";
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+    EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/sample_lighting_page.png")));
 }
