@@ -118,15 +118,45 @@ void light_module_delegate_c::merge()
 }
 
 // Forwarding, with the answers of a delegate that has no module.
-u16 light_module_delegate_c::device_id() { return m_device ? m_device->device_id() : 1; }
-u16 light_module_delegate_c::product_id() { return m_device ? m_device->product_id() : 0; }
-QRect light_module_delegate_c::canvas_rect() { return m_device ? m_device->canvas_rect() : QRect(0, 0, 10, 10); }
-QList<u16> light_module_delegate_c::linked_device_ids() { return m_device ? m_device->linked_device_ids() : QList<u16>(); }
-void light_module_delegate_c::module_op_8() { if (m_device) m_device->module_op_8(); }
-bool light_module_delegate_c::module_op_9() { return m_device && m_device->module_op_9(); }
-void light_module_delegate_c::module_op_10() { if (m_device) m_device->module_op_10(); }
-void light_module_delegate_c::module_op_11() { if (m_device) m_device->module_op_11(); }
-u32 light_module_delegate_c::current_mode() { return m_device ? m_device->current_mode() : 0xFFFFFFFF; }
+u16 light_module_delegate_c::device_id()
+{
+    return m_device ? m_device->device_id() : 1;
+}
+u16 light_module_delegate_c::product_id()
+{
+    return m_device ? m_device->product_id() : 0;
+}
+QRect light_module_delegate_c::canvas_rect()
+{
+    return m_device ? m_device->canvas_rect() : QRect(0, 0, 10, 10);
+}
+QList<u16> light_module_delegate_c::linked_device_ids()
+{
+    return m_device ? m_device->linked_device_ids() : QList<u16>();
+}
+void light_module_delegate_c::module_op_8()
+{
+    if (m_device)
+        m_device->module_op_8();
+}
+bool light_module_delegate_c::module_op_9()
+{
+    return m_device && m_device->module_op_9();
+}
+void light_module_delegate_c::module_op_10()
+{
+    if (m_device)
+        m_device->module_op_10();
+}
+void light_module_delegate_c::module_op_11()
+{
+    if (m_device)
+        m_device->module_op_11();
+}
+u32 light_module_delegate_c::current_mode()
+{
+    return m_device ? m_device->current_mode() : 0xFFFFFFFF;
+}
 
 QByteArray light_module_delegate_c::zone_settings(u32 mode, u32 zone)
 {
@@ -139,29 +169,117 @@ QByteArray light_module_delegate_c::zone_settings(u32 mode, u32 zone)
     return record;
 }
 
-QList<u32> light_module_delegate_c::zone_ids(u32 mode) { return m_device ? m_device->zone_ids(mode) : QList<u32>(); }
-u32 light_module_delegate_c::zone_effect_id(u32 mode, u32 zone) { return m_device ? m_device->zone_effect_id(mode, zone) : 0; }
-int light_module_delegate_c::zone_brightness(u32 mode, u32 zone) { return m_device ? m_device->zone_brightness(mode, zone) : 255; }
-int light_module_delegate_c::zone_speed(u32 mode, u32 zone) { return m_device ? m_device->zone_speed(mode, zone) : 6; }
-int light_module_delegate_c::zone_direction(u32 mode, u32 zone) { return m_device ? m_device->zone_direction(mode, zone) : 2; }
-led_matrix light_module_delegate_c::zone_led_matrix(u32 mode, u32 zone) { return m_device ? m_device->zone_led_matrix(mode, zone) : led_matrix(); }
-QColor light_module_delegate_c::zone_color(u32 mode, u32 zone, int index) { return m_device ? m_device->zone_color(mode, zone, index) : QColor(255, 255, 255, 255); }
-int light_module_delegate_c::module_op_21() { return m_device ? m_device->module_op_21() : -1; }
-void light_module_delegate_c::module_op_22() { if (m_device) m_device->module_op_22(); }
-void light_module_delegate_c::module_op_23() { if (m_device) m_device->module_op_23(); }
-void light_module_delegate_c::module_op_24() { if (m_device) m_device->module_op_24(); }
-void light_module_delegate_c::module_op_25() { if (m_device) m_device->module_op_25(); }
-void light_module_delegate_c::module_op_26() { if (m_device) m_device->module_op_26(); }
-QList<qint32> light_module_delegate_c::module_op_27() { return m_device ? m_device->module_op_27() : QList<qint32>(); }
-int light_module_delegate_c::module_op_28() { return m_device ? m_device->module_op_28() : -1; }
-void light_module_delegate_c::module_op_29() { if (m_device) m_device->module_op_29(); }
-void light_module_delegate_c::module_op_30() { if (m_device) m_device->module_op_30(); }
-void light_module_delegate_c::module_op_31(int a, int b, int c, QByteArray &value, u8 flag) { if (m_device) m_device->module_op_31(a, b, c, value, flag); }
-QList<qint32> light_module_delegate_c::module_op_32() { return m_device ? m_device->module_op_32() : QList<qint32>(); }
-QByteArray light_module_delegate_c::module_op_33() { return m_device ? m_device->module_op_33() : QByteArray(28, 0); }
-void light_module_delegate_c::module_op_34(int value, module_record record) { if (m_device) m_device->module_op_34(value, std::move(record)); }
-quint64 light_module_delegate_c::module_op_35() { return m_device ? m_device->module_op_35() : 0; }
-int light_module_delegate_c::module_op_36() { return m_device ? m_device->module_op_36() : -1; }
-int light_module_delegate_c::module_op_37() { return m_device ? m_device->module_op_37() : -1; }
-void light_module_delegate_c::module_op_38() { if (m_device) m_device->module_op_38(); }
-lumafx_i *light_module_delegate_c::create_module_effect(u32 effect) { return m_device ? m_device->create_module_effect(effect) : nullptr; }
+QList<u32> light_module_delegate_c::zone_ids(u32 mode)
+{
+    return m_device ? m_device->zone_ids(mode) : QList<u32>();
+}
+u32 light_module_delegate_c::zone_effect_id(u32 mode, u32 zone)
+{
+    return m_device ? m_device->zone_effect_id(mode, zone) : 0;
+}
+int light_module_delegate_c::zone_brightness(u32 mode, u32 zone)
+{
+    return m_device ? m_device->zone_brightness(mode, zone) : 255;
+}
+int light_module_delegate_c::zone_speed(u32 mode, u32 zone)
+{
+    return m_device ? m_device->zone_speed(mode, zone) : 6;
+}
+int light_module_delegate_c::zone_direction(u32 mode, u32 zone)
+{
+    return m_device ? m_device->zone_direction(mode, zone) : 2;
+}
+led_matrix light_module_delegate_c::zone_led_matrix(u32 mode, u32 zone)
+{
+    return m_device ? m_device->zone_led_matrix(mode, zone) : led_matrix();
+}
+QColor light_module_delegate_c::zone_color(u32 mode, u32 zone, int index)
+{
+    return m_device ? m_device->zone_color(mode, zone, index) : QColor(255, 255, 255, 255);
+}
+int light_module_delegate_c::module_op_21()
+{
+    return m_device ? m_device->module_op_21() : -1;
+}
+void light_module_delegate_c::module_op_22()
+{
+    if (m_device)
+        m_device->module_op_22();
+}
+void light_module_delegate_c::module_op_23()
+{
+    if (m_device)
+        m_device->module_op_23();
+}
+void light_module_delegate_c::module_op_24()
+{
+    if (m_device)
+        m_device->module_op_24();
+}
+void light_module_delegate_c::module_op_25()
+{
+    if (m_device)
+        m_device->module_op_25();
+}
+void light_module_delegate_c::module_op_26()
+{
+    if (m_device)
+        m_device->module_op_26();
+}
+QList<qint32> light_module_delegate_c::module_op_27()
+{
+    return m_device ? m_device->module_op_27() : QList<qint32>();
+}
+int light_module_delegate_c::module_op_28()
+{
+    return m_device ? m_device->module_op_28() : -1;
+}
+void light_module_delegate_c::module_op_29()
+{
+    if (m_device)
+        m_device->module_op_29();
+}
+void light_module_delegate_c::module_op_30()
+{
+    if (m_device)
+        m_device->module_op_30();
+}
+void light_module_delegate_c::module_op_31(int a, int b, int c, QByteArray &value, u8 flag)
+{
+    if (m_device)
+        m_device->module_op_31(a, b, c, value, flag);
+}
+QList<qint32> light_module_delegate_c::module_op_32()
+{
+    return m_device ? m_device->module_op_32() : QList<qint32>();
+}
+QByteArray light_module_delegate_c::module_op_33()
+{
+    return m_device ? m_device->module_op_33() : QByteArray(28, 0);
+}
+void light_module_delegate_c::module_op_34(int value, module_record record)
+{
+    if (m_device)
+        m_device->module_op_34(value, std::move(record));
+}
+quint64 light_module_delegate_c::module_op_35()
+{
+    return m_device ? m_device->module_op_35() : 0;
+}
+int light_module_delegate_c::module_op_36()
+{
+    return m_device ? m_device->module_op_36() : -1;
+}
+int light_module_delegate_c::module_op_37()
+{
+    return m_device ? m_device->module_op_37() : -1;
+}
+void light_module_delegate_c::module_op_38()
+{
+    if (m_device)
+        m_device->module_op_38();
+}
+lumafx_i *light_module_delegate_c::create_module_effect(u32 effect)
+{
+    return m_device ? m_device->create_module_effect(effect) : nullptr;
+}

@@ -83,8 +83,8 @@ lumafx_mgr_c::~lumafx_mgr_c()
     for (light_module_delegate_c *delegate : std::as_const(m_delegates))
         delegate->stop_posting();
     qira_effect_c::interrupt_instance();
-    const auto qira = std::find_if(m_effects.begin(), m_effects.end(),
-                                   [](lumafx_i *e) { return e->effect() == effect_id::qira; });
+    const auto qira =
+        std::find_if(m_effects.begin(), m_effects.end(), [](lumafx_i *e) { return e->effect() == effect_id::qira; });
     if (qira != m_effects.end())
         m_effects.erase(qira);
     qira_effect_c::destroy_instance();
@@ -261,7 +261,8 @@ void lumafx_mgr_c::stop_all_effects()
         for (lumafx_i *effect : effects)
             effect->wait();
         log_line(QStringLiteral("All effect stopped and released."));
-        QMetaObject::invokeMethod(&m_context, [this] { release_stopped(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_context, [this] { release_stopped(); }, Qt::QueuedConnection);
     });
 }
 

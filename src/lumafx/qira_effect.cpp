@@ -1,12 +1,12 @@
 #include "lumafx/qira_effect.h"
 
+#include "platform/file_names.h"
 #include "shared/byte_reader.h"
 #include "shared/custom_event.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/paths.h"
 #include "shared/qira_effect_interface.h"
-#include "platform/file_names.h"
 
 #include <QDataStream>
 #include <QLibrary>
@@ -70,8 +70,7 @@ qira_effect_c::qira_effect_c(qira_effect_i *engine) : m_engine(engine) {}
 
 void qira_effect_c::load_engine()
 {
-    const QString path =
-        application_dir() + QString::fromStdString(platform::library_file("Lumafx/QiraEffect.dll"));
+    const QString path = application_dir() + QString::fromStdString(platform::library_file("Lumafx/QiraEffect.dll"));
     m_library = new QLibrary(path, this);
     if (!m_library->load()) {
         log_line(QStringLiteral("load %1 failed").arg(path), true);
@@ -384,5 +383,6 @@ void qira_effect_c::post()
 {
     for (const device_entry &entry : std::as_const(m_active))
         if (entry.target)
-            post_custom_event_bytes(entry.target, entry.event_type, encode_zone_frame(qint32(entry.zone), entry.matrix));
+            post_custom_event_bytes(entry.target, entry.event_type,
+                                    encode_zone_frame(qint32(entry.zone), entry.matrix));
 }

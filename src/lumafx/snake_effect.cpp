@@ -56,8 +56,8 @@ std::optional<QPoint> snake_effect_c::free_cell(int direction, bool allow_body) 
             return std::nullopt;
         if (m_mask[cell.x()][cell.y()] == 0)
             continue;
-        const bool body = std::any_of(m_segments.begin(), m_segments.end(),
-                                      [&](const segment &s) { return s.position == cell; });
+        const bool body =
+            std::any_of(m_segments.begin(), m_segments.end(), [&](const segment &s) { return s.position == cell; });
         if (body && !allow_body)
             return std::nullopt;
         return cell;

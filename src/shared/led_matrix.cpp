@@ -137,8 +137,7 @@ int selected_count(const led_matrix &matrix)
 {
     int count = 0;
     for (const led_column &column : matrix)
-        count += static_cast<int>(std::count_if(column.begin(), column.end(), [](const led_record &r) {
-            return r.selected();
-        }));
+        count += static_cast<int>(
+            std::count_if(column.begin(), column.end(), [](const led_record &r) { return r.selected(); }));
     return count;
 }

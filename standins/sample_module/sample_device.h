@@ -1,9 +1,9 @@
 #pragma once
 // The module object of one simulated device family: it finds its device through the exported
 // HID functions, reads its reports on a thread of its own and tells the suite of its battery.
+#include "sample_lighting.h"
 #include "shared/device_interfaces.h"
 #include "shared/hid_api.h"
-#include "sample_lighting.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "sample_lighting.h"
 
+#include "shared/custom_event.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/paths.h"
 #include "shared/settings_file.h"
-#include "shared/custom_event.h"
 
 #include <QDataStream>
 #include <cstring>
@@ -163,8 +163,8 @@ void sample_lighting_c::load()
             const QString key = QStringLiteral("Mode%1Zone%2").arg(m).arg(z + first_zone);
             zone_choice &c = m_choices[m][z];
             c.effect = file.value(group, key + QStringLiteral("Effect"), defaults[m][z].effect).toUInt();
-            c.colour = QColor(file.value(group, key + QStringLiteral("Colour"), QColor(defaults[m][z].colour).name())
-                                  .toString());
+            c.colour = QColor(
+                file.value(group, key + QStringLiteral("Colour"), QColor(defaults[m][z].colour).name()).toString());
             if (!c.colour.isValid())
                 c.colour = QColor(defaults[m][z].colour);
             c.speed = std::clamp(file.value(group, key + QStringLiteral("Speed"), 6).toInt(), 0, 11);

@@ -100,7 +100,7 @@ protected:
 
 private:
     struct layout_cell {
-        int led = -1; ///< -1: no LED in this cell
+        int led = -1;                          ///< -1: no LED in this cell
         int zone_in_mode[mode_count] = {0, 0}; ///< bit z set: zone z selects the LED in that mode
     };
     sample_lighting_c(u16 type, u16 product_id, report_writer write);

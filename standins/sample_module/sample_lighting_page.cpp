@@ -89,8 +89,7 @@ void led_preview_c::paintEvent(QPaintEvent *)
     }
 }
 
-sample_lighting_page_c::sample_lighting_page_c(sample_lighting_c *lighting, const QString &device_name,
-                                               QWidget *parent)
+sample_lighting_page_c::sample_lighting_page_c(sample_lighting_c *lighting, const QString &device_name, QWidget *parent)
     : QWidget(parent), m_lighting(lighting)
 {
     setObjectName(QStringLiteral("sample_lighting_page"));

@@ -10,8 +10,8 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QPushButton>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -115,8 +115,9 @@ protected:
         for (const auto &[name, leds] : devices)
             ASSERT_TRUE(rig::simulator().plug(name));
         for (const auto &[name, leds] : devices)
-            ASSERT_TRUE(rig::wait_until([&, name = name, leds = leds] { return frames_of(name, leds).size() >= count; }))
-                << name;
+            ASSERT_TRUE(rig::wait_until([&, name = name, leds = leds] {
+                return frames_of(name, leds).size() >= count;
+            })) << name;
     }
     void click(quint64 message, bool pressed)
     {
@@ -163,9 +164,7 @@ TEST_F(lighting, fully_lit_blink_and_breath_reach_the_devices_with_their_periods
 
 TEST_F(lighting, one_wave_runs_over_both_linked_devices_and_the_higher_zone_wins)
 {
-    set_lighting({{mouse_type, 1, 1, 1, QStringLiteral("#ff0000")},
-                  {mouse_type, 1, 2, 10},
-                  {keyboard_type, 1, 2, 10}},
+    set_lighting({{mouse_type, 1, 1, 1, QStringLiteral("#ff0000")}, {mouse_type, 1, 2, 10}, {keyboard_type, 1, 2, 10}},
                  1);
     start_kernel();
     plug_and_wait({{"mouse", mouse_leds}, {"keyboard", keyboard_leds}}, 10);
