@@ -10,13 +10,5 @@ void blink_effect_c::compute_frame()
         for (int j = 0; j < m_base[i].size(); ++j)
             set_out_alpha(i, j, m_rising ? int(base_alpha(i, j) * m_brightness_factor) : 0);
     const int step = steps[clamp_speed(m_speed)];
-    m_level += m_rising ? step : -step;
-    if (m_level > steps[0]) {
-        m_level = steps[0];
-        m_rising = !m_rising;
-    }
-    if (m_level < 0) {
-        m_level = 0;
-        m_rising = !m_rising;
-    }
+    step_level(m_level, m_rising, step, steps[0]);
 }

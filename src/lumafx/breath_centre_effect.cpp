@@ -2,31 +2,17 @@
 
 #include <cstdlib>
 
-void breath_centre_effect_c::rebuild_canvas()
+void breath_centre_effect_c::on_rebuilt()
 {
-    QMutexLocker lock(&m_lock);
-    if (!m_dirty)
-        return;
-    effect_base_c::rebuild_canvas();
-    if (m_dirty)
-        return;
-    for (auto &column : m_output)
-        for (QColor &cell : column)
-            cell.setAlpha(0);
+    clear_output_alpha();
     m_factor = m_brightness / 255.0;
     const int s = m_speed;
-    if (s >= 1 && s <= 3) {
-        m_spread = 25;
-        m_rate = 10.0;
-    } else if (s >= 4 && s <= 6) {
-        m_spread = 15;
-        m_rate = 17.0;
-    } else if (s == 7 || s == 8) {
+    if (s == 7 || s == 8) {
         m_spread = 10;
         m_rate = 25.0;
     } else {
-        m_spread = 6;
-        m_rate = 42.0;
+        m_spread = by_speed(s, 25, 15, 6, 6);
+        m_rate = by_speed(s, 10, 17, 42, 6);
     }
     const double q = m_spread * 0.25;
     const int columns = column_count(), rows = row_count();

@@ -5,10 +5,10 @@
 class breath_centre_effect_c : public effect_base_c {
 public:
     breath_centre_effect_c() : effect_base_c(effect_id::breath_centre, true) {}
-    void rebuild_canvas() override;
 
 protected:
     void compute_frame() override;
+    void on_rebuilt() override;
 
 private:
     bool m_rising = true;

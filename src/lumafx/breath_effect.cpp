@@ -11,13 +11,5 @@ void breath_effect_c::compute_frame()
         for (int j = 0; j < m_base[i].size(); ++j)
             set_out_alpha(i, j, int(level * base_alpha(i, j)));
     const int step = steps[clamp_speed(m_speed)];
-    m_level += m_rising ? step : -step;
-    if (m_level > steps[0]) {
-        m_level = steps[0];
-        m_rising = !m_rising;
-    }
-    if (m_level < 0) {
-        m_level = 0;
-        m_rising = !m_rising;
-    }
+    step_level(m_level, m_rising, step, steps[0]);
 }

@@ -1,5 +1,6 @@
 #include "lumafx/effect_base.h"
 
+#include "lumafx/press_event.h"
 #include "shared/custom_event.h"
 
 #include <QCoreApplication>
@@ -154,6 +155,45 @@ void effect_base_c::rebuild_canvas()
     }
     m_output = m_base;
     m_dirty = false;
+    on_rebuilt();
+}
+
+void effect_base_c::clear_output_alpha()
+{
+    for (auto &column : m_output)
+        for (QColor &cell : column)
+            cell.setAlpha(0);
+}
+
+bool effect_base_c::take_press(QEvent *event, led_press &press, int &position) const
+{
+    const auto read = read_press(event);
+    if (!read)
+        return false;
+    press = *read;
+    position = led_position(press.device_id, press.led_id);
+    // A press on an LED that the zone doesn't show lights nothing.
+    return position >= 0;
+}
+
+int effect_base_c::by_speed(int speed, int slow, int middle, int fast, int middle_last)
+{
+    if (speed >= 1 && speed <= 3)
+        return slow;
+    return speed >= 4 && speed <= middle_last ? middle : fast;
+}
+
+void effect_base_c::step_level(int &level, bool &rising, int step, int limit)
+{
+    level += rising ? step : -step;
+    if (level > limit) {
+        level = limit;
+        rising = !rising;
+    }
+    if (level < 0) {
+        level = 0;
+        rising = !rising;
+    }
 }
 
 int effect_base_c::led_position(u16 device_id, int led_id) const

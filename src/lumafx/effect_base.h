@@ -3,6 +3,7 @@
 // of them and one zone frame for each device. A frame is computed from the effect's state alone,
 // so `run_frame` can be stepped by hand; started effects are stepped by the library's loop.
 #include "lumafx/frame_loop.h"
+#include "lumafx/press_event.h"
 #include "shared/lumafx_interfaces.h"
 
 #include <QMap>
@@ -49,6 +50,16 @@ public:
 protected:
     /// The effect's frame, into m_output; called under the mutex with a canvas that is not empty.
     virtual void compute_frame() {}
+    /// After each rebuild of the canvas, under the mutex.
+    virtual void on_rebuilt() {}
+    void clear_output_alpha();
+    /// The press that a reactive effect's event carries, with the pressed LED's canvas position;
+    /// false for other events and for LEDs that the zone doesn't show.
+    bool take_press(QEvent *event, led_press &press, int &position) const;
+    /// A value for the slow speeds 1 to 3, the middle ones 4 to `middle_last`, and all others.
+    static int by_speed(int speed, int slow, int middle, int fast, int middle_last = 7);
+    /// Moves a level up or down by a step, turning at 0 and at the limit.
+    static void step_level(int &level, bool &rising, int step, int limit);
     void post_frame();
     bool canvas_empty() const { return m_base.isEmpty() || m_base.first().isEmpty(); }
     int column_count() const { return static_cast<int>(m_base.size()); }

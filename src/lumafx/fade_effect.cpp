@@ -17,17 +17,14 @@ void fade_effect_c::apply_settings()
 
 void fade_effect_c::customEvent(QEvent *event)
 {
-    const auto press = read_press(event);
-    if (!press)
-        return;
     QMutexLocker lock(&m_lock);
-    const int p = led_position(press->device_id, press->led_id);
-    // A press on an LED that the zone doesn't show lights nothing.
-    if (p < 0)
+    led_press press;
+    int p = -1;
+    if (!take_press(event, press, p))
         return;
     fade_state &s = m_pending_fades[p];
-    if (s.led_id != press->led_id || s.pressed != press->pressed) {
-        s = {press->device_id, press->pressed, press->led_id, m_brightness};
+    if (s.led_id != press.led_id || s.pressed != press.pressed) {
+        s = {press.device_id, press.pressed, press.led_id, m_brightness};
         m_new_input = true;
     }
 }

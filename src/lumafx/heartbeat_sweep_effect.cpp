@@ -1,15 +1,8 @@
 #include "lumafx/heartbeat_sweep_effect.h"
 
-void heartbeat_sweep_effect_c::rebuild_canvas()
+void heartbeat_sweep_effect_c::on_rebuilt()
 {
-    QMutexLocker lock(&m_lock);
-    if (!m_dirty)
-        return;
-    effect_base_c::rebuild_canvas();
-    if (m_dirty)
-        return;
-    const int s = m_speed;
-    m_divisor = s >= 1 && s <= 3 ? 10 : s >= 4 && s <= 7 ? 6 : 3;
+    m_divisor = by_speed(m_speed, 10, 6, 3);
     while (m_levels.size() < column_count())
         m_levels.append(0.0f);
 }

@@ -6,10 +6,10 @@
 class heartbeat_sweep_effect_c : public effect_base_c {
 public:
     heartbeat_sweep_effect_c() : effect_base_c(effect_id::heartbeat_sweep, true) {}
-    void rebuild_canvas() override;
 
 protected:
     void compute_frame() override;
+    void on_rebuilt() override;
 
 private:
     bool m_rising = false;

@@ -27,12 +27,10 @@ u32 ripple_effect_c::frame_interval()
 
 void ripple_effect_c::customEvent(QEvent *event)
 {
-    const auto press = read_press(event);
-    if (!press)
-        return;
     QMutexLocker lock(&m_lock);
-    const int p = led_position(press->device_id, press->led_id);
-    if (p < 0)
+    led_press press;
+    int p = -1;
+    if (!take_press(event, press, p))
         return;
     m_pending_ripples.append({(p >> 8) & 255, p & 255, 1});
     m_new_input = true;
@@ -45,9 +43,7 @@ void ripple_effect_c::compute_frame()
         m_pending_ripples.clear();
         m_new_input = false;
     }
-    for (auto &column : m_output)
-        for (QColor &cell : column)
-            cell.setAlpha(0);
+    clear_output_alpha();
     const int width = column_count(), height = row_count();
     for (const ripple &r : std::as_const(m_active_ripples)) {
         if (r.radius > width && r.radius > height)

@@ -25,21 +25,12 @@ QList<snake_effect_c::segment> snake_effect_c::segments() const
     return m_segments;
 }
 
-void snake_effect_c::rebuild_canvas()
+void snake_effect_c::on_rebuilt()
 {
-    QMutexLocker lock(&m_lock);
-    if (!m_dirty)
-        return;
-    effect_base_c::rebuild_canvas();
-    if (m_dirty)
-        return;
-    const int s = m_speed;
-    m_divisor = s >= 1 && s <= 3 ? 20 : s >= 4 && s <= 7 ? 6 : 3;
+    m_divisor = by_speed(m_speed, 20, 6, 3);
     reset_segments();
     m_counter = 0;
-    for (auto &column : m_output)
-        for (QColor &cell : column)
-            cell.setAlpha(0);
+    clear_output_alpha();
 }
 
 bool snake_effect_c::on_canvas(QPoint p) const

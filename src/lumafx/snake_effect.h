@@ -8,7 +8,6 @@
 class snake_effect_c : public effect_base_c {
 public:
     snake_effect_c();
-    void rebuild_canvas() override;
 
     struct segment {
         QPoint position;
@@ -20,6 +19,7 @@ public:
 
 protected:
     void compute_frame() override;
+    void on_rebuilt() override;
 
 private:
     void reset_segments();

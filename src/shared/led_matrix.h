@@ -20,7 +20,7 @@ struct led_record {
     bool selected() const { return bytes[18] != 0; }
     void set_selected(bool on) { bytes[18] = on ? 1 : 0; }
 
-    /// Invalid when the spec field is not RGB.
+    /// Invalid unless the stored colour is an RGB one.
     QColor colour() const;
     /// Writes the colour's RGB form field by field; an invalid colour writes spec 0.
     void set_colour(const QColor &colour);

@@ -120,3 +120,26 @@ private:
     u16 m_id;
     u16 m_product;
 };
+
+/// A manager that records the triggers it is given and answers a brightness.
+struct fake_manager : lumafx_mgr_i {
+    struct call {
+        light_module_i *device;
+        int kind, value, param;
+    };
+    QList<call> calls;
+    int brightness = 128;
+
+    void *query_interface(const iid &) override { return nullptr; }
+    void release() override {}
+    void set_owner(lumafx_mgr_owner_i *) override {}
+    void start_device_effects(light_module_i *) override {}
+    void stop_device_effects(light_module_i *) override {}
+    void stop_all_effects() override {}
+    void set_qira_brightness(int) override {}
+    int get_qira_brightness() override { return brightness; }
+    void trigger_effects(light_module_i *device, int kind, const QColor *, int value, int param) override
+    {
+        calls.append({device, kind, value, param});
+    }
+};

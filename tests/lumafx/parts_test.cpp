@@ -191,26 +191,6 @@ TEST(delegate, forwards_to_its_module_and_answers_defaults_without_one)
 
 namespace {
 
-struct recording_mgr : lumafx_mgr_i {
-    struct call {
-        light_module_i *device;
-        int kind, value, param;
-    };
-    QList<call> calls;
-    void *query_interface(const iid &) override { return nullptr; }
-    void release() override {}
-    void set_owner(lumafx_mgr_owner_i *) override {}
-    void start_device_effects(light_module_i *) override {}
-    void stop_device_effects(light_module_i *) override {}
-    void stop_all_effects() override {}
-    void set_qira_brightness(int) override {}
-    int get_qira_brightness() override { return 255; }
-    void trigger_effects(light_module_i *device, int kind, const QColor *, int value, int param) override
-    {
-        calls.append({device, kind, value, param});
-    }
-};
-
 QByteArray input_record(quint16 kind, quint8 pressed, quint64 value)
 {
     QByteArray record(32, 0);
@@ -225,7 +205,7 @@ QByteArray input_record(quint16 kind, quint8 pressed, quint64 value)
 
 TEST(mouse_trigger, a_press_repeats_while_held_and_the_release_comes_at_the_next_tick)
 {
-    recording_mgr manager;
+    fake_manager manager;
     mouse_event_hooker_c hooker(&manager);
     fake_module mouse(1);
     mouse.click_leds = {{1, 4}, {2, 9}};
@@ -257,7 +237,7 @@ TEST(mouse_trigger, a_press_repeats_while_held_and_the_release_comes_at_the_next
 
 TEST(mouse_trigger, the_wheel_direction_is_the_sign_of_the_high_word)
 {
-    recording_mgr manager;
+    fake_manager manager;
     mouse_event_hooker_c hooker(&manager);
     fake_module mouse(1);
     hooker.handle_payload(input_record(3, 0, quint64(120) << 16));

@@ -56,25 +56,12 @@ public:
     QList<int> get_led_enumeration(int) override { return {}; }
 };
 
-struct brightness_mgr : lumafx_mgr_i {
-    int brightness = 128;
-    void *query_interface(const iid &) override { return nullptr; }
-    void release() override {}
-    void set_owner(lumafx_mgr_owner_i *) override {}
-    void start_device_effects(light_module_i *) override {}
-    void stop_device_effects(light_module_i *) override {}
-    void stop_all_effects() override {}
-    void set_qira_brightness(int) override {}
-    int get_qira_brightness() override { return brightness; }
-    void trigger_effects(light_module_i *, int, const QColor *, int, int) override {}
-};
-
 } // namespace
 
 TEST(qira_bridge, triggers_reach_the_engine_with_their_kinds_and_frames_carry_its_colours)
 {
     fake_engine engine;
-    brightness_mgr manager;
+    fake_manager manager;
     qira_effect_c bridge(&engine);
     fake_module mouse(1, 0x1001);
     mouse.zones[0][3].matrix = grid(2, 2);
