@@ -1,17 +1,17 @@
 #include "lumafx/lumafx_mgr.h"
 
 #include "lumafx/blink_effect.h"
-#include "lumafx/breath_centre_effect.h"
+#include "lumafx/breath2_effect.h"
 #include "lumafx/breath_effect.h"
 #include "lumafx/fade_effect.h"
 #include "lumafx/fully_lit_effect.h"
+#include "lumafx/heartbeat2_effect.h"
 #include "lumafx/heartbeat_effect.h"
-#include "lumafx/heartbeat_sweep_effect.h"
 #include "lumafx/light_module_delegate.h"
 #include "lumafx/mouse_event_hooker.h"
 #include "lumafx/qira_effect.h"
 #include "lumafx/ripple_effect.h"
-#include "lumafx/snake_effect.h"
+#include "lumafx/snake2_effect.h"
 #include "lumafx/wave_effect.h"
 #include "shared/custom_event.h"
 #include "shared/kernel_access.h"
@@ -54,9 +54,9 @@ lumafx_mgr_c::lumafx_mgr_c()
         {effect_id::blink, make<blink_effect_c>},
         {effect_id::breath, make<breath_effect_c>},
         {effect_id::heartbeat, make<heartbeat_effect_c>},
-        {effect_id::snake, make<snake_effect_c>},
-        {effect_id::breath_centre, make<breath_centre_effect_c>},
-        {effect_id::heartbeat_sweep, make<heartbeat_sweep_effect_c>},
+        {effect_id::snake, make<snake2_effect_c>},
+        {effect_id::breath_centre, make<breath2_effect_c>},
+        {effect_id::heartbeat_sweep, make<heartbeat2_effect_c>},
         {effect_id::qira, make_qira},
         {effect_id::wave, make<wave_effect_c>},
         {effect_id::fade, make<fade_effect_c>},

@@ -38,6 +38,21 @@ T little_endian(const unsigned char *at)
     return value;
 }
 
+/// What the trigger reads of the device service's 32-byte mouse record (little-endian): a short
+/// record reads as zero beyond its bytes, a longer one is cut.
+struct mouse_input_record {
+    quint16 kind = 0;
+    u8 pressed = 0;
+    quint64 value = 0;
+
+    static mouse_input_record read(const QByteArray &bytes)
+    {
+        unsigned char record[record_size] = {};
+        std::memcpy(record, bytes.constData(), std::min<qsizetype>(bytes.size(), record_size));
+        return {little_endian<quint16>(record), record[2], little_endian<quint64>(record + 8)};
+    }
+};
+
 } // namespace
 
 mouse_event_hooker_c::mouse_event_hooker_c(lumafx_mgr_i *manager) : m_manager(manager)
@@ -88,12 +103,7 @@ void mouse_event_hooker_c::customEvent(QEvent *event)
 void mouse_event_hooker_c::handle_payload(const QByteArray &payload)
 {
     byte_reader reader(payload);
-    const QByteArray bytes = reader.bytes().value_or(QByteArray());
-    unsigned char record[record_size] = {};
-    std::memcpy(record, bytes.constData(), std::min<qsizetype>(bytes.size(), record_size));
-    const auto kind = little_endian<quint16>(record);
-    const u8 pressed = record[2];
-    const auto value = little_endian<quint64>(record + 8);
+    const auto [kind, pressed, value] = mouse_input_record::read(reader.bytes().value_or(QByteArray()));
     if (kind == kind_button) {
         const int button = button_of(value);
         if (!button)

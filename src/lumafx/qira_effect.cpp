@@ -201,6 +201,8 @@ QList<int> qira_effect_c::product_ids(const QMap<light_module_i *, device_entry>
 void qira_effect_c::start()
 {
     QMutexLocker lock(&m_lock);
+    if (!m_engine && !m_devices.isEmpty())
+        log_line(QStringLiteral("Qira effect instance doesn't exist!!"), true);
     if (m_devices.isEmpty() || !m_engine)
         return;
     if (m_manager) {

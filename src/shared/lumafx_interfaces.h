@@ -36,7 +36,7 @@ constexpr u32 ripple = 18;
 }
 
 /// A zone's settings record: a 32-byte header, then 2500 LED records. Only passed through.
-inline constexpr int zone_settings_size = 32 + 2500 * led_record::size;
+inline constexpr int zone_light_settings_size = 32 + 2500 * led_record::size;
 
 /// A record of module-specific operations that the light-effect library only passes through.
 struct module_record {
@@ -63,7 +63,7 @@ public:
     virtual void module_op_10() = 0;                              // 10
     virtual void module_op_11() = 0;                              // 11
     virtual u32 current_mode() = 0;                               // 12
-    virtual QByteArray zone_settings(u32 mode, u32 zone) = 0;     // 13: `zone_settings_size` bytes
+    virtual QByteArray zone_settings(u32 mode, u32 zone) = 0;     // 13: `zone_light_settings_size` bytes
     virtual QList<u32> zone_ids(u32 mode) = 0;                    // 14
     virtual u32 zone_effect_id(u32 mode, u32 zone) = 0;           // 15
     virtual int zone_brightness(u32 mode, u32 zone) = 0;          // 16: 0..255

@@ -205,7 +205,7 @@ QList<u16> sample_lighting_c::linked_device_ids()
 
 QByteArray sample_lighting_c::zone_settings(u32 mode, u32 zone)
 {
-    QByteArray record(zone_settings_size, 0);
+    QByteArray record(zone_light_settings_size, 0);
     const zone_choice c = choice(mode, zone);
     const qint32 header[] = {qint32(zone), qint32(c.effect), qint32(c.speed), qint32(c.brightness)};
     std::memcpy(record.data(), header, sizeof header);

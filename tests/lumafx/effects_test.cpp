@@ -1,14 +1,14 @@
 // The built-in effects, stepped frame by frame without the loop.
 #include "fake_module.h"
 #include "lumafx/blink_effect.h"
-#include "lumafx/breath_centre_effect.h"
+#include "lumafx/breath2_effect.h"
 #include "lumafx/breath_effect.h"
 #include "lumafx/fade_effect.h"
 #include "lumafx/fully_lit_effect.h"
+#include "lumafx/heartbeat2_effect.h"
 #include "lumafx/heartbeat_effect.h"
-#include "lumafx/heartbeat_sweep_effect.h"
 #include "lumafx/ripple_effect.h"
-#include "lumafx/snake_effect.h"
+#include "lumafx/snake2_effect.h"
 #include "lumafx/wave_effect.h"
 
 #include <QCoreApplication>
@@ -145,7 +145,7 @@ TEST(effects, wave_colours_columns_or_rows_and_runs_on)
 
 TEST(effects, breath_from_the_centre_lights_the_centre_first)
 {
-    breath_centre_effect_c centre;
+    breath2_effect_c centre;
     effect_rig rig(centre, 6, 255, grid(1, 5), 1);
     centre.run_frame();
     centre.run_frame();
@@ -156,7 +156,7 @@ TEST(effects, breath_from_the_centre_lights_the_centre_first)
 
 TEST(effects, heartbeat_sweep_lights_one_half_at_a_time_and_a_single_column_too)
 {
-    heartbeat_sweep_effect_c sweep;
+    heartbeat2_effect_c sweep;
     effect_rig rig(sweep, 6, 255, grid(6, 1));
     bool left_lit = false, right_lit = false;
     for (int n = 0; n < 80; ++n) {
@@ -168,7 +168,7 @@ TEST(effects, heartbeat_sweep_lights_one_half_at_a_time_and_a_single_column_too)
     }
     EXPECT_TRUE(left_lit && right_lit);
 
-    heartbeat_sweep_effect_c single;
+    heartbeat2_effect_c single;
     effect_rig single_rig(single, 6, 255, grid(1, 1));
     QList<int> seen = alphas(single, 40);
     EXPECT_GT(*std::max_element(seen.begin(), seen.end()), 0);
@@ -176,7 +176,7 @@ TEST(effects, heartbeat_sweep_lights_one_half_at_a_time_and_a_single_column_too)
 
 TEST(effects, snake_on_one_row_moves_left_or_right_and_turns_back_at_the_end)
 {
-    snake_effect_c snake;
+    snake2_effect_c snake;
     effect_rig rig(snake, 9, 255, grid(5, 1));
     QSet<int> heads;
     for (int n = 0; n < 200; ++n) {

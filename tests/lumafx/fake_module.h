@@ -81,7 +81,7 @@ public:
     void module_op_10() override {}
     void module_op_11() override {}
     u32 current_mode() override { return mode; }
-    QByteArray zone_settings(u32, u32) override { return QByteArray(zone_settings_size, 7); }
+    QByteArray zone_settings(u32, u32) override { return QByteArray(zone_light_settings_size, 7); }
     QList<u32> zone_ids(u32 m) override { return zones.value(m).keys(); }
     u32 zone_effect_id(u32 m, u32 z) override { return zones.value(m).value(z).effect; }
     int zone_brightness(u32 m, u32 z) override { return zones.value(m).value(z).brightness; }

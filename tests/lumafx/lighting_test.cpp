@@ -245,6 +245,10 @@ TEST_F(lighting, the_ambient_effect_moves_on_the_devices_and_without_its_engine_
 TEST_F(lighting, switching_unplugging_stopping_all_and_quitting_in_any_order_is_clean)
 {
     set_lighting({{mouse_type, 0, 1, 10}, {mouse_type, 0, 2, 18}, {mouse_type, 1, 1, 9}, {keyboard_type, 0, 2, 10}});
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const qsizetype threads_before = threads();
     start_kernel();
     plug_and_wait({{"mouse", mouse_leds}, {"keyboard", keyboard_leds}}, 5);
     click(513, true);
@@ -256,7 +260,10 @@ TEST_F(lighting, switching_unplugging_stopping_all_and_quitting_in_any_order_is_
     kernel->lumafx_mgr()->stop_all_effects();
     rig::simulator().unplug("keyboard");
     click(514, false);
-    // Quitting with the stop still running, and a device still lit.
+    // Quitting with the stop still running, and a device still lit, leaves no thread behind.
+    kernel->release();
+    kernel = nullptr;
+    EXPECT_TRUE(rig::wait_until([&] { return threads() <= threads_before; })) << threads() << " " << threads_before;
 }
 
 TEST_F(lighting, the_page_sets_a_zone_keeps_the_choice_and_shows_the_leds_live)

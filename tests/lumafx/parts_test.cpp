@@ -165,7 +165,7 @@ TEST(delegate, forwards_to_its_module_and_answers_defaults_without_one)
     EXPECT_EQ(empty.zone_direction(0, 0), 2);
     EXPECT_EQ(empty.canvas_rect(), QRect(0, 0, 10, 10));
     const QByteArray settings = empty.zone_settings(0, 0);
-    ASSERT_EQ(settings.size(), zone_settings_size);
+    ASSERT_EQ(settings.size(), zone_light_settings_size);
     EXPECT_EQ(settings[12], char(255));
     EXPECT_EQ(settings[16], char(2));
     empty.run_frame(); // no target: nothing posted, nothing crashes
@@ -180,7 +180,7 @@ TEST(delegate, forwards_to_its_module_and_answers_defaults_without_one)
     EXPECT_EQ(value, QByteArray(16, 31));
     EXPECT_EQ(delegate.module_op_33(), QByteArray(28, 33));
     EXPECT_EQ(delegate.module_op_37(), 37);
-    EXPECT_EQ(delegate.zone_settings(0, 0), QByteArray(zone_settings_size, 7));
+    EXPECT_EQ(delegate.zone_settings(0, 0), QByteArray(zone_light_settings_size, 7));
 
     // A device whose module has no zones gets an empty matrix every period.
     delegate.run_frame();

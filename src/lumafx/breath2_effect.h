@@ -2,9 +2,9 @@
 #include "lumafx/effect_base.h"
 
 /// Light that swells outwards from the centre line of the zone and recedes again.
-class breath_centre_effect_c : public effect_base_c {
+class breath2_effect_c : public effect_base_c {
 public:
-    breath_centre_effect_c() : effect_base_c(effect_id::breath_centre, true) {}
+    breath2_effect_c() : effect_base_c(effect_id::breath_centre, true) {}
 
 protected:
     void compute_frame() override;

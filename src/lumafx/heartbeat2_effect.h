@@ -3,9 +3,9 @@
 
 /// A beat that runs in from one edge to the centre and fades from the centre out, one half of
 /// the zone after the other.
-class heartbeat_sweep_effect_c : public effect_base_c {
+class heartbeat2_effect_c : public effect_base_c {
 public:
-    heartbeat_sweep_effect_c() : effect_base_c(effect_id::heartbeat_sweep, true) {}
+    heartbeat2_effect_c() : effect_base_c(effect_id::heartbeat_sweep, true) {}
 
 protected:
     void compute_frame() override;

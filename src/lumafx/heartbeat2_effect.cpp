@@ -1,13 +1,13 @@
-#include "lumafx/heartbeat_sweep_effect.h"
+#include "lumafx/heartbeat2_effect.h"
 
-void heartbeat_sweep_effect_c::on_rebuilt()
+void heartbeat2_effect_c::on_rebuilt()
 {
     m_divisor = by_speed(m_speed, 10, 6, 3);
     while (m_levels.size() < column_count())
         m_levels.append(0.0f);
 }
 
-void heartbeat_sweep_effect_c::compute_frame()
+void heartbeat2_effect_c::compute_frame()
 {
     const int d = column_count();
     const int e = d / 2;

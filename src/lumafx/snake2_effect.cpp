@@ -1,4 +1,4 @@
-#include "lumafx/snake_effect.h"
+#include "lumafx/snake2_effect.h"
 
 #include <ctime>
 
@@ -7,25 +7,25 @@ constexpr int segment_count = 6;
 constexpr QPoint steps[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}}; // up, down, left, right
 }
 
-snake_effect_c::snake_effect_c() : effect_base_c(effect_id::snake, true)
+snake2_effect_c::snake2_effect_c() : effect_base_c(effect_id::snake, true)
 {
     reset_segments();
 }
 
-void snake_effect_c::reset_segments()
+void snake2_effect_c::reset_segments()
 {
     m_segments.clear();
     for (int k = 0; k < segment_count; ++k)
         m_segments.append({QPoint(-k, 0), QPoint(0, 0), 0, k});
 }
 
-QList<snake_effect_c::segment> snake_effect_c::segments() const
+QList<snake2_effect_c::segment> snake2_effect_c::segments() const
 {
     QMutexLocker lock(&m_lock);
     return m_segments;
 }
 
-void snake_effect_c::on_rebuilt()
+void snake2_effect_c::on_rebuilt()
 {
     m_divisor = by_speed(m_speed, 20, 6, 3);
     reset_segments();
@@ -33,12 +33,12 @@ void snake_effect_c::on_rebuilt()
     clear_output_alpha();
 }
 
-bool snake_effect_c::on_canvas(QPoint p) const
+bool snake2_effect_c::on_canvas(QPoint p) const
 {
     return p.x() >= 0 && p.y() >= 0 && p.x() < column_count() && p.y() < m_base[p.x()].size();
 }
 
-std::optional<QPoint> snake_effect_c::free_cell(int direction, bool allow_body) const
+std::optional<QPoint> snake2_effect_c::free_cell(int direction, bool allow_body) const
 {
     QPoint cell = m_segments.first().position;
     for (;;) {
@@ -55,7 +55,7 @@ std::optional<QPoint> snake_effect_c::free_cell(int direction, bool allow_body) 
     }
 }
 
-void snake_effect_c::move()
+void snake2_effect_c::move()
 {
     m_counter = 0;
     segment &head = m_segments.first();
@@ -79,7 +79,7 @@ void snake_effect_c::move()
     }
 }
 
-void snake_effect_c::compute_frame()
+void snake2_effect_c::compute_frame()
 {
     const int b = m_brightness;
     const int v = std::clamp(int(double(m_counter) / m_divisor * b), 0, 255);

@@ -5,9 +5,9 @@
 #include <random>
 
 /// A short snake that crawls over the zone's LEDs in random directions.
-class snake_effect_c : public effect_base_c {
+class snake2_effect_c : public effect_base_c {
 public:
-    snake_effect_c();
+    snake2_effect_c();
 
     struct segment {
         QPoint position;

@@ -1,8 +1,8 @@
-#include "lumafx/breath_centre_effect.h"
+#include "lumafx/breath2_effect.h"
 
 #include <cstdlib>
 
-void breath_centre_effect_c::on_rebuilt()
+void breath2_effect_c::on_rebuilt()
 {
     clear_output_alpha();
     m_factor = m_brightness / 255.0;
@@ -31,7 +31,7 @@ void breath_centre_effect_c::on_rebuilt()
     }
 }
 
-void breath_centre_effect_c::compute_frame()
+void breath2_effect_c::compute_frame()
 {
     const double q = m_spread * 0.25;
     const int columns = column_count();
