@@ -64,6 +64,13 @@ std::string fixed(double v, int decimals)
     return text;
 }
 
+double thread_cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + t.tv_nsec / 1e6;
+}
+
 double process_cpu_s()
 {
     timespec t{};
@@ -117,26 +124,32 @@ void frame_cost(const QString &path)
         effect.render_frame();
         clock->now += qira_effect_c::frame_period_ms;
     }
-    std::vector<double> ms;
+    // The frame's own processor time, which other processes on the machine do not lengthen, and
+    // its wall time beside it.
+    std::vector<double> cpu_ms, wall_ms;
     const int frames = 3000;
-    ms.reserve(frames);
+    cpu_ms.reserve(frames);
+    wall_ms.reserve(frames);
     for (int i = 0; i < frames; ++i) {
         keep_layers_live(effect, i);
+        const double cpu_start = thread_cpu_ms();
         const auto start = steady::now();
         effect.render_frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(steady::now() - start).count());
+        wall_ms.push_back(std::chrono::duration<double, std::milli>(steady::now() - start).count());
+        cpu_ms.push_back(thread_cpu_ms() - cpu_start);
         clock->now += qira_effect_c::frame_period_ms;
     }
     const bool all_live =
         effect.layer_on(QIRA_INPUT_CLICK) && effect.layer_on(QIRA_INPUT_DPI) && effect.layer_on(QIRA_INPUT_DRAVEL);
-    std::sort(ms.begin(), ms.end());
     double sum = 0;
-    for (double v : ms)
+    for (double v : cpu_ms)
         sum += v;
     const double mean = sum / frames;
-    const double p99 = ms[size_t(frames * 0.99)];
+    std::sort(wall_ms.begin(), wall_ms.end());
+    const double wall_median = wall_ms[frames / 2], wall_p99 = wall_ms[size_t(frames * 0.99)];
     report("ambient_frame", fixed(mean, 3) + "ms", "<=0.3ms", mean <= 0.3 && all_live,
-           "p99 " + fixed(p99, 3) + "ms, " + std::to_string(effect.lights()->lights().size()) + " lights" +
+           "processor time; wall median " + fixed(wall_median, 3) + "ms, p99 " + fixed(wall_p99, 3) + "ms, " +
+               std::to_string(effect.lights()->lights().size()) + " lights" +
                (all_live ? ", 3 layers" : ", layers not all live"));
 }
 

@@ -88,6 +88,10 @@ bool click_event_c::advance()
         else if (m_phase == -1)
             point->level = std::max(0.0, point->level - m_fall_step);
         point->strength = sine_ease_lerp(0, float(m_radius), float(point->level));
+        const double near = point->strength / (m_single_mouse ? m_divisor * 20 : m_divisor * 10);
+        const double far = point->strength / (m_single_mouse ? m_divisor * 0.5 : m_divisor);
+        point->near_reach = near * near;
+        point->far_reach = far * far;
         if (point->strength <= 0) {
             delete point;
             it = m_points.erase(it);
@@ -109,16 +113,13 @@ QiraColor click_event_c::apply(QPointF cell, const QiraColor &colour, const Qira
         m_has_complement = true;
     }
     const QiraColor complement = m_complement;
-    // The strongest point decides: the largest strength / distance, compared squared so that
-    // only the winner's root is taken.
-    const double near_divisor = m_single_mouse ? m_divisor * 20 : m_divisor * 10;
-    const double far_divisor = m_single_mouse ? m_divisor * 0.5 : m_divisor;
+    // The strongest point decides: the largest strength / divisor / distance, compared squared
+    // so that only the winner's root is taken.
     double strongest = 0;
     for (const click_point *point : m_points) {
         const double dx = point->position.x() - cell.x(), dy = point->position.y() - cell.y();
         const double d2 = std::max(dx * dx + dy * dy, 0.01);
-        const double k = point->strength / (d2 < 1 ? near_divisor : far_divisor);
-        strongest = std::max(strongest, k * k / d2);
+        strongest = std::max(strongest, (d2 < 1 ? point->near_reach : point->far_reach) / d2);
     }
     const double total = std::min(std::sqrt(strongest), 1.0);
     const float w = sine_square_ease_lerp(0, 1, float(total));

@@ -13,6 +13,8 @@ class qira_engine_c;
 struct click_point {
     QPointF position;
     double strength = 0;
+    /// (strength / divisor)² near the point (within one cell) and beyond it, kept with the strength.
+    double near_reach = 0, far_reach = 0;
     qint64 started_ms = 0;
     double level = 0;
 };

@@ -78,6 +78,19 @@ QiraColor LightContainer::colour_at(QPointF point) const
     return light ? light->colour_at_distance(std::sqrt(squared)) : QiraColor(0, 0, 0, 0);
 }
 
+void LightContainer::paint(qira_canvas &canvas) const
+{
+    QMutexLocker locker(m_lock);
+    for (int x = 0; x < canvas.size(); ++x) {
+        QList<QiraColor> &column = canvas[x];
+        for (int y = 0; y < column.size(); ++y) {
+            double squared = 0;
+            const light_c *light = nearest_light(QPointF(x, y), &squared);
+            column[y] = light ? light->colour_at_distance(std::sqrt(squared)) : QiraColor(0, 0, 0, 0);
+        }
+    }
+}
+
 QiraColor LightContainer::first_light_colour() const
 {
     QMutexLocker locker(m_lock);

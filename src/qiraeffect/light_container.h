@@ -1,6 +1,6 @@
 #pragma once
 // The moving lights of the ambient layer. Every operation holds the effect object's lock.
-#include "qira_color.h"
+#include "canvas.h"
 
 #include <QList>
 #include <QMutex>
@@ -19,6 +19,8 @@ public:
     void step(float speed);
     /// The colour that the nearest light gives the point; transparent black with no light.
     QiraColor colour_at(QPointF point) const;
+    /// `colour_at` of every cell of the canvas, under one hold of the lock.
+    void paint(qira_canvas &canvas) const;
     /// The first light's own hue; transparent black with no light.
     QiraColor first_light_colour() const;
     void nudge(int wheel);

@@ -234,21 +234,26 @@ void qira_effect_c::compose()
     if (!lights && !dravel && !click && !dpi)
         return;
     const QiraColor base = click ? m_lights->first_light_colour() : QiraColor();
+    // Every cell takes the lights' colour (or black), then the layers' in turn; each cell is
+    // independent of the others, so the lights paint the whole canvas first.
+    if (lights)
+        m_lights->paint(m_canvas);
+    if (!dravel && !click && !dpi)
+        return;
     // The layers' own locks are held for the whole composition rather than for every cell.
     QMutexLocker dravel_lock(&m_dravel->lock()), click_lock(&m_click->lock()), dpi_lock(&m_dpi->lock());
-    for (int y = 0; y < m_canvas_size.height(); ++y) {
-        for (int x = 0; x < m_canvas_size.width(); ++x) {
+    for (int x = 0; x < m_canvas_size.width(); ++x) {
+        QList<QiraColor> &column = m_canvas[x];
+        for (int y = 0; y < m_canvas_size.height(); ++y) {
             const QPointF point(x, y);
-            QiraColor colour(0, 0, 0, 1);
-            if (lights)
-                colour = m_lights->colour_at(point);
+            QiraColor colour = lights ? column[y] : QiraColor(0, 0, 0, 1);
             if (dravel)
                 colour = m_dravel->apply(point, colour);
             if (click)
                 colour = m_click->apply(point, colour, base);
             if (dpi)
                 colour = m_dpi->apply(point, colour);
-            m_canvas[x][y] = colour;
+            column[y] = colour;
         }
     }
 }
