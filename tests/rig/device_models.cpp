@@ -116,7 +116,9 @@ std::vector<sim_model> standard_models()
     keyboard.press = [](int key) {
         std::vector<sim_input> reports{{0, {0, 0, static_cast<std::uint8_t>(key), 0, 0, 0, 0, 0}}, {0, report(8, 0)}};
         if (key == layer_key)
-            reports = {reports[0], {1, vendor_report(vendor_input, {layer_event, 1})}, reports[1],
+            reports = {reports[0],
+                       {1, vendor_report(vendor_input, {layer_event, 1})},
+                       reports[1],
                        {1, vendor_report(vendor_input, {layer_event, 0})}};
         return reports;
     };
