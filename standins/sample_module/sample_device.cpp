@@ -51,6 +51,7 @@ sample_device_c::~sample_device_c()
     unsubscribe_messages(this);
     close_device();
     delete m_page.data();
+    delete m_lighting_page.data();
     m_lighting.reset();
 }
 
@@ -158,31 +159,23 @@ void sample_device_c::show(QWidget *container, u16)
     // The page lives in the main window's container, and with it.
     if (!container)
         return;
-<<<<<<< HEAD
-    if (!m_page && m_lighting) {
-        m_page = new sample_lighting_page_c(m_lighting.get(), m_name);
-    } else if (!m_page) {
-        m_page = new QLabel(m_name);
-        m_page->setObjectName(QStringLiteral("sample_module_page"));
-    }
-    // The page fills the container and follows its size.
-    if (!container->layout()) {
-        auto *fill = new QVBoxLayout(container);
-        fill->setContentsMargins(0, 0, 0, 0);
-    }
-    container->layout()->addWidget(m_page);
-=======
     if (!m_page)
         m_page = make_page();
+    if (m_lighting && !m_lighting_page)
+        m_lighting_page = new sample_lighting_page_c(m_lighting.get(), m_name);
+    // The pages fill the container and follow its size; the bookmark chooses the one shown.
     if (!container->layout()) {
         auto *fill = new QVBoxLayout(container);
         fill->setContentsMargins(0, 0, 0, 0);
     }
-    m_page->setParent(container);
-    container->layout()->addWidget(m_page);
+    for (QWidget *page : {m_page.data(), m_lighting_page.data()}) {
+        if (!page)
+            continue;
+        page->setParent(container);
+        container->layout()->addWidget(page);
+    }
+    m_shown = true;
     update_page();
->>>>>>> main
-    m_page->show();
 }
 
 QWidget *sample_device_c::make_page()
@@ -226,6 +219,12 @@ void sample_device_c::update_page()
                 .arg(m_vendor_id, 4, 16, QLatin1Char('0'))
                 .arg(m_product_id, 4, 16, QLatin1Char('0'));
     m_page->findChild<QLabel *>(QStringLiteral("lb_details"))->setText(rows.join(QLatin1Char('\n')));
+    // A device with lights has a lighting page of its own.
+    const bool own_lighting = lighting && m_lighting_page;
+    if (m_shown)
+        m_page->setVisible(!own_lighting);
+    if (m_lighting_page)
+        m_lighting_page->setVisible(m_shown && own_lighting);
 }
 
 void sample_device_c::bookmarks(QList<module_bookmark> &out)
@@ -243,8 +242,10 @@ void sample_device_c::select_bookmark(u16 bookmark)
 
 void sample_device_c::hide()
 {
-    if (m_page)
-        m_page->hide();
+    m_shown = false;
+    for (QWidget *page : {m_page.data(), m_lighting_page.data()})
+        if (page)
+            page->hide();
 }
 
 void sample_device_c::info_rows(QList<module_info_row> &out)

@@ -101,4 +101,6 @@ private:
     // The page lives in the main window while shown and may go with it.
     QPointer<QWidget> m_page;
     std::unique_ptr<sample_lighting_c> m_lighting;
+    QPointer<QWidget> m_lighting_page;
+    bool m_shown = false;
 };

@@ -3,6 +3,7 @@
 #include "devices/sim_fixture.h"
 #include "kernel/orvex_kernel.h"
 #include "rig/wait.h"
+#include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
@@ -276,6 +277,11 @@ TEST_F(lighting, the_page_sets_a_zone_keeps_the_choice_and_shows_the_leds_live)
     ASSERT_NE(form, nullptr);
     form->resize(1280, 800);
     post_message(MSG_SHOW_DEVICE_PAGE, make_payload(qint16(mouse_type)));
+    ASSERT_TRUE(rig::wait_until([&] {
+        auto *info = form->findChild<QWidget *>(QStringLiteral("sample_module_page"));
+        return info && info->isVisible();
+    })) << "the profiles first";
+    kernel->module_mgr()->find_module(mouse_type)->select_bookmark(2); // the lighting bookmark
     QWidget *page = nullptr;
     ASSERT_TRUE(rig::wait_until([&] {
         page = form->findChild<QWidget *>(QStringLiteral("sample_lighting_page"));
