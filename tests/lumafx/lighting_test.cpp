@@ -156,7 +156,7 @@ TEST_F(lighting, fully_lit_blink_and_breath_reach_the_devices_with_their_periods
         mean += double(length) / double(blink.size());
     }
     EXPECT_NEAR(mean, 8.0, 1.0);
-    // Breath at speed 6: 24 frames up and 24 down, so the blue peaks twice some 48 frames apart.
+    // Breath at speed 6: 24 frames up and 24 down; the blue reaches its peak.
     const QList<led_frame> keyboard = frames_of("keyboard", keyboard_leds);
     QList<int> peaks;
     for (qsizetype n = 1; n + 1 < keyboard.size(); ++n) {
