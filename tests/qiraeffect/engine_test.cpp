@@ -199,6 +199,12 @@ TEST(QiraProjector, PlacesALoneDeviceByItsKindAndName)
         engine_fixture f({keyboard});
         EXPECT_EQ(f.points(keyboard).first(), QPointF(1, 18));
     }
+    {
+        // Fitted by the widths also when its own space is portrait: (500, 1000) in 1080 by 1920,
+        // into 480 by 1080, then onto the canvas.
+        engine_fixture f({tower});
+        EXPECT_EQ(f.points(tower), (QList<QPointF>{{9, 19}}));
+    }
 }
 
 TEST(QiraProjector, FixedPointsForTheStationAndTheSoloHeadset)
