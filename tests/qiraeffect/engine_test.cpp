@@ -63,7 +63,8 @@ TEST(QiraEngine, MissingOrBrokenDescriptionsGiveNoDevices)
         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
         other.write("{\"Other\": {}}");
     }
-    for (const QString &path : {dir.filePath(QStringLiteral("none.json")), bad, bare}) {
+    // A folder stands for a file that exists but can't be read.
+    for (const QString &path : {dir.filePath(QStringLiteral("none.json")), bad, bare, dir.path()}) {
         qira_engine_c engine;
         engine.load_devices_json(path);
         engine.set_canvas_size(QSize(48, 27));
