@@ -22,6 +22,15 @@ bool is_white(const QiraColor &c)
     return c.red == 1 && c.green == 1 && c.blue == 1 && c.alpha == 1;
 }
 
+bool same_canvas(const qira_canvas &a, const qira_canvas &b)
+{
+    for (int x = 0; x < a.size(); ++x)
+        for (int y = 0; y < a[x].size(); ++y)
+            if (!a[x][y].same_as(b[x][y]))
+                return false;
+    return a.size() == b.size();
+}
+
 }
 
 TEST(QiraEffect, AnswersItsInterfaces)
@@ -187,9 +196,12 @@ TEST(QiraEffect, TheLoopRunsFramesUntilStopped)
     effect.stop();
     EXPECT_FALSE(effect.loop_running());
     EXPECT_FALSE(effect.layer_on(QIRA_INPUT_LIGHTS));
-    // A second start after a stop runs again.
+    // Stopped, the canvas stays as it is; a second start runs frames again (the hue steps every
+    // fifth frame, so the canvas changes).
+    const qira_canvas stopped = effect.canvas();
     effect.start();
     EXPECT_TRUE(effect.loop_running());
+    EXPECT_TRUE(rig::wait_until([&] { return !same_canvas(effect.canvas(), stopped); }));
     effect.stop();
     EXPECT_FALSE(effect.loop_running());
 }
