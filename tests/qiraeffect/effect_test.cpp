@@ -9,7 +9,9 @@
 #include "qiraeffect/qira_engine.h"
 
 #include "rig/wait.h"
+#include "shared/paths.h"
 
+#include <QDir>
 #include <QLibrary>
 #include <gtest/gtest.h>
 
@@ -249,6 +251,9 @@ TEST(QiraLibrary, ExportsOneInstanceAtATime)
     qira_effect_i *first = create();
     ASSERT_TRUE(first);
     EXPECT_EQ(create(), first);
+    // The library keeps its own log in the data folder.
+    const QString log_folder = data_dir() + QStringLiteral("Log/qira_lumafx/");
+    EXPECT_EQ(QDir(log_folder).entryList(QDir::Files).size(), 1);
     first->init(layout_path(), {mouse});
     first->start();
     char buffer[64];
