@@ -179,9 +179,10 @@ TEST(campaign_records, the_time_window_reads_every_time_as_utc)
         c.start_time = QDateTime::fromString(QLatin1String(r.start), Qt::ISODate);
         c.end_time = QDateTime::fromString(QLatin1String(r.end), Qt::ISODate);
         QStringList lines;
-        EXPECT_EQ(in_time_window(c, now, QStringLiteral("f"), QStringLiteral("~"),
-                                 [&](const QString &line) { lines.append(line.section(QStringLiteral(" id:"), 0, 0)); }),
-                  r.due)
+        EXPECT_EQ(
+            in_time_window(c, now, QStringLiteral("f"), QStringLiteral("~"),
+                           [&](const QString &line) { lines.append(line.section(QStringLiteral(" id:"), 0, 0)); }),
+            r.due)
             << r.start << " " << r.end;
         EXPECT_EQ(lines.join(u'|'), QLatin1String(r.lines)) << r.start << " " << r.end;
     }

@@ -117,12 +117,13 @@ TEST_F(campaigns_overlay, the_link_button_shows_for_web_and_mail_links_only)
         const char *url;
         bool shown;
     };
-    const row rows[] = {{"https://shop.test/", true}, {"", false},          {"mailto:team@shop.test", true},
-                        {"ftp://files.test/", false}, {"http://a.test/x", true}, {"file:///etc/passwd", false},
-                        {"javascript:alert(1)", false}, {"not a link", false}};
+    const row rows[] = {{"https://shop.test/", true},    {"", false},
+                        {"mailto:team@shop.test", true}, {"ftp://files.test/", false},
+                        {"http://a.test/x", true},       {"file:///etc/passwd", false},
+                        {"javascript:alert(1)", false},  {"not a link", false}};
     for (const row &r : rows)
-        form->add_page(1, QStringLiteral("t"), QString(), QLatin1String(r.url), QStringLiteral("OPEN"), QString(), 1,
-                       1, 1);
+        form->add_page(1, QStringLiteral("t"), QString(), QLatin1String(r.url), QStringLiteral("OPEN"), QString(), 1, 1,
+                       1);
     form->show_overlay();
     for (const row &r : rows) {
         // Each page decides for itself: a refused link after an accepted one hides the button.
@@ -206,7 +207,7 @@ TEST_F(campaigns_overlay, screenshots_of_every_layout)
         int size;
         const char *name;
     };
-    const row rows[] = {{1, 1, "top_small"}, {2, 1, "top"},      {2, 2, "top_large"}, {2, 3, "top_narrow"},
+    const row rows[] = {{1, 1, "top_small"}, {2, 1, "top"},        {2, 2, "top_large"},  {2, 3, "top_narrow"},
                         {3, 1, "left"},      {3, 2, "left_large"}, {3, 3, "left_narrow"}};
     QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     for (const row &r : rows) {
@@ -216,7 +217,8 @@ TEST_F(campaigns_overlay, screenshots_of_every_layout)
         form.add_page(r.layout, QStringLiteral("Second"), long_text, QString(), QString(), QString(), 2, r.size, 3);
         form.show_overlay();
         faded_in(&form);
-        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_campaigns_%1.png").arg(QLatin1String(r.name));
+        const QString file =
+            QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_campaigns_%1.png").arg(QLatin1String(r.name));
         EXPECT_TRUE(kernel.host->grab().save(file));
         form.hide();
         kernel.host->close_form(&form);
