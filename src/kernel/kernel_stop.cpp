@@ -4,6 +4,8 @@
 #include "kernel/ipc_server.h"
 #include "kernel/orvex_kernel.h"
 #include "kernel/quick_guide.h"
+#include "server/campaigns/banner_mgr.h"
+#include "server/campaigns/campaigns.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
@@ -111,6 +113,9 @@ orvex_kernel_c::~orvex_kernel_c()
 
     // The guide's form goes while the translator and the overlay host can still be reached.
     m_quick_guide.reset();
+    // The campaigns store their list as they go.
+    m_campaigns.reset();
+    m_banner_mgr.reset();
     m_lumafx.reset();
     m_plugin_mgr.reset();
 

@@ -1,8 +1,9 @@
 #include "mainwindow/banner/banner_bar.h"
 
+#include "server/common/link_check.h"
+
 #include "shared/log.h"
 #include "shared/paths.h"
-#include "widgets/base/web_link.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/forms/form_base.h"
 
@@ -189,6 +190,6 @@ bool banner_bar_c::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     const QString address = m_link->property(url_property).toString();
     if (!address.isEmpty())
-        open_web_link(QUrl(address, QUrl::TolerantMode));
+        open_link(QUrl(address, QUrl::TolerantMode));
     return true;
 }

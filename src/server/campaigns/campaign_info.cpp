@@ -294,3 +294,20 @@ bool in_time_window(const campaign_info &campaign, const QDateTime &now, const Q
         log(filter + QStringLiteral("_info_4, is_start_time_pass=true. ") + values);
     return end_passed;
 }
+
+campaign_picture campaign_page_picture(const campaign_info &campaign)
+{
+    using m = campaign_template;
+    const campaign_template &layout = campaign.template_info;
+    switch (layout.template_number) {
+    case 2:
+        return {module_data_text(layout.module(m::teaser), QStringLiteral("Url")),
+                module_setting_value(layout.module(m::teaser), QStringLiteral("Size")), 3};
+    case 3:
+        return {module_data_text(layout.module(m::image), QStringLiteral("Url")),
+                module_setting_value(layout.module(m::image), QStringLiteral("Size")),
+                module_setting_value(layout.module(m::image), QStringLiteral("Position"))};
+    default:
+        return {};
+    }
+}

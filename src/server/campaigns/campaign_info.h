@@ -73,6 +73,17 @@ struct campaign_info {
     bool has_trigger() const { return trigger_settings.isValid() && trigger_data.isValid(); }
 };
 
+/// The picture of a campaign's page.
+struct campaign_picture {
+    QString url;
+    qint32 size = 1;
+    qint32 position = 1;
+};
+
+/// Template 2 shows its teaser at position 3, template 3 its image module where that says; others
+/// have no picture.
+campaign_picture campaign_page_picture(const campaign_info &campaign);
+
 /// The server's list: an array of campaign objects; anything else gives no campaigns.
 QList<campaign_info> parse_campaigns_json(const QJsonDocument &document);
 /// A member as a variant; invalid when it is absent or null.

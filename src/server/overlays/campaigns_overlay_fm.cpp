@@ -1,16 +1,16 @@
 #include "server/overlays/campaigns_overlay_fm.h"
 
 #include "server/overlays/rich_text.h"
-#include "server/picture_fetch.h"
+#include "server/common/link_check.h"
+#include "server/common/server_connection.h"
 #include "shared/kernel_access.h"
-#include "widgets/base/web_link.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/overlays/overlay_kit.h"
 #include "widgets/toggles/zorvik_check_box.h"
 
 #include <QLabel>
-#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
@@ -77,9 +77,9 @@ campaigns_overlay_fm_c::campaigns_overlay_fm_c(campaigns_overlay_owner_i *owner,
 
 campaigns_overlay_fm_c::~campaigns_overlay_fm_c()
 {
-    // Pending pictures end with their manager and report nothing.
-    delete m_network;
-    m_network = nullptr;
+    // A pending picture ends silently.
+    if (m_picture_reply)
+        m_picture_reply->abort();
     if (m_queue_owner)
         m_queue_owner->on_overlay_closed(this);
     if (has_owner())
@@ -98,7 +98,6 @@ void campaigns_overlay_fm_c::build()
     setObjectName(QStringLiteral("campaigns_overlay_fm_c"));
     resize(823, 688);
     setLayoutDirection(Qt::LeftToRight);
-    m_network = new QNetworkAccessManager(this);
 
     m_background = new QWidget(this);
     m_background->setObjectName(QStringLiteral("wg_background"));
@@ -198,7 +197,7 @@ void campaigns_overlay_fm_c::add_page(int layout, const QString &title, const QS
     // Its links go through the checked opener, never straight to the desktop.
     description->setOpenExternalLinks(false);
     connect(description, &QLabel::linkActivated, this,
-            [](const QString &address) { open_web_link(QUrl(address, QUrl::TolerantMode)); });
+            [](const QString &address) { open_link(QUrl(address, QUrl::TolerantMode)); });
     description->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     description->setMinimumWidth(widths.minimum);
     description->setWordWrap(true);
@@ -343,29 +342,33 @@ void campaigns_overlay_fm_c::load_image()
     if (!m_placeholder.isNull())
         set_image(m_placeholder.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation), target);
 
-    const int request = ++m_image_request;
+    if (m_picture_reply)
+        m_picture_reply->abort();
+    if (!m_connection)
+        return;
     const QSize fetched_target = shown.layout == layout_left ? QSize(int(card.width() * 0.49), card.height())
-                                                             : QSize(card.width(), int(card.height() * 0.4));
-    fetch_picture(m_network, QUrl(shown.image_url, QUrl::TolerantMode), this,
-                  [this, request, fetched_target](const QPixmap &picture) {
-                      // A picture of a page that is no longer shown never lands on another page.
-                      if (request != m_image_request || picture.isNull())
-                          return;
-                      const QPixmap scaled =
-                          picture.scaled(fetched_target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-                      QPixmap rounded(scaled.size());
-                      rounded.fill(Qt::transparent);
-                      if (!scaled.isNull()) {
-                          QPainter painter(&rounded);
-                          painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-                          QPainterPath clip;
-                          clip.addRoundedRect(QRectF(rounded.rect()), 5, 5);
-                          painter.setClipPath(clip);
-                          painter.drawPixmap(0, 0, scaled);
-                      }
-                      set_image(rounded, fetched_target);
-                      place_controls();
-                  });
+                                                              : QSize(card.width(), int(card.height() * 0.4));
+    const int asked_for = m_page_index;
+    m_picture_reply = m_connection->fetch_picture(
+        QUrl(shown.image_url, QUrl::TolerantMode), this, [this, asked_for, fetched_target](const QImage &picture) {
+            // A picture of a page that is no longer shown never lands on another page.
+            if (asked_for != m_page_index)
+                return;
+            const QPixmap scaled =
+                QPixmap::fromImage(picture).scaled(fetched_target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            QPixmap rounded(scaled.size());
+            rounded.fill(Qt::transparent);
+            if (!scaled.isNull()) {
+                QPainter painter(&rounded);
+                painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+                QPainterPath clip;
+                clip.addRoundedRect(QRectF(rounded.rect()), 5, 5);
+                painter.setClipPath(clip);
+                painter.drawPixmap(0, 0, scaled);
+            }
+            set_image(rounded, fetched_target);
+            place_controls();
+        });
 }
 
 void campaigns_overlay_fm_c::set_image(const QPixmap &picture, QSize target)
@@ -379,7 +382,7 @@ void campaigns_overlay_fm_c::update_link_button()
     if (m_pages.isEmpty())
         return;
     const page &shown = m_pages[m_page_index];
-    m_link->setVisible(is_web_link(QUrl(shown.link_url.trimmed(), QUrl::TolerantMode)));
+    m_link->setVisible(is_openable_link(QUrl(shown.link_url.trimmed(), QUrl::TolerantMode)));
     if (!shown.link_name.isEmpty())
         m_link->setText(shown.link_name);
 }
@@ -437,7 +440,7 @@ void campaigns_overlay_fm_c::rightArrowClicked()
 void campaigns_overlay_fm_c::openLinkClicked()
 {
     if (m_page_index >= 0 && m_page_index < m_pages.size())
-        open_web_link(QUrl(m_pages[m_page_index].link_url.trimmed(), QUrl::TolerantMode));
+        open_link(QUrl(m_pages[m_page_index].link_url.trimmed(), QUrl::TolerantMode));
 }
 
 void campaigns_overlay_fm_c::showAgainClicked(bool checked)

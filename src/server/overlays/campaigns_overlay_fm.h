@@ -7,9 +7,11 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 
 class QLabel;
-class QNetworkAccessManager;
+class QNetworkReply;
+class server_connection_c;
 class QStackedWidget;
 class zorvik_button_c;
 class zorvik_check_box_c;
@@ -49,6 +51,9 @@ public:
     void *query_interface(const iid &asked) override;
     void release() override { form_base_c::release(); }
 
+    /// The client's connection, through which the pages' pictures come; without one they keep
+    /// the default picture.
+    void set_connection(server_connection_c *connection) { m_connection = connection; }
     void add_page(int layout, const QString &title, const QString &text, const QString &link_url,
                   const QString &link_name, const QString &image_url, int campaign_id, int size, int position);
 
@@ -90,12 +95,11 @@ private:
     void place_controls();
 
     queue_overlay_owner_i *m_queue_owner = nullptr;
-    QNetworkAccessManager *m_network = nullptr;
+    QPointer<server_connection_c> m_connection;
+    QPointer<QNetworkReply> m_picture_reply;
     QList<page> m_pages;
     QPixmap m_placeholder;
     int m_page_index = 0;
-    /// Counts the picture loads; a picture that arrives after a later one was asked for is dropped.
-    int m_image_request = 0;
     bool m_dont_show_again = false;
 
     QWidget *m_background = nullptr;
