@@ -134,8 +134,9 @@ TEST_F(banner_bar, unreadable_files_hide_the_bar_and_say_why)
     auto *form = open();
     for (const row &r : rows) {
         QFile::remove(path);
-        if (r.content)
+        if (r.content) {
             ASSERT_TRUE(rig::write_file(path, r.content));
+        }
         form->reload_banners();
         EXPECT_FALSE(shown(form, "banner_content_layout")) << r.line;
         EXPECT_TRUE(rig::log_text(program_log().folder()).contains(QLatin1String(r.line))) << r.line;

@@ -29,8 +29,7 @@ banner_mgr_c::banner_mgr_c(QObject *parent)
     : QObject(parent), m_fetch(new campaign_fetch_c(QStringLiteral("Banner"), banner_texts(), true, this))
 {
     connect(m_fetch, &campaign_fetch_c::listed, this, &banner_mgr_c::on_listed);
-    connect(m_fetch, &campaign_fetch_c::failed, this,
-            [] { post_message_value(MSG_BANNER_MESSAGE_COUNT_EVENT, 0); });
+    connect(m_fetch, &campaign_fetch_c::failed, this, [] { post_message_value(MSG_BANNER_MESSAGE_COUNT_EVENT, 0); });
 }
 
 banner_mgr_c::~banner_mgr_c() = default;

@@ -7,8 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-campaign_fetch_c::campaign_fetch_c(const QString &log_name, campaign_fetch_texts texts, bool echo_all,
-                                   QObject *parent)
+campaign_fetch_c::campaign_fetch_c(const QString &log_name, campaign_fetch_texts texts, bool echo_all, QObject *parent)
     : server_connection_c(path, log_name, echo_all, parent), m_texts(std::move(texts))
 {
     connect(network(), &QNetworkAccessManager::finished, this, &campaign_fetch_c::server_reply_finish);
@@ -49,8 +48,7 @@ void campaign_fetch_c::server_reply_finish(QNetworkReply *reply)
     }
     if (reply->error() != QNetworkReply::NoError) {
         qDebug().noquote() << "Network Error:" << reply->errorString();
-        qDebug().noquote() << "HTTP Status Code:"
-                           << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        qDebug().noquote() << "HTTP Status Code:" << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         write_log(m_texts.network_error.arg(reply->errorString()));
         Q_EMIT failed();
         return;

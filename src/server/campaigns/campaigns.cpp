@@ -1,7 +1,9 @@
 #include "server/campaigns/campaigns.h"
 
 #include "server/campaigns/campaign_fetch.h"
+#include "shared/device_interfaces.h"
 #include "shared/kernel_interfaces.h"
+#include "shared/log.h"
 #include "shared/overlay_interfaces.h"
 #include "shared/settings_accessors.h"
 
@@ -145,8 +147,8 @@ void campaigns_c::show_campaigns(const QList<campaign_info> &selection)
         m_overlay->add_page(layout.template_number, module_data_text(layout.module(m::title), QStringLiteral("Name")),
                             module_data_text(layout.module(m::text), QStringLiteral("Name")),
                             module_data_text(layout.module(m::link), QStringLiteral("Url")),
-                            module_data_text(layout.module(m::link), QStringLiteral("Name")), picture.url,
-                            campaign.id, picture.size, picture.position);
+                            module_data_text(layout.module(m::link), QStringLiteral("Name")), picture.url, campaign.id,
+                            picture.size, picture.position);
         m_shown_ids.append(campaign.id);
     }
     // Without a queue the overlay stays held but is never shown in this run.

@@ -1,8 +1,8 @@
 #include "server/overlays/campaigns_overlay_fm.h"
 
-#include "server/overlays/rich_text.h"
 #include "server/common/link_check.h"
 #include "server/common/server_connection.h"
+#include "server/overlays/rich_text.h"
 #include "shared/kernel_access.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
@@ -347,7 +347,7 @@ void campaigns_overlay_fm_c::load_image()
     if (!m_connection)
         return;
     const QSize fetched_target = shown.layout == layout_left ? QSize(int(card.width() * 0.49), card.height())
-                                                              : QSize(card.width(), int(card.height() * 0.4));
+                                                             : QSize(card.width(), int(card.height() * 0.4));
     const int asked_for = m_page_index;
     m_picture_reply = m_connection->fetch_picture(
         QUrl(shown.image_url, QUrl::TolerantMode), this, [this, asked_for, fetched_target](const QImage &picture) {

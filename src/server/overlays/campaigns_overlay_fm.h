@@ -1,6 +1,7 @@
 #pragma once
 // The campaigns of the maker, one card each: a picture, a title, a text and a link, paged with
 // arrows. It waits in the overlay queue; "Don't show again" tells the owner to stop showing them.
+#include "server/common/server_connection.h"
 #include "shared/overlay_interfaces.h"
 #include "widgets/overlays/overlay_form.h"
 #include "widgets/overlays/overlay_owner.h"
@@ -11,7 +12,6 @@
 
 class QLabel;
 class QNetworkReply;
-class server_connection_c;
 class QStackedWidget;
 class zorvik_button_c;
 class zorvik_check_box_c;

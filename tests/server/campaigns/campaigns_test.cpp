@@ -1,10 +1,12 @@
 // The campaigns and banner clients in the real kernel, against the loopback content server.
 #include "kernel/kernel_fixture.h"
+#include "mainwindow/banner/banner_bar.h"
 #include "rig/content_server.h"
 #include "rig/files.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "server/campaigns/banner_mgr.h"
+#include "server/campaigns/campaign_fetch.h"
 #include "server/campaigns/campaigns.h"
 #include "server/overlays/campaigns_overlay_fm.h"
 #include "shared/banner_file.h"
@@ -12,9 +14,11 @@
 #include "widgets/overlays/tutorial_overlay_fm.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDataStream>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -30,9 +34,10 @@ QJsonObject campaign(int id, const QDateTime &start, const QDateTime &end, bool 
     if (end.isValid())
         made.insert(QStringLiteral("End"), end.toString(Qt::ISODate));
     if (trigger)
-        made.insert(QStringLiteral("Trigger"),
-                    QJsonObject{{QStringLiteral("Settings"), QStringLiteral("")},
-                                {QStringLiteral("Data"), QJsonObject{{QStringLiteral("Page"), QStringLiteral("main")}}}});
+        made.insert(
+            QStringLiteral("Trigger"),
+            QJsonObject{{QStringLiteral("Settings"), QStringLiteral("")},
+                        {QStringLiteral("Data"), QJsonObject{{QStringLiteral("Page"), QStringLiteral("main")}}}});
     if (!pid.isEmpty())
         made.insert(QStringLiteral("Hardware"),
                     QJsonArray{QJsonObject{{QStringLiteral("Name"), QStringLiteral("Mouse")},
@@ -41,15 +46,16 @@ QJsonObject campaign(int id, const QDateTime &start, const QDateTime &end, bool 
         {QStringLiteral("Title"), QJsonObject{{QStringLiteral("Data"), QStringLiteral("Campaign %1").arg(id)}}},
         {QStringLiteral("Text"),
          QJsonObject{{QStringLiteral("Data"), QStringLiteral("Something new for your desk, number %1.").arg(id)}}},
-        {QStringLiteral("Link"), QJsonObject{{QStringLiteral("Data"),
-                                              QJsonObject{{QStringLiteral("Name"), QStringLiteral("Learn more")},
-                                                          {QStringLiteral("Url"), QStringLiteral("https://shop.test/")}}}}},
+        {QStringLiteral("Link"),
+         QJsonObject{
+             {QStringLiteral("Data"), QJsonObject{{QStringLiteral("Name"), QStringLiteral("Learn more")},
+                                                  {QStringLiteral("Url"), QStringLiteral("https://shop.test/")}}}}},
         {QStringLiteral("Teaser"),
          QJsonObject{{QStringLiteral("Settings"), QJsonObject{{QStringLiteral("Size"), QStringLiteral("2")}}},
                      {QStringLiteral("Data"), QJsonObject{{QStringLiteral("Url"), QStringLiteral("")}}}}}};
-    made.insert(QStringLiteral("Template"),
-                QJsonObject{{QStringLiteral("Id"), QStringLiteral("t")}, {QStringLiteral("Template"), 2},
-                            {QStringLiteral("Modules"), modules}});
+    made.insert(QStringLiteral("Template"), QJsonObject{{QStringLiteral("Id"), QStringLiteral("t")},
+                                                        {QStringLiteral("Template"), 2},
+                                                        {QStringLiteral("Modules"), modules}});
     return made;
 }
 
@@ -58,8 +64,7 @@ QJsonObject campaign(int id, const QDateTime &start, const QDateTime &end, bool 
 QByteArray five_campaigns()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QJsonArray list{campaign(11, now.addDays(-1), now.addDays(2), true),
-                          campaign(12, now.addDays(-1), {}, true),
+    const QJsonArray list{campaign(11, now.addDays(-1), now.addDays(2), true), campaign(12, now.addDays(-1), {}, true),
                           campaign(13, now.addDays(-1), now.addDays(2), false),
                           campaign(14, now.addDays(-3), now.addDays(-2), false),
                           campaign(15, {}, {}, false, QStringLiteral("FFFE"))};
@@ -70,7 +75,12 @@ class campaigns_client : public kernel_fixture {
 protected:
     explicit campaigns_client(bool quick_guide_seen = true) : kernel_fixture(quick_guide_seen)
     {
-        server.route(QStringLiteral("GET"), list_path, QJsonObject{{QStringLiteral("body"), QString::fromUtf8(five_campaigns())}});
+        // Each test starts as a first run, also when they share a process.
+        for (const QString &name :
+             {campaigns_c::cache_file_name, banner_file_name, QStringLiteral("OrvexSettings.ini")})
+            QFile::remove(setting_dir() + name);
+        server.route(QStringLiteral("GET"), list_path,
+                     QJsonObject{{QStringLiteral("body"), QString::fromUtf8(five_campaigns())}});
         server.write_deployment(rig::test_api_key(), rig::test_aes_key());
     }
 
@@ -222,7 +232,8 @@ TEST_F(campaigns_client, failed_starts_leave_the_stored_files_as_they_were)
     };
     const row rows[] = {
         {"a 500", {{QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("[]")}}, "default"},
-        {"a cut reply", {{QStringLiteral("body"), QString::fromUtf8(five_campaigns())}, {QStringLiteral("cut_after"), 40}},
+        {"a cut reply",
+         {{QStringLiteral("body"), QString::fromUtf8(five_campaigns())}, {QStringLiteral("cut_after"), 40}},
          "default"},
         {"no answer", {{QStringLiteral("drop"), true}}, "default"},
         {"an untrusted certificate", {{QStringLiteral("body"), QStringLiteral("[]")}}, ""},
@@ -282,6 +293,9 @@ TEST_F(campaigns_client, lists_of_the_wrong_shape_crash_nothing)
         "[{\"Id\": {}, \"Start\": 5, \"End\": [], \"Trigger\": 1, \"Hardware\": {}, \"Template\": []}]",
         "[{\"Hardware\": [1, {\"PIDs\": {}}], \"Template\": {\"Template\": \"2\", \"Modules\": "
         "{\"Title\": 3, \"Link\": {\"Data\": [1]}, \"Teaser\": {\"Settings\": []}}}}]",
+        // The last is a plain campaign for everybody, of the wrong shape inside.
+        "[{\"Template\": {\"Template\": \"2\", \"Modules\": {\"Title\": 3, \"Link\": {\"Data\": [1]}, "
+        "\"Teaser\": {\"Settings\": [], \"Data\": 7}}}}]",
     };
     for (const QByteArray &shape : shapes) {
         server.route(QStringLiteral("GET"), list_path, QJsonObject{{QStringLiteral("body"), QString::fromUtf8(shape)}});
@@ -308,4 +322,48 @@ TEST_F(queued_with_the_guide, the_campaigns_wait_for_the_quick_guide)
     guide->close_overlay();
     ASSERT_TRUE(rig::wait_until([&] { return shown_overlay() != nullptr && shown_overlay()->isVisible(); }));
     EXPECT_TRUE(guide.isNull() || !guide->isVisible());
+}
+
+TEST_F(campaigns_client, a_late_picture_never_lands_on_another_page)
+{
+    auto png = [](QColor colour) {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return QString::fromLatin1(bytes.toBase64());
+    };
+    server.route(QStringLiteral("GET"), QStringLiteral("/red.png"),
+                 QJsonObject{{QStringLiteral("body_b64"), png(Qt::red)},
+                             {QStringLiteral("delay_ms"), 1500},
+                             {QStringLiteral("content_type"), QStringLiteral("image/png")}});
+    server.route(QStringLiteral("GET"), QStringLiteral("/green.png"),
+                 QJsonObject{{QStringLiteral("body_b64"), png(Qt::green)},
+                             {QStringLiteral("content_type"), QStringLiteral("image/png")}});
+    kernel->show_main_window();
+    server_connection_c connection(campaign_fetch_c::path, QStringLiteral("campaigns"), false);
+    campaigns_overlay_fm_c form(nullptr);
+    form.set_connection(&connection);
+    form.add_page(2, QStringLiteral("red"), QString(), QString(), QString(), server.url(QStringLiteral("/red.png")), 1,
+                  1, 3);
+    form.add_page(2, QStringLiteral("green"), QString(), QString(), QString(), server.url(QStringLiteral("/green.png")),
+                  2, 1, 3);
+    form.show_overlay();
+    ASSERT_TRUE(rig::wait_until([&] { return server.requests(QStringLiteral("/red.png")).size() == 1; }));
+    form.rightArrowClicked();
+    auto *image = form.findChild<QLabel *>(QStringLiteral("lb_image"));
+    auto centre = [&] {
+        const QImage shown = image->pixmap().toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    ASSERT_TRUE(rig::wait_until([&] { return centre() == QColor(Qt::green); }));
+    // A second fetch of the delayed picture, asked later, ends after the first would have.
+    bool second_came = false;
+    connection.fetch_picture(QUrl(server.url(QStringLiteral("/red.png"))), &form,
+                             [&](const QImage &) { second_came = true; });
+    ASSERT_TRUE(rig::wait_until([&] { return second_came; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(centre(), QColor(Qt::green));
 }
