@@ -4,9 +4,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
-bool save_banner_file(const QString &path, const QList<banner_info> &banners)
+QJsonDocument banner_file_json(const QList<banner_info> &banners)
 {
     QJsonArray array;
     for (const banner_info &banner : banners) {
@@ -22,11 +21,7 @@ bool save_banner_file(const QString &path, const QList<banner_info> &banners)
                                  {QStringLiteral("layoutSize"), banner.layoutSize},
                                  {QStringLiteral("end_time"), end}});
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
-    return file.commit();
+    return QJsonDocument(array);
 }
 
 banner_file_state load_banner_file(const QString &path, QList<banner_info> &banners)

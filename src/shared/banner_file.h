@@ -2,6 +2,7 @@
 // The banners of the main window, as the banner client leaves them in "Banner_json_list.json" in
 // the Setting folder for the main window to show.
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QList>
 #include <QString>
 
@@ -23,8 +24,8 @@ struct banner_info {
 
 enum class banner_file_state { read, missing, not_json, not_array };
 
-/// Replaces the file as a whole with the compact array; false when it could not be written.
-bool save_banner_file(const QString &path, const QList<banner_info> &banners);
+/// The file's array of the banners, in order.
+QJsonDocument banner_file_json(const QList<banner_info> &banners);
 /// The objects of the file's array in order; other elements are skipped, missing members give 0
 /// and "".
 banner_file_state load_banner_file(const QString &path, QList<banner_info> &banners);

@@ -14,6 +14,11 @@
 
 namespace {
 
+bool save_banner_file(const QString &path, const QList<banner_info> &banners)
+{
+    return rig::write_file(path, banner_file_json(banners).toJson(QJsonDocument::Compact));
+}
+
 class banner_bar : public kernel_fixture {
 protected:
     banner_bar() : kernel_fixture(true) {}

@@ -1,6 +1,7 @@
 #include "server/campaigns/banner_mgr.h"
 
 #include "server/campaigns/campaign_fetch.h"
+#include "server/common/cache_file.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
@@ -50,7 +51,7 @@ void banner_mgr_c::on_listed(const QJsonDocument &document)
     m_triggered.removeIf([](const campaign_info &campaign) { return !campaign.has_trigger(); });
     m_banners = filter_banner_condition(m_triggered, QDateTime::currentDateTimeUtc());
     // Also an empty list is written: the banners of an earlier run have gone from the server.
-    save_banner_file(setting_dir() + banner_file_name, m_banners);
+    store_json_file(setting_dir() + banner_file_name, banner_file_json(m_banners), QJsonDocument::Compact);
     post_message_value(MSG_BANNER_MESSAGE_COUNT_EVENT, qint16(m_banners.size()));
 }
 

@@ -1,10 +1,10 @@
 #include "server/campaigns/campaign_info.h"
 
+#include "server/common/cache_file.h"
 #include "shared/paths.h"
 
 #include <QFile>
 #include <QJsonArray>
-#include <QSaveFile>
 
 namespace {
 
@@ -254,12 +254,7 @@ bool save_campaigns_cache(const QString &file_name, const QList<campaign_info> &
     QJsonArray array;
     for (const campaign_info &campaign : campaigns)
         array.append(campaign_to_cache_json(campaign));
-    // Replaced as a whole: a program that ends half-way leaves the previous list.
-    QSaveFile file(setting_dir() + file_name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(array).toJson(QJsonDocument::Indented));
-    return file.commit();
+    return store_json_file(setting_dir() + file_name, QJsonDocument(array));
 }
 
 QDateTime as_utc(const QDateTime &time)
