@@ -7,6 +7,7 @@
 #include "mainwindow/orvex_kernel_fm.h"
 #include "server/campaigns/banner_mgr.h"
 #include "server/campaigns/campaigns.h"
+#include "server/eula/eula_handler.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/paths.h"
@@ -97,6 +98,7 @@ orvex_kernel_c::~orvex_kernel_c()
     // The window and its overlays use every service below.
     delete m_main_form.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_eula.reset();
     m_queue_overlay_mgr.reset();
 
     for (listener_i *listener : m_listeners.take_all())

@@ -8,6 +8,7 @@
 #include "mainwindow/overlay/queue_overlay_mgr.h"
 #include "server/campaigns/banner_mgr.h"
 #include "server/campaigns/campaigns.h"
+#include "server/eula/eula_handler.h"
 #include "shared/kernel_access.h"
 #include "shared/language_index.h"
 #include "shared/log.h"
@@ -33,6 +34,8 @@ const QString settings_file_name = QStringLiteral("OrvexSettings.ini");
 const QString general_group = QStringLiteral("GeneralSettings");
 const QString language_key = QStringLiteral("Language");
 constexpr int leftovers_delay_ms = 2000;
+/// After the user declined the agreement, the window closes once the overlay has gone.
+constexpr int decline_close_delay_ms = 150;
 
 const char tooltip_style[] =
     "        QToolTip{            background-color: rgb(32, 39, 49);            border-radius:4px;"
@@ -107,6 +110,8 @@ void orvex_kernel_c::init()
     init_language();
     m_game_input = create<game_input_i>(comp_type::game_input);
 
+    m_eula = std::make_unique<eula_handler_c>(static_cast<orvex_kernel_i *>(this));
+
     // Handed out before its first scan: the modules that it loads ask for it in their
     // `init_module`.
     m_module_mgr.reset(new module_mgr_c(this));
@@ -130,6 +135,27 @@ void orvex_kernel_c::init()
     // Once per run, at the very end of the start.
     m_campaigns->request_campaigns_datas();
     m_banner_mgr->request_banner_datas();
+
+    // The agreement check starts last.
+    connect(m_eula.get(), &eula_handler_c::EULA_confirm_finish, this, &orvex_kernel_c::on_EULA_confirm_finish);
+    m_eula->request_eula_datas();
+}
+
+bool orvex_kernel_c::is_eula_agreed() const
+{
+    return m_eula && (m_eula->is_agreed() || !m_eula->is_configured());
+}
+
+void orvex_kernel_c::on_EULA_confirm_finish(bool f_agree)
+{
+    if (!m_eula || f_agree || !m_main_form || !m_eula->is_checked())
+        return;
+    if (!m_eula->is_overlay_open()) {
+        m_eula->show_eula_overlay();
+        return;
+    }
+    // The user has just declined in the open overlay.
+    QTimer::singleShot(decline_close_delay_ms, this, &orvex_kernel_c::close_main_window);
 }
 
 void orvex_kernel_c::load_services()
@@ -259,6 +285,8 @@ void orvex_kernel_c::show_main_window()
     m_main_form->activateWindow();
     if (m_notification_center)
         m_main_form->set_notification_count(m_notification_center->unread_count());
+    if (m_eula && m_eula->is_checked() && !m_eula->is_agreed())
+        m_eula->show_eula_overlay();
 }
 
 void orvex_kernel_c::close_main_window()

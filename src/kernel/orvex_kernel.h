@@ -21,6 +21,7 @@ class comp_creator_c;
 class ipc_server_c;
 class quick_guide_c;
 class log_c;
+class eula_handler_c;
 
 class orvex_kernel_c : public QObject,
                        public orvex_kernel_i,
@@ -68,6 +69,12 @@ public:
     orvex_overlay_i *overlay_host(bool create) override;
     /// The open main window form, or null.
     orvex_kernel_fm_c *main_form() const { return m_main_form; }
+
+    /// Whether the licence agreement counts as accepted: the cached release was accepted (before
+    /// this run's check has been answered, the stored answer counts), or no content server is
+    /// configured to ask.
+    bool is_eula_agreed() const;
+    eula_handler_c *eula_handler() const { return m_eula.get(); }
 
     // listener_mgr_i
     void add_listener(listener_i *listener) override { m_listeners.add(listener); }
@@ -134,6 +141,7 @@ private:
     void start_session_monitor();
     void remove_install_leftovers();
     void unload_libraries();
+    void on_EULA_confirm_finish(bool f_agree);
 
     QPointer<QWidget> m_main_window;
     QPointer<orvex_kernel_fm_c> m_main_form;
@@ -166,6 +174,7 @@ private:
     std::unique_ptr<campaigns_c> m_campaigns;
     std::unique_ptr<banner_mgr_c> m_banner_mgr;
     std::unique_ptr<QProcess> m_device_service;
+    std::unique_ptr<eula_handler_c> m_eula;
 
     listener_list<listener_i> m_listeners;
     listener_list<win_msg_processor_i> m_processors;
