@@ -2,7 +2,7 @@
 
 #include "server/common/link_check.h"
 #include "server/common/server_connection.h"
-#include "server/overlays/rich_text.h"
+#include "server/overlays/notice_page.h"
 #include "shared/kernel_access.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
@@ -11,8 +11,6 @@
 
 #include <QLabel>
 #include <QNetworkReply>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -26,12 +24,6 @@ const QColor arrow_colour(170, 170, 170);
 const QString wide_placeholder = QStringLiteral("://resource/graphic/loading/M_size_horizontal_default_img.png");
 const QString small_placeholder = QStringLiteral("://resource/graphic/loading/S_size_horizontal_default_img.png");
 const QString tall_placeholder = QStringLiteral("://resource/graphic/loading/M_size_vertical_default_img.png");
-const QString scroll_style = QStringLiteral(
-    "QScrollArea { background-color: transparent; border: none; }QScrollBar:vertical {    border: none;    "
-    "background: transparent;    width: 8px;    margin: 0px 0px 0px 0px;}QScrollBar::handle:vertical {    "
-    "background-color: #878686;    min-height: 20px;    border-radius: 5px;}QScrollBar::add-line:vertical, "
-    "QScrollBar::sub-line:vertical {    height: 0px;}QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical "
-    "{    background: none;}");
 
 /// Minimum width of a page's texts and the width they wrap at.
 struct text_widths {
@@ -44,12 +36,6 @@ text_widths widths_for(int layout, int size)
     if (layout == campaigns_overlay_fm_c::layout_left)
         return size == 3 ? text_widths{260, 155} : text_widths{386, 281};
     return size == 3 ? text_widths{560, 455} : text_widths{670, 565};
-}
-
-int wrapped_height(const QLabel *label, int width)
-{
-    return QFontMetrics(label->font()).boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap, label->text()).height() +
-           5;
 }
 
 zorvik_scaled_button_c *make_icon_button(QWidget *parent, const QString &name, const QString &icon, QSize icon_size)
@@ -181,30 +167,14 @@ void campaigns_overlay_fm_c::add_page(int layout, const QString &title, const QS
     widget->setStyleSheet(QStringLiteral("background-color: transparent;"));
     widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    auto *title_label = new QLabel(record.title.toUpper(), widget);
-    title_label->setObjectName(QStringLiteral("lb_title_page_%1").arg(number));
-    title_label->setWordWrap(true);
-    title_label->setTextFormat(Qt::PlainText);
-    add_text_item(title_label, QStringLiteral("KELVANE"), 24, 0.02);
-    apply_text_font(title_label);
-    title_label->setStyleSheet(QStringLiteral("color: #b3b1b1; background-color: transparent;"));
-    title_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *title_label =
+        notice_page::make_title(this, widget, QStringLiteral("lb_title_page_%1").arg(number), record.title);
     title_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     title_label->setMinimumWidth(widths.minimum);
-
-    auto *description = new QLabel(clean_rich_text(colour_links(record.text)), widget);
-    description->setObjectName(QStringLiteral("lb_description_1_page_%1").arg(number));
-    // Its links go through the checked opener, never straight to the desktop.
-    description->setOpenExternalLinks(false);
-    connect(description, &QLabel::linkActivated, this,
-            [](const QString &address) { open_link(QUrl(address, QUrl::TolerantMode)); });
+    auto *description = notice_page::make_description(
+        this, widget, QStringLiteral("lb_description_1_page_%1").arg(number), record.text);
     description->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     description->setMinimumWidth(widths.minimum);
-    description->setWordWrap(true);
-    add_text_item(description, QStringLiteral("KELVANE"), 15, 0.02);
-    apply_text_font(description);
-    description->setStyleSheet(QStringLiteral("color: #878686; background-color: transparent;"));
-    description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto *scroll = new QScrollArea(widget);
     scroll->setWidgetResizable(true);
@@ -220,12 +190,12 @@ void campaigns_overlay_fm_c::add_page(int layout, const QString &title, const QS
     column->addStretch();
     title_label->setFixedWidth(widths.text);
     description->setFixedWidth(widths.text);
-    title_label->setFixedHeight(wrapped_height(title_label, widths.text));
-    description->setFixedHeight(wrapped_height(description, widths.text));
+    title_label->setFixedHeight(notice_page::wrapped_height(title_label, widths.text));
+    description->setFixedHeight(notice_page::wrapped_height(description, widths.text));
     content->setFixedHeight(title_label->height() + description->height());
     scroll->setWidget(content);
     scroll->setFixedWidth(widths.text + 19);
-    scroll->setStyleSheet(scroll_style);
+    scroll->setStyleSheet(notice_page::scroll_style(8, 0));
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
 
@@ -354,18 +324,7 @@ void campaigns_overlay_fm_c::load_image()
             // A picture of a page that is no longer shown never lands on another page.
             if (asked_for != m_page_index)
                 return;
-            const QPixmap scaled =
-                QPixmap::fromImage(picture).scaled(fetched_target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            QPixmap rounded(scaled.size());
-            rounded.fill(Qt::transparent);
-            if (!scaled.isNull()) {
-                QPainter painter(&rounded);
-                painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-                QPainterPath clip;
-                clip.addRoundedRect(QRectF(rounded.rect()), 5, 5);
-                painter.setClipPath(clip);
-                painter.drawPixmap(0, 0, scaled);
-            }
+            const QPixmap rounded = notice_page::rounded(QPixmap::fromImage(picture), fetched_target, 5);
             set_image(rounded, fetched_target);
             place_controls();
         });
