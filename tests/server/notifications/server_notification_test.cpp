@@ -262,3 +262,33 @@ TEST_F(notifications, activity_pictures_come_through_the_connection)
     EXPECT_TRUE(kernel->main_form()->grab().save(
         QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_activity_notification_picture.png")));
 }
+
+TEST_F(notifications, the_activity_overlay_reports_what_the_user_did)
+{
+    kernel->show_main_window();
+    start();
+    search({{1, {notice(7, QStringLiteral("first"), true), notice(9, QStringLiteral("second"), true)}}});
+    ASSERT_TRUE(rig::wait_until([&] { return shown<activity_notification_overlay_fm_c>() != nullptr; }));
+    QPointer<activity_notification_overlay_fm_c> form = shown<activity_notification_overlay_fm_c>();
+    auto *ok = form->findChild<QAbstractButton *>(QStringLiteral("btn_ok"));
+    EXPECT_EQ(ok->text(), QStringLiteral("Next"));
+    ok->click();
+    EXPECT_EQ(form->page_counter(), 1);
+    EXPECT_EQ(ok->text(), QStringLiteral("Close"));
+    form->findChild<QCheckBox *>(QStringLiteral("cb_show_again"))->click();
+    rig::message_recorder usage({MSG_USAGE_EVENT});
+    form->findChild<QAbstractButton *>(QStringLiteral("btn_close"))->click();
+    ASSERT_TRUE(rig::wait_until([&] { return usage.count(MSG_USAGE_EVENT) == 1; }));
+    QDataStream stream(usage.received.value(0).second);
+    QStringList labels;
+    for (int i = 0; i < 9; ++i) {
+        QString label;
+        stream >> label;
+        labels.append(label);
+    }
+    EXPECT_EQ(labels.mid(0, 5),
+              (QStringList{QStringLiteral("ORVEX_II_CAMPAIGN_9"), QStringLiteral("click"), QStringLiteral("Close"),
+                           QStringLiteral("Do_Not_Show_Again_Checked"), QString()}));
+    const notification_map stored = load_pc_storage(activity_notifications_file);
+    EXPECT_TRUE(stored[1][0].is_read && stored[1][1].is_read);
+}

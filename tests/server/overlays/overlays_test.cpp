@@ -1,7 +1,8 @@
-// The campaigns overlay: its pages, arrows and link button, what it reports, and how it looks.
+// The campaigns and notice overlays: pages, arrows and buttons, what they report, and how they look.
 #include "rig/wait.h"
 #include "server/overlays/campaigns_overlay_fm.h"
 #include "server/overlays/rich_text.h"
+#include "server/overlays/server_notification_overlay_fm.h"
 #include "widgets/overlays/test_host.h"
 
 #include <QAbstractButton>
@@ -222,5 +223,38 @@ TEST_F(campaigns_overlay, screenshots_of_every_layout)
         EXPECT_TRUE(kernel.host->grab().save(file));
         form.hide();
         kernel.host->close_form(&form);
+    }
+}
+
+TEST_F(campaigns_overlay, server_notices_step_with_next_and_end_with_ok)
+{
+    struct notice_owner : server_notification_overlay_owner_i {
+        void on_server_notification_overlay_close(bool stop) override { answers.push_back(stop); }
+        std::vector<bool> answers;
+    } notices;
+    for (int pages : {0, 1, 3}) {
+        notices.answers.clear();
+        auto form = std::make_unique<server_notification_overlay_fm_c>(&notices);
+        form->update_layout();
+        for (int i = 0; i < pages; ++i)
+            form->add_page(QStringLiteral("Notice %1").arg(i), QStringLiteral("<span>  </span>text"));
+        form->show_overlay();
+        auto *ok = child<QAbstractButton>(form.get(), "btn_ok");
+        if (pages == 3) {
+            EXPECT_EQ(ok->text(), QStringLiteral("Next"));
+            ok->click();
+            EXPECT_EQ(form->current_page(), 1);
+            EXPECT_EQ(ok->text(), QStringLiteral("Next"));
+            ok->click();
+            EXPECT_EQ(ok->text(), QStringLiteral("Ok"));
+            EXPECT_EQ(child<QLabel>(form.get(), "lb_description_1_page_2")->text(), QStringLiteral("text"));
+            child<QCheckBox>(form.get(), "cb_show_again")->click();
+        }
+        ok->click();
+        ASSERT_TRUE(rig::wait_until([&] { return !notices.answers.empty(); })) << pages;
+        EXPECT_EQ(notices.answers.front(), pages == 3) << pages;
+        const QWidget *panel = child(form.get(), "wg_background");
+        EXPECT_LE(panel->height(), 400);
+        EXPECT_GE(panel->height(), 300);
     }
 }
