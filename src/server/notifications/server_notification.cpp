@@ -39,6 +39,20 @@ bool dismissed(const notification_map &stored, u16 type, qint32 id)
     return n.is_read || !n.is_show;
 }
 
+/// Sets the flag of every record that the map names; ids that are not there change nothing.
+void apply_flags(notification_map &target, const notification_flag_map &flags, bool notification_info::*flag,
+                 const QString &line)
+{
+    for (auto type = flags.begin(); type != flags.end(); ++type)
+        for (auto id = type.value().begin(); id != type.value().end(); ++id) {
+            const qsizetype index = find_notification_index(target, type.key(), id.key());
+            if (index < 0)
+                continue;
+            target[type.key()][index].*flag = id.value();
+            log_line(line.arg(type.key()).arg(id.key()).arg(int(id.value())), true);
+        }
+}
+
 void queue(queue_overlay_i *overlay)
 {
     if (auto *queue = service<queue_overlay_mgr_i>()) {
@@ -301,37 +315,17 @@ void server_notification_c::on_msg_notify(u32 msg_id, QByteArray payload)
 void server_notification_c::update_server_notification_show(notification_map &target,
                                                             const notification_flag_map &flags)
 {
-    for (auto type = flags.begin(); type != flags.end(); ++type)
-        for (auto id = type.value().begin(); id != type.value().end(); ++id) {
-            const qsizetype index = find_notification_index(target, type.key(), id.key());
-            if (index < 0)
-                continue;
-            target[type.key()][index].is_show = id.value();
-            log_line(QStringLiteral("server_notification_c::update_server_notification_show_0, type:%1 , id:%2 , "
-                                    "is_show:%3")
-                         .arg(type.key())
-                         .arg(id.key())
-                         .arg(int(id.value())),
-                     true);
-        }
+    apply_flags(
+        target, flags, &notification_info::is_show,
+        QStringLiteral("server_notification_c::update_server_notification_show_0, type:%1 , id:%2 , is_show:%3"));
 }
 
 void server_notification_c::update_activity_notification_readed(notification_map &target,
                                                                 const notification_flag_map &flags)
 {
-    for (auto type = flags.begin(); type != flags.end(); ++type)
-        for (auto id = type.value().begin(); id != type.value().end(); ++id) {
-            const qsizetype index = find_notification_index(target, type.key(), id.key());
-            if (index < 0)
-                continue;
-            target[type.key()][index].is_read = id.value();
-            log_line(QStringLiteral("server_notification_c::update_activity_notification_readed, type:%1 , id:%2 , "
-                                    "is_read:%3")
-                         .arg(type.key())
-                         .arg(id.key())
-                         .arg(int(id.value())),
-                     true);
-        }
+    apply_flags(target, flags, &notification_info::is_read,
+                QStringLiteral("server_notification_c::update_activity_notification_readed, type:%1 , id:%2 , "
+                               "is_read:%3"));
 }
 
 void server_notification_c::on_server_notification_overlay_close(bool f_stop_show)

@@ -34,7 +34,7 @@ QString capitalised(const QString &text)
 
 activity_notification_overlay_fm_c::activity_notification_overlay_fm_c(activity_notification_overlay_owner_i *owner,
                                                                        QWidget *parent)
-    : overlay_form_c(owner, parent)
+    : queued_overlay_form_c(owner, parent)
 {
     build();
     install_fade(m_background);
@@ -65,17 +65,7 @@ activity_notification_overlay_fm_c::~activity_notification_overlay_fm_c()
     for (const QString &label : std::as_const(m_labels))
         stream << label;
     post_message(MSG_USAGE_EVENT, event);
-    if (m_queue_owner)
-        m_queue_owner->on_overlay_closed(this);
-    if (has_owner())
-        report_close();
-}
-
-void *activity_notification_overlay_fm_c::query_interface(const iid &asked)
-{
-    if (asked == queue_overlay_i::id)
-        return static_cast<queue_overlay_i *>(this);
-    return form_base_c::query_interface(asked);
+    report_last_close();
 }
 
 void activity_notification_overlay_fm_c::build()
@@ -295,33 +285,6 @@ void activity_notification_overlay_fm_c::place_widgets()
     m_link->setFixedWidth(
         qMax(130, overlay_kit::text_width(m_link->text(), m_link->font()) + overlay_kit::icon_button_padding));
     m_link->move(m_ok->x() - 10 - m_link->width(), m_ok->y());
-}
-
-void activity_notification_overlay_fm_c::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    place_widgets();
-}
-
-void activity_notification_overlay_fm_c::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    place_widgets();
-}
-
-void activity_notification_overlay_fm_c::on_faded_in()
-{
-    place_widgets();
-    place_widgets();
-}
-
-void activity_notification_overlay_fm_c::on_faded_out()
-{
-    QPointer<activity_notification_overlay_fm_c> alive(this);
-    if (m_queue_owner)
-        m_queue_owner->on_overlay_closed(this);
-    if (alive && tell_owner())
-        close_in_host();
 }
 
 void activity_notification_overlay_fm_c::report_close()

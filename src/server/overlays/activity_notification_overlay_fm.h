@@ -3,9 +3,8 @@
 // and a button to the notice's page, stepped through with OK. It waits in the overlay queue and
 // reports what the user did as a usage event when it goes.
 #include "server/common/server_connection.h"
-#include "shared/overlay_interfaces.h"
-#include "widgets/overlays/overlay_form.h"
 #include "widgets/overlays/overlay_owner.h"
+#include "widgets/overlays/queued_overlay_form.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -27,7 +26,7 @@ protected:
     ~activity_notification_overlay_owner_i() = default;
 };
 
-class activity_notification_overlay_fm_c : public overlay_form_c, public queue_overlay_i {
+class activity_notification_overlay_fm_c : public queued_overlay_form_c {
     Q_OBJECT
 
 public:
@@ -43,9 +42,6 @@ public:
     /// Posts the usage event, then tells the queue and the owner once more.
     ~activity_notification_overlay_fm_c() override;
 
-    void *query_interface(const iid &asked) override;
-    void release() override { form_base_c::release(); }
-
     /// The connection through which the pictures come; without one the loading picture stays.
     void set_connection(server_connection_c *connection) { m_connection = connection; }
     void add_page(const QString &title, const QString &description, const QString &link, const QString &picture_url,
@@ -57,12 +53,7 @@ public:
     /// What the usage event will carry.
     const QStringList &event_labels() const { return m_labels; }
 
-    // queue_overlay_i
-    void set_owner(queue_overlay_owner_i *owner) override { m_queue_owner = owner; }
     void show_overlay() override;
-    void close_overlay() override { fade_out(); }
-    bool is_showing() override { return isVisible(); }
-    int priority() override { return 1; }
 
 public Q_SLOTS:
     void closeButtonClicked();
@@ -72,10 +63,6 @@ public Q_SLOTS:
     void updateLayout();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void on_faded_in() override;
-    void on_faded_out() override;
     void report_close() override;
 
 private:
@@ -86,10 +73,9 @@ private:
     void show_loading_picture();
     void download_image(const QString &url);
     void adjust_height();
-    void place_widgets();
+    void place_widgets() override;
     QSize picture_box() const;
 
-    queue_overlay_owner_i *m_queue_owner = nullptr;
     QPointer<server_connection_c> m_connection;
     QPointer<QNetworkReply> m_picture_reply;
     QList<page> m_pages;

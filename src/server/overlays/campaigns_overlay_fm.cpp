@@ -50,7 +50,7 @@ zorvik_scaled_button_c *make_icon_button(QWidget *parent, const QString &name, c
 } // namespace
 
 campaigns_overlay_fm_c::campaigns_overlay_fm_c(campaigns_overlay_owner_i *owner, QWidget *parent)
-    : overlay_form_c(owner, parent)
+    : queued_overlay_form_c(owner, parent)
 {
     build();
     install_fade(m_background);
@@ -66,17 +66,7 @@ campaigns_overlay_fm_c::~campaigns_overlay_fm_c()
     // A pending picture ends silently.
     if (m_picture_reply)
         m_picture_reply->abort();
-    if (m_queue_owner)
-        m_queue_owner->on_overlay_closed(this);
-    if (has_owner())
-        report_close();
-}
-
-void *campaigns_overlay_fm_c::query_interface(const iid &asked)
-{
-    if (asked == queue_overlay_i::id)
-        return static_cast<queue_overlay_i *>(this);
-    return form_base_c::query_interface(asked);
+    report_last_close();
 }
 
 void campaigns_overlay_fm_c::build()
@@ -205,7 +195,7 @@ void campaigns_overlay_fm_c::add_page(int layout, const QString &title, const QS
     page_column->addWidget(scroll);
     m_stack->addWidget(widget);
     m_stack->setCurrentWidget(widget);
-    place_controls();
+    place_widgets();
 }
 
 QSize campaigns_overlay_fm_c::card_size() const
@@ -229,7 +219,7 @@ void campaigns_overlay_fm_c::show_overlay()
     m_background->setFixedSize(card_size());
     updateLayout();
     load_image();
-    place_controls();
+    place_widgets();
     m_stack->setCurrentIndex(m_page_index);
     show_in_host();
     adjustSize();
@@ -326,7 +316,7 @@ void campaigns_overlay_fm_c::load_image()
                 return;
             const QPixmap rounded = notice_page::rounded(QPixmap::fromImage(picture), fetched_target, 5);
             set_image(rounded, fetched_target);
-            place_controls();
+            place_widgets();
         });
 }
 
@@ -346,7 +336,7 @@ void campaigns_overlay_fm_c::update_link_button()
         m_link->setText(shown.link_name);
 }
 
-void campaigns_overlay_fm_c::place_controls()
+void campaigns_overlay_fm_c::place_widgets()
 {
     if (auto *parent = m_background->parentWidget())
         m_background->move((parent->width() - m_background->width()) / 2,
@@ -383,7 +373,7 @@ void campaigns_overlay_fm_c::turn_to(int index)
     load_image();
     updateLayout();
     update_link_button();
-    place_controls();
+    place_widgets();
 }
 
 void campaigns_overlay_fm_c::leftArrowClicked()
@@ -406,33 +396,6 @@ void campaigns_overlay_fm_c::showAgainClicked(bool checked)
 {
     qDebug().noquote() << "showAgainClicked_0, check:" << checked;
     m_dont_show_again = checked;
-}
-
-void campaigns_overlay_fm_c::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    place_controls();
-}
-
-void campaigns_overlay_fm_c::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    place_controls();
-}
-
-void campaigns_overlay_fm_c::on_faded_in()
-{
-    place_controls();
-    place_controls();
-}
-
-void campaigns_overlay_fm_c::on_faded_out()
-{
-    QPointer<campaigns_overlay_fm_c> alive(this);
-    if (m_queue_owner)
-        m_queue_owner->on_overlay_closed(this);
-    if (alive && tell_owner())
-        close_in_host();
 }
 
 void campaigns_overlay_fm_c::report_close()

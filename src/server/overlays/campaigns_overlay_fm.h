@@ -2,9 +2,8 @@
 // The campaigns of the maker, one card each: a picture, a title, a text and a link, paged with
 // arrows. It waits in the overlay queue; "Don't show again" tells the owner to stop showing them.
 #include "server/common/server_connection.h"
-#include "shared/overlay_interfaces.h"
-#include "widgets/overlays/overlay_form.h"
 #include "widgets/overlays/overlay_owner.h"
+#include "widgets/overlays/queued_overlay_form.h"
 
 #include <QList>
 #include <QPixmap>
@@ -26,7 +25,7 @@ protected:
     ~campaigns_overlay_owner_i() = default;
 };
 
-class campaigns_overlay_fm_c : public overlay_form_c, public queue_overlay_i {
+class campaigns_overlay_fm_c : public queued_overlay_form_c {
     Q_OBJECT
 
 public:
@@ -48,21 +47,13 @@ public:
     /// Tells the queue and the owner once more.
     ~campaigns_overlay_fm_c() override;
 
-    void *query_interface(const iid &asked) override;
-    void release() override { form_base_c::release(); }
-
     /// The client's connection, through which the pages' pictures come; without one they keep
     /// the default picture.
     void set_connection(server_connection_c *connection) { m_connection = connection; }
     void add_page(int layout, const QString &title, const QString &text, const QString &link_url,
                   const QString &link_name, const QString &image_url, int campaign_id, int size, int position);
 
-    // queue_overlay_i
-    void set_owner(queue_overlay_owner_i *owner) override { m_queue_owner = owner; }
     void show_overlay() override;
-    void close_overlay() override { fade_out(); }
-    bool is_showing() override { return isVisible(); }
-    int priority() override { return 1; }
 
     const QList<page> &pages() const { return m_pages; }
     int page_index() const { return m_page_index; }
@@ -80,10 +71,6 @@ public Q_SLOTS:
     void rightArrowClicked();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void on_faded_in() override;
-    void on_faded_out() override;
     void report_close() override;
 
 private:
@@ -92,9 +79,8 @@ private:
     void update_link_button();
     void load_image();
     void set_image(const QPixmap &picture, QSize target);
-    void place_controls();
+    void place_widgets() override;
 
-    queue_overlay_owner_i *m_queue_owner = nullptr;
     QPointer<server_connection_c> m_connection;
     QPointer<QNetworkReply> m_picture_reply;
     QList<page> m_pages;

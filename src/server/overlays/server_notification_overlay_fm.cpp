@@ -24,7 +24,7 @@ const QString panel_colour = QStringLiteral("rgb(18, 21, 26)");
 
 server_notification_overlay_fm_c::server_notification_overlay_fm_c(server_notification_overlay_owner_i *owner,
                                                                    QWidget *parent)
-    : overlay_form_c(owner, parent)
+    : queued_overlay_form_c(owner, parent)
 {
     build();
     install_fade(m_background);
@@ -35,17 +35,7 @@ server_notification_overlay_fm_c::server_notification_overlay_fm_c(server_notifi
 
 server_notification_overlay_fm_c::~server_notification_overlay_fm_c()
 {
-    if (m_queue_owner)
-        m_queue_owner->on_overlay_closed(this);
-    if (has_owner())
-        report_close();
-}
-
-void *server_notification_overlay_fm_c::query_interface(const iid &asked)
-{
-    if (asked == queue_overlay_i::id)
-        return static_cast<queue_overlay_i *>(this);
-    return form_base_c::query_interface(asked);
+    report_last_close();
 }
 
 void server_notification_overlay_fm_c::build()
@@ -197,33 +187,6 @@ void server_notification_overlay_fm_c::on_btn_ok_clicked()
     m_ok->setText(index + 1 == m_stack->count() - 1 ? QStringLiteral("Ok") : QStringLiteral("Next"));
     relayout();
     update_layout();
-}
-
-void server_notification_overlay_fm_c::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    update_layout();
-}
-
-void server_notification_overlay_fm_c::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    update_layout();
-}
-
-void server_notification_overlay_fm_c::on_faded_in()
-{
-    update_layout();
-    update_layout();
-}
-
-void server_notification_overlay_fm_c::on_faded_out()
-{
-    QPointer<server_notification_overlay_fm_c> alive(this);
-    if (m_queue_owner)
-        m_queue_owner->on_overlay_closed(this);
-    if (alive && tell_owner())
-        close_in_host();
 }
 
 void server_notification_overlay_fm_c::report_close()

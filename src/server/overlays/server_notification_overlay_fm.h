@@ -1,9 +1,8 @@
 #pragma once
 // The content server's plain notices, one page each, stepped through with OK ("Next" until the last
 // page). It waits in the overlay queue; "Don't show again" tells the owner to mark them read.
-#include "shared/overlay_interfaces.h"
-#include "widgets/overlays/overlay_form.h"
 #include "widgets/overlays/overlay_owner.h"
+#include "widgets/overlays/queued_overlay_form.h"
 
 class QStackedWidget;
 class zorvik_button_c;
@@ -19,16 +18,13 @@ protected:
     ~server_notification_overlay_owner_i() = default;
 };
 
-class server_notification_overlay_fm_c : public overlay_form_c, public queue_overlay_i {
+class server_notification_overlay_fm_c : public queued_overlay_form_c {
     Q_OBJECT
 
 public:
     explicit server_notification_overlay_fm_c(server_notification_overlay_owner_i *owner, QWidget *parent = nullptr);
     /// Tells the queue and the owner once more.
     ~server_notification_overlay_fm_c() override;
-
-    void *query_interface(const iid &asked) override;
-    void release() override { form_base_c::release(); }
 
     /// A page with the title in capitals and the description as rich text.
     void add_page(const QString &title, const QString &description, const QString &unused = {});
@@ -38,12 +34,7 @@ public:
     int current_page() const;
     bool stop_show() const { return m_stop_show; }
 
-    // queue_overlay_i
-    void set_owner(queue_overlay_owner_i *owner) override { m_queue_owner = owner; }
     void show_overlay() override;
-    void close_overlay() override { fade_out(); }
-    bool is_showing() override { return isVisible(); }
-    int priority() override { return 1; }
 
     void retranslate(u16 language) override;
     void relayout() override;
@@ -54,16 +45,12 @@ public Q_SLOTS:
     void on_cb_show_again_clicked(bool f_checked) { m_stop_show = f_checked; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void on_faded_in() override;
-    void on_faded_out() override;
+    void place_widgets() override { update_layout(); }
     void report_close() override;
 
 private:
     void build();
 
-    queue_overlay_owner_i *m_queue_owner = nullptr;
     bool m_stop_show = false;
     QWidget *m_background = nullptr;
     QStackedWidget *m_stack = nullptr;
