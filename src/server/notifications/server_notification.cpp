@@ -35,7 +35,7 @@ bool dismissed(const notification_map &stored, u16 type, qint32 id)
     const qsizetype index = find_notification_index(stored, type, id);
     if (index < 0)
         return false;
-    const notification_info &n = stored[type][index];
+    const notification_info &n = stored.find(type)->at(index);
     return n.is_read || !n.is_show;
 }
 

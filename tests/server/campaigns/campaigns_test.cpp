@@ -277,9 +277,13 @@ TEST_F(campaigns_client, an_offline_start_sends_nothing_and_keeps_the_cache)
         return rig::log_text(data_dir() + QStringLiteral("Log/campaigns"))
                    .contains(QStringLiteral("campaigns : Searching....can't connect to campaigns.invalid")) &&
                rig::log_text(data_dir() + QStringLiteral("Log/Banner"))
-                   .contains(QStringLiteral("banner_mgr_c::lookup_host_finish::can't_connect_to_campaigns.invalid"));
+                   .contains(QStringLiteral("banner_mgr_c::lookup_host_finish::can't_connect_to_campaigns.invalid")) &&
+               // The agreement's look-up ends too before the kernel goes.
+               rig::log_text(data_dir() + QStringLiteral("Log/EULA")).contains(QStringLiteral("can't connect to"));
     }));
     EXPECT_EQ(messages.count(MSG_BANNER_MESSAGE_COUNT_EVENT), 0) << "a failed look-up posts nothing";
+    // The next kernel, whose start only shows what the last one left, looks up no name.
+    server.write_deployment(rig::test_api_key(), rig::test_aes_key());
     restart();
     EXPECT_EQ(cache(), stored_cache);
     EXPECT_EQ(rig::read_file(setting_dir() + banner_file_name), stored_banners);
@@ -366,4 +370,23 @@ TEST_F(campaigns_client, a_late_picture_never_lands_on_another_page)
     ASSERT_TRUE(rig::wait_until([&] { return second_came; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(centre(), QColor(Qt::green));
+}
+
+TEST_F(campaigns_client, a_reply_for_the_language_of_before_is_ignored)
+{
+    server.route(
+        QStringLiteral("GET"), list_path,
+        QJsonObject{{QStringLiteral("body"), QString::fromUtf8(five_campaigns())}, {QStringLiteral("delay_ms"), 1500}});
+    restart();
+    rig::message_recorder messages({MSG_BANNER_MESSAGE_COUNT_EVENT});
+    ASSERT_TRUE(rig::wait_until([&] { return server.requests(list_path).size() == 2; }));
+    static_cast<language_mgr_i *>(kernel)->set_language(4);
+    ASSERT_TRUE(rig::wait_until([&] { return messages.count(MSG_BANNER_MESSAGE_COUNT_EVENT) == 1; }));
+    EXPECT_EQ(first_count(messages), 0);
+    ASSERT_TRUE(rig::wait_until([&] {
+        return rig::log_text(data_dir() + QStringLiteral("Log/campaigns"))
+            .contains(QStringLiteral("campaigns : Unknown server reply from url : ") + server.url(list_path) + u' ');
+    }));
+    EXPECT_TRUE(banners().isEmpty());
+    EXPECT_TRUE(rig::read_file(setting_dir() + banner_file_name).isEmpty()) << "nothing was stored";
 }

@@ -49,7 +49,8 @@ TEST(notification_records, a_cache_file_keeps_what_was_stored)
     const notification_map loaded = load_pc_storage(QStringLiteral("notes_test.json"));
     ASSERT_EQ(loaded.keys(), (QList<u16>{1, 2, 10}));
     ASSERT_EQ(loaded[1].size(), 2);
-    const notification_info &back = loaded[1][0];
+    const QList<notification_info> suite = loaded.value(1);
+    const notification_info &back = suite[0];
     EXPECT_EQ(back.id, 4);
     EXPECT_TRUE(back.is_read);
     EXPECT_TRUE(back.is_show);
@@ -64,8 +65,8 @@ TEST(notification_records, a_cache_file_keeps_what_was_stored)
     EXPECT_EQ(back.end_time, n.end_time);
     EXPECT_EQ(back.end_time.offsetFromUtc(), 7200);
     EXPECT_EQ(back.mode_id, 3);
-    EXPECT_EQ(loaded[1][1].start_time.timeSpec(), Qt::LocalTime);
-    EXPECT_FALSE(loaded[1][1].end_time.isValid());
+    EXPECT_EQ(suite[1].start_time.timeSpec(), Qt::LocalTime);
+    EXPECT_FALSE(suite[1].end_time.isValid());
 }
 
 TEST(notification_records, unreadable_files_and_members_load_as_defaults)
@@ -80,7 +81,7 @@ TEST(notification_records, unreadable_files_and_members_load_as_defaults)
     ASSERT_TRUE(rig::write_file(path, "{\"abc\": [{\"id\": 9, \"start_time\": \"soon\"}], \"3\": 5}"));
     const notification_map loaded = load_pc_storage(QStringLiteral("notes_test.json"));
     ASSERT_EQ(loaded.value(0).size(), 1) << "a name that is not a number is product type 0";
-    const notification_info &n = loaded[0][0];
+    const notification_info n = loaded.value(0).value(0);
     EXPECT_EQ(n.id, 9);
     EXPECT_FALSE(n.is_show) << "a missing flag hides it";
     EXPECT_FALSE(n.start_time.isValid());
