@@ -8,6 +8,7 @@
 #include "server/campaigns/banner_mgr.h"
 #include "server/campaigns/campaigns.h"
 #include "server/eula/eula_handler.h"
+#include "server/help/faq.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/paths.h"
@@ -99,6 +100,10 @@ orvex_kernel_c::~orvex_kernel_c()
     delete m_main_form.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_eula.reset();
+    unsubscribe_messages(this);
+    m_faq.reset();
+    // Ends its archiver and waits for its collecting tasks.
+    m_support.reset();
     m_queue_overlay_mgr.reset();
 
     for (listener_i *listener : m_listeners.take_all())

@@ -9,6 +9,8 @@
 #include "server/campaigns/banner_mgr.h"
 #include "server/campaigns/campaigns.h"
 #include "server/eula/eula_handler.h"
+#include "server/help/faq.h"
+#include "server/help/support.h"
 #include "shared/kernel_access.h"
 #include "shared/language_index.h"
 #include "shared/log.h"
@@ -65,7 +67,8 @@ void *orvex_kernel_c::query_interface(const iid &asked)
                         main_widget_owner_i, lumafx_mgr_owner_i, static_data_mgr_owner_i, auto_updater_owner_i,
                         main_frame_owner_i, support_owner_i, google_analytics_tool_owner_i, low_battery_center_owner_i,
                         plugin_mgr_owner_i, win_msg_processor_mgr_i, generic_usage_i, ipc_server_owner_i,
-                        queue_overlay_mgr_owner_i, battery_tray_icon_owner_i, game_input_owner_i>(this, asked);
+                        queue_overlay_mgr_owner_i, battery_tray_icon_owner_i, game_input_owner_i, msg_observer_i>(
+        this, asked);
 }
 
 template <class I>
@@ -110,8 +113,12 @@ void orvex_kernel_c::init()
     init_language();
     m_game_input = create<game_input_i>(comp_type::game_input);
 
+    m_faq = std::make_unique<faq_c>(static_cast<orvex_kernel_i *>(this));
+    m_support.reset(new support_c(static_cast<orvex_kernel_i *>(this)));
     m_eula = std::make_unique<eula_handler_c>(static_cast<orvex_kernel_i *>(this));
 
+    // Before the first scan, whose devices ask for their FAQ.
+    subscribe_messages(this, {MSG_DEVICE_DISCONNECTED, MSG_DEVICE_CONNECTED});
     // Handed out before its first scan: the modules that it loads ask for it in their
     // `init_module`.
     m_module_mgr.reset(new module_mgr_c(this));
@@ -139,6 +146,24 @@ void orvex_kernel_c::init()
     // The agreement check starts last.
     connect(m_eula.get(), &eula_handler_c::EULA_confirm_finish, this, &orvex_kernel_c::on_EULA_confirm_finish);
     m_eula->request_eula_datas();
+}
+
+void orvex_kernel_c::on_msg_notify(u32 msg_id, QByteArray)
+{
+    if (msg_id != MSG_DEVICE_CONNECTED || m_refresh_queued)
+        return;
+    // A scan connects its devices one after another: they are refreshed for together.
+    m_refresh_queued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refresh_queued = false;
+        refresh_for_device();
+    });
+}
+
+void orvex_kernel_c::refresh_for_device()
+{
+    if (m_faq)
+        m_faq->request_faq_datas();
 }
 
 bool orvex_kernel_c::is_eula_agreed() const
@@ -269,6 +294,8 @@ void orvex_kernel_c::set_language(u16 index)
     settings_file settings(setting_dir(), settings_file_name);
     settings.set_value(general_group, language_key, index);
     settings.sync();
+    if (m_faq)
+        m_faq->request_faq_datas();
     post_message(MSG_LANGUAGE_CHANGED, make_payload(qint16(index)));
 }
 

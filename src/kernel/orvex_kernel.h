@@ -7,6 +7,7 @@
 #include "shared/listener_list.h"
 #include "shared/lumafx_interfaces.h"
 #include "shared/services.h"
+#include "shared/support_interfaces.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,6 +23,7 @@ class ipc_server_c;
 class quick_guide_c;
 class log_c;
 class eula_handler_c;
+class faq_c;
 
 class orvex_kernel_c : public QObject,
                        public orvex_kernel_i,
@@ -50,7 +52,8 @@ class orvex_kernel_c : public QObject,
                        public ipc_server_owner_i,
                        public queue_overlay_mgr_owner_i,
                        public battery_tray_icon_owner_i,
-                       public game_input_owner_i {
+                       public game_input_owner_i,
+                       public msg_observer_i {
 public:
     /// `main_window` is the hidden top-level window that owns the kernel.
     explicit orvex_kernel_c(QWidget *main_window);
@@ -75,6 +78,13 @@ public:
     /// configured to ask.
     bool is_eula_agreed() const;
     eula_handler_c *eula_handler() const { return m_eula.get(); }
+    faq_c *faq() const { return m_faq.get(); }
+
+    /// After devices were found or connected: the FAQ of the present devices is asked for.
+    void refresh_for_device();
+
+    // msg_observer_i
+    void on_msg_notify(u32 msg_id, QByteArray payload) override;
 
     // listener_mgr_i
     void add_listener(listener_i *listener) override { m_listeners.add(listener); }
@@ -101,7 +111,7 @@ public:
     static_data_mgr_i *static_data_mgr() override { return nullptr; }
     auto_updater_i *auto_updater() override { return nullptr; }
     QSize main_frame_size() override;
-    support_i *support() override { return nullptr; }
+    support_i *support() override { return m_support.get(); }
     google_analytics_tool_i *google_analytics_tool() override { return m_analytics.get(); }
     low_battery_center_i *low_battery_center() override { return m_low_battery.get(); }
     plugin_mgr_i *plugin_mgr() override { return m_plugin_mgr.get(); }
@@ -175,6 +185,9 @@ private:
     std::unique_ptr<banner_mgr_c> m_banner_mgr;
     std::unique_ptr<QProcess> m_device_service;
     std::unique_ptr<eula_handler_c> m_eula;
+    std::unique_ptr<faq_c> m_faq;
+    released_ptr<support_i> m_support;
+    bool m_refresh_queued = false;
 
     listener_list<listener_i> m_listeners;
     listener_list<win_msg_processor_i> m_processors;

@@ -85,6 +85,9 @@ orvex_kernel_fm_c::orvex_kernel_fm_c(interface_i *kernel, QWidget *parent)
     m_status_line = new process_fm_c(m_process_area);
     m_status_line->show();
     add_caption_widget(m_status_line);
+    // The hints on the buttons that a busy device module holds back.
+    m_close_tooltip = make_busy_tooltip(m_close);
+    m_bell_tooltip = make_busy_tooltip(m_bell);
     subscribe_messages(this, {MSG_SHOW_MAIN_WINDOW, MSG_SHOW_DEVICE_PAGE, MSG_OPEN_HELP_PAGE, MSG_MODULE_PAGE_CLOSED,
                               MSG_MODULE_LAYOUT_CHANGED, MSG_DEVICE_UNSUPPORTED, MSG_DEVICE_CONNECTED,
                               MSG_DEVICE_DISCONNECTED, MSG_BANNER_MESSAGE_COUNT_EVENT, MSG_INSTALL_UPDATES,
@@ -103,6 +106,17 @@ orvex_kernel_fm_c::~orvex_kernel_fm_c()
     if (auto *module = find_module(m_shown_type))
         module->hide();
     m_layoutor.reset();
+}
+
+std::unique_ptr<mini_tooltip_c> orvex_kernel_fm_c::make_busy_tooltip(QWidget *target)
+{
+    auto hint = std::make_unique<mini_tooltip_c>();
+    hint->set_target(target, Qt::BottomEdge, Qt::AlignRight);
+    hint->set_text_alignment(Qt::AlignLeft);
+    hint->set_background_color(busy_tooltip_background);
+    hint->set_text(get_translated_text(text::busy));
+    hint->set_manual_mode();
+    return hint;
 }
 
 void *orvex_kernel_fm_c::query_interface(const iid &asked)

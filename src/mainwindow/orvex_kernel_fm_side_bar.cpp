@@ -63,6 +63,7 @@ void orvex_kernel_fm_c::build_side_bar()
     if (auto *manager = query<generic_usage_i>(plugins)) {
         QByteArray answer;
         bool available = false;
+        // A manager that is not available offers no plug-ins either.
         if (manager->get(QStringLiteral("Available"), answer) && read(answer, available) && available) {
             QByteArray icon, name;
             QString icon_path, tooltip;
@@ -75,7 +76,8 @@ void orvex_kernel_fm_c::build_side_bar()
             y += button_height;
         }
         QList<plugin_i *> list;
-        plugins->plugins(list);
+        if (available)
+            plugins->plugins(list);
         for (plugin_i *plugin : std::as_const(list)) {
             QByteArray unused, icon;
             QString icon_path;

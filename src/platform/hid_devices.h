@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -36,6 +38,16 @@ struct hid_collection : hid_identity {
     /// Whether this process may open it for reading and writing.
     bool accessible = true;
 };
+
+/// A number in a path: its value and where its digits end.
+struct path_number {
+    unsigned value = 0;
+    std::size_t end = 0;
+};
+
+/// The hexadecimal number (up to seven digits) that follows `key` in a path, which is found
+/// without regard to case from `from` on; nothing when the key is absent or no digit follows.
+std::optional<path_number> number_in_path(std::string_view path, std::string_view key, std::size_t from = 0);
 
 enum class device_class { hid, usb_device, serial_port };
 

@@ -94,6 +94,11 @@ void settings_file::remove(const QString &group, const QString &key)
     m_settings->remove(stored_key(group, key));
 }
 
+void settings_file::clear()
+{
+    m_settings->clear();
+}
+
 QStringList settings_file::groups() const
 {
     return m_settings->childGroups();

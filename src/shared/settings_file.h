@@ -19,6 +19,8 @@ public:
     bool contains(const QString &group, const QString &key) const;
     void set_value(const QString &group, const QString &key, const QVariant &value);
     void remove(const QString &group, const QString &key);
+    /// Removes every group and key.
+    void clear();
     QStringList groups() const;
     QStringList keys(const QString &group) const;
     /// Writes pending changes; false when the file could not be written.

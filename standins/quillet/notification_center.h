@@ -2,9 +2,11 @@
 #include "shared/services.h"
 
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 
-/// Keeps the notifications of the run and counts those not yet seen. Taking a notification's
-/// action posts its message id with its data.
+/// Keeps the notifications of the run and counts those not yet seen; its panel shows them over
+/// the main window. Taking a notification's action posts its message id with its data.
 class notification_center_c final : public notification_center_i {
 public:
     struct notification {
@@ -19,9 +21,11 @@ public:
     void add_notification(u16 product_type, u32 message_id, QString title, QString text, u32 flag, QString action_text,
                           QByteArray data) override;
     u32 unread_count() override { return m_unread; }
+    ~notification_center_c() override;
+
     void show_panel() override;
-    void hide_panel() override { m_panel_visible = false; }
-    bool is_panel_visible() override { return m_panel_visible; }
+    void hide_panel() override;
+    bool is_panel_visible() override { return m_panel; }
 
     const QList<notification> &notifications() const { return m_notifications; }
     /// The user took the action of a notification.
@@ -30,5 +34,6 @@ public:
 private:
     QList<notification> m_notifications;
     u32 m_unread = 0;
-    bool m_panel_visible = false;
+    /// Goes with the main window.
+    QPointer<QWidget> m_panel;
 };

@@ -108,9 +108,10 @@ void sample_device_c::read_reports()
 
 void sample_device_c::customEvent(QEvent *event)
 {
-    if (event->type() == battery_changed_event)
+    if (event->type() == battery_changed_event) {
         post_message(MSG_BATTERY_STATUS, make_payload(qint16(m_type), qint16(m_battery.load()), false));
-    else if (event->type() == device_gone_event && m_device && m_reader_done)
+        update_page();
+    } else if (event->type() == device_gone_event && m_device && m_reader_done)
         close_device();
 }
 
@@ -135,12 +136,59 @@ void sample_device_c::show(QWidget *container, u16)
     // The page lives in the main window's container, and with it.
     if (!container)
         return;
-    if (!m_page) {
-        m_page = new QLabel(m_name);
-        m_page->setObjectName(QStringLiteral("sample_module_page"));
+    if (!m_page)
+        m_page = make_page();
+    if (!container->layout()) {
+        auto *fill = new QVBoxLayout(container);
+        fill->setContentsMargins(0, 0, 0, 0);
     }
     m_page->setParent(container);
+    container->layout()->addWidget(m_page);
+    update_page();
     m_page->show();
+}
+
+QWidget *sample_device_c::make_page()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("sample_module_page"));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(40, 32, 40, 32);
+    column->setSpacing(12);
+    auto *title = new QLabel(m_name.toUpper(), page);
+    title->setObjectName(QStringLiteral("lb_device_name"));
+    title->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255); font-size: 24px; letter-spacing: 1px;"));
+    auto *section = new QLabel(page);
+    section->setObjectName(QStringLiteral("lb_section"));
+    section->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 204); font-size: 16px;"));
+    auto *details = new QLabel(page);
+    details->setObjectName(QStringLiteral("lb_details"));
+    details->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 153); font-size: 14px;"));
+    column->addWidget(title);
+    column->addWidget(section);
+    column->addSpacing(12);
+    column->addWidget(details);
+    column->addStretch(1);
+    return page;
+}
+
+void sample_device_c::update_page()
+{
+    if (!m_page)
+        return;
+    const bool lighting = m_page->property("bookmark").toUInt() == bookmark_lighting;
+    m_page->findChild<QLabel *>(QStringLiteral("lb_section"))
+        ->setText(lighting ? QStringLiteral("Lighting") : QStringLiteral("Profiles"));
+    QStringList rows;
+    if (lighting)
+        rows << QStringLiteral("This device has no lighting of its own.");
+    else
+        rows << QStringLiteral("Active profile: Profile %1 of %2").arg(m_profile + 1).arg(profile_slots);
+    rows << QStringLiteral("Battery: %1%").arg(m_battery.load())
+         << QStringLiteral("Vendor ID %1 \u00b7 Product ID %2")
+                .arg(m_vendor_id, 4, 16, QLatin1Char('0'))
+                .arg(m_product_id, 4, 16, QLatin1Char('0'));
+    m_page->findChild<QLabel *>(QStringLiteral("lb_details"))->setText(rows.join(QLatin1Char('\n')));
 }
 
 void sample_device_c::bookmarks(QList<module_bookmark> &out)
@@ -153,6 +201,7 @@ void sample_device_c::select_bookmark(u16 bookmark)
 {
     if (m_page)
         m_page->setProperty("bookmark", bookmark);
+    update_page();
 }
 
 void sample_device_c::hide()
@@ -199,5 +248,6 @@ void sample_device_c::set_current_profile(int index)
         return;
     }
     m_profile = index;
+    update_page();
     post_message(MSG_DEVICE_PROFILE_CHANGED, make_payload(qint16(m_type), qint8(index)));
 }

@@ -84,6 +84,9 @@ private:
     void open_device();
     void close_device();
     void read_reports();
+    QWidget *make_page();
+    /// The shown section's lines, after a bookmark, battery or profile change.
+    void update_page();
 
     const u16 m_type;
     u16 m_vendor_id = 0;

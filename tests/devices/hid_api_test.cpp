@@ -1,5 +1,7 @@
+// The contract of the exported HID API, for each back end of the HID facility.
+#include "devices/bench_fixture.h"
 #include "devices/hid/hid_path.h"
-#include "devices/sim_fixture.h"
+#include "platform/hid_devices.h"
 #include "rig/wait.h"
 #include "shared/hid_api.h"
 
@@ -9,8 +11,8 @@
 
 namespace {
 
+using rig::bench;
 using rig::sim_vendor;
-using rig::simulator;
 constexpr unsigned short mouse = 0x1001, keyboard = 0x1002, headset = 0x1003, broken = 0x10FF;
 constexpr unsigned short vendor_page = 0xFF00;
 
@@ -47,14 +49,20 @@ int open_descriptors()
     return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
-using hid_api = rig::simulated_devices;
+// One name for each back end, so that CTest tells their tests apart.
+#ifdef ORVEX_UMOCKDEV_BENCH
+using hid_api_on_udev = rig::bench_devices;
+#define hid_api hid_api_on_udev
+#else
+using hid_api = rig::bench_devices;
+#endif
 
 } // namespace
 
 TEST_F(hid_api, lists_one_record_for_each_collection_until_the_device_is_unplugged)
 {
     EXPECT_EQ(hid_enumerate(sim_vendor, 0), nullptr);
-    ASSERT_TRUE(simulator().plug("mouse"));
+    ASSERT_TRUE(bench().plug("mouse"));
     const auto records = enumerate(sim_vendor, mouse);
     ASSERT_EQ(records.size(), 4u) << "three interfaces, the second with two collections";
     EXPECT_EQ(records[0].usage, 2);
@@ -78,17 +86,17 @@ TEST_F(hid_api, lists_one_record_for_each_collection_until_the_device_is_unplugg
     hid_free_enumeration(list);
     hid_free_enumeration(nullptr);
 
-    ASSERT_TRUE(simulator().plug("keyboard"));
+    ASSERT_TRUE(bench().plug("keyboard"));
     EXPECT_EQ(enumerate(sim_vendor, 0).size(), 6u);
     EXPECT_EQ(enumerate(0, keyboard).size(), 2u);
-    simulator().unplug("mouse");
+    bench().unplug("mouse");
     EXPECT_TRUE(enumerate(sim_vendor, mouse).empty());
 }
 
 TEST_F(hid_api, path_only_lists_follow_the_id_rule_and_the_interface_class)
 {
-    simulator().plug("mouse");
-    simulator().plug("headset");
+    bench().plug("mouse");
+    bench().plug("headset");
     const auto count = [](hid_device_info *list) {
         int n = 0;
         for (auto *r = list; r; r = r->next) {
@@ -128,12 +136,12 @@ TEST_F(hid_api, path_only_lists_follow_the_id_rule_and_the_interface_class)
     EXPECT_EQ(hid_Enum_ComPortName(sim_vendor, mouse, name), 0);
     EXPECT_EQ(name[0], 'x') << "untouched when no port matched";
     EXPECT_EQ(hid_Enum_ComPortName(sim_vendor, headset, name), 0);
-    EXPECT_STREQ(name, "simtty0");
+    EXPECT_STREQ(name, "/dev/simtty0");
 }
 
 TEST_F(hid_api, exchanges_output_feature_and_input_reports_intact)
 {
-    simulator().plug("mouse");
+    bench().plug("mouse");
     const auto device = open_vendor(mouse);
     ASSERT_TRUE(device);
 
@@ -141,13 +149,13 @@ TEST_F(hid_api, exchanges_output_feature_and_input_reports_intact)
     EXPECT_EQ(hid_write(device.get(), command, sizeof command), 5) << "no padding";
     unsigned char feature[32] = {0x12, 42, 1};
     EXPECT_EQ(hid_send_feature_report(device.get(), feature, sizeof feature), 32);
-    const auto received = simulator().received("mouse");
+    const auto received = bench().received("mouse");
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].bytes, rig::report(command, command + sizeof command));
     EXPECT_EQ(received[0].interface, 2);
     EXPECT_EQ(received[1].kind, rig::received_report::feature);
 
-    simulator().set_battery("mouse", 37);
+    bench().set_battery("mouse", 37);
     unsigned char report[64] = {};
     ASSERT_EQ(hid_read_timeout(device.get(), report, sizeof report, -1), 32);
     EXPECT_EQ(report[0], 0x10) << "a numbered report keeps its id";
@@ -163,7 +171,7 @@ TEST_F(hid_api, exchanges_output_feature_and_input_reports_intact)
     // first bytes.
     const auto buttons = device_ptr(hid_open(sim_vendor, mouse, nullptr, 1, 2, 0));
     ASSERT_TRUE(buttons);
-    simulator().press("mouse", 2);
+    bench().press("mouse", 2);
     unsigned char two[2] = {};
     EXPECT_EQ(hid_read(buttons.get(), two, sizeof two), 2);
     EXPECT_EQ(two[0], 0x04);
@@ -174,11 +182,11 @@ TEST_F(hid_api, exchanges_output_feature_and_input_reports_intact)
 
 TEST_F(hid_api, an_opened_collection_reads_only_its_own_reports)
 {
-    simulator().plug("mouse");
+    bench().plug("mouse");
     const auto system = device_ptr(hid_open(sim_vendor, mouse, nullptr, 1, 0x80, -1));
     ASSERT_TRUE(system);
-    simulator().send_input("mouse", 1, {2, 0xE9, 0x00});
-    simulator().send_input("mouse", 1, {3, 0x01});
+    bench().send_input("mouse", 1, {2, 0xE9, 0x00});
+    bench().send_input("mouse", 1, {3, 0x01});
     unsigned char report[8] = {};
     ASSERT_EQ(hid_read_timeout(system.get(), report, sizeof report, -1), 2);
     EXPECT_EQ(report[0], 3);
@@ -186,7 +194,7 @@ TEST_F(hid_api, an_opened_collection_reads_only_its_own_reports)
 
 TEST_F(hid_api, opening_by_criteria_takes_the_first_record_that_matches_all)
 {
-    simulator().plug("mouse");
+    bench().plug("mouse");
     hid_device_info *list = hid_enumerate(sim_vendor, mouse);
     ASSERT_NE(list, nullptr);
     const std::string container = list->container_id;
@@ -212,7 +220,7 @@ TEST_F(hid_api, opening_by_criteria_takes_the_first_record_that_matches_all)
 
 TEST_F(hid_api, a_timed_read_returns_0_and_a_stop_or_an_unplug_ends_a_blocked_read)
 {
-    simulator().plug("keyboard");
+    bench().plug("keyboard");
     const auto device = open_vendor(keyboard);
     ASSERT_TRUE(device);
     unsigned char report[32];
@@ -227,11 +235,11 @@ TEST_F(hid_api, a_timed_read_returns_0_and_a_stop_or_an_unplug_ends_a_blocked_re
     hid_stop_read(device.get());
     EXPECT_EQ(blocked.get(), -1);
 
-    simulator().set_battery("keyboard", 80);
+    bench().set_battery("keyboard", 80);
     EXPECT_EQ(hid_read(device.get(), report, sizeof report), 32) << "the device is still usable after a stop";
 
     auto unplugged = std::async(std::launch::async, [&] { return hid_read(device.get(), report, sizeof report); });
-    simulator().unplug("keyboard");
+    bench().unplug("keyboard");
     EXPECT_EQ(unplugged.get(), -1);
     EXPECT_NE(hid_error(device.get()), nullptr);
     EXPECT_EQ(hid_write(device.get(), report, 4), -1);
@@ -239,18 +247,19 @@ TEST_F(hid_api, a_timed_read_returns_0_and_a_stop_or_an_unplug_ends_a_blocked_re
 
 TEST_F(hid_api, a_malformed_report_descriptor_gives_no_device)
 {
-    simulator().plug("broken");
+    bench().plug("broken");
     hid_device_info *list = hid_enumerate(sim_vendor, broken);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(hid_open_path(list->path), nullptr);
     hid_free_enumeration(list);
     EXPECT_EQ(hid_open_path("sim:999#vid_3a17&pid_10ff"), nullptr);
+    EXPECT_EQ(hid_open_path("/dev/hidraw99#vid_3a17&pid_10ff"), nullptr);
     EXPECT_EQ(hid_open_path("nonsense"), nullptr);
 }
 
 TEST_F(hid_api, null_devices_buffers_and_empty_sizes_give_the_error_result)
 {
-    simulator().plug("headset");
+    bench().plug("headset");
     const auto device = open_vendor(headset);
     ASSERT_TRUE(device);
     unsigned char bytes[8] = {0x12};
@@ -277,7 +286,7 @@ TEST_F(hid_api, null_devices_buffers_and_empty_sizes_give_the_error_result)
 
 TEST_F(hid_api, strings_are_cut_to_the_buffer_and_always_terminated)
 {
-    simulator().plug("headset");
+    bench().plug("headset");
     const auto device = open_vendor(headset);
     ASSERT_TRUE(device);
     wchar_t text[256];
@@ -288,8 +297,12 @@ TEST_F(hid_api, strings_are_cut_to_the_buffer_and_always_terminated)
     EXPECT_STREQ(small, L"Kelva");
     EXPECT_EQ(hid_get_serial_number_string(device.get(), text, 256), 0);
     EXPECT_STREQ(text, L"H0001");
-    EXPECT_EQ(hid_get_indexed_string(device.get(), 2, text, 256), 0);
-    EXPECT_STREQ(text, L"Orvex Sim Headset");
+    if (bench().has_indexed_strings()) {
+        EXPECT_EQ(hid_get_indexed_string(device.get(), 2, text, 256), 0);
+        EXPECT_STREQ(text, L"Orvex Sim Headset");
+    } else {
+        EXPECT_EQ(hid_get_indexed_string(device.get(), 2, text, 256), -1);
+    }
     EXPECT_EQ(hid_get_indexed_string(device.get(), 9, text, 256), -1);
     EXPECT_EQ(hid_init(), 0);
     EXPECT_EQ(hid_exit(), 0);
@@ -300,21 +313,45 @@ TEST_F(hid_api, repeated_plugging_and_opening_leaks_no_descriptor)
 {
     const int before = open_descriptors();
     for (int round = 0; round < 20; ++round) {
-        ASSERT_TRUE(simulator().plug("mouse"));
+        ASSERT_TRUE(bench().plug("mouse"));
         device_ptr device = open_vendor(mouse);
         ASSERT_TRUE(device);
-        simulator().set_battery("mouse", round);
+        bench().set_battery("mouse", round);
         unsigned char report[32];
         ASSERT_EQ(hid_read(device.get(), report, sizeof report), 32);
         if (round % 2)
-            simulator().unplug("mouse");
+            bench().unplug("mouse");
         device.reset();
-        simulator().unplug("mouse");
+        bench().unplug("mouse");
     }
     // The simulator closes its ends of the connections as it notices the hang-ups.
     EXPECT_TRUE(rig::wait_until([&] { return open_descriptors() <= before; })) << open_descriptors() << " > " << before;
 }
 
+TEST_F(hid_api, arrivals_and_removals_are_announced_with_the_ids_the_device_had)
+{
+    std::mutex lock;
+    std::vector<std::tuple<bool, std::uint16_t, std::uint16_t>> changes;
+    const auto seen = [&] {
+        std::lock_guard guard(lock);
+        return changes;
+    };
+    auto watch = platform::device_watch_i::install([&](bool arrived, std::uint16_t vid, std::uint16_t pid) {
+        std::lock_guard guard(lock);
+        changes.emplace_back(arrived, vid, pid);
+    });
+    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(bench().plug("keyboard"));
+    ASSERT_TRUE(rig::wait_until([&] { return !seen().empty(); }));
+    EXPECT_EQ(seen().front(), std::make_tuple(true, sim_vendor, keyboard));
+    ASSERT_TRUE(bench().unplug("keyboard"));
+    ASSERT_TRUE(rig::wait_until([&] { return !std::get<0>(seen().back()); }));
+    EXPECT_EQ(seen().back(), std::make_tuple(false, sim_vendor, keyboard));
+    for (const auto &[arrived, vid, pid] : seen())
+        EXPECT_EQ(std::make_pair(vid, pid), std::make_pair(sim_vendor, keyboard)) << "nothing else";
+}
+
+#ifndef ORVEX_UMOCKDEV_BENCH
 TEST(hid_path, reads_the_interface_and_collection_pieces)
 {
     const struct {
@@ -330,3 +367,4 @@ TEST(hid_path, reads_the_interface_and_collection_pieces)
         EXPECT_EQ(hid_path::collection_id(c.path), c.collection_id) << c.path;
     }
 }
+#endif

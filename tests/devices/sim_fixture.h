@@ -23,7 +23,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(simulator().listening()); }
     void TearDown() override
     {
-        for (const auto &model : device_simulator::standard_models())
+        for (const auto &model : standard_models())
             simulator().unplug(model.name);
     }
 };

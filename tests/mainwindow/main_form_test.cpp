@@ -145,10 +145,20 @@ TEST_F(main_form, the_bell_shows_the_count_and_opens_the_panel_only_without_an_o
     EXPECT_FALSE(centre->is_panel_visible()) << "not over an overlay";
     kernel->overlay_host(false)->close_form(&overlay);
     ASSERT_TRUE(rig::wait_until([&] { return kernel->overlay_host(false) == nullptr; }));
+    centre->add_notification(301, MSG_NOTIFICATION_REFRESH, QStringLiteral("Firmware 1.2 is ready"),
+                             QStringLiteral("Your mouse can be updated."), 0, QStringLiteral("Update now"), {});
+    EXPECT_EQ(bell->count(), 1) << "the centre's own count";
     bell->click();
     EXPECT_TRUE(centre->is_panel_visible());
+    QPointer<QWidget> panel = form->findChild<QWidget *>(QStringLiteral("notification_panel"));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(bell->count(), 0) << "what the panel shows counts as seen";
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+    EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/main_window_notification_panel.png")));
     bell->click();
     EXPECT_FALSE(centre->is_panel_visible());
+    EXPECT_TRUE(rig::wait_until([&] { return panel.isNull(); }));
 }
 
 TEST_F(main_form, a_page_of_a_module_that_is_not_there_keeps_the_main_page)

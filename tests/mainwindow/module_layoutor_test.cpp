@@ -1,5 +1,6 @@
 // The device tiles of the main page over a stand-in module manager.
 #include "kernel/kernel_fixture.h"
+#include "mainwindow/fake_modules.h"
 #include "mainwindow/tiles/module_layoutor.h"
 #include "mainwindow/tiles/no_device.h"
 #include "rig/wait.h"
@@ -11,78 +12,6 @@
 namespace {
 
 using cell = module_layoutor_c::cell;
-
-class fake_tile : public QWidget, public module_tile_i {
-public:
-    fake_tile(u16 type, u8 kind) : m_type(type), m_kind(kind) {}
-    void *query_interface(const iid &asked) override { return answer_query<module_tile_i>(this, asked); }
-    // The module keeps its tile: releasing it only lets it go.
-    void release() override { ++released; }
-    void init(u16, u32) override {}
-    void attach_to(QWidget *placeholder) override { setParent(placeholder), show(); }
-    QWidget *widget() override { return this; }
-    u16 product_type() override { return m_type; }
-    u8 tile_kind() override { return m_kind; }
-
-    int released = 0;
-    u16 m_type;
-    u8 m_kind;
-};
-
-class fake_module : public device_module_i {
-public:
-    fake_module(u16 type, u8 kind) : m_type(type), m_tile(new fake_tile(type, kind)) {}
-    void *query_interface(const iid &asked) override { return answer_query<device_module_i>(this, asked); }
-    void release() override {}
-    void name(QString &out) override { out = QString::number(m_type); }
-    u16 type() override { return m_type; }
-    u16 module_state() override { return 0; }
-    profile_mgr_owner_i *profile_owner() override { return nullptr; }
-    void init(orvex_kernel_i *) override {}
-    void show(QWidget *, u16) override {}
-    void select_bookmark(u16) override {}
-    void hide() override {}
-    QWidget *tile() override { return m_tile; }
-    void bookmarks(QList<module_bookmark> &) override {}
-    void start_update() override {}
-
-    u16 m_type;
-    QPointer<fake_tile> m_tile;
-};
-
-class fake_modules : public module_mgr_i {
-public:
-    void *query_interface(const iid &asked) override { return answer_query<module_mgr_i>(this, asked); }
-    void release() override {}
-    void init() override {}
-    void load_module(u16) override {}
-    void unload_module(u16) override {}
-    void set_define_value(u16, u16) override {}
-    void remove_define_value(u16) override {}
-    u16 module_count() override { return u16(modules.size()); }
-    device_module_i *module_at(u16 index) override { return std::next(modules.begin(), index)->second.get(); }
-    device_module_i *find_module(u16 type) override
-    {
-        auto found = modules.find(type);
-        return found == modules.end() ? nullptr : found->second.get();
-    }
-    device_module_i *active_module() override { return nullptr; }
-    dravel_coordinator_i *dravel_coordinator() override { return nullptr; }
-    QList<u16> available_types() override { return {}; }
-    QList<u16> loaded_types() override
-    {
-        QList<u16> types;
-        for (const auto &[type, module] : modules)
-            types.append(type);
-        return types;
-    }
-    QList<u16> missing_module_types() override { return {}; }
-    void set_active_module(device_module_i *) override {}
-    void set_active_type(u16) override {}
-
-    void plug(u16 type, u8 kind) { modules[type] = std::make_unique<fake_module>(type, kind); }
-    std::map<u16, std::unique_ptr<fake_module>> modules;
-};
 
 // The simulated mouse, keyboard and headset of the product database: each its own family.
 constexpr u16 mouse = 301, keyboard = 302, headset = 303;
@@ -169,6 +98,23 @@ TEST_F(tile_layout, a_tile_that_deletes_itself_on_release_is_not_deleted_again)
         ASSERT_EQ(layoutor.tiles().size(), 1);
     }
     EXPECT_TRUE(modules.modules[headset]->m_tile.isNull());
+}
+
+TEST_F(tile_layout, a_generic_tile_gives_way_to_the_module_s_own)
+{
+    modules.without_module = {headset};
+    module_layoutor_c layoutor(&modules, &container);
+    layoutor.relayout();
+    ASSERT_EQ(layoutor.tiles().size(), 1);
+    QPointer<QWidget> generic = layoutor.tiles()[0]->widget();
+    EXPECT_EQ(dynamic_cast<fake_tile *>(layoutor.tiles()[0]), nullptr) << "the generic tile while no module is there";
+    EXPECT_EQ(layoutor.tiles()[0]->product_type(), headset);
+
+    modules.plug(headset, 3);
+    layoutor.relayout();
+    ASSERT_EQ(layoutor.tiles().size(), 1);
+    EXPECT_EQ(layoutor.tiles()[0], modules.modules[headset]->m_tile.data());
+    ASSERT_TRUE(rig::wait_until([&] { return generic.isNull(); }));
 }
 
 TEST(no_device_page, places_its_icons_and_attaches_once)

@@ -1,6 +1,7 @@
 // Every kind of overlay on the real main window: closing the window with one open takes it down,
-// tells its owner, leaves the keyboard free, and the window opens again clean. The window is
-// offscreen; the keyboard is a virtual desktop's.
+// tells its owner, leaves the keyboard free, and the window opens again clean; each covers the
+// content at the window's default and minimum size, saved for a look. The window is offscreen; the
+// keyboard is a virtual desktop's.
 #include "kernel/kernel_fixture.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "mainwindow/overlay/queue_overlay_mgr.h"
@@ -15,9 +16,13 @@
 #include "widgets/overlays/warning_overlay_fm.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -50,38 +55,44 @@ const overlay_kind kinds[] = {
     {"confirm", false,
      [](any_owner &owner) {
          auto *form = new confirm_overlay_fm_c(&owner);
-         form->set_texts(QStringLiteral("Delete"), QStringLiteral("Really?"));
+         form->set_texts(QStringLiteral("DELETE THIS PROFILE?"), QStringLiteral("This cannot be undone."));
          form->show_overlay();
          return form;
      }},
     {"warning", true,
      [](any_owner &owner) {
          auto *form = new warning_overlay_fm_c(&owner);
-         form->show_overlay(QStringLiteral("Warning"), QStringLiteral("Something happened"));
+         form->show_overlay(QStringLiteral("Left and Right click must be bound!"),
+                            QStringLiteral("Remap the left and right click to other buttons first."));
          return form;
      }},
     {"wait", true,
      [](any_owner &owner) {
          auto *form = new wait_overlay_fm_c(&owner);
-         form->show_overlay(QStringLiteral("Working"), QStringLiteral("Please wait"), QString());
+         form->show_overlay(QStringLiteral("OPTIMIZING YOUR DEVICE"), QStringLiteral("Please wait."),
+                            QStringLiteral("Please don\u2019t unplug your device."));
          return form;
      }},
     {"rename", true,
      [](any_owner &owner) {
          auto *form = new validate_name_overlay_fm_c(&owner);
-         form->show_overlay(QStringLiteral("Rename"), QStringLiteral("Profile 1"));
+         form->show_overlay(QStringLiteral("RENAME"), QStringLiteral("Profile 1"));
          return form;
      }},
     {"key capture", false,
      [](any_owner &owner) {
          auto *form = new remap_overlay_fm_c(&owner, 1);
+         form->set_key(0xE5);
          form->show_overlay();
          return form;
      }},
     {"tutorial", true,
      [](any_owner &owner) {
          auto *form = new tutorial_overlay_fm_c(&owner);
-         form->add_page(QString(), QStringLiteral("Page"), QStringLiteral("Text"));
+         form->set_title(QStringLiteral("QUICK GUIDE"));
+         form->set_subtitle(QStringLiteral("A short tour of the main window."));
+         form->add_page(QStringLiteral(":/resource/graphic/tutorial/orvex/tutorial_1.png"),
+                        QStringLiteral("Your devices"), QStringLiteral("Each connected device has its tile."));
          form->show_overlay();
          return form;
      }},
@@ -90,6 +101,26 @@ const overlay_kind kinds[] = {
 bool keyboard_free()
 {
     return platform::keyboard_capture_i::start([](const platform::key_event &) {}) != nullptr;
+}
+
+/// Saves the window at its default and its minimum size; the overlay covers the content at both.
+void shoot(orvex_kernel_fm_c *window, QWidget *overlay, const QString &name)
+{
+    QWidget *content = overlay->parentWidget();
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+    for (const QSize size : {QSize(1200, 768), window->minimumSize()}) {
+        window->resize(size);
+        ASSERT_TRUE(rig::wait_until([&] { return overlay->size() == content->size(); })) << "covers the content";
+        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/main_window_%1_%2.png").arg(name).arg(size.width());
+        EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+    }
+}
+
+bool faded_in(overlay_form_c *form)
+{
+    // The quick guide drops its fade once it has faded in.
+    return !form->fade_animation() ||
+           (form->fade_animation()->state() == QAbstractAnimation::Stopped && form->fade_effect()->opacity() == 1.0);
 }
 
 class overlay_lifetime : public kernel_fixture {
@@ -152,6 +183,18 @@ TEST_F(overlay_lifetime, closing_the_window_with_any_overlay_open_takes_it_down_
     }
 }
 
+TEST_F(overlay_lifetime, each_overlay_covers_the_content_at_the_default_and_the_minimum_size)
+{
+    auto *window = open_active();
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        any_owner owner;
+        const std::unique_ptr<overlay_form_c> overlay(kind.open(owner));
+        ASSERT_TRUE(rig::wait_until([&] { return overlay->isVisible() && faded_in(overlay.get()); }));
+        shoot(window, overlay.get(), QString::fromLatin1(kind.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+    }
+}
+
 namespace {
 
 class first_start : public kernel_fixture {
@@ -177,11 +220,15 @@ TEST_F(first_start, shows_the_quick_guide_which_steps_through_and_is_gone_after_
         return guide && guide->isVisible();
     })) << "the queue shows the guide once the window is open";
     QPointer<tutorial_overlay_fm_c> shown = guide;
+    ASSERT_TRUE(rig::wait_until([&] { return faded_in(guide); }));
+    shoot(kernel->main_form(), guide, QStringLiteral("quick_guide_start"));
     auto *next = guide->findChild<QAbstractButton *>(QStringLiteral("btn_start"));
     const int pages = guide->paging().page_count();
     for (int page = 0; page < pages; ++page) {
         next->click();
         EXPECT_EQ(guide->paging().index(), page) << "each press shows the next page";
+        if (page == 0)
+            shoot(kernel->main_form(), guide, QStringLiteral("quick_guide_page_1"));
     }
     next->click();
     ASSERT_TRUE(rig::wait_until([&] { return shown.isNull(); })) << "the last press closes it";

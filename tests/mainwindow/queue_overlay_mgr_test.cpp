@@ -121,7 +121,13 @@ TEST_F(overlay_queue, overlays_and_queue_may_die_in_any_order)
     delete shown;   // its close report from the destructor moves the queue on
     ASSERT_TRUE(rig::wait_until([&] { return last.shows == 1; }));
 
-    kernel->release(); // the queue goes first: the overlay no longer reports to it
+    last.close_overlay();
+    fake_overlay next;
+    queue->add_overlay(&next);
+    ASSERT_TRUE(rig::wait_until([&] { return next.shows == 1; }));
+
+    kernel->release(); // the queue goes first: no overlay reports to it any more
     kernel = new orvex_kernel_c(&window);
-    EXPECT_EQ(last.owner, nullptr);
+    EXPECT_EQ(next.owner, nullptr) << "the current one";
+    EXPECT_EQ(last.owner, nullptr) << "one shown and closed before";
 }

@@ -10,7 +10,7 @@ namespace {
 
 const rig::sim_model &model(const char *name)
 {
-    static const auto models = rig::device_simulator::standard_models();
+    static const auto models = rig::standard_models();
     for (const auto &m : models)
         if (m.name == name)
             return m;

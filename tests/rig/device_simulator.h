@@ -1,83 +1,32 @@
 #pragma once
-// Pretend HID devices for the simulated back end: they can be plugged, unplugged, pressed and
-// given a battery level while the suite runs, and they keep the reports they receive.
-#include "platform/simulated/sim_protocol.h"
+// The pretend devices for the simulated back end, served at a socket while the suite runs.
+#include "rig/device_bench.h"
 
-#include <functional>
-#include <map>
 #include <mutex>
 #include <thread>
 
 namespace rig {
 
-using report = std::vector<std::uint8_t>;
-
-struct sim_interface {
-    platform::sim::node_kind kind = platform::sim::node_kind::hid;
-    int number = -1;
-    report descriptor;
-    std::string port_name;
-    /// Feature reports by id, as the device holds them at plugging.
-    std::map<std::uint8_t, report> features;
-};
-
-/// An input report on one interface.
-struct sim_input {
-    int interface = 0;
-    report bytes;
-};
-
-struct sim_model {
-    std::string name;
-    std::uint16_t vendor_id = 0;
-    std::uint16_t product_id = 0;
-    std::uint16_t release_number = 0x0100;
-    std::string manufacturer, product, serial_number;
-    std::vector<sim_interface> interfaces;
-    /// The reports that pressing and releasing a button sends.
-    std::function<std::vector<sim_input>(int button)> press;
-    /// The reports that a new battery level sends; the level also goes into the battery
-    /// feature report.
-    std::function<std::vector<sim_input>(int level)> battery;
-    int battery_interface = -1;
-    std::uint8_t battery_feature = 0;
-};
-
-/// A report that a plugged device received.
-struct received_report {
-    enum kind { output, feature } kind;
-    int interface;
-    report bytes;
-};
-
-/// The invented vendor of the simulated devices.
-constexpr std::uint16_t sim_vendor = 0x3A17;
-
-class device_simulator {
+class device_simulator : public device_bench {
 public:
     /// Listens at the socket path and serves from a thread of its own.
     explicit device_simulator(std::string socket_path);
-    ~device_simulator();
+    ~device_simulator() override;
 
     device_simulator(const device_simulator &) = delete;
     device_simulator &operator=(const device_simulator &) = delete;
-
-    /// "mouse" (three HID interfaces, one of them with two collections), "keyboard", "headset"
-    /// (two collections on one interface and a serial port), "receiver" (meant to be plugged
-    /// below a hub), "classic" (of the previous product generation), "faulty" (its module file
-    /// is damaged) and "broken" (a malformed report descriptor).
-    static std::vector<sim_model> standard_models();
 
     bool listening() const { return m_listener >= 0; }
     const std::string &socket_path() const { return m_path; }
     void add_model(sim_model model);
 
-    bool plug(const std::string &name, std::uint16_t hub_vendor_id = 0, std::uint16_t hub_product_id = 0);
-    bool unplug(const std::string &name);
-    bool press(const std::string &name, int button);
-    bool set_battery(const std::string &name, int level);
-    bool send_input(const std::string &name, int interface, const report &bytes);
-    std::vector<received_report> received(const std::string &name);
+    bool plug(const std::string &name, std::uint16_t hub_vendor_id = 0, std::uint16_t hub_product_id = 0) override;
+    bool unplug(const std::string &name) override;
+    bool press(const std::string &name, int button) override;
+    bool set_battery(const std::string &name, int level) override;
+    bool send_input(const std::string &name, int interface, const report &bytes) override;
+    std::vector<received_report> received(const std::string &name) override;
+    bool has_indexed_strings() const override { return true; }
     /// How many connections a device's interfaces hold open.
     int open_connections(const std::string &name);
 

@@ -18,6 +18,9 @@ queue_overlay_mgr_c::~queue_overlay_mgr_c()
             waiting.overlay->set_owner(nullptr);
     if (m_current.alive())
         m_current.overlay->set_owner(nullptr);
+    for (const QPointer<QObject> &shown : std::as_const(m_shown))
+        if (auto *overlay = dynamic_cast<queue_overlay_i *>(shown.data()))
+            overlay->set_owner(nullptr);
     m_queue.clear();
     m_current = {};
     unsubscribe_messages(this);
@@ -62,6 +65,9 @@ void queue_overlay_mgr_c::show_next_overlay()
     if (m_showing && !m_current.alive())
         m_showing = false;
     while (!m_showing && !m_queue.isEmpty()) {
+        if (m_current.guarded && m_current.guard)
+            m_shown.append(m_current.guard);
+        m_shown.removeAll(nullptr);
         m_current = m_queue.takeFirst();
         if (!m_current.alive())
             continue;

@@ -46,5 +46,7 @@ private:
 
     QList<entry> m_queue;
     entry m_current;
+    /// The overlays shown before the current one: they may still report to the queue.
+    QList<QPointer<QObject>> m_shown;
     bool m_showing = false;
 };

@@ -16,26 +16,36 @@ std::string hex4(std::uint16_t value)
     return text;
 }
 
-std::optional<unsigned> hex_after(const std::string &text, const std::string &key, std::size_t from)
+} // namespace
+
+}
+
+namespace platform {
+
+std::optional<path_number> number_in_path(std::string_view path, std::string_view key, std::size_t from)
 {
-    const auto at = text.find(key, from);
-    if (at == std::string::npos)
+    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    const auto at = std::search(path.begin() + static_cast<std::ptrdiff_t>(std::min(from, path.size())), path.end(),
+                                key.begin(), key.end(), [&](char a, char b) { return lower(a) == lower(b); });
+    if (at == path.end())
         return std::nullopt;
-    std::size_t end = at + key.size();
-    unsigned value = 0;
+    path_number number;
+    number.end = static_cast<std::size_t>(at - path.begin()) + key.size();
     std::size_t digits = 0;
-    while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end])) && digits < 8) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[end])));
-        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
-        ++end;
+    while (number.end < path.size() && std::isxdigit(static_cast<unsigned char>(path[number.end])) && digits < 7) {
+        const char c = lower(path[number.end]);
+        number.value = number.value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
+        ++number.end;
         ++digits;
     }
     if (digits == 0)
         return std::nullopt;
-    return value;
+    return number;
 }
 
-} // namespace
+}
+
+namespace platform::hid {
 
 std::string interface_path(const std::string &node, std::uint16_t vendor_id, std::uint16_t product_id,
                            int interface_number)
@@ -84,17 +94,17 @@ std::optional<path_parts> split_path(const std::string &path)
         return std::nullopt;
     path_parts parts;
     parts.node = path.substr(0, end);
-    const auto vid = hex_after(path, "vid_", end);
-    const auto pid = hex_after(path, "&pid_", end);
-    if (!vid || !pid || *vid > 0xFFFF || *pid > 0xFFFF)
+    const auto vid = number_in_path(path, "vid_", end);
+    const auto pid = number_in_path(path, "&pid_", end);
+    if (!vid || !pid || vid->value > 0xFFFF || pid->value > 0xFFFF)
         return std::nullopt;
-    parts.vendor_id = static_cast<std::uint16_t>(*vid);
-    parts.product_id = static_cast<std::uint16_t>(*pid);
+    parts.vendor_id = static_cast<std::uint16_t>(vid->value);
+    parts.product_id = static_cast<std::uint16_t>(pid->value);
     if (path.find("&col", end) != std::string::npos) {
-        const auto col = hex_after(path, "&col", end);
-        if (!col || *col == 0)
+        const auto col = number_in_path(path, "&col", end);
+        if (!col || col->value == 0)
             return std::nullopt;
-        parts.collection = static_cast<int>(*col) - 1;
+        parts.collection = static_cast<int>(col->value) - 1;
     }
     return parts;
 }

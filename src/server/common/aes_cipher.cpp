@@ -229,6 +229,17 @@ QByteArray aes_cipher_c::pad(const QByteArray &plain) const
     return plain;
 }
 
+QByteArray aes_cipher_c::key_stream(const QByteArray &round_keys, const QByteArray &iv, qsizetype length) const
+{
+    QByteArray stream;
+    QByteArray feedback = iv;
+    while (stream.size() < length) {
+        feedback = cipher(round_keys, feedback);
+        stream += feedback;
+    }
+    return stream;
+}
+
 bool aes_cipher_c::iv_usable(const QByteArray &iv) const
 {
     return m_mode == ECB || iv.size() == block_length;
@@ -242,15 +253,8 @@ QByteArray aes_cipher_c::encrypt(const QByteArray &plain, const QByteArray &key,
     const QByteArray data = pad(plain);
     QByteArray out;
     out.reserve(data.size());
-    if (m_mode == OFB) {
-        QByteArray stream;
-        QByteArray feedback = iv;
-        while (stream.size() < data.size()) {
-            feedback = cipher(round_keys, feedback);
-            stream += feedback;
-        }
-        return xor_bytes(data, stream, data.size());
-    }
+    if (m_mode == OFB)
+        return xor_bytes(data, key_stream(round_keys, iv, data.size()), data.size());
     QByteArray feedback = iv;
     for (qsizetype offset = 0; offset + block_length <= data.size(); offset += block_length) {
         const QByteArray chunk = data.mid(offset, block_length);
@@ -277,15 +281,8 @@ QByteArray aes_cipher_c::decrypt(const QByteArray &cipher_text, const QByteArray
     const QByteArray round_keys = key_expansion(key);
     if (round_keys.isEmpty() || !iv_usable(iv))
         return {};
-    if (m_mode == OFB) {
-        QByteArray stream;
-        QByteArray feedback = iv;
-        while (stream.size() < cipher_text.size()) {
-            feedback = cipher(round_keys, feedback);
-            stream += feedback;
-        }
-        return xor_bytes(cipher_text, stream, cipher_text.size());
-    }
+    if (m_mode == OFB)
+        return xor_bytes(cipher_text, key_stream(round_keys, iv, cipher_text.size()), cipher_text.size());
     // A trailing partial block is no block: the whole text is refused.
     if (cipher_text.size() % block_length != 0)
         return {};

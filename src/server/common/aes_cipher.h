@@ -39,6 +39,8 @@ private:
     void encipher(const QByteArray &round_keys, block &state) const;
     void decipher(const QByteArray &round_keys, block &state) const;
     bool iv_usable(const QByteArray &iv) const;
+    /// OFB: the IV enciphered again and again, at least `length` bytes.
+    QByteArray key_stream(const QByteArray &round_keys, const QByteArray &iv, qsizetype length) const;
 
     const mode_e m_mode;
     const padding_e m_padding;

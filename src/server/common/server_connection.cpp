@@ -210,6 +210,25 @@ QNetworkRequest server_connection_c::request(const QUrl &url, const header_list 
     return request;
 }
 
+header_list server_connection_c::key_headers(const QByteArray &version_name, const QByteArray &key_name) const
+{
+    return {{version_name, "1"}, {key_name, m_environment.server.api_key.toUtf8()}};
+}
+
+QByteArray server_connection_c::encrypt_or_refuse(const QByteArray &plain, const QString &prefix) const
+{
+    const QByteArray body = encrypt_body(plain);
+    if (body.isEmpty())
+        write_log(prefix + QStringLiteral("No usable AES key: nothing is sent."));
+    return body;
+}
+
+void server_connection_c::note_posted(QNetworkReply *reply, const QString &prefix) const
+{
+    if (reply->error() != QNetworkReply::NoError)
+        write_log(prefix + QStringLiteral("request error = ") + reply->errorString());
+}
+
 QByteArray server_connection_c::iv_header() const
 {
     return text_to_hex(m_environment.iv).toLatin1();

@@ -92,6 +92,8 @@ public:
 
     /// A request with the client's trusted roots and these headers, in order.
     QNetworkRequest request(const QUrl &url, const header_list &headers) const;
+    /// The version header and "accept-key", in the letter case given.
+    header_list key_headers(const QByteArray &version_name, const QByteArray &key_name) const;
     /// "accept-iv": the IV in hex.
     QByteArray iv_header() const;
 
@@ -99,6 +101,10 @@ public:
     bool has_usable_key() const;
     /// Base64 of the AES-256-CBC cipher text of `plain`; empty without a usable key.
     QByteArray encrypt_body(const QByteArray &plain) const;
+    /// `encrypt_body`, or empty with "<prefix>No usable AES key: nothing is sent." logged.
+    QByteArray encrypt_or_refuse(const QByteArray &plain, const QString &prefix) const;
+    /// Logs "<prefix>request error = " and the error when a reply has failed already.
+    void note_posted(QNetworkReply *reply, const QString &prefix) const;
     /// Base64 (strict: any stray character fails), AES-256-CBC, padding removed. Empty on
     /// any failure.
     QByteArray decrypt_body(const QByteArray &body, bool strict) const;

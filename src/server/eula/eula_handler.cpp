@@ -127,14 +127,12 @@ void eula_handler_c::request_eula_datas()
 void eula_handler_c::on_lookup_host_finish()
 {
     m_connection->write_log(prefix + QStringLiteral("Ready request EULA datas."));
-    header_list headers{{"Accept-Version", "1"},
-                        {"Accept-Key", m_connection->environment().server.api_key.toUtf8()},
-                        {"Accept-Language", current_language_code().toUtf8()}};
+    header_list headers = m_connection->key_headers("Accept-Version", "Accept-Key");
+    headers.append({"Accept-Language", current_language_code().toUtf8()});
     if (!m_release.isEmpty())
         headers.append({"Accept-Release", m_release.toUtf8()});
-    QNetworkReply *reply = m_connection->network()->get(m_connection->request(m_connection->url(), headers));
-    if (reply->error() != QNetworkReply::NoError)
-        m_connection->write_log(prefix + QStringLiteral("request error = ") + reply->errorString());
+    m_connection->note_posted(m_connection->network()->get(m_connection->request(m_connection->url(), headers)),
+                              prefix);
 }
 
 void eula_handler_c::server_reply_finish(QNetworkReply *f_reply)

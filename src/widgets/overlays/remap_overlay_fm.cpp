@@ -8,6 +8,7 @@
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/overlays/overlay_kit.h"
 
+#include <QDebug>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -245,6 +246,9 @@ void remap_overlay_fm_c::update_capture()
             },
             Qt::QueuedConnection);
     });
+    // The overlay still shows the key it was given, and Assign and Cancel work as usual.
+    if (!m_capture)
+        qDebug("Hook failed");
 }
 
 void remap_overlay_fm_c::stop_capture()

@@ -34,7 +34,6 @@ const QString arrow_right = QStringLiteral(":/resource/graphic/arrows/arrow-dott
 const QString arrow_left = QStringLiteral(":/resource/graphic/arrows/arrow-dotted-left.png");
 const QString finish_icon = QStringLiteral(":/resource/graphic/icons/checkmark.png");
 const QString panel_colour = QStringLiteral("rgb(18, 21, 26)");
-const QString description_colour = QStringLiteral("color: rgba(255, 255, 255, 153);");
 constexpr int picture_height = 258;
 constexpr QSize device_picture_box{352, 258};
 
@@ -153,7 +152,7 @@ QWidget *tutorial_overlay_fm_c::build_plain_start()
     auto *content = make_panel(tab, QStringLiteral("wg_start_content"));
     m_start_title = make_title(content, QStringLiteral("lb_start_title"), QStringLiteral("QUICK GUIDE - QUICKDECKS"));
     m_start_description =
-        make_label(content, QStringLiteral("lb_start_description"), description_colour, Qt::AlignLeft | Qt::AlignTop,
+        make_label(content, QStringLiteral("lb_start_description"), description_style, Qt::AlignLeft | Qt::AlignTop,
                    QStringLiteral("Set up your keyboard in a few steps: lighting, keys and macros, all in one place."));
     auto *inner = grid_of(content, {30, 40, 24, 40}, 0, 15);
     inner->addWidget(m_start_title, 0, 0);
@@ -171,7 +170,7 @@ QWidget *tutorial_overlay_fm_c::build_picture_start()
     auto *content = make_panel(tab, QStringLiteral("wg_start_content_3"));
     m_start_title_3 = make_title(content, QStringLiteral("lb_start_title_3"), QStringLiteral("WELCOM TO ORVEX II!"));
     m_start_description_3 = make_label(
-        content, QStringLiteral("lb_start_description_3"), description_colour, Qt::AlignLeft | Qt::AlignTop,
+        content, QStringLiteral("lb_start_description_3"), description_style, Qt::AlignLeft | Qt::AlignTop,
         QStringLiteral("Unlock the full potential of all your devices. Customize device settings and equalizer "
                        "settings, re-assigning keys, buttons, and wheels, create your own macros and profiles, "
                        "personalize illumination controls, and keep your drivers up to date.\nDon't miss out on any "
@@ -200,7 +199,7 @@ QWidget *tutorial_overlay_fm_c::build_device_start()
                            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Wireless"));
     m_version->setWordWrap(false);
     m_start_description_2 =
-        make_label(content, QStringLiteral("lb_start_description_2"), description_colour, Qt::AlignLeft | Qt::AlignTop,
+        make_label(content, QStringLiteral("lb_start_description_2"), description_style, Qt::AlignLeft | Qt::AlignTop,
                    QStringLiteral("Set up your keyboard in a few steps: lighting, keys and macros, all in one place."));
     auto *inner = grid_of(content, {30, 40, 24, 40}, 6, 15);
     inner->addWidget(m_start_title_2, 0, 0);
@@ -222,7 +221,7 @@ QWidget *tutorial_overlay_fm_c::build_content()
     auto *bottom = make_panel(tab, QStringLiteral("wg_content_bottom"));
     m_content_title = make_title(bottom, QStringLiteral("lb_content_title"), QStringLiteral("QUICKDECK FUNCTIONS"));
     m_content_description = make_label(
-        bottom, QStringLiteral("lb_content_description"), description_colour, Qt::AlignLeft | Qt::AlignTop,
+        bottom, QStringLiteral("lb_content_description"), description_style, Qt::AlignLeft | Qt::AlignTop,
         QStringLiteral("You can select the functions first to customize additional settings. With the chosen "
                        "function, you can customize the second LED to indicate different status information. "));
     auto *inner = grid_of(bottom, {30, 0, 24, 0}, 0, 15);

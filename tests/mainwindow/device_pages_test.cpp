@@ -1,0 +1,221 @@
+// The main window's switching between the main page and the pages of device modules.
+#include "kernel/kernel_fixture.h"
+#include "mainwindow/fake_modules.h"
+#include "mainwindow/orvex_kernel_fm.h"
+#include "mainwindow/title_bar/notify_center_btn.h"
+#include "rig/message_recorder.h"
+#include "rig/wait.h"
+#include "shared/message_ids.h"
+#include "widgets/buttons/zorvik_colorize_button.h"
+#include "widgets/tabs/zorvik_tab.h"
+#include "widgets/tooltips/mini_tooltip.h"
+
+#include <QStackedWidget>
+
+namespace {
+
+/// A plug-in with a side-bar button that writes down its pages' opening and closing.
+class fake_plugin : public plugin_i {
+public:
+    explicit fake_plugin(u16 id) : m_id(id) {}
+    void *query_interface(const iid &asked) override { return answer_query<plugin_i>(this, asked); }
+    void release() override {}
+    void init() override {}
+    u16 plugin_id() override { return m_id; }
+    void show_page() override { calls.append(QStringLiteral("show")); }
+    void close_page() override { calls.append(QStringLiteral("close")); }
+    bool get(QString key, QByteArray &out) override
+    {
+        if (key == u"Name")
+            out = make_payload(QStringLiteral("quick  DECK"));
+        else if (key == u"ToolBarIcon")
+            out = make_payload(QStringLiteral(":/resource/graphic/settings/back_normal.png"));
+        return key == u"Name" || key == u"ToolBarIcon" || key == u"Available";
+    }
+    bool set(QString, QByteArray) override { return false; }
+    bool trigger(QString, QByteArray) override { return false; }
+
+    u16 m_id;
+    QStringList calls;
+};
+
+class fake_plugins : public plugin_mgr_i, public generic_usage_i {
+public:
+    void *query_interface(const iid &asked) override
+    {
+        if (asked == generic_usage_i::id)
+            return static_cast<generic_usage_i *>(this);
+        return answer_query<plugin_mgr_i>(this, asked);
+    }
+    void release() override {}
+    QList<u16> plugin_ids() override { return {1, 2}; }
+    void plugins(QList<plugin_i *> &out) override { out = {&first, &second}; }
+    plugin_i *plugin(u16 id) override { return id == 1 ? &first : id == 2 ? &second : nullptr; }
+    void show_manager_page() override { ++manager_pages; }
+    bool get(QString key, QByteArray &out) override
+    {
+        if (key != u"Available")
+            return false;
+        out = make_payload(available);
+        return true;
+    }
+    bool set(QString, QByteArray) override { return false; }
+    bool trigger(QString, QByteArray) override { return false; }
+
+    fake_plugin first{1}, second{2};
+    bool available = false;
+    int manager_pages = 0;
+};
+
+/// The kernel that the form asks for its module and plug-in managers.
+class modules_kernel : public module_mgr_owner_i, public plugin_mgr_owner_i {
+public:
+    void *query_interface(const iid &asked) override
+    {
+        if (asked == plugin_mgr_owner_i::id)
+            return static_cast<plugin_mgr_owner_i *>(this);
+        return answer_query<module_mgr_owner_i>(this, asked);
+    }
+    void release() override {}
+    module_mgr_i *module_mgr() override { return &modules; }
+    plugin_mgr_i *plugin_mgr() override { return &plugins; }
+
+    fake_modules modules;
+    fake_plugins plugins;
+};
+
+constexpr u16 mouse = 301, keyboard = 302;
+
+class device_pages : public kernel_fixture {
+protected:
+    device_pages() : kernel_fixture(true) {}
+
+    void SetUp() override
+    {
+        kernel_fixture::SetUp();
+        // Bookmarks take only pictures that are there.
+        const QString icon = QStringLiteral(":/resource/graphic/settings/back_normal.png");
+        fakes.modules.plug(mouse, 1);
+        fakes.modules.plug(keyboard, 2);
+        fakes.modules.modules[mouse]->marks = {{1, icon}, {2, icon}, {3, icon}, {4, icon}};
+        fakes.modules.modules[mouse]->tooltips = {{2, QStringLiteral("button  ASSIGNMENT")}};
+        fakes.modules.modules[keyboard]->marks = {{7, icon}, {8, icon}};
+        form = std::make_unique<orvex_kernel_fm_c>(static_cast<module_mgr_owner_i *>(&fakes));
+        form->show();
+        pages = form->findChild<QStackedWidget *>(QStringLiteral("wg_tabwidget"));
+        bookmarks = form->findChild<zorvik_tab_c *>(QStringLiteral("buttons_tab"));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        kernel_fixture::TearDown();
+    }
+
+    fake_module &module(u16 type) { return *fakes.modules.modules[type]; }
+    QString page() const { return pages->currentWidget()->objectName(); }
+
+    modules_kernel fakes;
+    std::unique_ptr<orvex_kernel_fm_c> form;
+    QStackedWidget *pages = nullptr;
+    zorvik_tab_c *bookmarks = nullptr;
+};
+
+} // namespace
+
+TEST_F(device_pages, a_straight_switch_takes_the_bookmarks_of_the_new_device)
+{
+    form->show_device_page(mouse, 3);
+    EXPECT_EQ(page(), QStringLiteral("tab_device_widget"));
+    EXPECT_EQ(form->shown_device_type(), mouse);
+    EXPECT_EQ(module(mouse).calls, QStringList{QStringLiteral("show 3")});
+    EXPECT_EQ(bookmarks->tab_count(), 4);
+    EXPECT_EQ(bookmarks->height(), 192);
+    EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("btn_back"))->isVisible());
+
+    form->show_device_page(keyboard, 0);
+    EXPECT_EQ(module(mouse).calls.last(), QStringLiteral("hide"));
+    EXPECT_EQ(module(keyboard).calls, QStringList{QStringLiteral("show 0")});
+    EXPECT_EQ(bookmarks->tab_count(), 2) << "not the mouse's four";
+    EXPECT_EQ(bookmarks->height(), 96);
+    EXPECT_EQ(bookmarks->current_tab(), 0);
+}
+
+TEST_F(device_pages, a_module_that_may_not_be_left_keeps_its_page)
+{
+    form->show_device_page(mouse, 0);
+    module(mouse).may_leave = false;
+    form->back_to_main_page();
+    EXPECT_EQ(page(), QStringLiteral("tab_device_widget"));
+    EXPECT_EQ(form->shown_device_type(), mouse);
+
+    module(mouse).may_leave = true;
+    form->back_to_main_page();
+    EXPECT_EQ(page(), QStringLiteral("tab_layout_widget"));
+    EXPECT_EQ(form->shown_device_type(), 0);
+    EXPECT_EQ(module(mouse).calls.last(), QStringLiteral("hide"));
+    EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("btn_back"))->isVisible());
+}
+
+TEST_F(device_pages, follow_the_messages_of_the_modules)
+{
+    rig::message_recorder seen({MSG_MODULE_LAYOUT_CHANGED});
+    post_message(MSG_SHOW_DEVICE_PAGE, make_payload(qint16(mouse)));
+    ASSERT_TRUE(rig::wait_until([&] { return form->shown_device_type() == mouse; }));
+    EXPECT_EQ(module(mouse).calls, QStringList{QStringLiteral("show 0")}) << "a type alone shows page 0";
+    post_message(MSG_SHOW_DEVICE_PAGE, make_payload(qint16(mouse), qint16(2)));
+
+    post_message(MSG_MODULE_STATE_CHANGED, make_payload(qint16(mouse), qint16(keyboard)));
+    post_message(MSG_MODULE_LAYOUT_CHANGED, make_payload(qint16(keyboard), qint16(3)));
+    ASSERT_TRUE(rig::wait_until([&] { return seen.count(MSG_MODULE_LAYOUT_CHANGED) == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(module(mouse).calls, QStringList{QStringLiteral("show 0")}) << "the shown type is not shown again";
+    EXPECT_EQ(form->shown_device_type(), keyboard);
+    EXPECT_EQ(bookmarks->current_tab(), 2) << "bookmark 3 is the third";
+
+    post_message(MSG_MODULE_PAGE_CLOSED, make_payload(qint16(keyboard)));
+    ASSERT_TRUE(rig::wait_until([&] { return form->shown_device_type() == 0; }));
+    EXPECT_EQ(page(), QStringLiteral("tab_layout_widget"));
+}
+
+TEST_F(device_pages, a_busy_module_holds_the_window_open)
+{
+    auto *close = form->findChild<QWidget *>(QStringLiteral("btn_close"));
+    rig::message_recorder seen({MSG_MODULE_REQUEST});
+    for (const u16 state : {6, 1, 6, 0}) {
+        module(keyboard).state = state;
+        const int before = seen.count(MSG_MODULE_REQUEST);
+        post_message(MSG_MODULE_REQUEST);
+        ASSERT_TRUE(rig::wait_until([&] { return seen.count(MSG_MODULE_REQUEST) > before; }));
+        QCoreApplication::processEvents();
+        const bool busy = state == 6;
+        EXPECT_EQ(close->isEnabled(), !busy) << state;
+        EXPECT_EQ(form->bell()->isEnabled(), !busy) << state;
+        EXPECT_EQ(form->close_tooltip()->hover_mode(), busy) << "the hint shows on hover only while busy";
+    }
+
+    module(keyboard).state = 3;
+    form->show_device_page(keyboard, 0);
+    EXPECT_EQ(page(), QStringLiteral("tab_device_widget"));
+    EXPECT_TRUE(module(keyboard).calls.isEmpty()) << "a module that is not ready shows nothing";
+}
+
+TEST_F(device_pages, the_side_bar_offers_plugins_only_while_their_manager_is_available)
+{
+    auto *controls = form->findChild<QWidget *>(QStringLiteral("wg_controls"));
+    const auto buttons = [&] { return controls->findChildren<zorvik_colorize_button_c *>(Qt::FindDirectChildrenOnly); };
+    EXPECT_TRUE(buttons().isEmpty());
+    EXPECT_EQ(controls->height(), 0);
+
+    fakes.plugins.available = true;
+    form->build_side_bar();
+    auto list = buttons();
+    ASSERT_EQ(list.size(), 3) << "the manager's and one for each plug-in";
+    std::sort(list.begin(), list.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    EXPECT_EQ(list[1]->toolTip(), QStringLiteral("Quick Deck"));
+    EXPECT_EQ(controls->height(), 3 * 52);
+    list[0]->click();
+    EXPECT_EQ(fakes.plugins.manager_pages, 1);
+    list[2]->click();
+    EXPECT_EQ(fakes.plugins.first.calls, QStringList{QStringLiteral("close")});
+    EXPECT_EQ(fakes.plugins.second.calls, QStringList{QStringLiteral("show")});
+}
