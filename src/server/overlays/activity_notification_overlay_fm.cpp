@@ -74,25 +74,13 @@ void activity_notification_overlay_fm_c::build()
     setWindowTitle(QStringLiteral("Form"));
     setLayoutDirection(Qt::LeftToRight);
     resize(823, 688);
-    m_background = new QWidget(this);
-    m_background->setObjectName(QStringLiteral("wg_background"));
-    m_background->setAttribute(Qt::WA_StyledBackground);
+    m_background = notice_page::make_panel(this, notice_page::card_style);
     m_background->setGeometry(59, 12, 700, 650);
     m_background->setMinimumSize(600, 300);
     m_background->setMaximumSize(800, 500);
-    m_background->setStyleSheet(QStringLiteral("QWidget#wg_background {   background-color: rgb(20, 20, 20);   border: "
-                                               "1px solid rgb(40, 40, 40);   border-radius: 10px;}"));
     m_loading = QPixmap(loading_picture);
 
-    m_close = new zorvik_scaled_button_c(m_background);
-    m_close->setObjectName(QStringLiteral("btn_close"));
-    m_close->resize(40, 40);
-    m_close->setIcon(QIcon(QStringLiteral(":/icons/resource/graphic/icons/cross_small.png")));
-    m_close->setIconSize({24, 24});
-    m_close->set_scaled_rate(1.15);
-    m_close->set_hover_color(Qt::white);
-    m_close->set_normal_color(Qt::white);
-    m_close->set_select_color(Qt::white);
+    m_close = notice_page::make_close_button(m_background, Qt::white);
     m_ok = overlay_kit::make_button(m_background, QStringLiteral("btn_ok"),
                                     QStringLiteral(":/icons/resource/graphic/icons/checkmark.png"),
                                     zorvik_button_c::RIGHT, Qt::white, Qt::white, QStringLiteral("Close"));

@@ -75,13 +75,9 @@ void campaigns_overlay_fm_c::build()
     resize(823, 688);
     setLayoutDirection(Qt::LeftToRight);
 
-    m_background = new QWidget(this);
-    m_background->setObjectName(QStringLiteral("wg_background"));
-    m_background->setAttribute(Qt::WA_StyledBackground);
+    m_background = notice_page::make_panel(this, notice_page::card_style);
     m_background->setMaximumSize(600, 556);
     m_background->setMinimumSize(600, 360);
-    m_background->setStyleSheet(QStringLiteral("QWidget#wg_background {   background-color: rgb(20, 20, 20);   border: "
-                                               "1px solid rgb(40, 40, 40);   border-radius: 10px;}"));
 
     m_image = new QLabel(m_background);
     m_image->setObjectName(QStringLiteral("lb_image"));
@@ -91,13 +87,8 @@ void campaigns_overlay_fm_c::build()
     m_stack = new QStackedWidget(m_background);
     m_stack->setObjectName(QStringLiteral("wg_stack_content"));
 
-    m_close = make_icon_button(m_background, QStringLiteral("btn_close"),
-                               QStringLiteral(":/icons/resource/graphic/icons/cross_small.png"), {24, 24});
-    m_close->setGeometry(240, 10, 40, 40);
-    m_close->set_scaled_rate(1.15);
-    m_close->set_normal_color(Qt::white);
-    m_close->set_hover_color(Qt::white);
-    m_close->set_select_color(Qt::white);
+    m_close = notice_page::make_close_button(m_background, Qt::white);
+    m_close->move(240, 10);
 
     m_ok = overlay_kit::make_button(m_background, QStringLiteral("btn_ok"),
                                     QStringLiteral(":/icons/resource/graphic/icons/checkmark.png"),
@@ -263,7 +254,9 @@ void campaigns_overlay_fm_c::updateLayout()
     } else if (shown.size == 3) {
         fix_image({300, 300}, false);
         m_stack->setMinimumWidth(252);
-        m_stack->setFixedSize(252, 300);
+        // As high as the other cards with the picture on the left leave it: a full 300 would run
+        // under the buttons.
+        m_stack->setFixedSize(252, side);
     } else if (shown.size == 2) {
         fix_image({347, 500}, true);
         m_stack->setMinimumWidth(355);
@@ -293,8 +286,8 @@ void campaigns_overlay_fm_c::load_image()
         placeholder = shown.size == 3 ? small_placeholder : wide_placeholder;
         target = {card.width(), int(card.height() * 0.4)};
     } else {
-        if (shown.size != 3)
-            placeholder = tall_placeholder;
+        // The narrow card has a picture too, not whichever an earlier page left.
+        placeholder = tall_placeholder;
         target = {int(card.width() * 0.49), card.height()};
     }
     if (!placeholder.isEmpty())

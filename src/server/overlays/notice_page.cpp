@@ -2,6 +2,7 @@
 
 #include "server/common/link_check.h"
 #include "server/overlays/rich_text.h"
+#include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/forms/form_base.h"
 
 #include <QLabel>
@@ -9,6 +10,29 @@
 #include <QPainterPath>
 
 namespace notice_page {
+
+QWidget *make_panel(QWidget *form, const QString &style)
+{
+    auto *panel = new QWidget(form);
+    panel->setObjectName(QStringLiteral("wg_background"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(style);
+    return panel;
+}
+
+zorvik_scaled_button_c *make_close_button(QWidget *panel, const QColor &colour)
+{
+    auto *button = new zorvik_scaled_button_c(panel);
+    button->setObjectName(QStringLiteral("btn_close"));
+    button->resize(40, 40);
+    button->setIcon(QIcon(QStringLiteral(":/icons/resource/graphic/icons/cross_small.png")));
+    button->setIconSize({24, 24});
+    button->set_scaled_rate(1.15);
+    button->set_normal_color(colour);
+    button->set_hover_color(colour);
+    button->set_select_color(colour);
+    return button;
+}
 
 QString scroll_style(int bar_width, int bar_margin)
 {

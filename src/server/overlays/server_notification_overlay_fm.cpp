@@ -44,15 +44,13 @@ void server_notification_overlay_fm_c::build()
     setWindowTitle(QStringLiteral("Form"));
     setLayoutDirection(Qt::LeftToRight);
     resize(719, 579);
-    m_background = new QWidget(this);
-    m_background->setObjectName(QStringLiteral("wg_background"));
-    m_background->setAttribute(Qt::WA_StyledBackground);
+    m_background = notice_page::make_panel(
+        this, QStringLiteral("QWidget#wg_background{background: %1; border-top-left-radius: 3px; "
+                             "border-top-right-radius: 3px; border-bottom-left-radius: 6px; "
+                             "border-bottom-right-radius: 6px;}")
+                  .arg(panel_colour));
     m_background->setGeometry(59, 12, 600, 516);
     m_background->setFixedWidth(600);
-    m_background->setStyleSheet(QStringLiteral("QWidget#wg_background{background: %1; border-top-left-radius: 3px; "
-                                               "border-top-right-radius: 3px; border-bottom-left-radius: 6px; "
-                                               "border-bottom-right-radius: 6px;}")
-                                    .arg(panel_colour));
     auto *grid = new QGridLayout(m_background);
     grid->setObjectName(QStringLiteral("gridLayout"));
     grid->setContentsMargins(0, 0, 0, 0);
@@ -89,12 +87,7 @@ void server_notification_overlay_fm_c::build()
     m_show_again->resize(211, 40);
     m_show_again->setToolTipDuration(0);
     // On the panel's top right corner.
-    m_close = new zorvik_scaled_button_c(m_background);
-    m_close->setObjectName(QStringLiteral("btn_close"));
-    m_close->resize(40, 40);
-    m_close->setIcon(QIcon(QStringLiteral(":/icons/resource/graphic/icons/cross_small.png")));
-    m_close->setIconSize({24, 24});
-    m_close->set_scaled_rate(1.15);
+    m_close = notice_page::make_close_button(m_background, QColor(255, 255, 255, 204));
 
     connect(m_ok, &QPushButton::clicked, this, &server_notification_overlay_fm_c::on_btn_ok_clicked);
     connect(m_close, &QPushButton::clicked, this, &server_notification_overlay_fm_c::on_btn_close_clicked);
