@@ -6,6 +6,8 @@
 #include "kernel/ipc_server.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "mainwindow/overlay/queue_overlay_mgr.h"
+#include "server/campaigns/banner_mgr.h"
+#include "server/campaigns/campaigns.h"
 #include "server/eula/eula_handler.h"
 #include "server/help/faq.h"
 #include "server/help/support.h"
@@ -134,6 +136,12 @@ void orvex_kernel_c::init()
     // The quick guide waits in the overlay queue until the main window shows it.
     m_quick_guide = std::make_unique<quick_guide_c>(setting_dir() + settings_file_name);
     m_quick_guide->queue_if_new(queue_overlay_mgr());
+
+    m_campaigns = std::make_unique<campaigns_c>();
+    m_banner_mgr = std::make_unique<banner_mgr_c>();
+    // Once per run, at the very end of the start.
+    m_campaigns->request_campaigns_datas();
+    m_banner_mgr->request_banner_datas();
 
     // The agreement check starts last.
     connect(m_eula.get(), &eula_handler_c::EULA_confirm_finish, this, &orvex_kernel_c::on_EULA_confirm_finish);

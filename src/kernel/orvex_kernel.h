@@ -16,6 +16,8 @@
 class QLibrary;
 class QProcess;
 class QWidget;
+class banner_mgr_c;
+class campaigns_c;
 class comp_creator_c;
 class ipc_server_c;
 class quick_guide_c;
@@ -179,6 +181,8 @@ private:
     released_ptr<queue_overlay_mgr_i> m_queue_overlay_mgr;
     std::unique_ptr<ipc_server_c> m_ipc_server;
     std::unique_ptr<quick_guide_c> m_quick_guide;
+    std::unique_ptr<campaigns_c> m_campaigns;
+    std::unique_ptr<banner_mgr_c> m_banner_mgr;
     std::unique_ptr<QProcess> m_device_service;
     std::unique_ptr<eula_handler_c> m_eula;
     std::unique_ptr<faq_c> m_faq;
