@@ -67,7 +67,7 @@ void *orvex_kernel_c::query_interface(const iid &asked)
                         main_widget_owner_i, lumafx_mgr_owner_i, static_data_mgr_owner_i, auto_updater_owner_i,
                         main_frame_owner_i, support_owner_i, google_analytics_tool_owner_i, low_battery_center_owner_i,
                         plugin_mgr_owner_i, win_msg_processor_mgr_i, generic_usage_i, ipc_server_owner_i,
-                        queue_overlay_mgr_owner_i, battery_tray_icon_owner_i, game_input_owner_i, msg_observer_i>(
+                        queue_overlay_mgr_owner_i, battery_tray_icon_owner_i, game_input_owner_i, device_refresh_i>(
         this, asked);
 }
 
@@ -117,8 +117,6 @@ void orvex_kernel_c::init()
     m_support.reset(new support_c(static_cast<orvex_kernel_i *>(this)));
     m_eula = std::make_unique<eula_handler_c>(static_cast<orvex_kernel_i *>(this));
 
-    // Before the first scan, whose devices ask for their FAQ.
-    subscribe_messages(this, {MSG_DEVICE_DISCONNECTED, MSG_DEVICE_CONNECTED});
     // Handed out before its first scan: the modules that it loads ask for it in their
     // `init_module`.
     m_module_mgr.reset(new module_mgr_c(this));
@@ -146,18 +144,6 @@ void orvex_kernel_c::init()
     // The agreement check starts last.
     connect(m_eula.get(), &eula_handler_c::EULA_confirm_finish, this, &orvex_kernel_c::on_EULA_confirm_finish);
     m_eula->request_eula_datas();
-}
-
-void orvex_kernel_c::on_msg_notify(u32 msg_id, QByteArray)
-{
-    if (msg_id != MSG_DEVICE_CONNECTED || m_refresh_queued)
-        return;
-    // A scan connects its devices one after another: they are refreshed for together.
-    m_refresh_queued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refresh_queued = false;
-        refresh_for_device();
-    });
 }
 
 void orvex_kernel_c::refresh_for_device()

@@ -53,7 +53,7 @@ class orvex_kernel_c : public QObject,
                        public queue_overlay_mgr_owner_i,
                        public battery_tray_icon_owner_i,
                        public game_input_owner_i,
-                       public msg_observer_i {
+                       public device_refresh_i {
 public:
     /// `main_window` is the hidden top-level window that owns the kernel.
     explicit orvex_kernel_c(QWidget *main_window);
@@ -80,11 +80,8 @@ public:
     eula_handler_c *eula_handler() const { return m_eula.get(); }
     faq_c *faq() const { return m_faq.get(); }
 
-    /// After devices were found or connected: the FAQ of the present devices is asked for.
-    void refresh_for_device();
-
-    // msg_observer_i
-    void on_msg_notify(u32 msg_id, QByteArray payload) override;
+    // device_refresh_i: the FAQ of the present devices is asked for.
+    void refresh_for_device() override;
 
     // listener_mgr_i
     void add_listener(listener_i *listener) override { m_listeners.add(listener); }
@@ -187,7 +184,6 @@ private:
     std::unique_ptr<eula_handler_c> m_eula;
     std::unique_ptr<faq_c> m_faq;
     released_ptr<support_i> m_support;
-    bool m_refresh_queued = false;
 
     listener_list<listener_i> m_listeners;
     listener_list<win_msg_processor_i> m_processors;
