@@ -5,6 +5,8 @@
 #include "kernel/orvex_kernel.h"
 #include "kernel/quick_guide.h"
 #include "mainwindow/orvex_kernel_fm.h"
+#include "server/campaigns/banner_mgr.h"
+#include "server/campaigns/campaigns.h"
 #include "server/eula/eula_handler.h"
 #include "server/help/faq.h"
 #include "shared/kernel_access.h"
@@ -98,7 +100,7 @@ orvex_kernel_c::~orvex_kernel_c()
     delete m_main_form.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_eula.reset();
-    unsubscribe_messages(this);
+    unsubscribe_messages(static_cast<msg_observer_i *>(this));
     m_faq.reset();
     // Ends its archiver and waits for its collecting tasks.
     m_support.reset();
@@ -118,6 +120,9 @@ orvex_kernel_c::~orvex_kernel_c()
 
     // The guide's form goes while the translator and the overlay host can still be reached.
     m_quick_guide.reset();
+    // The campaigns store their list as they go.
+    m_campaigns.reset();
+    m_banner_mgr.reset();
     m_lumafx.reset();
     m_plugin_mgr.reset();
 

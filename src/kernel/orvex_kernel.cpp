@@ -7,6 +7,8 @@
 #include "kernel/raygun.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "mainwindow/overlay/queue_overlay_mgr.h"
+#include "server/campaigns/banner_mgr.h"
+#include "server/campaigns/campaigns.h"
 #include "server/eula/eula_handler.h"
 #include "server/help/faq.h"
 #include "server/help/support.h"
@@ -68,8 +70,8 @@ void *orvex_kernel_c::query_interface(const iid &asked)
                         main_widget_owner_i, lumafx_mgr_owner_i, static_data_mgr_owner_i, auto_updater_owner_i,
                         main_frame_owner_i, support_owner_i, google_analytics_tool_owner_i, low_battery_center_owner_i,
                         plugin_mgr_owner_i, win_msg_processor_mgr_i, generic_usage_i, ipc_server_owner_i,
-                        queue_overlay_mgr_owner_i, battery_tray_icon_owner_i, game_input_owner_i, msg_observer_i>(
-        this, asked);
+                        queue_overlay_mgr_owner_i, battery_tray_icon_owner_i, game_input_owner_i, device_refresh_i,
+                        msg_observer_i>(this, asked);
 }
 
 template <class I>
@@ -118,13 +120,13 @@ void orvex_kernel_c::init()
     m_support.reset(new support_c(static_cast<orvex_kernel_i *>(this)));
     m_eula = std::make_unique<eula_handler_c>(static_cast<orvex_kernel_i *>(this));
 
-    // Before the first scan, whose devices ask for their FAQ.
-    subscribe_messages(this, {MSG_DEVICE_DISCONNECTED, MSG_DEVICE_CONNECTED});
     // Handed out before its first scan: the modules that it loads ask for it in their
     // `init_module`.
     m_module_mgr.reset(new module_mgr_c(this));
     m_module_mgr->init();
     m_ipc_server = std::make_unique<ipc_server_c>(this);
+    // The crash reports follow the devices that come and go.
+    subscribe_messages(static_cast<msg_observer_i *>(this), {MSG_DEVICE_DISCONNECTED, MSG_DEVICE_CONNECTED});
 
     start_device_service();
     start_session_monitor();
@@ -138,6 +140,12 @@ void orvex_kernel_c::init()
     m_quick_guide = std::make_unique<quick_guide_c>(setting_dir() + settings_file_name);
     m_quick_guide->queue_if_new(queue_overlay_mgr());
 
+    m_campaigns = std::make_unique<campaigns_c>();
+    m_banner_mgr = std::make_unique<banner_mgr_c>();
+    // Once per run, at the very end of the start.
+    m_campaigns->request_campaigns_datas();
+    m_banner_mgr->request_banner_datas();
+
     // The agreement check starts last.
     connect(m_eula.get(), &eula_handler_c::EULA_confirm_finish, this, &orvex_kernel_c::on_EULA_confirm_finish);
     m_eula->request_eula_datas();
@@ -145,19 +153,7 @@ void orvex_kernel_c::init()
 
 void orvex_kernel_c::on_msg_notify(u32 msg_id, QByteArray payload)
 {
-    update_crash_data(msg_id, payload);
-    if (msg_id != MSG_DEVICE_CONNECTED || m_refresh_queued)
-        return;
-    // A scan connects its devices one after another: they are refreshed for together.
-    m_refresh_queued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refresh_queued = false;
-        refresh_for_device();
-    });
-}
-
-void orvex_kernel_c::update_crash_data(u32 msg_id, const QByteArray &payload)
-{
+    // The crash reports name the versions of the connected devices.
     if (msg_id != MSG_DEVICE_CONNECTED && msg_id != MSG_DEVICE_DISCONNECTED)
         return;
     byte_reader in(payload);

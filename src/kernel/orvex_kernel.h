@@ -16,6 +16,8 @@
 class QLibrary;
 class QProcess;
 class QWidget;
+class banner_mgr_c;
+class campaigns_c;
 class comp_creator_c;
 class ipc_server_c;
 class quick_guide_c;
@@ -51,6 +53,7 @@ class orvex_kernel_c : public QObject,
                        public queue_overlay_mgr_owner_i,
                        public battery_tray_icon_owner_i,
                        public game_input_owner_i,
+                       public device_refresh_i,
                        public msg_observer_i {
 public:
     /// `main_window` is the hidden top-level window that owns the kernel.
@@ -78,10 +81,11 @@ public:
     eula_handler_c *eula_handler() const { return m_eula.get(); }
     faq_c *faq() const { return m_faq.get(); }
 
-    /// After devices were found or connected: the FAQ of the present devices is asked for.
-    void refresh_for_device();
+    // device_refresh_i: the FAQ of the present devices is asked for.
+    void refresh_for_device() override;
 
-    // msg_observer_i
+    // msg_observer_i: messages 44 and 45 keep the versions of a connected device's module and
+    // firmware in the crash reports' data.
     void on_msg_notify(u32 msg_id, QByteArray payload) override;
 
     // listener_mgr_i
@@ -150,8 +154,6 @@ private:
     void remove_install_leftovers();
     void unload_libraries();
     void on_EULA_confirm_finish(bool f_agree);
-    /// The versions of a connected device's module and firmware in the crash reports' data.
-    void update_crash_data(u32 msg_id, const QByteArray &payload);
 
     QPointer<QWidget> m_main_window;
     QPointer<orvex_kernel_fm_c> m_main_form;
@@ -181,11 +183,12 @@ private:
     released_ptr<queue_overlay_mgr_i> m_queue_overlay_mgr;
     std::unique_ptr<ipc_server_c> m_ipc_server;
     std::unique_ptr<quick_guide_c> m_quick_guide;
+    std::unique_ptr<campaigns_c> m_campaigns;
+    std::unique_ptr<banner_mgr_c> m_banner_mgr;
     std::unique_ptr<QProcess> m_device_service;
     std::unique_ptr<eula_handler_c> m_eula;
     std::unique_ptr<faq_c> m_faq;
     released_ptr<support_i> m_support;
-    bool m_refresh_queued = false;
 
     listener_list<listener_i> m_listeners;
     listener_list<win_msg_processor_i> m_processors;

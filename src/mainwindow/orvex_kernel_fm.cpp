@@ -1,4 +1,5 @@
 #include "mainwindow/orvex_kernel_fm.h"
+#include "mainwindow/banner/banner_bar.h"
 #include "mainwindow/overlay/overlay.h"
 #include "mainwindow/title_bar/notify_center_btn.h"
 #include "mainwindow/title_bar/process.h"
@@ -145,6 +146,13 @@ void orvex_kernel_fm_c::show_centered()
     if (auto *screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->geometry()));
     module_device_layout_timer_triggered();
+    reload_banners();
+}
+
+void orvex_kernel_fm_c::reload_banners()
+{
+    m_banner_bar->reload();
+    m_banner_bar->layout_bar(m_module_content->width());
 }
 
 void orvex_kernel_fm_c::set_notification_count(u32 count)
@@ -268,6 +276,7 @@ void orvex_kernel_fm_c::closeEvent(QCloseEvent *event)
 void orvex_kernel_fm_c::resizeEvent(QResizeEvent *event)
 {
     frameless_window_c::resizeEvent(event);
+    m_banner_bar->layout_bar(m_module_content->width());
     post_resized();
 }
 

@@ -14,6 +14,7 @@
 
 class QPropertyAnimation;
 class QStackedWidget;
+class banner_bar_c;
 class orvex_overlay_i;
 class mini_tooltip_c;
 class notify_center_btn_c;
@@ -69,6 +70,9 @@ public:
     void back_to_main_page();
     void build_side_bar();
     void close_plugin_pages();
+    /// Reads the banner file again and shows the banners that are still running.
+    void reload_banners();
+    banner_bar_c *banner_bar() const { return m_banner_bar; }
 
     void retranslate(u16 language) override;
     /// The application's tooltips take the font of the current language.
@@ -143,6 +147,7 @@ private:
     QWidget *m_process_area = nullptr;
     QWidget *m_notification_button = nullptr;
     QStackedWidget *m_pages = nullptr;
+    banner_bar_c *m_banner_bar = nullptr;
     zorvik_tab_c *m_bookmarks = nullptr;
     notify_center_btn_c *m_bell = nullptr;
     process_fm_c *m_status_line = nullptr;

@@ -73,10 +73,14 @@ void orvex_kernel_fm_c::on_msg_notify(u32 msg_id, QByteArray payload)
         if (u16(read_qint16(payload, 0)) == m_shown_type)
             m_shown_type = u16(read_qint16(payload, 1));
         break;
-    case MSG_BANNER_MESSAGE_COUNT_EVENT:
+    case MSG_BANNER_MESSAGE_COUNT_EVENT: {
+        const qint16 count = read_qint16(payload);
         log_line(QStringLiteral("orvex_kernel_fm_c::on_msg_notify::MSG_BANNER_MESSAGE_COUNT_EVENT, banner_msg_count:%1")
-                     .arg(u16(read_qint16(payload))));
+                     .arg(count));
+        if (count != 0)
+            reload_banners();
         break;
+    }
     case MSG_MODULE_REQUEST: {
         bool busy = false;
         if (auto *modules = module_mgr())

@@ -1,4 +1,5 @@
 // The widget tree of the main window.
+#include "mainwindow/banner/banner_bar.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
@@ -236,13 +237,11 @@ QWidget *orvex_kernel_fm_c::make_main_page()
     auto *page = make_widget(m_pages, QStringLiteral("tab_layout_widget"));
     page->setStyleSheet(QStringLiteral("QWidget#tab_layout_widget{background: transparent;}"));
     auto *grid = make_grid(page, QStringLiteral("gridLayout_10"), QMargins(0, 0, 10, 0));
-    auto *banner = new QGridLayout;
-    banner->setObjectName(QStringLiteral("banner_content_layout"));
-    grid->addLayout(banner, 0, 0);
-    auto *space = new QGridLayout;
-    space->setObjectName(QStringLiteral("space_margin_layout"));
-    space->addItem(new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed), 0, 0);
-    grid->addLayout(space, 1, 0);
+    auto *space = make_widget(page, QStringLiteral("space_margin_layout"));
+    space->setFixedHeight(10);
+    m_banner_bar = new banner_bar_c(this, space, page);
+    grid->addWidget(m_banner_bar, 0, 0);
+    grid->addWidget(space, 1, 0);
 
     auto *scroll = new QScrollArea(page);
     scroll->setObjectName(QStringLiteral("scrollArea_devices"));

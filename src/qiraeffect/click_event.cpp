@@ -49,7 +49,7 @@ void click_event_c::UpdatePIDs(const QList<int> &pids)
     log_line(QStringLiteral("Click event UpdatePIDs finished."));
 }
 
-click_point *click_event_c::point_at(QPointF p) const
+click_point *click_event_c::has_point(QPointF p) const
 {
     for (click_point *point : m_points)
         if (point->position == p)
@@ -63,7 +63,7 @@ void click_event_c::trigger(int number, int pid)
         return;
     const QPointF p = m_engine->GetLedPoint(number, pid);
     QMutexLocker locker(&m_lock);
-    if (click_point *existing = point_at(p)) {
+    if (click_point *existing = has_point(p)) {
         existing->started_ms = m_clock->now_ms();
         return;
     }

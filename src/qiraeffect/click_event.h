@@ -41,7 +41,8 @@ public:
     QList<click_point> points() const;
 
 private:
-    click_point *point_at(QPointF p) const;
+    /// The live point exactly at p, null when there is none.
+    click_point *has_point(QPointF p) const;
     void clear_points();
 
     qint64 m_hold = 400;

@@ -54,10 +54,11 @@ void device_projector_c::fit_to_rect(const QRect &rect)
     const QSize reference(int(m_source.value(0).x()), int(m_source.value(0).y()));
     if (reference.width() <= 0 || reference.height() <= 0)
         return;
+    // Both steps scale by the widths, whatever the reference's shape and whether the device is alone.
     QList<QPointF> pts = m_source.mid(1);
-    pts = scale_points(pts, rect.size(), reference, m_multi);
+    pts = scale_points(pts, rect.size(), reference, true);
     pts = translate_points(pts, rect.topLeft());
-    m_projected = scale_points(pts, m_engine->canvas_size(), reference, m_multi);
+    m_projected = scale_points(pts, m_engine->canvas_size(), reference, true);
 }
 
 void device_projector_c::place_alone()

@@ -15,11 +15,6 @@ namespace {
 
 std::atomic<int> light_counter{0};
 
-double distance(QPointF a, QPointF b)
-{
-    return distance_between(a, b);
-}
-
 }
 
 light_c::light_c(qira_effect_c *owner) : m_owner(owner), m_ticks(&owner->clock())
@@ -60,14 +55,14 @@ void light_c::choose_target(bool first)
 {
     m_start = m_position;
     QPointF candidate = first ? QPointF(0, 0) : anchor(random_bounded_int(0, 4, false));
-    while (distance(candidate, m_start) < 5)
+    while (distance_between(candidate, m_start) < 5)
         candidate = anchor(random_bounded_int(0, 4, false));
     m_target = candidate;
 }
 
 void light_c::step(float speed)
 {
-    const double d = distance(m_position, m_target);
+    const double d = distance_between(m_position, m_target);
     if (m_y_min / 10.0 > d || d < 1) {
         choose_target(false);
         const int a = random_bounded_int(0, 100, true);
@@ -86,7 +81,7 @@ void light_c::step(float speed)
 
 double light_c::distance_to(QPointF point) const
 {
-    return distance(m_position, point);
+    return distance_between(m_position, point);
 }
 
 QiraColor light_c::colour_at_distance(double d) const

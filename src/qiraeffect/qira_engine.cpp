@@ -18,25 +18,29 @@ QString hex(int pid)
     return QString::number(pid, 16);
 }
 
-int type_of(const QString &text)
-{
-    if (text == QLatin1String("mouse"))
-        return 1;
-    if (text == QLatin1String("headset"))
-        return 2;
-    if (text == QLatin1String("keyboard"))
-        return 3;
-    return 0;
-}
+struct named_value {
+    QLatin1String text;
+    int value;
+};
 
-int rgb_order_of(const QString &text)
+// Device types and LED byte orders by their names in the description; any other name is 0.
+constexpr named_value type_names[] = {
+    {QLatin1String("mouse"), 1},
+    {QLatin1String("headset"), 2},
+    {QLatin1String("keyboard"), 3},
+};
+constexpr named_value rgb_names[] = {
+    {QLatin1String("bgr"), 1},
+    {QLatin1String("rgby"), 2},
+    {QLatin1String("bri"), 3},
+};
+
+template <std::size_t n>
+int value_of(const named_value (&table)[n], const QString &text)
 {
-    if (text == QLatin1String("bgr"))
-        return 1;
-    if (text == QLatin1String("rgby"))
-        return 2;
-    if (text == QLatin1String("bri"))
-        return 3;
+    for (const named_value &row : table)
+        if (text == row.text)
+            return row.value;
     return 0;
 }
 
@@ -64,10 +68,12 @@ void qira_engine_c::load_devices_json(const QString &path)
 void qira_engine_c::AutoCreateAllDevices()
 {
     QFile file(m_json_path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return;
+    // A file that can't be read reads as empty, which fails to parse.
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         qDebug().noquote() << QStringLiteral("Load %1 failed!").arg(m_json_path);
         return;
@@ -92,9 +98,9 @@ void qira_engine_c::create_device(int pid, const QVariantMap &attributes)
         const QString &name = it.key();
         const QVariant &value = it.value();
         if (name == QLatin1String("type")) {
-            device->type = type_of(value.toString());
+            device->type = value_of(type_names, value.toString());
         } else if (name == QLatin1String("rgb")) {
-            device->rgb_order = rgb_order_of(value.toString());
+            device->rgb_order = value_of(rgb_names, value.toString());
         } else if (name == QLatin1String("name")) {
             device->name = value.toString();
         } else if (name == QLatin1String("position")) {

@@ -57,12 +57,17 @@ QString log_c::file_name() const
     return m_file ? m_file->fileName() : QString();
 }
 
-void log_c::open(const QString &base, const QString &name)
+void log_c::open(const QString &base, const QString &name, pruning when)
 {
     QMutexLocker locker(&m_lock);
     m_folder = base + QStringLiteral("Log/") + name + u'/';
+    m_pruning = when;
     QDir().mkpath(m_folder);
     open_latest_file();
+    if (when == pruning::on_new_file) {
+        prune();
+        return;
+    }
     // Pruning needs an event loop; a program that only hands over and ends has none.
     if (!m_timer && QCoreApplication::instance())
         m_timer = startTimer(m_prune_interval_ms, Qt::CoarseTimer);
@@ -96,6 +101,8 @@ bool log_c::new_file()
         return false;
     m_stream.setDevice(next.get());
     m_file = std::move(next);
+    if (m_pruning == pruning::on_new_file)
+        prune();
     return true;
 }
 

@@ -13,8 +13,12 @@ public:
     explicit log_c(qint64 size_limit = 2000000, qint64 files_kept = 5, int prune_interval_ms = 60000);
     ~log_c() override;
 
+    /// When the old files go: on a timer, or whenever this log starts a file (for a library that
+    /// must not wake the process once its work has stopped).
+    enum class pruning { periodic, on_new_file };
+
     /// Logs into base + "Log/" + name + "/", reusing the newest file that is still small enough.
-    void open(const QString &base, const QString &name);
+    void open(const QString &base, const QString &name, pruning when = pruning::periodic);
 
     /// Appends one stamped line; with `echo` it also goes to the debug output. Before `open`
     /// the text goes to the debug output alone.
@@ -38,6 +42,7 @@ private:
     const qint64 m_files_kept;
     const int m_prune_interval_ms;
     QRecursiveMutex m_lock;
+    pruning m_pruning = pruning::periodic;
     int m_timer = 0;
 };
 

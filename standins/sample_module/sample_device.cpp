@@ -1,5 +1,7 @@
 #include "sample_device.h"
 
+#include "sample_lighting_page.h"
+
 #include "shared/custom_event.h"
 #include "shared/header_constants.h"
 #include "shared/kernel_access.h"
@@ -22,11 +24,15 @@ constexpr unsigned char event_report = 0x10;
 constexpr unsigned char command_report = 0x11;
 constexpr unsigned char state_report = 0x12;
 constexpr unsigned char battery_event = 0x01;
+constexpr unsigned char dpi_event = 0x02;
+constexpr unsigned char layer_event = 0x03;
 constexpr unsigned char profile_command = 0x01;
 constexpr std::size_t report_size = 32;
 
 constexpr int battery_changed_event = 1000;
 constexpr int device_gone_event = 1001;
+constexpr int dpi_changed_event = 1002;
+constexpr int layer_shift_event = 1003;
 
 } // namespace
 
@@ -35,6 +41,9 @@ sample_device_c::sample_device_c(u16 type) : m_type(type)
     m_vendor_id = get_type_vid(type);
     m_product_id = get_type_pid(type);
     m_name = get_device_name(type);
+    m_lighting = sample_lighting_c::make(type, m_product_id, [this](const unsigned char *report, std::size_t size) {
+        return m_commands && hid_write(m_commands, report, size) >= 0;
+    });
 }
 
 sample_device_c::~sample_device_c()
@@ -42,6 +51,8 @@ sample_device_c::~sample_device_c()
     unsubscribe_messages(this);
     close_device();
     delete m_page.data();
+    delete m_lighting_page.data();
+    m_lighting.reset();
 }
 
 void *sample_device_c::query_interface(const iid &asked)
@@ -77,12 +88,16 @@ void sample_device_c::open_device()
     }
     m_reader_done = false;
     m_reader = std::thread([this] { read_reports(); });
+    if (m_lighting)
+        m_lighting->start();
 }
 
 void sample_device_c::close_device()
 {
     if (!m_device)
         return;
+    if (m_lighting)
+        m_lighting->stop();
     hid_stop_read(m_device);
     m_reader.join();
     hid_close(std::exchange(m_device, nullptr));
@@ -99,6 +114,10 @@ void sample_device_c::read_reports()
         if (size >= 3 && report[0] == event_report && report[1] == battery_event) {
             m_battery = report[2];
             post_custom_event(this, battery_changed_event);
+        } else if (size >= 3 && report[0] == event_report && report[1] == dpi_event) {
+            post_custom_event_int(this, dpi_changed_event, report[2]);
+        } else if (size >= 3 && report[0] == event_report && report[1] == layer_event) {
+            post_custom_event_int(this, layer_shift_event, report[2]);
         }
     }
     // Stopped, or the device went away; a new arrival opens it again.
@@ -113,6 +132,10 @@ void sample_device_c::customEvent(QEvent *event)
         update_page();
     } else if (event->type() == device_gone_event && m_device && m_reader_done)
         close_device();
+    else if (event->type() == dpi_changed_event && m_lighting)
+        m_lighting->on_dpi_changed(static_cast<custom_event_c *>(event)->payload().toInt());
+    else if (event->type() == layer_shift_event && m_lighting)
+        m_lighting->on_layer_shift(static_cast<custom_event_c *>(event)->payload().toInt() != 0);
 }
 
 void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
@@ -138,14 +161,21 @@ void sample_device_c::show(QWidget *container, u16)
         return;
     if (!m_page)
         m_page = make_page();
+    if (m_lighting && !m_lighting_page)
+        m_lighting_page = new sample_lighting_page_c(m_lighting.get(), m_name);
+    // The pages fill the container and follow its size; the bookmark chooses the one shown.
     if (!container->layout()) {
         auto *fill = new QVBoxLayout(container);
         fill->setContentsMargins(0, 0, 0, 0);
     }
-    m_page->setParent(container);
-    container->layout()->addWidget(m_page);
+    for (QWidget *page : {m_page.data(), m_lighting_page.data()}) {
+        if (!page)
+            continue;
+        page->setParent(container);
+        container->layout()->addWidget(page);
+    }
+    m_shown = true;
     update_page();
-    m_page->show();
 }
 
 QWidget *sample_device_c::make_page()
@@ -189,6 +219,12 @@ void sample_device_c::update_page()
                 .arg(m_vendor_id, 4, 16, QLatin1Char('0'))
                 .arg(m_product_id, 4, 16, QLatin1Char('0'));
     m_page->findChild<QLabel *>(QStringLiteral("lb_details"))->setText(rows.join(QLatin1Char('\n')));
+    // A device with lights has a lighting page of its own.
+    const bool own_lighting = lighting && m_lighting_page;
+    if (m_shown)
+        m_page->setVisible(!own_lighting);
+    if (m_lighting_page)
+        m_lighting_page->setVisible(m_shown && own_lighting);
 }
 
 void sample_device_c::bookmarks(QList<module_bookmark> &out)
@@ -206,8 +242,10 @@ void sample_device_c::select_bookmark(u16 bookmark)
 
 void sample_device_c::hide()
 {
-    if (m_page)
-        m_page->hide();
+    m_shown = false;
+    for (QWidget *page : {m_page.data(), m_lighting_page.data()})
+        if (page)
+            page->hide();
 }
 
 void sample_device_c::info_rows(QList<module_info_row> &out)

@@ -1,7 +1,7 @@
 #pragma once
-#include <QPointer>
 // The module object of one simulated device family: it finds its device through the exported
 // HID functions, reads its reports on a thread of its own and tells the suite of its battery.
+#include "sample_lighting.h"
 #include "shared/device_interfaces.h"
 #include "shared/hid_api.h"
 
@@ -100,4 +100,7 @@ private:
     int m_profile = 0;
     // The page lives in the main window while shown and may go with it.
     QPointer<QWidget> m_page;
+    std::unique_ptr<sample_lighting_c> m_lighting;
+    QPointer<QWidget> m_lighting_page;
+    bool m_shown = false;
 };

@@ -9,7 +9,9 @@
 #include "qiraeffect/qira_engine.h"
 
 #include "rig/wait.h"
+#include "shared/paths.h"
 
+#include <QDir>
 #include <QLibrary>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,15 @@ namespace {
 bool is_white(const QiraColor &c)
 {
     return c.red == 1 && c.green == 1 && c.blue == 1 && c.alpha == 1;
+}
+
+bool same_canvas(const qira_canvas &a, const qira_canvas &b)
+{
+    for (int x = 0; x < a.size(); ++x)
+        for (int y = 0; y < a[x].size(); ++y)
+            if (!a[x][y].same_as(b[x][y]))
+                return false;
+    return a.size() == b.size();
 }
 
 }
@@ -187,9 +198,12 @@ TEST(QiraEffect, TheLoopRunsFramesUntilStopped)
     effect.stop();
     EXPECT_FALSE(effect.loop_running());
     EXPECT_FALSE(effect.layer_on(QIRA_INPUT_LIGHTS));
-    // A second start after a stop runs again.
+    // Stopped, the canvas stays as it is; a second start runs frames again (the hue steps every
+    // fifth frame, so the canvas changes).
+    const qira_canvas stopped = effect.canvas();
     effect.start();
     EXPECT_TRUE(effect.loop_running());
+    EXPECT_TRUE(rig::wait_until([&] { return !same_canvas(effect.canvas(), stopped); }));
     effect.stop();
     EXPECT_FALSE(effect.loop_running());
 }
@@ -237,6 +251,9 @@ TEST(QiraLibrary, ExportsOneInstanceAtATime)
     qira_effect_i *first = create();
     ASSERT_TRUE(first);
     EXPECT_EQ(create(), first);
+    // The library keeps its own log in the data folder.
+    const QString log_folder = data_dir() + QStringLiteral("Log/qira_lumafx/");
+    EXPECT_EQ(QDir(log_folder).entryList(QDir::Files).size(), 1);
     first->init(layout_path(), {mouse});
     first->start();
     char buffer[64];

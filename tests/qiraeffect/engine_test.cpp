@@ -63,7 +63,8 @@ TEST(QiraEngine, MissingOrBrokenDescriptionsGiveNoDevices)
         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
         other.write("{\"Other\": {}}");
     }
-    for (const QString &path : {dir.filePath(QStringLiteral("none.json")), bad, bare}) {
+    // A folder stands for a file that exists but can't be read.
+    for (const QString &path : {dir.filePath(QStringLiteral("none.json")), bad, bare, dir.path()}) {
         qira_engine_c engine;
         engine.load_devices_json(path);
         engine.set_canvas_size(QSize(48, 27));
@@ -198,6 +199,12 @@ TEST(QiraProjector, PlacesALoneDeviceByItsKindAndName)
         // No rule names the plain keyboard: it is fitted into its own rectangle.
         engine_fixture f({keyboard});
         EXPECT_EQ(f.points(keyboard).first(), QPointF(1, 18));
+    }
+    {
+        // Fitted by the widths also when its own space is portrait: (500, 1000) in 1080 by 1920,
+        // into 480 by 1080, then onto the canvas.
+        engine_fixture f({tower});
+        EXPECT_EQ(f.points(tower), (QList<QPointF>{{9, 19}}));
     }
 }
 

@@ -15,6 +15,7 @@ constexpr int solo_headset = 0x2B01;
 constexpr int small_mouse = 0x2C01;
 constexpr int station = 0x3001;
 constexpr int desk_pad = 0x3002;
+constexpr int tower = 0x4005;
 
 inline QString layout_path()
 {

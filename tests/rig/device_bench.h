@@ -53,7 +53,8 @@ struct received_report {
 /// The invented vendor of the simulated devices.
 constexpr std::uint16_t sim_vendor = 0x3A17;
 
-/// "mouse" (three HID interfaces, one of them with two collections), "keyboard", "headset"
+/// "mouse" (three HID interfaces, one of them with two collections; button 5 also steps its DPI),
+/// "keyboard" (key 0x65 also reports a layer shift), "headset"
 /// (two collections on one interface and a serial port), "receiver" (meant to be plugged below a
 /// hub), "classic" (of the previous product generation), "faulty" (its module file is damaged)
 /// and "broken" (a malformed report descriptor).

@@ -38,6 +38,12 @@ constexpr std::uint8_t vendor_input = 0x10;
 constexpr std::uint8_t battery_feature = 0x12;
 constexpr std::size_t vendor_report_size = 32;
 constexpr std::uint8_t battery_event = 0x01;
+constexpr std::uint8_t dpi_event = 0x02;
+constexpr std::uint8_t layer_event = 0x03;
+// The mouse's DPI button and the keyboard's layer-shift key also report on the vendor interface.
+constexpr int dpi_button = 5;
+constexpr int layer_key = 0x65;
+constexpr int dpi_stages = 4;
 
 report concat(report a, const report &b)
 {
@@ -93,8 +99,14 @@ std::vector<sim_model> standard_models()
     mouse.interfaces = {hid_interface(0, mouse_descriptor, false),
                         hid_interface(1, concat(media_descriptor(2), system_control), false),
                         hid_interface(2, vendor_descriptor, true)};
-    mouse.press = [](int button) {
-        return std::vector<sim_input>{{0, {static_cast<std::uint8_t>(1u << (button & 7)), 0, 0, 0}}, {0, {0, 0, 0, 0}}};
+    mouse.press = [stage = 0](int button) mutable {
+        std::vector<sim_input> reports{{0, {static_cast<std::uint8_t>(1u << (button & 7)), 0, 0, 0}},
+                                       {0, {0, 0, 0, 0}}};
+        if (button == dpi_button) {
+            stage = (stage + 1) % dpi_stages;
+            reports.push_back({2, vendor_report(vendor_input, {dpi_event, static_cast<std::uint8_t>(stage)})});
+        }
+        return reports;
     };
     mouse.battery = battery_reports(2);
     mouse.battery_interface = 2;
@@ -102,7 +114,13 @@ std::vector<sim_model> standard_models()
     sim_model keyboard = named_model("keyboard", 0x1002, 0x0200, "Orvex Sim Keyboard", "K0001");
     keyboard.interfaces = {hid_interface(0, keyboard_descriptor, false), hid_interface(1, vendor_descriptor, true)};
     keyboard.press = [](int key) {
-        return std::vector<sim_input>{{0, {0, 0, static_cast<std::uint8_t>(key), 0, 0, 0, 0, 0}}, {0, report(8, 0)}};
+        std::vector<sim_input> reports{{0, {0, 0, static_cast<std::uint8_t>(key), 0, 0, 0, 0, 0}}, {0, report(8, 0)}};
+        if (key == layer_key)
+            reports = {reports[0],
+                       {1, vendor_report(vendor_input, {layer_event, 1})},
+                       reports[1],
+                       {1, vendor_report(vendor_input, {layer_event, 0})}};
+        return reports;
     };
     keyboard.battery = battery_reports(1);
     keyboard.battery_interface = 1;

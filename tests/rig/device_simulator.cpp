@@ -18,6 +18,9 @@ using platform::sim::make;
 using platform::sim::message;
 using platform::sim::node_kind;
 
+// A device keeps the newest reports it received; lighting sends some every 50 ms.
+constexpr std::size_t received_kept = 4096;
+
 std::string hex(const report &bytes)
 {
     std::string text;
@@ -195,6 +198,8 @@ message device_simulator::answer_control(std::uint32_t node_id, const message &f
     }
     switch (frame.kind) {
     case frame::write:
+        if (device->received.size() >= received_kept)
+            device->received.erase(device->received.begin(), device->received.begin() + received_kept / 2);
         device->received.push_back({received_report::output, n->interface, frame.bytes});
         reply.value = static_cast<std::int32_t>(frame.bytes.size());
         break;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -98,6 +99,37 @@ TEST(log, keeps_only_the_newest_files)
     EXPECT_FALSE(log_files(folder).contains(QStringLiteral("2020_01_01_00_00_00.txt")));
     EXPECT_FALSE(log_files(folder).contains(QStringLiteral("2020_01_03_00_00_00.txt")));
     EXPECT_TRUE(log_files(folder).contains(QStringLiteral("2020_01_04_00_00_00.txt")));
+}
+
+TEST(log, pruned_on_new_files_keeps_the_newest_at_open_and_at_each_roll_over)
+{
+    QTemporaryDir home;
+    const QString folder = home.path() + QStringLiteral("/Log/Unit/");
+    for (int day = 1; day <= 7; ++day) {
+        const QString name = folder + QStringLiteral("2020_01_0%1_00_00_00.txt").arg(day);
+        ASSERT_TRUE(rig::write_file(name, QByteArray(100, 'x')));
+        QFile file(name);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime(QDate(2020, 1, day), QTime(0, 0)), QFileDevice::FileModificationTime);
+    }
+    log_c log(50, 5);
+    log.open(home.path() + u'/', QStringLiteral("Unit"), log_c::pruning::on_new_file);
+    // Every old file is past the limit: a new one is started, and at once only five remain.
+    QStringList files = log_files(folder);
+    ASSERT_EQ(files.size(), 5);
+    EXPECT_FALSE(files.contains(QStringLiteral("2020_01_03_00_00_00.txt")));
+    EXPECT_TRUE(files.contains(QStringLiteral("2020_01_04_00_00_00.txt")));
+    EXPECT_TRUE(files.contains(QFileInfo(log.file_name()).fileName()));
+
+    // A roll-over in a later second starts another file and drops the oldest one left.
+    ASSERT_TRUE(rig::wait_until([&] {
+        return QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss")) + u".txt" !=
+               QFileInfo(log.file_name()).fileName();
+    }));
+    log.write(QString(60, u'x'));
+    files = log_files(folder);
+    ASSERT_EQ(files.size(), 5);
+    EXPECT_FALSE(files.contains(QStringLiteral("2020_01_04_00_00_00.txt")));
 }
 
 TEST(log, lines_from_many_threads_stay_whole)

@@ -1,0 +1,171 @@
+// The manager with modules of the test's own: which effect each zone gets, and that the devices'
+// delegates leave every effect before they go.
+#include "fake_module.h"
+#include "lumafx/frame_loop.h"
+#include "lumafx/light_module_delegate.h"
+#include "lumafx/lumafx_mgr.h"
+#include "lumafx/mouse_event_hooker.h"
+#include "rig/wait.h"
+#include "shared/paths.h"
+#include "shared/settings_file.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+lumafx_i *effect_of(lumafx_mgr_c &manager, u32 id)
+{
+    for (lumafx_i *e : manager.effects())
+        if (e->effect() == id)
+            return e;
+    return nullptr;
+}
+
+void two_zones(fake_module &module, u32 first, u32 second, u32 mode = 0)
+{
+    module.zones[mode][1] = {first, 6, 255, 2, grid(2, 2)};
+    module.zones[mode][2] = {second, 6, 255, 2, grid(2, 2, QColor(0, 255, 0), 4)};
+}
+
+} // namespace
+
+TEST(manager, a_changed_zone_moves_the_device_to_the_new_effect)
+{
+    auto *manager = new lumafx_mgr_c();
+    fake_module device(1);
+    two_zones(device, 1, 2);
+    manager->start_device_effects(&device);
+    ASSERT_EQ(manager->effects().size(), 2);
+    lumafx_i *blink = effect_of(*manager, 2);
+    ASSERT_NE(blink, nullptr);
+
+    device.zones[0][2].effect = 3;
+    manager->start_device_effects(&device);
+    EXPECT_EQ(effect_of(*manager, 2), nullptr) << "the blink effect had no device left";
+    ASSERT_NE(effect_of(*manager, 3), nullptr);
+    EXPECT_EQ(manager->effects().size(), 2);
+    // Frames reach the module through its delegate.
+    EXPECT_TRUE(rig::wait_until([&] { return !device.frames.isEmpty(); }));
+    manager->release();
+}
+
+TEST(manager, linked_devices_share_effects_and_others_get_their_own)
+{
+    auto *manager = new lumafx_mgr_c();
+    fake_module a(1), b(2), c(3);
+    for (fake_module *m : {&a, &b, &c})
+        two_zones(*m, 10, 2);
+    a.links = {2};
+    manager->start_device_effects(&a);
+    manager->start_device_effects(&b);
+    ASSERT_EQ(manager->effects().size(), 2);
+    for (lumafx_i *e : manager->effects())
+        EXPECT_EQ(e->devices().size(), 2);
+    manager->start_device_effects(&c);
+    EXPECT_EQ(manager->effects().size(), 4);
+    manager->release();
+}
+
+TEST(manager, a_device_leaves_the_effects_of_every_mode_and_a_stop_or_trigger_makes_no_delegate)
+{
+    auto *manager = new lumafx_mgr_c();
+    fake_module device(1), other(2);
+    two_zones(device, 2, 3, 0);
+    two_zones(device, 4, 8, 1);
+    two_zones(other, 2, 3, 0);
+    device.links = {2};
+    manager->start_device_effects(&device);
+    manager->start_device_effects(&other);
+    device.mode = 1;
+    manager->start_device_effects(&device);
+    light_module_delegate_c *delegate = manager->delegate_of(&device);
+    for (lumafx_i *e : manager->effects())
+        if (e->mode() == 0)
+            EXPECT_FALSE(e->devices().contains(delegate)) << "the device left mode 0's effects";
+    EXPECT_EQ(manager->effects().size(), 4);
+
+    manager->stop_device_effects(&device);
+    EXPECT_EQ(manager->delegate_of(&device), nullptr);
+    EXPECT_EQ(manager->effects().size(), 2);
+    for (lumafx_i *e : manager->effects())
+        EXPECT_EQ(e->devices().size(), 1);
+
+    fake_module stranger(9);
+    const QColor white(255, 255, 255);
+    manager->stop_device_effects(&stranger);
+    manager->trigger_effects(&stranger, 0, &white, 1, 0);
+    EXPECT_EQ(manager->delegate_of(&stranger), nullptr);
+    manager->release();
+}
+
+TEST(manager, stopping_all_effects_ends_them_off_the_callers_thread_and_leaves_no_thread)
+{
+    auto *manager = new lumafx_mgr_c();
+    fake_module a(1), b(2);
+    two_zones(a, 10, 18);
+    two_zones(b, 6, 17);
+    manager->start_device_effects(&a);
+    manager->start_device_effects(&b);
+    EXPECT_TRUE(frame_loop_c::instance().running());
+    manager->stop_all_effects();
+    EXPECT_TRUE(manager->effects().isEmpty());
+    manager->start_device_effects(&a); // a start after the stop makes new effects
+    EXPECT_EQ(manager->effects().size(), 2);
+    manager->stop_device_effects(&a);
+    manager->stop_device_effects(&b);
+    manager->finish_stopping();
+    EXPECT_TRUE(rig::wait_until([] { return !frame_loop_c::instance().running(); }))
+        << "nothing left to run: the loop's thread ends";
+    manager->stop_all_effects();
+    manager->release(); // waits for the stop that runs
+}
+
+TEST(manager, clicks_reach_the_reactive_effects_of_the_device_that_defines_click_leds)
+{
+    auto *manager = new lumafx_mgr_c();
+    fake_module mouse(1);
+    mouse.click_leds = {{1, 2}};
+    two_zones(mouse, 17, 2);
+    manager->start_device_effects(&mouse);
+    EXPECT_TRUE(manager->mouse_hooker()->knows(&mouse));
+    mouse.click_leds.clear();
+    manager->start_device_effects(&mouse);
+    EXPECT_FALSE(manager->mouse_hooker()->knows(&mouse)) << "the click LEDs are learnt at every start";
+    mouse.click_leds = {{1, 2}};
+    manager->start_device_effects(&mouse);
+    manager->stop_device_effects(&mouse);
+    EXPECT_FALSE(manager->mouse_hooker()->knows(&mouse));
+    manager->release();
+}
+
+TEST(manager, unknown_effects_leave_their_zone_dark_and_the_others_start)
+{
+    auto *manager = new lumafx_mgr_c();
+    fake_module device(1);
+    two_zones(device, 11, 2);
+    manager->start_device_effects(&device);
+    ASSERT_EQ(manager->effects().size(), 1);
+    EXPECT_EQ(manager->effects()[0]->effect(), 2u);
+    manager->release();
+}
+
+TEST(manager, the_ambient_brightness_is_kept_once_after_a_series_of_changes)
+{
+    const QString path = setting_dir() + QStringLiteral("Lumafx.ini");
+    QFile::remove(path);
+    auto *manager = new lumafx_mgr_c();
+    EXPECT_EQ(manager->get_qira_brightness(), 255);
+    manager->set_qira_brightness(10);
+    manager->set_qira_brightness(20);
+    manager->set_qira_brightness(128);
+    EXPECT_FALSE(QFile::exists(path)) << "the save waits ten seconds";
+    manager->release();
+    qint32 stored = 0;
+    ASSERT_TRUE(read_settings_int(path, QStringLiteral("QiraBrightness"), stored));
+    EXPECT_EQ(stored, 128);
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadOther | QFileDevice::WriteOther), 0);
+    auto *again = new lumafx_mgr_c();
+    EXPECT_EQ(again->get_qira_brightness(), 128);
+    again->release();
+}

@@ -1,0 +1,260 @@
+// The campaigns and notice overlays: pages, arrows and buttons, what they report, and how they look.
+#include "rig/wait.h"
+#include "server/overlays/campaigns_overlay_fm.h"
+#include "server/overlays/rich_text.h"
+#include "server/overlays/server_notification_overlay_fm.h"
+#include "widgets/overlays/test_host.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QStackedWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct campaign_owner : campaigns_overlay_owner_i, queue_overlay_owner_i {
+    explicit campaign_owner(host_kernel_c *kernel) : kernel(kernel) {}
+    void on_campaigns_overlay_close(bool dont_show_again) override
+    {
+        note(dont_show_again ? QStringLiteral("owner true") : QStringLiteral("owner false"));
+        if (delete_on_close)
+            delete std::exchange(form, nullptr);
+    }
+    void on_overlay_closed(queue_overlay_i *) override { note(QStringLiteral("queue")); }
+    void note(const QString &who)
+    {
+        const bool still_shown = kernel->host && kernel->host->top();
+        calls.push_back(who + (still_shown ? QString() : QStringLiteral(" (after close)")));
+    }
+    host_kernel_c *kernel;
+    std::vector<QString> calls;
+    bool delete_on_close = false;
+    campaigns_overlay_fm_c *form = nullptr;
+};
+
+const QString long_text = QStringLiteral(
+    "Save on the wireless mice of the season. <a href=\"https://shop.test/\">See the offer</a> while it lasts; "
+    "every order ships with a fresh set of skates.");
+
+} // namespace
+
+class campaigns_overlay : public ::testing::Test {
+protected:
+    std::unique_ptr<campaigns_overlay_fm_c> make(int pages)
+    {
+        auto form = std::make_unique<campaigns_overlay_fm_c>(&owner);
+        form->set_owner(&owner);
+        for (int i = 0; i < pages; ++i)
+            form->add_page(2, QStringLiteral("Campaign %1").arg(i + 1), long_text,
+                           QStringLiteral("https://shop.test/%1").arg(i), QStringLiteral("SHOP NOW"), QString(),
+                           100 + i, 1, 3);
+        return form;
+    }
+    template <class W = QWidget>
+    static W *child(QWidget *form, const char *name)
+    {
+        return form->findChild<W *>(QLatin1String(name));
+    }
+    static bool shown(QWidget *form, const char *name) { return child(form, name)->isVisibleTo(form); }
+    static void faded_in(campaigns_overlay_fm_c *form)
+    {
+        ASSERT_TRUE(rig::wait_until([&] {
+            return form->fade_animation()->state() == QAbstractAnimation::Stopped &&
+                   form->fade_effect()->opacity() == 1.0;
+        }));
+    }
+
+    host_kernel_c kernel;
+    campaign_owner owner{&kernel};
+};
+
+TEST_F(campaigns_overlay, pages_wrap_both_ways_and_one_page_has_no_arrows)
+{
+    auto one = make(1);
+    one->show_overlay();
+    EXPECT_FALSE(shown(one.get(), "btn_left_arrow"));
+    EXPECT_FALSE(shown(one.get(), "btn_right_arrow"));
+    EXPECT_EQ(one->priority(), 1);
+    EXPECT_EQ(kernel.host->opacity, 0.9);
+    one->hide();
+
+    auto form = make(3);
+    form->show_overlay();
+    EXPECT_TRUE(shown(form.get(), "btn_left_arrow"));
+    EXPECT_EQ(form->page_index(), 0);
+    auto *stack = child<QStackedWidget>(form.get(), "wg_stack_content");
+    EXPECT_EQ(stack->currentWidget()->objectName(), QStringLiteral("page0"));
+    child<QAbstractButton>(form.get(), "btn_left_arrow")->click();
+    EXPECT_EQ(form->page_index(), 2);
+    EXPECT_EQ(stack->currentWidget()->objectName(), QStringLiteral("page2"));
+    child<QAbstractButton>(form.get(), "btn_right_arrow")->click();
+    EXPECT_EQ(form->page_index(), 0);
+    EXPECT_EQ(child<QLabel>(form.get(), "lb_title_page_1")->text(), QStringLiteral("CAMPAIGN 2"));
+    const QString description = child<QLabel>(form.get(), "lb_description_1_page_0")->text();
+    EXPECT_TRUE(description.contains(QStringLiteral("<a style='color: #4DFCE4;' href=")));
+}
+
+TEST_F(campaigns_overlay, values_out_of_range_are_clamped)
+{
+    auto form = std::make_unique<campaigns_overlay_fm_c>(&owner);
+    form->add_page(7, QStringLiteral("a"), QString(), QString(), QString(), QString(), 1, 9, 0);
+    form->add_page(3, QStringLiteral("b"), QString(), QString(), QString(), QString(), 2, 2, 4);
+    ASSERT_EQ(form->pages().size(), 2);
+    EXPECT_EQ(form->pages()[0].layout, 2);
+    EXPECT_EQ(form->pages()[0].size, 1);
+    EXPECT_EQ(form->pages()[0].position, 1);
+    EXPECT_EQ(form->pages()[1].position, 4);
+    EXPECT_EQ(form->card_size(), QSize(710, 400));
+}
+
+TEST_F(campaigns_overlay, the_link_button_shows_for_web_and_mail_links_only)
+{
+    auto form = std::make_unique<campaigns_overlay_fm_c>(&owner);
+    struct row {
+        const char *url;
+        bool shown;
+    };
+    const row rows[] = {{"https://shop.test/", true},    {"", false},
+                        {"mailto:team@shop.test", true}, {"ftp://files.test/", false},
+                        {"http://a.test/x", true},       {"file:///etc/passwd", false},
+                        {"javascript:alert(1)", false},  {"not a link", false}};
+    for (const row &r : rows)
+        form->add_page(1, QStringLiteral("t"), QString(), QLatin1String(r.url), QStringLiteral("OPEN"), QString(), 1, 1,
+                       1);
+    form->show_overlay();
+    for (const row &r : rows) {
+        // Each page decides for itself: a refused link after an accepted one hides the button.
+        EXPECT_EQ(shown(form.get(), "btn_open_link"), r.shown) << r.url;
+        form->rightArrowClicked();
+    }
+    EXPECT_EQ(child<QAbstractButton>(form.get(), "btn_open_link")->text(), QStringLiteral("OPEN"));
+}
+
+TEST_F(campaigns_overlay, reports_the_tick_after_the_queue_and_before_the_host_closes_it)
+{
+    for (const bool ticked : {true, false}) {
+        owner.calls.clear();
+        auto form = make(2);
+        form->show_overlay();
+        faded_in(form.get());
+        auto *box = child<QCheckBox>(form.get(), "cb_show_again");
+        EXPECT_FALSE(box->isChecked());
+        box->click();
+        if (!ticked)
+            box->click();
+        child<QAbstractButton>(form.get(), "btn_ok")->click();
+        ASSERT_TRUE(rig::wait_until([&] { return owner.calls.size() == 2; }));
+        const QString answer = ticked ? QStringLiteral("owner true") : QStringLiteral("owner false");
+        EXPECT_EQ(owner.calls, (std::vector<QString>{QStringLiteral("queue"), answer}));
+        EXPECT_EQ(kernel.host->top(), nullptr);
+        form.reset();
+        EXPECT_EQ(owner.calls.size(), 4u) << "the destructor tells both once more";
+        EXPECT_EQ(owner.calls.back(), answer + QStringLiteral(" (after close)"));
+    }
+}
+
+TEST_F(campaigns_overlay, an_owner_may_delete_it_in_its_callback)
+{
+    owner.form = make(1).release();
+    owner.delete_on_close = true;
+    QPointer<campaigns_overlay_fm_c> alive(owner.form);
+    owner.form->show_overlay();
+    faded_in(owner.form);
+    child<QAbstractButton>(owner.form, "btn_close")->click();
+    ASSERT_TRUE(rig::wait_until([&] { return alive.isNull(); }));
+    EXPECT_EQ(kernel.host->top(), nullptr) << "it left the host as it died";
+}
+
+TEST_F(campaigns_overlay, a_picture_that_cannot_be_fetched_leaves_the_default)
+{
+    auto form = std::make_unique<campaigns_overlay_fm_c>(&owner);
+    form->add_page(2, QStringLiteral("t"), QString(), QString(), QString(), QStringLiteral("file:///etc/hostname"), 1,
+                   1, 3);
+    form->show_overlay();
+    auto *image = child<QLabel>(form.get(), "lb_image");
+    const QImage shown_first = image->pixmap().toImage();
+    ASSERT_FALSE(shown_first.isNull()) << "the default picture";
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(image->pixmap().toImage(), shown_first);
+}
+
+TEST(rich_text, cleaning_drops_fonts_and_empty_spans_only)
+{
+    struct row {
+        const char *in;
+        const char *out;
+    };
+    const row rows[] = {
+        {"<span style=\"font-family: Arial;font-size: 12px;color: red\">x</span>",
+         "<span style=\"color: red\">x</span>"},
+        {"<span style=\"font-family: Arial\">x</span>", "<span style=\"\">x</span>"},
+        {"a<span>  </span>b<span class=\"c\"></span>", "ab<span class=\"c\"></span>"},
+        {"plain text", "plain text"},
+    };
+    for (const row &r : rows)
+        EXPECT_EQ(clean_rich_text(QLatin1String(r.in)), QLatin1String(r.out)) << r.in;
+    EXPECT_EQ(colour_links(QStringLiteral("<A href=\"x\">")), QStringLiteral("<A href=\"x\">"));
+}
+
+TEST_F(campaigns_overlay, screenshots_of_every_layout)
+{
+    struct row {
+        int layout;
+        int size;
+        const char *name;
+    };
+    const row rows[] = {{1, 1, "top_small"}, {2, 1, "top"},        {2, 2, "top_large"},  {2, 3, "top_narrow"},
+                        {3, 1, "left"},      {3, 2, "left_large"}, {3, 3, "left_narrow"}};
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+    for (const row &r : rows) {
+        campaigns_overlay_fm_c form(&owner);
+        form.add_page(r.layout, QStringLiteral("Autumn sale on wireless mice"), long_text,
+                      QStringLiteral("https://shop.test/"), QStringLiteral("SHOP NOW"), QString(), 1, r.size, 3);
+        form.add_page(r.layout, QStringLiteral("Second"), long_text, QString(), QString(), QString(), 2, r.size, 3);
+        form.show_overlay();
+        faded_in(&form);
+        const QString file =
+            QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_campaigns_%1.png").arg(QLatin1String(r.name));
+        EXPECT_TRUE(kernel.host->grab().save(file));
+        form.hide();
+        kernel.host->close_form(&form);
+    }
+}
+
+TEST_F(campaigns_overlay, server_notices_step_with_next_and_end_with_ok)
+{
+    struct notice_owner : server_notification_overlay_owner_i {
+        void on_server_notification_overlay_close(bool stop) override { answers.push_back(stop); }
+        std::vector<bool> answers;
+    } notices;
+    for (int pages : {0, 1, 3}) {
+        notices.answers.clear();
+        auto form = std::make_unique<server_notification_overlay_fm_c>(&notices);
+        form->update_layout();
+        for (int i = 0; i < pages; ++i)
+            form->add_page(QStringLiteral("Notice %1").arg(i), QStringLiteral("<span>  </span>text"));
+        form->show_overlay();
+        auto *ok = child<QAbstractButton>(form.get(), "btn_ok");
+        if (pages == 3) {
+            EXPECT_EQ(ok->text(), QStringLiteral("Next"));
+            ok->click();
+            EXPECT_EQ(form->current_page(), 1);
+            EXPECT_EQ(ok->text(), QStringLiteral("Next"));
+            ok->click();
+            EXPECT_EQ(ok->text(), QStringLiteral("Ok"));
+            EXPECT_EQ(child<QLabel>(form.get(), "lb_description_1_page_2")->text(), QStringLiteral("text"));
+            child<QCheckBox>(form.get(), "cb_show_again")->click();
+        }
+        ok->click();
+        ASSERT_TRUE(rig::wait_until([&] { return !notices.answers.empty(); })) << pages;
+        EXPECT_EQ(notices.answers.front(), pages == 3) << pages;
+        const QWidget *panel = child(form.get(), "wg_background");
+        EXPECT_LE(panel->height(), 400);
+        EXPECT_GE(panel->height(), 300);
+    }
+}
