@@ -1,9 +1,13 @@
 // Uploading the dumps that earlier crashes left: one form for each dump, with the key, the custom
 // data in key order, the description and the file.
+#include "kernel/kernel_fixture.h"
 #include "kernel/raygun.h"
 #include "rig/files.h"
 #include "rig/http_listener.h"
 #include "rig/wait.h"
+#include "shared/kernel_access.h"
+#include "shared/message_ids.h"
+#include "shared/settings_accessors.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -44,4 +48,23 @@ TEST(raygun, uploads_each_dump_left_with_the_key_the_custom_data_in_order_and_th
         EXPECT_TRUE(request.contains("MDMP dump of first.dmp") || request.contains("MDMP dump of second.dmp"));
     }
     qunsetenv("ORVEX_DEPLOYMENT");
+}
+
+namespace {
+using crash_data = kernel_fixture;
+}
+
+TEST_F(crash_data, follows_the_devices_that_connect_and_disconnect)
+{
+    const u16 type = get_product_type(0x3A17, 0x1001);
+    ASSERT_NE(type, 0);
+    const QString module_key = QString::number(type) + QStringLiteral("_dll_version");
+    const QString firmware_key = QString::number(type) + QStringLiteral("_FW_version");
+    post_message(MSG_DEVICE_CONNECTED, make_payload(qint16(0x3A17), qint16(0x1001)));
+    ASSERT_TRUE(rig::wait_until([&] { return Raygun::instance()->custom_data().contains(module_key); }));
+    EXPECT_EQ(Raygun::instance()->custom_data().value(module_key), get_dll_version(type));
+    EXPECT_TRUE(Raygun::instance()->custom_data().contains(firmware_key));
+    post_message(MSG_DEVICE_DISCONNECTED, make_payload(qint16(0x3A17), qint16(0x1001)));
+    ASSERT_TRUE(rig::wait_until([&] { return !Raygun::instance()->custom_data().contains(module_key); }));
+    EXPECT_FALSE(Raygun::instance()->custom_data().contains(firmware_key));
 }
