@@ -258,6 +258,10 @@ TEST_F(notifications, activity_pictures_come_through_the_connection)
     ASSERT_TRUE(rig::wait_until([&] { return picture->pixmap().height() == 157; }));
     EXPECT_EQ(picture->pixmap().width(), 315);
     EXPECT_EQ(picture->size(), QSize(315, 500));
+    // A short picture does not make the form lower than its panel.
+    auto *form = shown<activity_notification_overlay_fm_c>();
+    const QWidget *panel = form->findChild<QWidget *>(QStringLiteral("wg_background"));
+    EXPECT_TRUE(form->rect().contains(panel->geometry())) << form->height() << " " << panel->y();
     faded_in(shown<activity_notification_overlay_fm_c>());
     EXPECT_TRUE(kernel->main_form()->grab().save(
         QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_activity_notification_picture.png")));
