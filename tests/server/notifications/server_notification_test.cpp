@@ -217,6 +217,33 @@ TEST_F(notifications, a_device_page_shows_its_stored_notices_and_keeps_their_dis
     EXPECT_EQ(manager->server_overlay(), nullptr);
 }
 
+TEST_F(notifications, an_overlay_and_its_manager_may_each_go_first)
+{
+    // The manager goes while its overlay waits in the queue: the queue passes over it.
+    start();
+    search({{1, {notice(2, QStringLiteral("waiting"), true)}}});
+    QPointer<activity_notification_overlay_fm_c> waiting = manager->activity_overlay();
+    ASSERT_TRUE(waiting);
+    manager.reset();
+    EXPECT_TRUE(waiting.isNull());
+    kernel->show_main_window();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown<activity_notification_overlay_fm_c>(), nullptr);
+
+    // The window goes with the overlay shown: the manager forgets it and makes the next one.
+    start();
+    search({{1, {notice(3, QStringLiteral("shown"), true)}}});
+    ASSERT_TRUE(rig::wait_until([&] { return shown<activity_notification_overlay_fm_c>() != nullptr; }));
+    kernel->close_main_window();
+    ASSERT_TRUE(rig::wait_until([&] { return manager->activity_overlay() == nullptr; }));
+    kernel->show_main_window();
+    search({{1, {notice(4, QStringLiteral("next"), true)}}});
+    ASSERT_TRUE(rig::wait_until([&] { return shown<activity_notification_overlay_fm_c>() != nullptr; }));
+    // Closed with the window and without the tick, the shown one comes again.
+    EXPECT_EQ(titles(shown<activity_notification_overlay_fm_c>()),
+              (QStringList{QStringLiteral("SHOWN"), QStringLiteral("NEXT")}));
+}
+
 TEST_F(notifications, times_are_read_as_utc_and_stored_so)
 {
     start();
