@@ -30,9 +30,9 @@ void campaign_fetch_c::send()
 {
     Q_EMIT looked_up();
     write_log(m_texts.ready);
-    QNetworkRequest get = request(url(), {{"Accept", "application/json"},
-                                          {"accept-version", "1"},
-                                          {"accept-key", environment().server.api_key.toLatin1()}});
+    header_list headers{{"Accept", "application/json"}};
+    headers += key_headers("accept-version", "accept-key");
+    QNetworkRequest get = request(url(), headers);
     get.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain"));
     QNetworkReply *reply = network()->get(get);
     if (reply->error() != QNetworkReply::NoError)

@@ -192,15 +192,24 @@ bool server_connection_c::start_lookup(const lookup_texts &texts, std::function<
         return false;
     }
     write_log(texts.looking_up);
-    QHostInfo::lookupHost(host, this, [this, texts, host, done = std::move(done)](const QHostInfo &info) {
-        if (info.error() != QHostInfo::NoError) {
-            write_log(texts.failed.arg(host));
-            done(false);
-            return;
-        }
-        done(true);
-    });
+    // The slot form: a look-up still running when this object goes takes nothing with it, where
+    // a functor's slot object would stay allocated for good.
+    const int id = QHostInfo::lookupHost(host, this, SLOT(lookup_done(QHostInfo)));
+    m_lookups.insert(id, {texts, host, std::move(done)});
     return true;
+}
+
+void server_connection_c::lookup_done(const QHostInfo &info)
+{
+    const auto pending = m_lookups.take(info.lookupId());
+    if (!pending.done)
+        return;
+    if (info.error() != QHostInfo::NoError) {
+        write_log(pending.texts.failed.arg(pending.host));
+        pending.done(false);
+        return;
+    }
+    pending.done(true);
 }
 
 QNetworkRequest server_connection_c::request(const QUrl &url, const header_list &headers) const

@@ -6,6 +6,8 @@
 #include "shared/deployment.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QHostInfo>
 #include <QList>
 #include <QObject>
 #include <QSslConfiguration>
@@ -132,7 +134,16 @@ public:
     static constexpr qint64 max_picture_bytes = 8 * 1024 * 1024;
     static constexpr int picture_timeout_ms = 30000;
 
+private Q_SLOTS:
+    void lookup_done(const QHostInfo &info);
+
 private:
+    struct pending_lookup {
+        lookup_texts texts;
+        QString host;
+        std::function<void(bool)> done;
+    };
+
     server_environment m_environment;
     std::unique_ptr<log_c> m_log;
     bool m_echo;
@@ -140,4 +151,5 @@ private:
     QSslConfiguration m_tls;
     QNetworkAccessManager *m_network;
     QNetworkAccessManager *m_pictures;
+    QHash<int, pending_lookup> m_lookups; ///< by look-up id
 };

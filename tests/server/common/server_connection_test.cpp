@@ -158,6 +158,23 @@ TEST_F(server_connection, a_loopback_host_is_looked_up_without_its_port)
     EXPECT_TRUE(rig::log_text(connection.log().folder()).contains(QLatin1String("T : Lookup host...")));
 }
 
+TEST_F(server_connection, a_look_up_still_running_when_the_connection_goes_ends_with_it)
+{
+    // Under the leak checker a look-up that outlives its connection must leave nothing behind.
+    bool called = false;
+    {
+        server_connection_c connection(QStringLiteral("/a"), QStringLiteral("lookup"), false);
+        EXPECT_TRUE(connection.start_lookup(lookup_texts::with_prefix(QStringLiteral("T : ")),
+                                            [&called, text = QString(256, QLatin1Char('x'))](bool) { called = true; }));
+    }
+    // A second look-up of the same host ends after the first one's would have.
+    server_connection_c later(QStringLiteral("/a"), QStringLiteral("lookup"), false);
+    bool ready = false;
+    later.start_lookup(lookup_texts::with_prefix(QStringLiteral("T : ")), [&](bool) { ready = true; });
+    ASSERT_TRUE(rig::wait_until([&] { return ready; }));
+    EXPECT_FALSE(called);
+}
+
 TEST_F(server_connection, a_host_that_does_not_resolve_ends_the_attempt)
 {
     const QString path = server().folder() + QStringLiteral("/nowhere.ini");

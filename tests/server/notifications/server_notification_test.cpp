@@ -217,6 +217,33 @@ TEST_F(notifications, a_device_page_shows_its_stored_notices_and_keeps_their_dis
     EXPECT_EQ(manager->server_overlay(), nullptr);
 }
 
+TEST_F(notifications, an_overlay_and_its_manager_may_each_go_first)
+{
+    // The manager goes while its overlay waits in the queue: the queue passes over it.
+    start();
+    search({{1, {notice(2, QStringLiteral("waiting"), true)}}});
+    QPointer<activity_notification_overlay_fm_c> waiting = manager->activity_overlay();
+    ASSERT_TRUE(waiting);
+    manager.reset();
+    EXPECT_TRUE(waiting.isNull());
+    kernel->show_main_window();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown<activity_notification_overlay_fm_c>(), nullptr);
+
+    // The window goes with the overlay shown: the manager forgets it and makes the next one.
+    start();
+    search({{1, {notice(3, QStringLiteral("shown"), true)}}});
+    ASSERT_TRUE(rig::wait_until([&] { return shown<activity_notification_overlay_fm_c>() != nullptr; }));
+    kernel->close_main_window();
+    ASSERT_TRUE(rig::wait_until([&] { return manager->activity_overlay() == nullptr; }));
+    kernel->show_main_window();
+    search({{1, {notice(4, QStringLiteral("next"), true)}}});
+    ASSERT_TRUE(rig::wait_until([&] { return shown<activity_notification_overlay_fm_c>() != nullptr; }));
+    // Closed with the window and without the tick, the shown one comes again.
+    EXPECT_EQ(titles(shown<activity_notification_overlay_fm_c>()),
+              (QStringList{QStringLiteral("SHOWN"), QStringLiteral("NEXT")}));
+}
+
 TEST_F(notifications, times_are_read_as_utc_and_stored_so)
 {
     start();
@@ -258,6 +285,10 @@ TEST_F(notifications, activity_pictures_come_through_the_connection)
     ASSERT_TRUE(rig::wait_until([&] { return picture->pixmap().height() == 157; }));
     EXPECT_EQ(picture->pixmap().width(), 315);
     EXPECT_EQ(picture->size(), QSize(315, 500));
+    // A short picture does not make the form lower than its panel.
+    auto *form = shown<activity_notification_overlay_fm_c>();
+    const QWidget *panel = form->findChild<QWidget *>(QStringLiteral("wg_background"));
+    EXPECT_TRUE(form->rect().contains(panel->geometry())) << form->height() << " " << panel->y();
     faded_in(shown<activity_notification_overlay_fm_c>());
     EXPECT_TRUE(kernel->main_form()->grab().save(
         QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_activity_notification_picture.png")));
