@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <memory>
 
+class general_settings_mgr_i;
 class QPropertyAnimation;
 class QStackedWidget;
 class banner_bar_c;
@@ -97,6 +98,7 @@ public Q_SLOTS:
     void notify_center_btn_clicked();
     void plugin_mgr_button_clicked();
     void plugin_button_clicked();
+    void general_settings_button_clicked();
     void on_wg_tabwidget_currentChanged(int f_index);
     void on_buttons_tab_selectingTabChanged(int f_tab, ushort f_id);
 
@@ -126,6 +128,10 @@ private:
     device_module_i *find_module(u16 type) const;
     module_mgr_i *module_mgr() const;
     plugin_mgr_i *plugin_mgr() const;
+    general_settings_mgr_i *settings_mgr() const;
+    /// Messages 19, 41 and 96: the settings window at the first page of that id; false when there
+    /// is none.
+    bool open_settings_page(unsigned page_id);
     zorvik_colorize_button_c *make_side_bar_button(int y, const QString &icon);
 
     interface_i *m_kernel = nullptr;

@@ -7,6 +7,10 @@
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/settings_accessors.h"
+#include "shared/settings_interfaces.h"
+#include "shared/update_interfaces.h"
+#include "shared/settings_interfaces.h"
+#include "shared/update_interfaces.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/tabs/zorvik_tab.h"
@@ -32,6 +36,10 @@ qint16 read_qint16(QByteArray &payload, int index = 0)
         stream >> value;
     return stream.status() == QDataStream::Ok ? value : 0;
 }
+
+/// The settings pages that messages open.
+constexpr unsigned general_page_id = 0;
+constexpr unsigned help_page_id = 2;
 
 } // namespace
 
@@ -76,7 +84,7 @@ void orvex_kernel_fm_c::on_msg_notify(u32 msg_id, QByteArray payload)
     case MSG_BANNER_MESSAGE_COUNT_EVENT: {
         const qint16 count = read_qint16(payload);
         log_line(QStringLiteral("orvex_kernel_fm_c::on_msg_notify::MSG_BANNER_MESSAGE_COUNT_EVENT, banner_msg_count:%1")
-                     .arg(count));
+                     .arg(quint16(count)));
         if (count != 0)
             reload_banners();
         break;
@@ -93,11 +101,36 @@ void orvex_kernel_fm_c::on_msg_notify(u32 msg_id, QByteArray payload)
             busy ? hint->set_hover_mode() : hint->set_manual_mode();
         break;
     }
+    case MSG_SHOW_MAIN_WINDOW:
+        open_settings_page(general_page_id);
+        break;
+    case MSG_OPEN_HELP_PAGE:
+        open_settings_page(help_page_id);
+        break;
+    case MSG_INSTALL_UPDATES:
+        if (open_settings_page(general_page_id))
+            if (auto *owner = query<auto_updater_owner_i>(m_kernel); owner && owner->auto_updater())
+                owner->auto_updater()->start_update();
+        break;
     default:
-        // The settings pages (19, 41, 96) open through the settings window, which is not part of
-        // this program yet.
         break;
     }
+}
+
+bool orvex_kernel_fm_c::open_settings_page(unsigned page_id)
+{
+    auto *settings = settings_mgr();
+    if (!settings)
+        return false;
+    for (int index = 0; index < settings->page_count(); ++index) {
+        general_settings_i *page = settings->page_at(index);
+        if (page && page->get_page_id() == page_id) {
+            close_plugin_pages();
+            settings->show_settings(unsigned(index));
+            return true;
+        }
+    }
+    return false;
 }
 
 void orvex_kernel_fm_c::show_device_page(u16 type, u16 page)

@@ -1,6 +1,7 @@
 // The side bar's buttons of the plug-in manager and the plug-ins.
 #include "mainwindow/orvex_kernel_fm.h"
 #include "shared/services.h"
+#include "shared/settings_interfaces.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 
 #include <QDataStream>
@@ -12,6 +13,8 @@ constexpr int button_height = 52;
 const QColor normal_colour(255, 255, 255, 153);
 const QColor hovered_colour(255, 255, 255, 255);
 const char plugin_id_property[] = "PluginID";
+const char page_index_property[] = "index";
+const char page_id_property[] = "GeneralSettingID";
 
 template <class T>
 bool read(QByteArray &bytes, T &value)
@@ -29,6 +32,12 @@ QString plugin_name(plugin_i *plugin)
 }
 
 } // namespace
+
+general_settings_mgr_i *orvex_kernel_fm_c::settings_mgr() const
+{
+    auto *owner = query<general_settings_mgr_owner_i>(m_kernel);
+    return owner ? owner->general_settings_mgr() : nullptr;
+}
 
 plugin_mgr_i *orvex_kernel_fm_c::plugin_mgr() const
 {
@@ -53,7 +62,7 @@ zorvik_colorize_button_c *orvex_kernel_fm_c::make_side_bar_button(int y, const Q
 
 void orvex_kernel_fm_c::build_side_bar()
 {
-    // The settings window adds its pages' buttons once it exists; the plug-ins' come regardless.
+    // The plug-ins' buttons come even while the settings window offers no page.
     for (auto *button : m_controls->findChildren<zorvik_colorize_button_c *>(Qt::FindDirectChildrenOnly)) {
         button->setParent(nullptr);
         delete button;
@@ -92,7 +101,31 @@ void orvex_kernel_fm_c::build_side_bar()
             y += button_height;
         }
     }
+    if (auto *settings = settings_mgr())
+        for (int index = 0; index < settings->page_count(); ++index) {
+            general_settings_i *page = settings->page_at(index);
+            if (!page)
+                continue;
+            auto *button = make_side_bar_button(y, page->get_icon_path());
+            button->setProperty(page_index_property, index);
+            button->setProperty(page_id_property, int(page->get_page_id()));
+            button->setToolTip(to_title_case(page->get_title()));
+            connect(button, &QAbstractButton::clicked, this, &orvex_kernel_fm_c::general_settings_button_clicked);
+            y += button_height;
+        }
     m_controls->setFixedHeight(y);
+}
+
+void orvex_kernel_fm_c::general_settings_button_clicked()
+{
+    auto *button = qobject_cast<zorvik_colorize_button_c *>(sender());
+    auto *settings = settings_mgr();
+    bool numeric = false;
+    const int index = button ? button->property(page_index_property).toInt(&numeric) : 0;
+    if (!settings || !numeric)
+        return;
+    close_plugin_pages();
+    settings->show_settings(unsigned(index));
 }
 
 void orvex_kernel_fm_c::plugin_mgr_button_clicked()
@@ -114,6 +147,8 @@ void orvex_kernel_fm_c::plugin_button_clicked()
     for (plugin_i *plugin : std::as_const(list))
         if (plugin && plugin != chosen)
             plugin->close_page();
+    if (auto *settings = settings_mgr())
+        settings->close_window();
     chosen->show_page();
 }
 

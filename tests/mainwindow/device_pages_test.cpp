@@ -6,6 +6,8 @@
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "shared/message_ids.h"
+#include "shared/settings_interfaces.h"
+#include "shared/update_interfaces.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 #include "widgets/tabs/zorvik_tab.h"
 #include "widgets/tooltips/mini_tooltip.h"
@@ -67,21 +69,88 @@ public:
     int manager_pages = 0;
 };
 
-/// The kernel that the form asks for its module and plug-in managers.
-class modules_kernel : public module_mgr_owner_i, public plugin_mgr_owner_i {
+/// A page of the settings window, known by its id.
+class fake_page : public general_settings_i {
+public:
+    explicit fake_page(unsigned id) : m_id(id) {}
+    void *query_interface(const iid &asked) override { return answer_query<general_settings_i>(this, asked); }
+    void release() override {}
+    unsigned get_page_id() override { return m_id; }
+    QString get_title() override { return QStringLiteral("PAGE %1").arg(m_id); }
+    QString get_icon_path() override { return QStringLiteral(":/resource/graphic/settings/back_normal.png"); }
+    int get_section_count() override { return 0; }
+    QString get_section_title(unsigned) override { return {}; }
+    int get_section_position(unsigned) override { return 0; }
+    void show_form(QWidget *) override {}
+    void close_form() override {}
+
+private:
+    unsigned m_id;
+};
+
+/// The settings window's manager, writing down what it is asked to show.
+class fake_settings : public general_settings_mgr_i {
+public:
+    void *query_interface(const iid &asked) override { return answer_query<general_settings_mgr_i>(this, asked); }
+    void release() override {}
+    int page_count() override { return int(pages.size()); }
+    general_settings_i *page_at(int index) override
+    {
+        return index >= 0 && index < page_count() ? pages[std::size_t(index)] : nullptr;
+    }
+    general_settings_i *find_page(unsigned) override { return nullptr; }
+    void show_settings(unsigned index) override { calls.append(QStringLiteral("show %1").arg(index)); }
+    void refresh_sections() override {}
+    void close_window() override { calls.append(QStringLiteral("close")); }
+
+    std::vector<general_settings_i *> pages;
+    QStringList calls;
+};
+
+class fake_updater : public auto_updater_i {
+public:
+    void *query_interface(const iid &asked) override { return answer_query<auto_updater_i>(this, asked); }
+    void release() override {}
+    void search_update(bool) override {}
+    void start_download() override {}
+    bool start_update() override { return ++updates > 0; }
+    bool has_update() override { return false; }
+    bool is_downloading() override { return false; }
+    bool is_searching() override { return false; }
+    bool check_packages() override { return false; }
+    void cancel_download() override {}
+    QDateTime last_search_time() override { return {}; }
+
+    int updates = 0;
+};
+
+/// The kernel that the form asks for its module and plug-in managers, settings window and
+/// update client.
+class modules_kernel : public module_mgr_owner_i,
+                       public plugin_mgr_owner_i,
+                       public general_settings_mgr_owner_i,
+                       public auto_updater_owner_i {
 public:
     void *query_interface(const iid &asked) override
     {
         if (asked == plugin_mgr_owner_i::id)
             return static_cast<plugin_mgr_owner_i *>(this);
+        if (asked == general_settings_mgr_owner_i::id)
+            return static_cast<general_settings_mgr_owner_i *>(this);
+        if (asked == auto_updater_owner_i::id)
+            return static_cast<auto_updater_owner_i *>(this);
         return answer_query<module_mgr_owner_i>(this, asked);
     }
     void release() override {}
     module_mgr_i *module_mgr() override { return &modules; }
     plugin_mgr_i *plugin_mgr() override { return &plugins; }
+    general_settings_mgr_i *general_settings_mgr() override { return &settings; }
+    auto_updater_i *auto_updater() override { return &updater; }
 
     fake_modules modules;
     fake_plugins plugins;
+    fake_settings settings;
+    fake_updater updater;
 };
 
 constexpr u16 mouse = 301, keyboard = 302;
@@ -218,4 +287,49 @@ TEST_F(device_pages, the_side_bar_offers_plugins_only_while_their_manager_is_ava
     list[2]->click();
     EXPECT_EQ(fakes.plugins.first.calls, QStringList{QStringLiteral("close")});
     EXPECT_EQ(fakes.plugins.second.calls, QStringList{QStringLiteral("show")});
+}
+
+TEST_F(device_pages, the_settings_pages_open_from_their_buttons_and_from_messages)
+{
+    rig::message_recorder settled({MSG_MAIN_WINDOW_RESIZED});
+    // Messages arrive in order: once a later one is seen, the earlier ones were handled.
+    const auto after_messages = [&] {
+        const int seen = settled.count(MSG_MAIN_WINDOW_RESIZED);
+        post_message(MSG_MAIN_WINDOW_RESIZED);
+        EXPECT_TRUE(rig::wait_until([&] { return settled.count(MSG_MAIN_WINDOW_RESIZED) > seen; }));
+        QCoreApplication::processEvents();
+    };
+    // Without a page of the wanted id nothing at all happens.
+    post_message(MSG_SHOW_MAIN_WINDOW);
+    post_message(MSG_INSTALL_UPDATES);
+    after_messages();
+    EXPECT_TRUE(fakes.settings.calls.isEmpty());
+    EXPECT_EQ(fakes.updater.updates, 0);
+
+    fake_page help(2), general(0), devices(1);
+    fakes.settings.pages = {&help, &general, &devices};
+    fakes.plugins.available = true;
+    form->build_side_bar();
+    auto *controls = form->findChild<QWidget *>(QStringLiteral("wg_controls"));
+    auto list = controls->findChildren<zorvik_colorize_button_c *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(list.size(), 6) << "the manager's, two plug-ins' and three pages'";
+    std::sort(list.begin(), list.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    EXPECT_EQ(list[3]->property("index").toInt(), 0);
+    EXPECT_EQ(list[3]->property("GeneralSettingID").toInt(), 2);
+    EXPECT_EQ(list[4]->toolTip(), QStringLiteral("Page 0"));
+    EXPECT_EQ(controls->height(), 6 * 52);
+    list[5]->click();
+    EXPECT_EQ(fakes.settings.calls, QStringList{QStringLiteral("show 2")});
+    EXPECT_EQ(fakes.plugins.first.calls, QStringList{QStringLiteral("close")}) << "the plug-ins' pages close";
+    list[1]->click();
+    EXPECT_EQ(fakes.settings.calls.last(), QStringLiteral("close")) << "a plug-in's page closes the window";
+
+    fakes.settings.calls.clear();
+    post_message(MSG_SHOW_MAIN_WINDOW);
+    post_message(MSG_OPEN_HELP_PAGE);
+    post_message(MSG_INSTALL_UPDATES);
+    ASSERT_TRUE(rig::wait_until([&] { return fakes.settings.calls.size() == 3; }));
+    EXPECT_EQ(fakes.settings.calls,
+              (QStringList{QStringLiteral("show 1"), QStringLiteral("show 0"), QStringLiteral("show 1")}));
+    EXPECT_EQ(fakes.updater.updates, 1) << "installing follows the general page";
 }
