@@ -5,7 +5,8 @@
 #include <QString>
 #include <optional>
 
-/// Fills the catalogue; filling it again writes the same rows over the same ids.
+/// Fills the catalogue; filling it again writes the same rows over the same ids. Each library that
+/// links this one holds a catalogue of its own, to fill before it builds menu items.
 void init_key_function_catalogue();
 
 /// The English display name of an id; empty when the id has no row.
