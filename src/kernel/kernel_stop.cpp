@@ -100,7 +100,7 @@ orvex_kernel_c::~orvex_kernel_c()
     delete m_main_form.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_eula.reset();
-    unsubscribe_messages(this);
+    unsubscribe_messages(static_cast<msg_observer_i *>(this));
     m_faq.reset();
     // Ends its archiver and waits for its collecting tasks.
     m_support.reset();

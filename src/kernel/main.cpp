@@ -1,8 +1,10 @@
 // The main program: one instance for each user; a second start hands over to the first.
 #include "kernel/main_window.h"
+#include "kernel/raygun.h"
 #include "kernel/run_guard.h"
 #include "kernel/second_instance.h"
 #include "shared/log.h"
+#include "shared/paths.h"
 #include "widgets/base/suite_palette.h"
 
 #include <QApplication>
@@ -13,6 +15,12 @@
 
 int main(int argc, char **argv)
 {
+    // The process that a crash of the program starts to send its dump; no instance of its own.
+    if (argc == 3 && qstrcmp(argv[1], Raygun::send_argument) == 0) {
+        QCoreApplication app(argc, argv);
+        program_log().open(data_dir(), QStringLiteral("OrvexII"));
+        return Raygun::send_crash_report(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
     run_guard_c guard(QStringLiteral("ZorvikOrvex2"));
     if (!guard.take_instance()) {
         hand_over_to_running_instance();

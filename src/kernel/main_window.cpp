@@ -1,12 +1,17 @@
 #include "kernel/main_window.h"
+
 #include "kernel/orvex_kernel.h"
+#include "kernel/raygun.h"
+#include "platform/processes.h"
 #include "shared/custom_event.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
+#include "shared/settings_accessors.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QProcess>
 
@@ -49,6 +54,10 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), m_tray_icon(new QSyst
 {
     QApplication::setQuitOnLastWindowClosed(false);
     program_log().open(data_dir(), QStringLiteral("OrvexII"));
+    log_line(Raygun::instance()->initialize(data_dir() + QStringLiteral("dmp/raygun/"))
+                 ? QStringLiteral("MainWindow::setup_raygun_crash_handler_SUCCESSFUL")
+                 : QStringLiteral("MainWindow::setup_raygun_crash_handler_FAIL"),
+             true);
     log_line(QStringLiteral("Create orvex system tray."));
     connect(m_tray_icon, &QSystemTrayIcon::activated, this, &MainWindow::iconActivated);
     m_tray_icon->setIcon(QIcon(tray_icon_path));
@@ -70,6 +79,29 @@ void MainWindow::init()
         [this](platform::session_event event) { post_custom_event_int(this, session_event_type, int(event)); });
     m_kernel = new orvex_kernel_c(this);
     m_kernel->init();
+    update_all_connection_module_to_raygun();
+}
+
+void MainWindow::update_all_connection_module_to_raygun()
+{
+    auto *modules = m_kernel ? m_kernel->module_mgr() : nullptr;
+    if (!modules)
+        return;
+    Raygun *reports = Raygun::instance();
+    reports->setCustomData(QStringLiteral("user_docunment_path"), data_root_dir());
+    reports->setCustomData(QStringLiteral("1_dll_version"), get_dll_version(1));
+    if (QFileInfo(QString::fromStdString(platform::parent_executable())).fileName() == QStringLiteral("qtcreator"))
+        reports->setCustomData(QStringLiteral("Run from "), QStringLiteral("QtCreator"));
+    for (u16 type : modules->loaded_types()) {
+        const QString module_version = get_dll_version(type), firmware_version = get_fw_version(type);
+        log_line(QStringLiteral("MainWindow::update_all_connection_module_to_raygun_0, type:%1 , module_version:%2 , "
+                                "fw_module_version:%3")
+                     .arg(type)
+                     .arg(module_version, firmware_version),
+                 true);
+        reports->setCustomData(QString::number(type) + QStringLiteral("_dll_version"), module_version);
+        reports->setCustomData(QString::number(type) + QStringLiteral("_FW_version"), firmware_version);
+    }
 }
 
 void MainWindow::open_orvex()

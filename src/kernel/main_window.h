@@ -31,6 +31,9 @@ protected:
 
 private:
     void on_session_event(platform::session_event event);
+    /// The crash reports' custom data: the data root, the suite's version and the versions of
+    /// the devices connected at the start; the kernel keeps the devices' up to date.
+    void update_all_connection_module_to_raygun();
 
     QSystemTrayIcon *m_tray_icon;
     orvex_kernel_c *m_kernel = nullptr;

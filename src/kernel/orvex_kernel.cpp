@@ -4,6 +4,7 @@
 #include "kernel/fonts.h"
 #include "kernel/ipc_frame.h"
 #include "kernel/ipc_server.h"
+#include "kernel/raygun.h"
 #include "kernel/static_data_mgr.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "mainwindow/overlay/queue_overlay_mgr.h"
@@ -12,11 +13,13 @@
 #include "server/eula/eula_handler.h"
 #include "server/help/faq.h"
 #include "server/help/support.h"
+#include "shared/byte_reader.h"
 #include "shared/kernel_access.h"
 #include "shared/language_index.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
+#include "shared/settings_accessors.h"
 #include "shared/settings_file.h"
 
 #include <QApplication>
@@ -68,8 +71,8 @@ void *orvex_kernel_c::query_interface(const iid &asked)
                         main_widget_owner_i, lumafx_mgr_owner_i, static_data_mgr_owner_i, auto_updater_owner_i,
                         main_frame_owner_i, support_owner_i, google_analytics_tool_owner_i, low_battery_center_owner_i,
                         plugin_mgr_owner_i, win_msg_processor_mgr_i, generic_usage_i, ipc_server_owner_i,
-                        queue_overlay_mgr_owner_i, battery_tray_icon_owner_i, game_input_owner_i, msg_observer_i>(
-        this, asked);
+                        queue_overlay_mgr_owner_i, battery_tray_icon_owner_i, game_input_owner_i, device_refresh_i,
+                        msg_observer_i>(this, asked);
 }
 
 template <class I>
@@ -120,13 +123,13 @@ void orvex_kernel_c::init()
     m_support.reset(new support_c(static_cast<orvex_kernel_i *>(this)));
     m_eula = std::make_unique<eula_handler_c>(static_cast<orvex_kernel_i *>(this));
 
-    // Before the first scan, whose devices ask for their FAQ.
-    subscribe_messages(this, {MSG_DEVICE_DISCONNECTED, MSG_DEVICE_CONNECTED});
     // Handed out before its first scan: the modules that it loads ask for it in their
     // `init_module`.
     m_module_mgr.reset(new module_mgr_c(this));
     m_module_mgr->init();
     m_ipc_server = std::make_unique<ipc_server_c>(this);
+    // The crash reports follow the devices that come and go.
+    subscribe_messages(static_cast<msg_observer_i *>(this), {MSG_DEVICE_DISCONNECTED, MSG_DEVICE_CONNECTED});
 
     start_device_service();
     start_session_monitor();
@@ -151,16 +154,26 @@ void orvex_kernel_c::init()
     m_eula->request_eula_datas();
 }
 
-void orvex_kernel_c::on_msg_notify(u32 msg_id, QByteArray)
+void orvex_kernel_c::on_msg_notify(u32 msg_id, QByteArray payload)
 {
-    if (msg_id != MSG_DEVICE_CONNECTED || m_refresh_queued)
+    // The crash reports name the versions of the connected devices.
+    if (msg_id != MSG_DEVICE_CONNECTED && msg_id != MSG_DEVICE_DISCONNECTED)
         return;
-    // A scan connects its devices one after another: they are refreshed for together.
-    m_refresh_queued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refresh_queued = false;
-        refresh_for_device();
-    });
+    byte_reader in(payload);
+    const auto vendor_id = in.i16(), product_id = in.i16();
+    if (!product_id)
+        return;
+    const u16 type = get_product_type(u16(*vendor_id), u16(*product_id));
+    const QString module_key = QString::number(type) + QStringLiteral("_dll_version");
+    const QString firmware_key = QString::number(type) + QStringLiteral("_FW_version");
+    Raygun *reports = Raygun::instance();
+    if (msg_id == MSG_DEVICE_CONNECTED) {
+        reports->setCustomData(module_key, get_dll_version(type));
+        reports->setCustomData(firmware_key, get_fw_version(type));
+    } else {
+        reports->removeCustomData(module_key);
+        reports->removeCustomData(firmware_key);
+    }
 }
 
 void orvex_kernel_c::refresh_for_device()

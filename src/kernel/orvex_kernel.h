@@ -54,6 +54,7 @@ class orvex_kernel_c : public QObject,
                        public queue_overlay_mgr_owner_i,
                        public battery_tray_icon_owner_i,
                        public game_input_owner_i,
+                       public device_refresh_i,
                        public msg_observer_i {
 public:
     /// `main_window` is the hidden top-level window that owns the kernel.
@@ -81,10 +82,11 @@ public:
     eula_handler_c *eula_handler() const { return m_eula.get(); }
     faq_c *faq() const { return m_faq.get(); }
 
-    /// After devices were found or connected: the FAQ of the present devices is asked for.
-    void refresh_for_device();
+    // device_refresh_i: the FAQ of the present devices is asked for.
+    void refresh_for_device() override;
 
-    // msg_observer_i
+    // msg_observer_i: messages 44 and 45 keep the versions of a connected device's module and
+    // firmware in the crash reports' data.
     void on_msg_notify(u32 msg_id, QByteArray payload) override;
 
     // listener_mgr_i
@@ -189,7 +191,6 @@ private:
     std::unique_ptr<eula_handler_c> m_eula;
     std::unique_ptr<faq_c> m_faq;
     released_ptr<support_i> m_support;
-    bool m_refresh_queued = false;
 
     listener_list<listener_i> m_listeners;
     listener_list<win_msg_processor_i> m_processors;

@@ -231,6 +231,18 @@ void orvex_kernel_fm_c::on_btn_minimized_clicked()
     showMinimized();
 }
 
+void orvex_kernel_fm_c::on_btn_send_logout_clicked()
+{
+    if (released_ptr<login_service_i> service{create_component<login_service_i>(comp_type::login_service)})
+        service->logout();
+}
+
+void orvex_kernel_fm_c::on_btn_send_login_clicked()
+{
+    if (released_ptr<login_service_i> service{create_component<login_service_i>(comp_type::login_service)})
+        service->login(0, 0xFFFFFFFFu);
+}
+
 void orvex_kernel_fm_c::on_btn_maximized_clicked()
 {
     if (windowState() == Qt::WindowNoState)

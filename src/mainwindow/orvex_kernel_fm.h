@@ -84,6 +84,10 @@ Q_SIGNALS:
     void closed();
 
 public Q_SLOTS:
+    /// The account buttons, hidden: each makes the outside login service and calls it; nothing
+    /// happens when no library offers one.
+    void on_btn_send_logout_clicked();
+    void on_btn_send_login_clicked();
     void module_device_layout_timer_triggered();
     void module_control_button_clicked();
     void on_btn_close_clicked();

@@ -107,10 +107,16 @@ QWidget *orvex_kernel_fm_c::make_title_bar()
     grid->addWidget(make_logo_area(), 0, 0);
 
     auto *profile = make_widget(bar, QStringLiteral("wg_global_profile_area"));
-    for (const auto &[name, text] : {std::pair{"btn_send_logout", "Logout"}, std::pair{"btn_send_login", "Login"}}) {
-        auto *button = new QPushButton(QLatin1String(text), profile);
-        button->setObjectName(QLatin1String(name));
+    const struct {
+        const char *name, *text;
+        void (orvex_kernel_fm_c::*clicked)();
+    } account_buttons[] = {{"btn_send_logout", "Logout", &orvex_kernel_fm_c::on_btn_send_logout_clicked},
+                           {"btn_send_login", "Login", &orvex_kernel_fm_c::on_btn_send_login_clicked}};
+    for (const auto &entry : account_buttons) {
+        auto *button = new QPushButton(QLatin1String(entry.text), profile);
+        button->setObjectName(QLatin1String(entry.name));
         button->hide();
+        connect(button, &QPushButton::clicked, this, entry.clicked);
     }
     grid->addWidget(profile, 0, 1);
 

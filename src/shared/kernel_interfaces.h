@@ -43,6 +43,16 @@ public:
     virtual ~orvex_kernel_i() = default;
 };
 
+/// What the kernel asks of the content server once the present devices are known: the module
+/// manager calls it after every scan, after a module was started and when a module is missing.
+class device_refresh_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0x5B7E2C41, 0x9A3D, 0x4E86, 0xB1C4D2E9F07A3356);
+
+    virtual void refresh_for_device() = 0;
+    virtual ~device_refresh_i() = default;
+};
+
 class language_mgr_i : public interface_i {
 public:
     static constexpr iid id = make_iid(0x0AEA2014, 0xDD59, 0x461D, 0x9A41E3E7C5BF25D7);

@@ -98,6 +98,17 @@ public:
     virtual ~notification_center_i() = default;
 };
 
+/// Component 8193, from outside the suite; the main window makes one for each call.
+class login_service_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0x1F373AF6, 0xF131, 0x4B10, 0xAAA6FB6579B4AF06);
+
+    virtual void reserved_2() {}
+    virtual void logout() = 0;
+    virtual void login(u32 first, u32 second) = 0;
+    virtual ~login_service_i() = default;
+};
+
 /// Component 519.
 class google_analytics_tool_i : public interface_i {
 public:

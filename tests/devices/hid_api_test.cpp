@@ -311,8 +311,7 @@ TEST_F(hid_api, strings_are_cut_to_the_buffer_and_always_terminated)
 
 TEST_F(hid_api, repeated_plugging_and_opening_leaks_no_descriptor)
 {
-    const int before = open_descriptors();
-    for (int round = 0; round < 20; ++round) {
+    const auto round_trip = [](int round) {
         ASSERT_TRUE(bench().plug("mouse"));
         device_ptr device = open_vendor(mouse);
         ASSERT_TRUE(device);
@@ -323,7 +322,13 @@ TEST_F(hid_api, repeated_plugging_and_opening_leaks_no_descriptor)
             bench().unplug("mouse");
         device.reset();
         bench().unplug("mouse");
-    }
+    };
+    // What the first round makes once for good (the back end's watch and helper threads) is not
+    // a leak: the count is taken after it.
+    ASSERT_NO_FATAL_FAILURE(round_trip(0));
+    const int before = open_descriptors();
+    for (int round = 1; round < 20; ++round)
+        ASSERT_NO_FATAL_FAILURE(round_trip(round));
     // The simulator closes its ends of the connections as it notices the hang-ups.
     EXPECT_TRUE(rig::wait_until([&] { return open_descriptors() <= before; })) << open_descriptors() << " > " << before;
 }

@@ -6,6 +6,7 @@
 #include "shared/message_ids.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 
+#include <QAbstractButton>
 #include <QDataStream>
 #include <QDir>
 #include <QImage>
@@ -95,6 +96,48 @@ TEST_F(main_form, closing_with_overlays_open_leaves_nothing_behind)
     EXPECT_TRUE(first.isNull() && second.isNull()) << "forms still in the host die with the window";
     EXPECT_EQ(kernel->overlay_host(false), nullptr);
     ASSERT_NE(open(), nullptr);
+}
+
+namespace {
+
+/// The outside login service, counting the calls of the objects made for the main window.
+struct login_calls {
+    static inline std::vector<QString> calls;
+};
+
+struct fake_login_service : login_service_i {
+    void *query_interface(const iid &asked) override { return answer_query<login_service_i>(this, asked); }
+    void release() override
+    {
+        login_calls::calls.push_back(QStringLiteral("release"));
+        delete this;
+    }
+    void logout() override { login_calls::calls.push_back(QStringLiteral("logout")); }
+    void login(u32 first, u32 second) override
+    {
+        login_calls::calls.push_back(QStringLiteral("login %1 %2").arg(first).arg(second, 0, 16));
+    }
+};
+
+} // namespace
+
+TEST_F(main_form, the_hidden_account_buttons_call_a_login_service_made_for_each_call)
+{
+    auto *form = open();
+    auto *logout = form->findChild<QAbstractButton *>(QStringLiteral("btn_send_logout"));
+    auto *login = form->findChild<QAbstractButton *>(QStringLiteral("btn_send_login"));
+    ASSERT_TRUE(logout && login);
+    EXPECT_FALSE(logout->isVisible());
+    login->click(); // no library offers the service: nothing happens
+    EXPECT_TRUE(login_calls::calls.empty());
+    comp_creator()->register_creator([]() -> interface_i * { return new fake_login_service; },
+                                     comp_type::login_service);
+    logout->click();
+    login->click();
+    comp_creator()->unregister_creator(comp_type::login_service);
+    EXPECT_EQ(login_calls::calls,
+              (std::vector<QString>{QStringLiteral("logout"), QStringLiteral("release"),
+                                    QStringLiteral("login 0 ffffffff"), QStringLiteral("release")}));
 }
 
 TEST_F(main_form, the_maximise_button_follows_the_window_state)

@@ -57,6 +57,7 @@ bool under_umockdev()
         return false;
     std::ifstream file("/proc/self/cmdline", std::ios::binary);
     const std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    file.close(); // not inherited by the program that follows
     std::vector<std::string> words;
     for (std::size_t at = 0; at < line.size(); at = line.find('\0', at) + 1)
         words.emplace_back(line.c_str() + at);

@@ -30,12 +30,15 @@ QRect window_geometry(const QString &window)
             values.value(QStringLiteral("HEIGHT"))};
 }
 
-/// Presses at `from`, moves to `to` in a few steps and releases, as a hand would.
-void drag(QPoint from, QPoint to)
+/// Presses at `from`, moves to `to` in a few steps and releases, as a hand would. The pointer
+/// moves on only once the gallery has taken the press, which hands the move to the window manager.
+void drag(rig::program &gallery, QPoint from, QPoint to)
 {
     const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
     xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + at(from));
+    const qsizetype presses = gallery.output().count(QStringLiteral("pressed"));
     xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    EXPECT_TRUE(rig::wait_until([&] { return gallery.output().count(QStringLiteral("pressed")) > presses; }));
     for (int step = 1; step <= 4; ++step)
         xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + at(from + (to - from) * step / 4));
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
@@ -99,14 +102,14 @@ TEST(gallery_on_the_desktop, the_frameless_window_moves_resizes_and_its_buttons_
 
     const auto near = [](int value, int target) { return std::abs(value - target) <= 8; };
     const QPoint right_band(start.right() - 1, start.center().y());
-    drag(right_band, right_band - QPoint(200, 0));
+    drag(gallery, right_band, right_band - QPoint(200, 0));
     ASSERT_TRUE(rig::wait_until([&] { return near(window_geometry(window).width(), start.width() - 200); }))
         << window_geometry(window).width();
     const QRect narrower = window_geometry(window);
     EXPECT_EQ(narrower.left(), start.left());
 
     const QPoint corner(narrower.right() - 1, narrower.bottom() - 1);
-    drag(corner, corner - QPoint(50, 120));
+    drag(gallery, corner, corner - QPoint(50, 120));
     ASSERT_TRUE(rig::wait_until([&] {
         const QRect now = window_geometry(window);
         return near(now.width(), narrower.width() - 50) && near(now.height(), narrower.height() - 120);
@@ -115,7 +118,7 @@ TEST(gallery_on_the_desktop, the_frameless_window_moves_resizes_and_its_buttons_
     EXPECT_EQ(smaller.topLeft(), narrower.topLeft());
 
     const QPoint caption = smaller.topLeft() + layout[QStringLiteral("lb_title")].center();
-    drag(caption, caption + QPoint(120, 60));
+    drag(gallery, caption, caption + QPoint(120, 60));
     ASSERT_TRUE(rig::wait_until([&] {
         const QRect now = window_geometry(window);
         return near(now.x() - smaller.x(), 120) && near(now.y() - smaller.y(), 60);

@@ -62,6 +62,12 @@ void module_mgr_c::notify_missing_module(u16 type, u16 master)
         QByteArray());
 }
 
+void module_mgr_c::refresh_for_device()
+{
+    if (auto *kernel = query<device_refresh_i>(m_kernel))
+        kernel->refresh_for_device();
+}
+
 u16 module_mgr_c::device_type(u16 vendor_id, u16 product_id)
 {
     const u16 type = get_product_type(vendor_id, product_id);
@@ -77,6 +83,7 @@ void module_mgr_c::scan_products()
         for (u16 product : m_detector->enumerate_present_pids(vendor))
             on_device_connected(vendor, product);
     }
+    refresh_for_device();
 }
 
 bool module_mgr_c::find_usb_hub_parent(u16 vendor_id, u16 product_id)
@@ -129,6 +136,7 @@ void module_mgr_c::on_device_connected(u16 vendor_id, u16 product_id)
     if (QFileInfo::exists(version) && QDir::isAbsolutePath(version)) {
         m_missing_types.removeOne(master);
         load_module_now(type);
+        refresh_for_device();
         tell<device_connection_listener_i>([&](device_connection_listener_i *l) { l->on_device_ready(type); });
         return;
     }
@@ -137,6 +145,7 @@ void module_mgr_c::on_device_connected(u16 vendor_id, u16 product_id)
         notify_missing_module(type, master);
         post_message_value(MSG_DEVICE_UNSUPPORTED, static_cast<qint16>(master));
     }
+    refresh_for_device();
     log_line(QStringLiteral("Device module does not exist. %1").arg(version), true);
 }
 

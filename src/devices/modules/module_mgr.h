@@ -71,6 +71,8 @@ protected:
 
 private:
     void scan_products();
+    /// Tells the kernel that the present devices may have changed.
+    void refresh_for_device();
     bool find_usb_hub_parent(u16 vendor_id, u16 product_id);
     u16 device_type(u16 vendor_id, u16 product_id);
     void notify_missing_module(u16 type, u16 master);

@@ -25,6 +25,8 @@ const QString test_file_name = QStringLiteral("test.ini");
 constexpr char iv_alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int iv_length = 16;
 constexpr int aes_256_key_bytes = 32;
+/// The server's plain answer to a body that it could not read.
+const QByteArray incorrect_json = "Incorrect JSON data.";
 
 bool is_loopback(const QString &host)
 {
@@ -259,6 +261,34 @@ QByteArray server_connection_c::decrypt_body(const QByteArray &body, bool strict
     const QByteArray plain = aes_cipher_c::decrypt_data(aes_cipher_c::AES_256, aes_cipher_c::CBC, *decoded, m_key,
                                                         m_environment.iv, aes_cipher_c::PKCS7);
     return aes_cipher_c::remove_padding(plain, aes_cipher_c::PKCS7);
+}
+
+QNetworkReply *server_connection_c::build_server_request(const QUrl &url, header_list headers, const QByteArray &json,
+                                                         const QString &prefix)
+{
+    const QByteArray body = encrypt_or_refuse(json, prefix);
+    if (body.isEmpty())
+        return nullptr;
+    headers.append({{"Content-Type", "text/plain"}, {"accept-iv", iv_header()}});
+    QNetworkReply *reply = m_network->post(request(url, headers), body);
+    write_log(prefix + QStringLiteral("Send encode json = %1").arg(QString::fromUtf8(json)));
+    note_posted(reply, prefix);
+    return reply;
+}
+
+std::optional<QByteArray> server_connection_c::decode_server_reply(QNetworkReply *reply, const QString &prefix) const
+{
+    if (!reply_from(reply, url(), prefix + QStringLiteral("Unknown server reply from url : ")))
+        return std::nullopt;
+    const QByteArray body = reply->readAll();
+    // A transfer that failed may have left half a body; an answer of the server, whatever its
+    // status, is judged by its body.
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
+        return QByteArray();
+    if (body == incorrect_json)
+        return body;
+    return decrypt_body(body, false);
 }
 
 bool server_connection_c::reply_from(QNetworkReply *reply, const QUrl &expected, const QString &unknown_text) const

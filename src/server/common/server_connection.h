@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QImage;
@@ -108,6 +109,17 @@ public:
     /// Base64 (strict: any stray character fails), AES-256-CBC, padding removed. Empty on
     /// any failure.
     QByteArray decrypt_body(const QByteArray &body, bool strict) const;
+
+    /// Posts the encrypted JSON to `url` with `headers`, then "Content-Type: text/plain" and
+    /// "accept-iv", and logs "<prefix>Send encode json = %1". Null, with nothing sent, without a
+    /// usable key.
+    QNetworkReply *build_server_request(const QUrl &url, header_list headers, const QByteArray &json,
+                                        const QString &prefix);
+    /// The JSON text of a reply to `build_server_request`: none when it came from another
+    /// address than the client's (logged as "<prefix>Unknown server reply from url : %1 "); the
+    /// server's plain "Incorrect JSON data." as it is; otherwise the decrypted body, empty when
+    /// the transfer failed or the body does not decrypt.
+    std::optional<QByteArray> decode_server_reply(QNetworkReply *reply, const QString &prefix) const;
 
     /// Whether the reply came from `expected`; logs "<text>%1 " with its address when not.
     bool reply_from(QNetworkReply *reply, const QUrl &expected, const QString &unknown_text) const;

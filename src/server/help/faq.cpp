@@ -17,7 +17,6 @@ namespace {
 
 const QString faq_path = QStringLiteral("/orvex2/support/faq/%1");
 const QString prefix = QStringLiteral("FAQ : ");
-const QByteArray incorrect_json = "Incorrect JSON data.";
 /// The suite's own entry among the "Software" ones; the others share one folder.
 constexpr int suite_faq_id = 319;
 constexpr u16 suite_type = 1;
@@ -26,12 +25,6 @@ const QString shared_software_folder = QStringLiteral("Helmdeck");
 QString hex_id(u16 id)
 {
     return QString::number(id, 16);
-}
-
-/// Transport failures leave a body that may be cut short; server answers are judged by the body.
-bool transport_failed(QNetworkReply::NetworkError error)
-{
-    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
 u16 current_language()
@@ -83,27 +76,17 @@ void faq_c::on_lookup_host_finish()
 {
     m_connection->write_log(prefix + QStringLiteral("Ready request FAQ datas."));
     const QByteArray json = QJsonDocument(build_faq_request_json()).toJson(QJsonDocument::Compact);
-    const QByteArray body = m_connection->encrypt_or_refuse(json, prefix);
-    if (body.isEmpty())
-        return;
-    header_list headers = m_connection->key_headers("accept-version", "accept-key");
-    headers.append({{"Content-Type", "text/plain"}, {"accept-iv", m_connection->iv_header()}});
-    QNetworkReply *reply = m_connection->network()->post(m_connection->request(m_connection->url(), headers), body);
-    m_connection->write_log(prefix + QStringLiteral("Send encode json = %1").arg(QString::fromUtf8(json)));
-    m_connection->note_posted(reply, prefix);
+    m_connection->build_server_request(m_connection->url(), m_connection->key_headers("accept-version", "accept-key"),
+                                       json, prefix);
 }
 
 void faq_c::server_reply_finish(QNetworkReply *f_reply)
 {
     reply_ptr reply(f_reply);
-    if (!m_connection->reply_from(reply.get(), m_connection->url(),
-                                  prefix + QStringLiteral("Unknown server reply from url : ")))
+    const std::optional<QByteArray> json = m_connection->decode_server_reply(reply.get(), prefix);
+    if (!json)
         return;
-    const QByteArray body = reply->readAll();
-    QJsonObject map;
-    if (!transport_failed(reply->error()) && body != incorrect_json)
-        map = QJsonDocument::fromJson(m_connection->decrypt_body(body, false)).object();
-    if (!store_reply(map)) {
+    if (!store_reply(QJsonDocument::fromJson(*json).object())) {
         m_connection->write_log(prefix + QStringLiteral("Received Json data miss"));
         return;
     }

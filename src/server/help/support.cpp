@@ -11,6 +11,7 @@
 #include "shared/settings_file.h"
 
 #include <QDataStream>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,23 +192,22 @@ void support_c::start_collecting()
     const QString staging = staging_dir();
     const QString screens = screens_report();
     run_task([this, staging] {
-        write_text(staging + QStringLiteral("MSInfo.nfo"), system_report());
+        collect_msinfo(staging);
         post_custom_event(this, system_report_done);
     });
     run_task([this, staging, screens] {
-        write_text(staging + QStringLiteral("DxDiag.txt"), display_report(screens));
+        collect_dxdiag(staging, screens);
         post_custom_event(this, display_report_done);
     });
+    // The folders are named here: the tasks share nothing with the rest of the program.
     const QString logs = data_dir() + QStringLiteral("Log/");
     run_task([this, logs, staging] {
-        if (QDir(logs).exists())
-            copy_dir(logs, staging + QStringLiteral("Log/"));
+        collect_logs(logs, staging);
         post_custom_event(this, logs_copied);
     });
     const QString dumps = dump_dir();
     run_task([this, dumps, staging] {
-        if (QDir(dumps).exists())
-            copy_dir(dumps, staging + QStringLiteral("DMP/"));
+        collect_dumps(dumps, staging);
         post_custom_event(this, dumps_copied);
     });
     export_profiles();
@@ -261,17 +261,46 @@ void support_c::start_pack_when_collected()
     const QString program = archiver();
     auto stopping = m_stopping;
     run_task([this, archive, staging, dumps, program, stopping] {
-        QFile::remove(archive);
-        const bool packed =
-            run_archiver(program, {QStringLiteral("a"), archive, staging + u'*', QStringLiteral("-mx=5")}, *stopping);
-        // The dumps go only once they are in an archive; their folder stays for the next ones.
-        if (packed) {
-            QDir(dumps).removeRecursively();
-            QDir().mkpath(dumps);
-        }
-        QDir(staging).removeRecursively();
-        post_custom_event_value(this, archive_packed, packed && QFileInfo::exists(archive));
+        const bool packed = pack_support_archive(program, archive, staging, dumps, *stopping);
+        post_custom_event_value(this, archive_packed, packed);
     });
+}
+
+void support_c::collect_msinfo(const QString &staging)
+{
+    write_text(staging + QStringLiteral("MSInfo.nfo"), system_report());
+}
+
+void support_c::collect_dxdiag(const QString &staging, const QString &screens)
+{
+    write_text(staging + QStringLiteral("DxDiag.txt"), display_report(screens));
+}
+
+void support_c::collect_logs(const QString &logs, const QString &staging)
+{
+    if (QDir(logs).exists())
+        copy_dir(logs, staging + QStringLiteral("Log/"));
+}
+
+void support_c::collect_dumps(const QString &dumps, const QString &staging)
+{
+    if (QDir(dumps).exists())
+        copy_dir(dumps, staging + QStringLiteral("DMP/"));
+}
+
+bool support_c::pack_support_archive(const QString &program, const QString &archive, const QString &staging,
+                                     const QString &dumps, const std::atomic<bool> &stopping)
+{
+    QFile::remove(archive);
+    const bool packed =
+        run_archiver(program, {QStringLiteral("a"), archive, staging + u'*', QStringLiteral("-mx=5")}, stopping);
+    // The dumps go only once they are in an archive; their folder stays for the next ones.
+    if (packed) {
+        QDir(dumps).removeRecursively();
+        QDir().mkpath(dumps);
+    }
+    QDir(staging).removeRecursively();
+    return packed && QFileInfo::exists(archive);
 }
 
 void support_c::start_server_lookup()
@@ -400,6 +429,7 @@ void support_c::server_reply_finish(QNetworkReply *f_reply)
                                   prefix + QStringLiteral("Unknown server reply from url : ")))
         return;
     const QString body = QString::fromUtf8(reply->readAll());
+    qDebug().noquote() << "Support : Received Data = " + body;
     m_connection->write_log(prefix + QStringLiteral("Received server response : %1").arg(body));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Only an answer of the server that took the request ends it well; the page then clears the form.

@@ -54,6 +54,14 @@ private:
     void export_profiles();
     void start_collecting();
     void start_pack_when_collected();
+    // The collecting and packing tasks, run in the global pool; each works on its own files.
+    static void collect_msinfo(const QString &staging);
+    static void collect_dxdiag(const QString &staging, const QString &screens);
+    static void collect_logs(const QString &logs, const QString &staging);
+    static void collect_dumps(const QString &dumps, const QString &staging);
+    /// Packs the staging folder, then removes it and, once packed, the dumps. True with an archive.
+    static bool pack_support_archive(const QString &program, const QString &archive, const QString &staging,
+                                     const QString &dumps, const std::atomic<bool> &stopping);
     /// Runs the job in the global pool; its future is kept for the destructor.
     template <class F>
     void run_task(F job);

@@ -4,6 +4,12 @@
 #include "server/eula/eula_text.h"
 #include "shared/paths.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +76,52 @@ TEST(eula_text, exports_title_release_and_plain_text)
         rig::expected_warning warning(QLatin1String(r.warning));
         EXPECT_FALSE(export_eula_text(json, text));
     }
+}
+
+/// Runs the save-as flow, answering its dialogs as they open: the file dialog with `picked`, a
+/// question about replacing a file with `answer`. Gives the questions asked.
+QStringList save_as(const QString &picked, QMessageBox::StandardButton answer)
+{
+    QStringList questions;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            dialog->selectFile(picked);
+            static_cast<QDialog *>(dialog)->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            questions.append(box->text());
+            box->button(answer)->click();
+        }
+    });
+    answering.start(10);
+    save_eula_as(nullptr);
+    return questions;
+}
+
+TEST(eula_text, saving_asks_about_the_name_that_is_written)
+{
+    rig::write_file(eula_dir() + QStringLiteral("eula.json"), R"({"Release":"2025-11-24","Content":"<p>Text</p>"})");
+    const QString folder = data_dir() + QStringLiteral("export/");
+    QDir().mkpath(folder);
+    const QString written = folder + QStringLiteral("picked.txt");
+    QFile::remove(folder + QStringLiteral("picked"));
+
+    // A new name: ".txt" is added and nothing is asked.
+    QFile::remove(written);
+    EXPECT_TRUE(save_as(folder + QStringLiteral("picked"), QMessageBox::No).isEmpty());
+    EXPECT_TRUE(rig::read_file(written).startsWith("END-USER LICENSE AGREEMENT\nRelease: 2025-11-24"));
+
+    // The name with ".txt" exists: the question names it, and only "Yes" replaces it.
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(int(answer));
+        rig::write_file(written, "old");
+        const QStringList questions = save_as(folder + QStringLiteral("picked"), answer);
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions.first().contains(QLatin1String("picked.txt"))) << questions.first().toStdString();
+        EXPECT_EQ(rig::read_file(written) == "old", answer == QMessageBox::No);
+    }
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("picked")));
 }
 
 } // namespace

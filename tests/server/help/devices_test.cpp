@@ -30,20 +30,34 @@ protected:
     std::unique_ptr<rig::device_simulator> simulator;
 };
 
-TEST_F(simulated_devices, the_scan_asks_for_their_faq_once_and_the_support_form_lists_them)
+/// The product ids that a FAQ request names for the maker's vendor, sorted.
+QStringList product_ids(const QString &plain)
+{
+    QStringList pids;
+    for (const QJsonValue &id : QJsonDocument::fromJson(plain.toUtf8()).object().value(QLatin1String("3a17")).toArray())
+        pids.append(id.toString());
+    pids.sort();
+    return pids;
+}
+
+TEST_F(simulated_devices, the_scan_and_each_arrival_ask_for_their_faq_and_the_support_form_lists_them)
 {
     const QString faq_en = QStringLiteral("/orvex2/support/faq/en");
     ASSERT_TRUE(rig::wait_until([&] { return !help_server().requests(faq_en).isEmpty(); }))
         << "the devices of the start's scan ask for their FAQ";
-    const auto request = help_server().requests(faq_en).first();
-    const QJsonArray ids =
-        QJsonDocument::fromJson(request.plain.toUtf8()).object().value(QLatin1String("3a17")).toArray();
-    QStringList pids;
-    for (const QJsonValue &id : ids)
-        pids.append(id.toString());
-    pids.sort();
-    EXPECT_EQ(pids, QStringList({"1001", "1002", "1003"})) << request.plain.toStdString();
-    EXPECT_EQ(help_server().requests(faq_en).size(), 1) << "one request for the whole scan";
+    // Each started module and the end of the scan ask; the bodies are made once the host is
+    // found, when the scan is over.
+    for (const auto &request : help_server().requests(faq_en))
+        EXPECT_EQ(product_ids(request.plain), QStringList({"1001", "1002", "1003"})) << request.plain.toStdString();
+
+    // A device whose module is missing asks again, and is named among the devices: as a connected
+    // type and as one without its module, duplicates kept.
+    ASSERT_TRUE(simulator->plug("broken"));
+    const QStringList with_broken({"1001", "1002", "1003", "10ff", "10ff"});
+    EXPECT_TRUE(rig::wait_until([&] {
+        const auto requests = help_server().requests(faq_en);
+        return !requests.isEmpty() && product_ids(requests.last().plain) == with_broken;
+    })) << "a connecting device without its module asks for the FAQ";
 
     const QString form_en = QStringLiteral("/orvex2/support/form/en");
     help_server().route(QStringLiteral("POST"), form_en, plain(QStringLiteral("{}")));

@@ -48,7 +48,11 @@ protected:
     void SetUp() override
     {
         QDir(faq_dir()).removeRecursively();
+        const int misses = miss_count();
         help_fixture::SetUp();
+        // The start's device scan asks once; with no answer routed its reply is a miss, awaited
+        // here so that a test never takes it for its own.
+        ASSERT_TRUE(rig::wait_until([&] { return miss_count() > misses; }));
         recorder = std::make_unique<rig::message_recorder>(std::initializer_list<u32>{MSG_FAQ_UPDATED});
     }
     void TearDown() override

@@ -1,0 +1,70 @@
+// Uploading the dumps that earlier crashes left: one form for each dump, with the key, the custom
+// data in key order, the description and the file.
+#include "kernel/kernel_fixture.h"
+#include "kernel/raygun.h"
+#include "rig/files.h"
+#include "rig/http_listener.h"
+#include "rig/wait.h"
+#include "shared/kernel_access.h"
+#include "shared/message_ids.h"
+#include "shared/settings_accessors.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(raygun, uploads_each_dump_left_with_the_key_the_custom_data_in_order_and_the_file)
+{
+    rig::http_listener service(true);
+    QTemporaryDir folder;
+    const QString deployment = folder.filePath(QStringLiteral("deployment.ini"));
+    rig::write_file(deployment, QStringLiteral("[CrashReport]\nendpoint=http://127.0.0.1:%1/\napi_key=Kx7secret\n")
+                                    .arg(service.port())
+                                    .toUtf8());
+    qputenv("ORVEX_DEPLOYMENT", QFile::encodeName(deployment));
+    const QString dumps = folder.filePath(QStringLiteral("dmp/raygun/"));
+    Raygun *reports = Raygun::instance();
+    ASSERT_TRUE(reports->initialize(dumps));
+    reports->setCustomData(QStringLiteral("user_docunment_path"), QStringLiteral("/home/someone/.local/share/"));
+    reports->setCustomData(QStringLiteral("5_FW_version"), QStringLiteral("1.2"));
+    reports->setCustomData(QStringLiteral("1_dll_version"), QStringLiteral("0.1.0"));
+    reports->setCustomData(QStringLiteral("7_FW_version"), QStringLiteral("3.0"));
+    reports->removeCustomData(QStringLiteral("7_FW_version"));
+    reports->removeCustomData(QStringLiteral("absent"));
+    for (const char *name : {"first.dmp", "second.dmp", "notes.txt"})
+        rig::write_file(dumps + QLatin1String(name), "MDMP dump of " + QByteArray(name));
+
+    reports->uploadCrashReports();
+    ASSERT_TRUE(rig::wait_until([&] { return service.requests().size() == 2; }));
+    for (const QByteArray &request : service.requests()) {
+        EXPECT_TRUE(request.startsWith("POST /entries/breakpad?apikey=Kx7secret ")) << request.left(60).toStdString();
+        QList<qsizetype> places;
+        for (const char *part : {"name=\"apiKey\"\r\n\r\nKx7secret", "name=\"1_dll_version\"\r\n\r\n0.1.0",
+                                 "name=\"5_FW_version\"\r\n\r\n1.2", "name=\"user_docunment_path\"",
+                                 "name=\"desc123\"\r\n\r\nCrash Report", "name=\"upload_file_minidump\"; filename=\""})
+            places.append(request.indexOf(part));
+        EXPECT_FALSE(places.contains(-1)) << request.toStdString();
+        EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << "in this order";
+        EXPECT_FALSE(request.contains("7_FW_version"));
+        EXPECT_TRUE(request.contains("MDMP dump of first.dmp") || request.contains("MDMP dump of second.dmp"));
+    }
+    qunsetenv("ORVEX_DEPLOYMENT");
+}
+
+namespace {
+using crash_data = kernel_fixture;
+}
+
+TEST_F(crash_data, follows_the_devices_that_connect_and_disconnect)
+{
+    const u16 type = get_product_type(0x3A17, 0x1001);
+    ASSERT_NE(type, 0);
+    const QString module_key = QString::number(type) + QStringLiteral("_dll_version");
+    const QString firmware_key = QString::number(type) + QStringLiteral("_FW_version");
+    post_message(MSG_DEVICE_CONNECTED, make_payload(qint16(0x3A17), qint16(0x1001)));
+    ASSERT_TRUE(rig::wait_until([&] { return Raygun::instance()->custom_data().contains(module_key); }));
+    EXPECT_EQ(Raygun::instance()->custom_data().value(module_key), get_dll_version(type));
+    EXPECT_TRUE(Raygun::instance()->custom_data().contains(firmware_key));
+    post_message(MSG_DEVICE_DISCONNECTED, make_payload(qint16(0x3A17), qint16(0x1001)));
+    ASSERT_TRUE(rig::wait_until([&] { return !Raygun::instance()->custom_data().contains(module_key); }));
+    EXPECT_FALSE(Raygun::instance()->custom_data().contains(firmware_key));
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A loopback HTTP listener for tests: it keeps each request whole and answers it with 200 and a
+// short body, or never answers.
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace rig {
+
+class http_listener {
+public:
+    explicit http_listener(bool answers) : m_answers(answers)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *peer = m_server.nextPendingConnection()) {
+                m_requests.append(QByteArray());
+                const qsizetype index = m_requests.size() - 1;
+                QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer, index] {
+                    m_requests[index] += peer->readAll();
+                    if (m_answers && complete(m_requests[index]))
+                        peer->write("HTTP/1.1 200 OK\r\nContent-Length: 8\r\nConnection: close\r\n\r\nreport-1");
+                });
+            }
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    const QList<QByteArray> &requests() const { return m_requests; }
+
+    static bool complete(const QByteArray &request)
+    {
+        const qsizetype end = request.indexOf("\r\n\r\n");
+        const qsizetype at = request.toLower().indexOf("content-length:");
+        return end >= 0 && at >= 0 &&
+               request.size() - end - 4 >=
+                   request.mid(at + 15, request.indexOf("\r\n", at) - at - 15).trimmed().toInt();
+    }
+
+private:
+    QTcpServer m_server;
+    QList<QByteArray> m_requests;
+    bool m_answers;
+};
+
+}
