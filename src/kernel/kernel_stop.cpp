@@ -134,6 +134,7 @@ orvex_kernel_c::~orvex_kernel_c()
     m_notification_center.reset();
     m_analytics.reset();
     m_low_battery.reset();
+    m_static_data.reset();
     m_volume_monitor.reset();
     m_mic_monitor.reset();
 

@@ -5,6 +5,7 @@
 #include "kernel/ipc_frame.h"
 #include "kernel/ipc_server.h"
 #include "kernel/raygun.h"
+#include "kernel/static_data_mgr.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "mainwindow/overlay/queue_overlay_mgr.h"
 #include "server/campaigns/banner_mgr.h"
@@ -116,6 +117,8 @@ void orvex_kernel_c::init()
     init_language();
     m_game_input = create<game_input_i>(comp_type::game_input);
 
+    // The shared key-function menu exists before the device modules that show it.
+    m_static_data.reset(new static_data_mgr_c);
     m_faq = std::make_unique<faq_c>(static_cast<orvex_kernel_i *>(this));
     m_support.reset(new support_c(static_cast<orvex_kernel_i *>(this)));
     m_eula = std::make_unique<eula_handler_c>(static_cast<orvex_kernel_i *>(this));

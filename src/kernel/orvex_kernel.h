@@ -4,6 +4,7 @@
 #include "mainwindow/orvex_kernel_fm.h"
 #include "shared/component_interfaces.h"
 #include "shared/device_interfaces.h"
+#include "shared/key_menu_interfaces.h"
 #include "shared/listener_list.h"
 #include "shared/lumafx_interfaces.h"
 #include "shared/services.h"
@@ -110,7 +111,7 @@ public:
     QWidget *main_widget() override;
     QRect main_widget_rect() override;
     lumafx_mgr_i *lumafx_mgr() override { return m_lumafx.get(); }
-    static_data_mgr_i *static_data_mgr() override { return nullptr; }
+    static_data_mgr_i *static_data_mgr() override { return m_static_data.get(); }
     auto_updater_i *auto_updater() override { return nullptr; }
     QSize main_frame_size() override;
     support_i *support() override { return m_support.get(); }
@@ -181,6 +182,7 @@ private:
     released_ptr<system_volume_monitor_i> m_volume_monitor;
     released_ptr<mic_monitor_i> m_mic_monitor;
     released_ptr<queue_overlay_mgr_i> m_queue_overlay_mgr;
+    released_ptr<static_data_mgr_i> m_static_data;
     std::unique_ptr<ipc_server_c> m_ipc_server;
     std::unique_ptr<quick_guide_c> m_quick_guide;
     std::unique_ptr<campaigns_c> m_campaigns;

@@ -2,6 +2,7 @@
 #include "kernel_fixture.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
+#include "shared/key_menu_interfaces.h"
 #include "shared/message_ids.h"
 #include "shared/settings_file.h"
 
@@ -155,4 +156,18 @@ TEST(kernel_server, gives_up_listening_when_no_name_can_be_listened_on)
     kernel->release();
     override_application_dir({});
     qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+TEST_F(running_kernel, shares_the_default_key_menu_with_translated_names)
+{
+    auto *owner = query<root_key_menu_owner_i>(service<static_data_mgr_i>());
+    ASSERT_NE(owner, nullptr);
+    key_menu_i *root = owner->get();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->count(), 17);
+    EXPECT_EQ(root->child_at(0)->name(), QStringLiteral("HOTKEY")) << "named by the translator";
+    auto *open = query<key_menu_i>(root->find_child(FUNC_CATEGORY_OPEN));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(query<key_menu_item_i>(open)->name(), QStringLiteral("OPEN"));
+    EXPECT_EQ(open->child_at(1)->name(), QStringLiteral("OPEN APPLICATION"));
 }

@@ -1,0 +1,77 @@
+#pragma once
+// A kernel with a message centre that delivers at once and a translator whose texts name the
+// language, so that a test sees which names were translated and when.
+#include "shared/kernel_access.h"
+#include "shared/message_ids.h"
+
+#include <QMap>
+#include <QSet>
+
+class translating_kernel : public message_center_owner_i,
+                           public translator_mgr_owner_i,
+                           public message_center_i,
+                           public translator_mgr_i {
+public:
+    translating_kernel() : m_factory(this) { set_comp_creator(&m_factory); }
+    ~translating_kernel() { set_comp_creator(nullptr); }
+
+    void *query_interface(const iid &asked) override
+    {
+        if (asked == interface_i::id)
+            return static_cast<interface_i *>(static_cast<message_center_owner_i *>(this));
+        return answer_query<message_center_owner_i, translator_mgr_owner_i>(this, asked);
+    }
+    void release() override {}
+
+    message_center_i *message_center() override { return with_message_center ? this : nullptr; }
+    translator_mgr_i *translator_mgr() override { return this; }
+
+    // message_center_i
+    void post(u32 msg_id, QByteArray payload) override
+    {
+        for (msg_observer_i *observer : QList(observers.value(msg_id)))
+            observer->on_msg_notify(msg_id, payload);
+    }
+    void subscribe(u32 msg_id, msg_observer_i *observer) override
+    {
+        if (!observers[msg_id].contains(observer))
+            observers[msg_id].append(observer);
+    }
+    void unsubscribe(msg_observer_i *observer) override
+    {
+        for (auto &list : observers)
+            list.removeAll(observer);
+    }
+
+    // translator_mgr_i: "<language>:<id>"
+    QString translate(QString source) override { return source; }
+    QString text(u32 text_id) override { return language + u':' + QString::number(text_id); }
+
+    void change_language(const QString &name)
+    {
+        language = name;
+        post(MSG_LANGUAGE_CHANGED, {});
+    }
+    int subscribers(u32 msg_id) const { return int(observers.value(msg_id).size()); }
+
+    /// Leads `comp_creator()` to this kernel.
+    class factory : public comp_creator_i {
+    public:
+        explicit factory(translating_kernel *kernel) : m_kernel(kernel) {}
+        void *query_interface(const iid &asked) override { return answer_query<comp_creator_i>(this, asked); }
+        void release() override {}
+        void set_owner(interface_i *) override {}
+        interface_i *owner() override { return static_cast<message_center_owner_i *>(m_kernel); }
+        void register_creator(comp_factory, u16) override {}
+        void unregister_creator(u16) override {}
+        void *create(u16, const iid &) override { return nullptr; }
+
+    private:
+        translating_kernel *m_kernel;
+    };
+
+    factory m_factory;
+    QString language = QStringLiteral("en");
+    bool with_message_center = true;
+    QMap<u32, QList<msg_observer_i *>> observers;
+};
