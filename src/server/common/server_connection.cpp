@@ -153,18 +153,26 @@ lookup_texts lookup_texts::with_prefix(const QString &prefix)
 
 server_connection_c::server_connection_c(const QString &path, const QString &log_name, bool echo, QObject *parent)
     : QObject(parent), m_environment(init_server_environment(path)), m_log(std::make_unique<log_c>()), m_echo(echo),
-      m_tls(QSslConfiguration::defaultConfiguration()), m_network(new QNetworkAccessManager(this)),
-      m_pictures(new QNetworkAccessManager(this))
+      m_network(new QNetworkAccessManager(this)), m_pictures(new QNetworkAccessManager(this))
 {
     m_log->open(data_dir(), log_name);
     m_key = hex_string_to_bytes(m_environment.server.aes_key);
-    // One more root besides the system's; peers are always verified.
-    if (!m_environment.server.ca_file.isEmpty()) {
-        const auto roots = QSslCertificate::fromPath(m_environment.server.ca_file);
-        if (roots.isEmpty())
-            write_log(QStringLiteral("No certificate in %1").arg(m_environment.server.ca_file));
-        m_tls.addCaCertificates(roots);
+}
+
+const QSslConfiguration &server_connection_c::tls() const
+{
+    // Made at the first request: a program that asks nothing loads no TLS library.
+    if (!m_tls) {
+        m_tls = QSslConfiguration::defaultConfiguration();
+        // One more root besides the system's; peers are always verified.
+        if (!m_environment.server.ca_file.isEmpty()) {
+            const auto roots = QSslCertificate::fromPath(m_environment.server.ca_file);
+            if (roots.isEmpty())
+                write_log(QStringLiteral("No certificate in %1").arg(m_environment.server.ca_file));
+            m_tls->addCaCertificates(roots);
+        }
     }
+    return *m_tls;
 }
 
 server_connection_c::~server_connection_c()
@@ -215,7 +223,7 @@ void server_connection_c::lookup_done(const QHostInfo &info)
 QNetworkRequest server_connection_c::request(const QUrl &url, const header_list &headers) const
 {
     QNetworkRequest request(url);
-    request.setSslConfiguration(m_tls);
+    request.setSslConfiguration(tls());
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
     return request;

@@ -148,7 +148,8 @@ private:
     std::unique_ptr<log_c> m_log;
     bool m_echo;
     QByteArray m_key;
-    QSslConfiguration m_tls;
+    const QSslConfiguration &tls() const;
+    mutable std::optional<QSslConfiguration> m_tls;
     QNetworkAccessManager *m_network;
     QNetworkAccessManager *m_pictures;
     QHash<int, pending_lookup> m_lookups; ///< by look-up id
