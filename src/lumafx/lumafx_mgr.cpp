@@ -220,8 +220,6 @@ void lumafx_mgr_c::start_device_effects(light_module_i *device)
         if (!m_effects.contains(effect))
             m_effects.append(effect);
     }
-    // Click LEDs may differ from one start to the next.
-    m_hooker->remove_device(device);
     m_hooker->add_device(device);
     delegate->start_posting();
 }
