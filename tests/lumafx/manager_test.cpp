@@ -143,9 +143,11 @@ TEST(manager, a_device_leaves_the_effects_of_every_mode_and_a_stop_or_trigger_ma
     device.mode = 1;
     manager->start_device_effects(&device);
     light_module_delegate_c *delegate = manager->delegate_of(&device);
-    for (lumafx_i *e : manager->effects())
-        if (e->mode() == 0)
+    for (lumafx_i *e : manager->effects()) {
+        if (e->mode() == 0) {
             EXPECT_FALSE(e->devices().contains(delegate)) << "the device left mode 0's effects";
+        }
+    }
     EXPECT_EQ(manager->effects().size(), 4);
 
     manager->stop_device_effects(&device);

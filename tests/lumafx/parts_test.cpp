@@ -47,8 +47,9 @@ TEST(led_matrix, counts_are_bounded_by_the_bytes_and_short_streams_end_the_matri
     for (const row &r : {row{huge, 1}, row{negative, 0}, row{whole.left(whole.size() - 3), 2}, row{{}, 0}}) {
         const led_matrix m = decode_device_frame(r.bytes);
         EXPECT_EQ(m.size(), r.columns);
-        if (!m.isEmpty())
+        if (!m.isEmpty()) {
             EXPECT_TRUE(m.last().isEmpty()) << "the column that ended early is emptied";
+        }
     }
     // A short record keeps its defaults beyond its bytes.
     QByteArray short_record;
