@@ -124,9 +124,16 @@ lumafx_i *lumafx_mgr_c::find_effect(u32 effect, light_module_i *device, u32 mode
     const u16 k = device->device_id();
     lumafx_i *own = nullptr;
     for (lumafx_i *e : std::as_const(m_effects)) {
-        if (e->effect() != effect || e->mode() != mode || e->zone() != zone)
+        if (e->effect() != effect)
+            continue;
+        // The ambient effect holds each device for a mode and zone of its own.
+        const bool per_device = effect == effect_id::qira && e == qira_effect_c::existing();
+        if (!per_device && (e->mode() != mode || e->zone() != zone))
             continue;
         for (light_module_i *holder : e->devices()) {
+            u32 held_mode = 0, held_zone = 0;
+            if (per_device && (!held_for(e, holder, held_mode, held_zone) || held_mode != mode || held_zone != zone))
+                continue;
             if (holder->linked_device_ids().contains(k))
                 return e;
             if (holder->device_id() == k)

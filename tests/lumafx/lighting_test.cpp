@@ -248,14 +248,16 @@ TEST_F(lighting, the_ambient_effect_moves_on_the_devices_and_without_its_engine_
 TEST_F(lighting, the_ambient_effect_glows_under_a_held_button_and_shows_the_dpi_stage_and_the_layer_shift)
 {
     // The engine's colours move on by themselves, slowly: each reaction is told by its hue.
-    set_lighting({{mouse_type, 0, 2, 9}, {keyboard_type, 0, 2, 9}});
+    // The two devices run it in zones of different numbers.
+    set_lighting({{mouse_type, 0, 2, 9}, {keyboard_type, 0, 1, 9}});
     start_kernel();
     plug_and_wait({{"mouse", mouse_leds}, {"keyboard", keyboard_leds}}, 30);
+    // The mouse's left button LED, and a key of the keyboard's lower rows.
     const auto hue_of = [](const std::string &device, int leds, qsizetype frame) {
-        return QColor(frames_of(device, leds)[frame][0]).hsvHue();
+        return QColor(frames_of(device, leds)[frame][device == "mouse" ? 0 : 12]).hsvHue();
     };
     const auto apart = [](int a, int b) { return std::min(std::abs(a - b), 360 - std::abs(a - b)); };
-    /// The hues among `hues` that the device's first LED shows in the fifteen frames after `from`.
+    /// The hues among `hues` that the device's LED shows in the fifteen frames after `from`.
     const auto shown = [&](const std::string &device, int leds, qsizetype from, const QList<int> &hues) {
         QSet<int> seen;
         if (!rig::wait_until([&] { return frames_of(device, leds).size() >= from + 15; }))
