@@ -158,11 +158,11 @@ u32 light_module_delegate_c::current_mode()
     return m_device ? m_device->current_mode() : 0xFFFFFFFF;
 }
 
-QByteArray light_module_delegate_c::zone_settings(u32 mode, u32 zone)
+zone_light_settings light_module_delegate_c::zone_settings(u32 mode, u32 zone)
 {
     if (m_device)
         return m_device->zone_settings(mode, zone);
-    QByteArray record(zone_light_settings_size, 0);
+    zone_light_settings record(zone_light_settings_size, 0);
     const qint32 brightness = 255, fallback = 2;
     std::memcpy(record.data() + 12, &brightness, sizeof brightness);
     std::memcpy(record.data() + 16, &fallback, sizeof fallback);

@@ -48,7 +48,7 @@ public:
     void module_op_10() override;
     void module_op_11() override;
     u32 current_mode() override;
-    QByteArray zone_settings(u32 mode, u32 zone) override;
+    zone_light_settings zone_settings(u32 mode, u32 zone) override;
     QList<u32> zone_ids(u32 mode) override;
     u32 zone_effect_id(u32 mode, u32 zone) override;
     int zone_brightness(u32 mode, u32 zone) override;

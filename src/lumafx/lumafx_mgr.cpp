@@ -124,9 +124,16 @@ lumafx_i *lumafx_mgr_c::find_effect(u32 effect, light_module_i *device, u32 mode
     const u16 k = device->device_id();
     lumafx_i *own = nullptr;
     for (lumafx_i *e : std::as_const(m_effects)) {
-        if (e->effect() != effect || e->mode() != mode || e->zone() != zone)
+        if (e->effect() != effect)
+            continue;
+        // The ambient effect holds each device for a mode and zone of its own.
+        const bool per_device = effect == effect_id::qira && e == qira_effect_c::existing();
+        if (!per_device && (e->mode() != mode || e->zone() != zone))
             continue;
         for (light_module_i *holder : e->devices()) {
+            u32 held_mode = 0, held_zone = 0;
+            if (per_device && (!held_for(e, holder, held_mode, held_zone) || held_mode != mode || held_zone != zone))
+                continue;
             if (holder->linked_device_ids().contains(k))
                 return e;
             if (holder->device_id() == k)
@@ -176,6 +183,9 @@ void lumafx_mgr_c::start_device_effects(light_module_i *device)
 {
     if (!device)
         return;
+    // A running stop of all effects may still end an effect that this start takes up again (the
+    // ambient effect is one instance): it finishes first.
+    finish_stopping();
     light_module_delegate_c *&slot = m_delegates[device];
     if (!slot) {
         slot = new light_module_delegate_c();
@@ -217,8 +227,6 @@ void lumafx_mgr_c::start_device_effects(light_module_i *device)
         if (!m_effects.contains(effect))
             m_effects.append(effect);
     }
-    // Click LEDs may differ from one start to the next.
-    m_hooker->remove_device(device);
     m_hooker->add_device(device);
     delegate->start_posting();
 }
@@ -250,19 +258,24 @@ void lumafx_mgr_c::stop_all_effects()
             effect->remove_device(device);
     if (auto *qira = qira_effect_c::existing())
         qira->clear_devices();
-    {
-        QMutexLocker lock(&m_stopped_lock);
-        m_stopped.append(effects);
-    }
-    m_stopping = QtConcurrent::run([this, effects] {
+    m_stopped.append(effects);
+    const quint64 batch = ++m_stop_batch;
+    m_stopping = QtConcurrent::run([this, effects, batch] {
         log_line(QStringLiteral("Stopping all effect..."));
         for (lumafx_i *effect : effects)
             effect->request_stop();
         for (lumafx_i *effect : effects)
             effect->wait();
         log_line(QStringLiteral("All effect stopped and released."));
+        // The task may not count as finished yet when this call comes; the effects are done with
+        // all the same. A later stop has its own batch, which this call leaves alone.
         QMetaObject::invokeMethod(
-            &m_context, [this] { release_stopped(); }, Qt::QueuedConnection);
+            &m_context,
+            [this, batch] {
+                if (batch == m_stop_batch)
+                    release_stopped();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -274,14 +287,7 @@ void lumafx_mgr_c::finish_stopping()
 
 void lumafx_mgr_c::release_stopped()
 {
-    if (m_stopping.isRunning())
-        return;
-    QList<lumafx_i *> stopped;
-    {
-        QMutexLocker lock(&m_stopped_lock);
-        stopped = std::exchange(m_stopped, {});
-    }
-    for (lumafx_i *effect : stopped)
+    for (lumafx_i *effect : std::exchange(m_stopped, {}))
         effect->release();
 }
 

@@ -7,7 +7,6 @@
 
 #include <QFuture>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <memory>
 
@@ -72,9 +71,10 @@ private:
     QList<lumafx_i *> m_effects;
     listener_list<listener_i> m_listeners;
 
-    // A stop of all effects ends them on the pool; they are released here, on their own thread.
+    // A stop of all effects ends them on the pool; they are released here, on their own thread,
+    // once the stop of their batch has ended them.
     QObject m_context;
     QFuture<void> m_stopping;
-    QMutex m_stopped_lock;
+    quint64 m_stop_batch = 0;
     QList<lumafx_i *> m_stopped;
 };

@@ -67,6 +67,8 @@ mouse_event_hooker_c::~mouse_event_hooker_c()
 
 void mouse_event_hooker_c::add_device(light_module_i *device)
 {
+    // The click LEDs may differ from one start to the next.
+    m_click_leds.remove(device);
     auto *usage = query<generic_usage_i>(device);
     if (!usage)
         return;
@@ -92,6 +94,12 @@ void mouse_event_hooker_c::add_device(light_module_i *device)
 void mouse_event_hooker_c::remove_device(light_module_i *device)
 {
     m_click_leds.remove(device);
+    if (!m_click_leds.isEmpty())
+        return;
+    // Nobody takes the triggers: a held button stops repeating, so nothing wakes for it.
+    m_timer.clear_triggers();
+    for (button_state &state : m_buttons)
+        state.held = false;
 }
 
 void mouse_event_hooker_c::customEvent(QEvent *event)

@@ -18,10 +18,13 @@ public:
     explicit mouse_event_hooker_c(lumafx_mgr_i *manager);
     ~mouse_event_hooker_c() override;
 
-    /// Learns the module's click LEDs ("MOUSE_CLICK_LED_ID_DEFINE").
+    /// Learns the module's click LEDs ("MOUSE_CLICK_LED_ID_DEFINE") anew.
     void add_device(light_module_i *device);
+    /// Forgets the module; with no module left, a held button repeats no more.
     void remove_device(light_module_i *device);
     bool knows(light_module_i *device) const { return m_click_leds.contains(device); }
+    /// Whether a held button's triggers are repeating.
+    bool repeating() const { return m_timer.active(); }
 
     /// Handles one record as message 81 carries it.
     void handle_payload(const QByteArray &payload);

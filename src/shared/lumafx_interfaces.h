@@ -36,6 +36,7 @@ constexpr u32 ripple = 18;
 }
 
 /// A zone's settings record: a 32-byte header, then 2500 LED records. Only passed through.
+using zone_light_settings = QByteArray;
 inline constexpr int zone_light_settings_size = 32 + 2500 * led_record::size;
 
 /// A record of module-specific operations that the light-effect library only passes through.
@@ -52,35 +53,35 @@ class light_module_i : public interface_i {
 public:
     static constexpr iid id = make_iid(0xCFFFA6C0, 0xC100, 0x4202, 0x820DFD7974705F58);
 
-    virtual u16 device_id() = 0;                                  // 2: the same for the device's life
-    virtual u16 product_id() = 0;                                 // 3: its USB product id
-    virtual QObject *event_target() = 0;                          // 4: receives device frames
-    virtual int event_type() = 0;                                 // 5: their event type
-    virtual QRect canvas_rect() = 0;                              // 6: its place on a shared effect's canvas
-    virtual QList<u16> linked_device_ids() = 0;                   // 7: devices whose effects it shares
-    virtual void module_op_8() = 0;                               // 8
-    virtual bool module_op_9() = 0;                               // 9
-    virtual void module_op_10() = 0;                              // 10
-    virtual void module_op_11() = 0;                              // 11
-    virtual u32 current_mode() = 0;                               // 12
-    virtual QByteArray zone_settings(u32 mode, u32 zone) = 0;     // 13: `zone_light_settings_size` bytes
-    virtual QList<u32> zone_ids(u32 mode) = 0;                    // 14
-    virtual u32 zone_effect_id(u32 mode, u32 zone) = 0;           // 15
-    virtual int zone_brightness(u32 mode, u32 zone) = 0;          // 16: 0..255
-    virtual int zone_speed(u32 mode, u32 zone) = 0;               // 17
-    virtual int zone_direction(u32 mode, u32 zone) = 0;           // 18: 2 along the columns
-    virtual led_matrix zone_led_matrix(u32 mode, u32 zone) = 0;   // 19
-    virtual QColor zone_color(u32 mode, u32 zone, int index) = 0; // 20
-    virtual int module_op_21() = 0;                               // 21
-    virtual void module_op_22() = 0;                              // 22
-    virtual void module_op_23() = 0;                              // 23
-    virtual void module_op_24() = 0;                              // 24
-    virtual void module_op_25() = 0;                              // 25
-    virtual void module_op_26() = 0;                              // 26
-    virtual QList<qint32> module_op_27() = 0;                     // 27
-    virtual int module_op_28() = 0;                               // 28
-    virtual void module_op_29() = 0;                              // 29
-    virtual void module_op_30() = 0;                              // 30
+    virtual u16 device_id() = 0;                                       // 2: the same for the device's life
+    virtual u16 product_id() = 0;                                      // 3: its USB product id
+    virtual QObject *event_target() = 0;                               // 4: receives device frames
+    virtual int event_type() = 0;                                      // 5: their event type
+    virtual QRect canvas_rect() = 0;                                   // 6: its place on a shared effect's canvas
+    virtual QList<u16> linked_device_ids() = 0;                        // 7: devices whose effects it shares
+    virtual void module_op_8() = 0;                                    // 8
+    virtual bool module_op_9() = 0;                                    // 9
+    virtual void module_op_10() = 0;                                   // 10
+    virtual void module_op_11() = 0;                                   // 11
+    virtual u32 current_mode() = 0;                                    // 12
+    virtual zone_light_settings zone_settings(u32 mode, u32 zone) = 0; // 13
+    virtual QList<u32> zone_ids(u32 mode) = 0;                         // 14
+    virtual u32 zone_effect_id(u32 mode, u32 zone) = 0;                // 15
+    virtual int zone_brightness(u32 mode, u32 zone) = 0;               // 16: 0..255
+    virtual int zone_speed(u32 mode, u32 zone) = 0;                    // 17
+    virtual int zone_direction(u32 mode, u32 zone) = 0;                // 18: 2 along the columns
+    virtual led_matrix zone_led_matrix(u32 mode, u32 zone) = 0;        // 19
+    virtual QColor zone_color(u32 mode, u32 zone, int index) = 0;      // 20
+    virtual int module_op_21() = 0;                                    // 21
+    virtual void module_op_22() = 0;                                   // 22
+    virtual void module_op_23() = 0;                                   // 23
+    virtual void module_op_24() = 0;                                   // 24
+    virtual void module_op_25() = 0;                                   // 25
+    virtual void module_op_26() = 0;                                   // 26
+    virtual QList<qint32> module_op_27() = 0;                          // 27
+    virtual int module_op_28() = 0;                                    // 28
+    virtual void module_op_29() = 0;                                   // 29
+    virtual void module_op_30() = 0;                                   // 30
     virtual void module_op_31(int a, int b, int c, QByteArray &value, u8 flag) = 0; // 31: value holds 16 bytes
     virtual QList<qint32> module_op_32() = 0;                                       // 32
     virtual QByteArray module_op_33() = 0;                                          // 33: a 28-byte record

@@ -45,6 +45,7 @@ public:
     QList<QPair<qint16, qint16>> click_leds;
     QList<QByteArray> frames; ///< device frames, or zone frames when the module is an effect's target
     int rect_asked = 0;
+    lumafx_i *own_effect = nullptr; ///< the effect that the module supplies for every id
 
     void *query_interface(const iid &asked) override
     {
@@ -107,7 +108,7 @@ public:
     int module_op_36() override { return 36; }
     int module_op_37() override { return 37; }
     void module_op_38() override {}
-    lumafx_i *create_module_effect(u32) override { return nullptr; }
+    lumafx_i *create_module_effect(u32) override { return own_effect; }
 
 protected:
     void customEvent(QEvent *event) override

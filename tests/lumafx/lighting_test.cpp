@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -224,11 +225,6 @@ TEST_F(lighting, the_ambient_effect_moves_on_the_devices_and_without_its_engine_
     const led_frame mouse = frames_of("mouse", mouse_leds).last();
     EXPECT_NE(mouse[0], qRgb(0, 0, 0));
     EXPECT_EQ(mouse[5], qRgb(0, 255, 0));
-    // A held button: the engine takes the clicks for as long as it is held.
-    click(513, true);
-    QList<led_frame> before = frames_of("mouse", mouse_leds);
-    ASSERT_TRUE(rig::wait_until([&] { return frames_of("mouse", mouse_leds).size() >= before.size() + 20; }));
-    click(514, false);
     kernel->release();
     kernel = nullptr;
     rig::simulator().unplug("mouse");
@@ -247,6 +243,59 @@ TEST_F(lighting, the_ambient_effect_moves_on_the_devices_and_without_its_engine_
     const led_frame alone = frames_of("mouse", mouse_leds).last();
     EXPECT_EQ(alone[5], qRgb(0, 255, 0)) << "the logo's zone runs";
     EXPECT_EQ(alone[0], qRgb(0, 0, 0)) << "the ambient zone stays dark";
+}
+
+TEST_F(lighting, the_ambient_effect_glows_under_a_held_button_and_shows_the_dpi_stage_and_the_layer_shift)
+{
+    // The engine's colours move on by themselves, slowly: each reaction is told by its hue.
+    // The two devices run it in zones of different numbers.
+    set_lighting({{mouse_type, 0, 2, 9}, {keyboard_type, 0, 1, 9}});
+    start_kernel();
+    plug_and_wait({{"mouse", mouse_leds}, {"keyboard", keyboard_leds}}, 30);
+    // The mouse's left button LED, and a key of the keyboard's lower rows.
+    const auto hue_of = [](const std::string &device, int leds, qsizetype frame) {
+        return QColor(frames_of(device, leds)[frame][device == "mouse" ? 0 : 12]).hsvHue();
+    };
+    const auto apart = [](int a, int b) { return std::min(std::abs(a - b), 360 - std::abs(a - b)); };
+    /// The hues among `hues` that the device's LED shows in the fifteen frames after `from`.
+    const auto shown = [&](const std::string &device, int leds, qsizetype from, const QList<int> &hues) {
+        QSet<int> seen;
+        if (!rig::wait_until([&] { return frames_of(device, leds).size() >= from + 15; }))
+            return seen;
+        for (qsizetype n = from; n < from + 15; ++n)
+            for (int hue : hues)
+                if (apart(hue_of(device, leds, n), hue) <= 20)
+                    seen.insert(hue);
+        return seen;
+    };
+
+    // The left button's LED glows while the button is held, and the glow goes after the release.
+    qsizetype at = frames_of("mouse", mouse_leds).size();
+    const int ambient = hue_of("mouse", mouse_leds, at - 1);
+    click(513, true);
+    ASSERT_TRUE(rig::wait_until([&] { return frames_of("mouse", mouse_leds).size() >= at + 20; }));
+    EXPECT_GE(apart(hue_of("mouse", mouse_leds, frames_of("mouse", mouse_leds).size() - 1), ambient), 60)
+        << "a second into the hold";
+    click(514, false);
+    EXPECT_TRUE(rig::wait_until(
+        [&] { return apart(hue_of("mouse", mouse_leds, frames_of("mouse", mouse_leds).size() - 1), ambient) < 60; }));
+
+    // Each press of the DPI button steps to the next of the four stages, whose colour passes over
+    // the mouse: four presses show all four.
+    const QList<int> stages = {QColor(255, 40, 40).hsvHue(), QColor(40, 255, 80).hsvHue(),
+                               QColor(40, 120, 255).hsvHue(), QColor(255, 200, 0).hsvHue()};
+    QSet<int> stages_seen;
+    for (int press = 0; press < 4; ++press) {
+        at = frames_of("mouse", mouse_leds).size();
+        ASSERT_TRUE(rig::simulator().press("mouse", 5));
+        stages_seen.unite(shown("mouse", mouse_leds, at, stages));
+    }
+    EXPECT_EQ(stages_seen.size(), 4);
+    // The layer key lights the keyboard in the layer's colour.
+    at = frames_of("keyboard", keyboard_leds).size();
+    ASSERT_TRUE(rig::simulator().press("keyboard", 0x65));
+    const int layer = QColor(50, 162, 219).hsvHue();
+    EXPECT_TRUE(shown("keyboard", keyboard_leds, at, {layer}).contains(layer));
 }
 
 TEST_F(lighting, switching_unplugging_stopping_all_and_quitting_in_any_order_is_clean)

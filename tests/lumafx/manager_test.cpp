@@ -10,6 +10,8 @@
 #include "shared/settings_file.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QWaitCondition>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +29,67 @@ void two_zones(fake_module &module, u32 first, u32 second, u32 mode = 0)
     module.zones[mode][1] = {first, 6, 255, 2, grid(2, 2)};
     module.zones[mode][2] = {second, 6, 255, 2, grid(2, 2, QColor(0, 255, 0), 4)};
 }
+
+/// An effect that lives on across its releases, as the ambient effect does, and notes the calls
+/// that start and end it, from whichever thread they come. Its end takes a while: a start that
+/// comes meanwhile is noted before the end.
+class lasting_effect : public lumafx_i {
+public:
+    QStringList calls()
+    {
+        QMutexLocker lock(&m_lock);
+        return m_calls;
+    }
+
+    void *query_interface(const iid &asked) override { return answer_query<lumafx_i>(this, asked); }
+    void release() override { note(QStringLiteral("release")); }
+    void init(lumafx_mgr_i *, u32, u32) override {}
+    u32 mode() override { return 0; }
+    u32 zone() override { return 1; }
+    u32 effect() override { return 1; }
+    void add_device(light_module_i *device) override
+    {
+        QMutexLocker lock(&m_lock);
+        if (!m_devices.contains(device))
+            m_devices.append(device);
+    }
+    void remove_device(light_module_i *device) override
+    {
+        QMutexLocker lock(&m_lock);
+        m_devices.removeAll(device);
+    }
+    QList<light_module_i *> devices() override
+    {
+        QMutexLocker lock(&m_lock);
+        return m_devices;
+    }
+    void start() override
+    {
+        note(QStringLiteral("start"));
+        m_started.wakeAll();
+    }
+    void request_stop() override { note(QStringLiteral("stop")); }
+    void wait() override
+    {
+        QMutexLocker lock(&m_lock);
+        m_started.wait(&m_lock, QDeadlineTimer(300));
+        m_calls.append(QStringLiteral("wait"));
+    }
+    void refresh() override {}
+    u32 frame_interval() override { return 50; }
+    void trigger(light_module_i *, int, const QColor *, int, int) override {}
+
+private:
+    void note(const QString &call)
+    {
+        QMutexLocker lock(&m_lock);
+        m_calls.append(call);
+    }
+    QMutex m_lock;
+    QWaitCondition m_started;
+    QStringList m_calls;
+    QList<light_module_i *> m_devices;
+};
 
 } // namespace
 
@@ -80,9 +143,11 @@ TEST(manager, a_device_leaves_the_effects_of_every_mode_and_a_stop_or_trigger_ma
     device.mode = 1;
     manager->start_device_effects(&device);
     light_module_delegate_c *delegate = manager->delegate_of(&device);
-    for (lumafx_i *e : manager->effects())
-        if (e->mode() == 0)
+    for (lumafx_i *e : manager->effects()) {
+        if (e->mode() == 0) {
             EXPECT_FALSE(e->devices().contains(delegate)) << "the device left mode 0's effects";
+        }
+    }
     EXPECT_EQ(manager->effects().size(), 4);
 
     manager->stop_device_effects(&device);
@@ -119,6 +184,23 @@ TEST(manager, stopping_all_effects_ends_them_off_the_callers_thread_and_leaves_n
         << "nothing left to run: the loop's thread ends";
     manager->stop_all_effects();
     manager->release(); // waits for the stop that runs
+}
+
+TEST(manager, a_start_right_after_stopping_all_keeps_the_effect_that_it_takes_up_again)
+{
+    auto *manager = new lumafx_mgr_c();
+    lasting_effect effect;
+    fake_module device(1);
+    device.zones[0][1] = {1, 6, 255, 2, grid(2, 2)};
+    device.own_effect = &effect;
+    manager->start_device_effects(&device);
+    manager->stop_all_effects();
+    manager->start_device_effects(&device);
+    manager->finish_stopping();
+    EXPECT_EQ(effect.calls().last(), QStringLiteral("start")) << effect.calls().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(effect.devices().contains(manager->delegate_of(&device)));
+    manager->stop_device_effects(&device);
+    manager->release();
 }
 
 TEST(manager, clicks_reach_the_reactive_effects_of_the_device_that_defines_click_leds)

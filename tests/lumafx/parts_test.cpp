@@ -47,8 +47,9 @@ TEST(led_matrix, counts_are_bounded_by_the_bytes_and_short_streams_end_the_matri
     for (const row &r : {row{huge, 1}, row{negative, 0}, row{whole.left(whole.size() - 3), 2}, row{{}, 0}}) {
         const led_matrix m = decode_device_frame(r.bytes);
         EXPECT_EQ(m.size(), r.columns);
-        if (!m.isEmpty())
+        if (!m.isEmpty()) {
             EXPECT_TRUE(m.last().isEmpty()) << "the column that ended early is emptied";
+        }
     }
     // A short record keeps its defaults beyond its bytes.
     QByteArray short_record;
@@ -233,6 +234,13 @@ TEST(mouse_trigger, a_press_repeats_while_held_and_the_release_comes_at_the_next
     ASSERT_GE(manager.calls.size(), 2);
     EXPECT_EQ(manager.calls[0].param, 4);
     EXPECT_EQ(manager.calls[1].param, 9);
+    // A button held while the last module goes repeats no more, and nothing wakes for it.
+    hooker.handle_payload(input_record(0, 1, 513));
+    ASSERT_TRUE(hooker.repeating());
+    hooker.remove_device(&mouse);
+    EXPECT_FALSE(hooker.repeating());
+    hooker.handle_payload(input_record(0, 0, 514));
+    EXPECT_FALSE(hooker.repeating());
 }
 
 TEST(mouse_trigger, the_wheel_direction_is_the_sign_of_the_high_word)
