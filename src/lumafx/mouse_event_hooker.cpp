@@ -1,4 +1,5 @@
 #include "lumafx/mouse_event_hooker.h"
+#include "shared/header_constants.h"
 
 #include "shared/byte_reader.h"
 #include "shared/custom_event.h"
@@ -10,7 +11,6 @@ namespace {
 constexpr int record_size = 32;
 constexpr quint16 kind_button = 0;
 constexpr quint16 kind_wheel = 3;
-const QString click_led_key = QStringLiteral("MOUSE_CLICK_LED_ID_DEFINE");
 
 /// The button of a mouse message: left and middle light the first button's LED.
 int button_of(quint64 message)
@@ -73,7 +73,7 @@ void mouse_event_hooker_c::add_device(light_module_i *device)
     if (!usage)
         return;
     QByteArray answer;
-    if (!usage->get(click_led_key, answer))
+    if (!usage->get(prop::mouse_click_led_id_define, answer))
         return;
     byte_reader reader(answer);
     led_pairs pairs;

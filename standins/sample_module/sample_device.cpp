@@ -261,7 +261,7 @@ bool sample_device_c::get(QString key, QByteArray &out)
                                                   {bookmark_lighting, QStringLiteral("lighting")}});
         return true;
     }
-    if (key == QLatin1String("ModuleStatusImage")) {
+    if (key == prop::module_status_image) {
         QMap<qint16, QString> images;
         out = make_payload(images);
         return true;

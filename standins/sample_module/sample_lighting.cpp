@@ -1,4 +1,5 @@
 #include "sample_lighting.h"
+#include "shared/header_constants.h"
 
 #include "shared/custom_event.h"
 #include "shared/kernel_access.h"
@@ -244,7 +245,7 @@ led_matrix sample_lighting_c::zone_led_matrix(u32 mode, u32 zone)
 bool sample_lighting_c::get(QString key, QByteArray &out)
 {
     // The mouse lights its side strips' top LEDs for the left and the right button.
-    if (key == QLatin1String("MOUSE_CLICK_LED_ID_DEFINE") && !keyboard()) {
+    if (key == prop::mouse_click_led_id_define && !keyboard()) {
         out = make_payload(qint32(2), qint16(1), qint16(0), qint16(2), qint16(6));
         return true;
     }

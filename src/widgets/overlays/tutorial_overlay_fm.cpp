@@ -1,4 +1,5 @@
 #include "widgets/overlays/tutorial_overlay_fm.h"
+#include "shared/header_constants.h"
 
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
@@ -323,7 +324,7 @@ void tutorial_overlay_fm_c::prepare_device_start(quint16 type)
     auto *module = modules ? modules->find_module(type) : nullptr;
     if (auto *usage = query<generic_usage_i>(module)) {
         QByteArray answer;
-        if (usage->get(QStringLiteral("ModuleStatusImage"), answer)) {
+        if (usage->get(prop::module_status_image, answer)) {
             QDataStream stream(&answer, QIODevice::ReadOnly);
             QMap<qint16, QString> pictures;
             stream >> pictures;
