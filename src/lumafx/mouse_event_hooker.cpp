@@ -1,8 +1,8 @@
 #include "lumafx/mouse_event_hooker.h"
-#include "shared/header_constants.h"
 
 #include "shared/byte_reader.h"
 #include "shared/custom_event.h"
+#include "shared/header_constants.h"
 
 #include <cstring>
 

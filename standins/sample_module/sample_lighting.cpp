@@ -1,7 +1,7 @@
 #include "sample_lighting.h"
-#include "shared/header_constants.h"
 
 #include "shared/custom_event.h"
+#include "shared/header_constants.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/paths.h"

@@ -1,7 +1,7 @@
 #include "widgets/overlays/tutorial_overlay_fm.h"
-#include "shared/header_constants.h"
 
 #include "shared/device_interfaces.h"
+#include "shared/header_constants.h"
 #include "shared/kernel_access.h"
 #include "shared/kernel_interfaces.h"
 #include "shared/settings_accessors.h"
