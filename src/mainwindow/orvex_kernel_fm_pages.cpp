@@ -9,8 +9,6 @@
 #include "shared/settings_accessors.h"
 #include "shared/settings_interfaces.h"
 #include "shared/update_interfaces.h"
-#include "shared/settings_interfaces.h"
-#include "shared/update_interfaces.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/tabs/zorvik_tab.h"
