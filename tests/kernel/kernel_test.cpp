@@ -1,5 +1,6 @@
 #include "kernel/ipc_frame.h"
 #include "kernel_fixture.h"
+#include "keyfunctions/key_menu_item.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "shared/key_menu_interfaces.h"
@@ -165,7 +166,13 @@ TEST_F(running_kernel, shares_the_default_key_menu_with_translated_names)
     key_menu_i *root = owner->get();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->count(), 17);
-    EXPECT_EQ(root->child_at(0)->name(), QStringLiteral("HOTKEY")) << "named by the translator";
+    // The English text equals the catalogue name: what shows the translator at work is the text id
+    // that the node took and the text that it got for it.
+    auto *hotkey = dynamic_cast<key_menu_item_c *>(root->child_at(0));
+    ASSERT_NE(hotkey, nullptr);
+    EXPECT_TRUE(hotkey->is_translated());
+    EXPECT_EQ(hotkey->text_id(), 561);
+    EXPECT_EQ(hotkey->name(), QStringLiteral("HOTKEY")) << "named by the translator";
     auto *open = query<key_menu_i>(root->find_child(FUNC_CATEGORY_OPEN));
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(query<key_menu_item_i>(open)->name(), QStringLiteral("OPEN"));

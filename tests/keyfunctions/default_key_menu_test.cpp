@@ -168,10 +168,34 @@ TEST_F(default_key_menu, builders_without_a_parent_make_nothing)
 TEST_F(default_key_menu, category_icons_are_pictures)
 {
     root = build_default_key_menu();
-    for (int i = 0; i < root->count(); ++i) {
-        key_menu_item_i *node = root->child_at(i);
-        if (as_menu(node)) {
-            EXPECT_FALSE(QImage(node->icon()).isNull()) << node->icon().toStdString();
-        }
+    const QMap<key_function_id, QString> pictures = {
+        {FUNC_CATEGORY_STANDARD, QStringLiteral("key-remap")},
+        {FUNC_CATEGORY_MACROS, QStringLiteral("key-macro")},
+        {FUNC_CATEGORY_DPI, QStringLiteral("key-remap")},
+        {FUNC_CATEGORY_DRAVEL, QStringLiteral("key-dravel")},
+        {FUNC_CATEGORY_PROFILE, QStringLiteral("key-profile")},
+        {FUNC_CATEGORY_ILLUMINATION, QStringLiteral("key-brightness-up")},
+        {FUNC_CATEGORY_SYSTEM_OS, QStringLiteral("key-os-hibernate")},
+        {FUNC_CATEGORY_WINDOWS_FUNCTIONS, QStringLiteral("key-macro")},
+        {FUNC_CATEGORY_BROWSER, QStringLiteral("key-macro")},
+        {FUNC_CATEGORY_MULTIMEDIA, QStringLiteral("key-macro")},
+        {FUNC_CATEGORY_OPEN, QStringLiteral("key-macro")},
+        {FUNC_CATEGORY_OPEN_FOLDER_PRESETS, QStringLiteral("key-macro")},
+        {FUNC_CATEGORY_OPEN_SOFTWARE_PRESETS, QStringLiteral("key-macro")},
+        {FUNC_CATEGORY_TIMER, QStringLiteral("create-timer")},
+        {FUNC_CATEGORY_QUICKDECK, QStringLiteral("key-quickdeck-manager")},
+        {FUNC_CATEGORY_SURFACE_DIAL, QStringLiteral("windows-surface-dial")},
+    };
+    QList<key_menu_item_i *> nodes;
+    collect(root, nodes);
+    int categories = 0;
+    for (key_menu_item_i *node : nodes) {
+        if (!as_menu(node))
+            continue;
+        ++categories;
+        EXPECT_EQ(node->icon(), key_function_icon_folder() + pictures.value(node->function_id()) + u".png")
+            << node->function_id();
+        EXPECT_FALSE(QImage(node->icon()).isNull()) << node->icon().toStdString();
     }
+    EXPECT_EQ(categories, pictures.size());
 }
