@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -87,7 +89,9 @@ QStringList save_as(const QString &picked, QMessageBox::StandardButton answer)
     QObject::connect(&answering, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            dialog->selectFile(picked);
+            // Typed, as a user would: a selection of a file that isn't there yet doesn't always take.
+            if (auto *typed = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                typed->setText(QFileInfo(picked).fileName());
             static_cast<QDialog *>(dialog)->accept();
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             questions.append(box->text());
@@ -102,7 +106,9 @@ QStringList save_as(const QString &picked, QMessageBox::StandardButton answer)
 TEST(eula_text, saving_asks_about_the_name_that_is_written)
 {
     rig::write_file(eula_dir() + QStringLiteral("eula.json"), R"({"Release":"2025-11-24","Content":"<p>Text</p>"})");
-    const QString folder = data_dir() + QStringLiteral("export/");
+    // The dialog opens in the desktop folder: a file picked there needs no change of folder, which
+    // the dialog would make as it can, after the answer.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + u'/';
     QDir().mkpath(folder);
     const QString written = folder + QStringLiteral("picked.txt");
     QFile::remove(folder + QStringLiteral("picked"));
