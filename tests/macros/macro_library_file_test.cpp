@@ -77,7 +77,6 @@ protected:
         program_log().open(home.path() + u'/', QStringLiteral("Macro"));
         folder = home.path() + QStringLiteral("/Macro/");
     }
-    void TearDown() override { program_log().open(QString(), QString()); }
 
     QString library_path() const { return folder + QStringLiteral("macro_list.dat"); }
     QString log() const { return rig::log_text(home.path() + QStringLiteral("/Log/Macro")); }
