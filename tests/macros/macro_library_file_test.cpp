@@ -201,7 +201,7 @@ TEST_F(macro_library_file, a_failed_save_keeps_the_digest_so_that_the_next_one_r
     EXPECT_FALSE(library.save(groups));
     EXPECT_EQ(library.digest(), before);
     EXPECT_TRUE(QFileInfo(library_path() + QStringLiteral("/inside")).isDir());
-    EXPECT_TRUE(log().contains(QStringLiteral("save_macro_dat, can not write the file: ") + library_path()));
+    EXPECT_TRUE(log().contains(QStringLiteral("save_macro_dat, can not open the file: ") + library_path()));
 
     ASSERT_TRUE(QDir(library_path()).removeRecursively());
     EXPECT_TRUE(library.save(groups));
@@ -243,9 +243,10 @@ TEST_F(macro_library_file, a_file_that_cannot_be_read_loads_nothing_and_is_kept_
         EXPECT_TRUE(library.save(groups));
         EXPECT_EQ(read_macro_file(library_path()).groups.size(), 1);
         EXPECT_EQ(rig::read_file(folder + copies[0]), r.bytes);
-        if (r.wrong_magic)
+        if (r.wrong_magic) {
             EXPECT_TRUE(log().contains(
                 QStringLiteral("Macro version is not compatible, loaded version : %1").arg(0x5A4F5256494B3032ull)));
+        }
     }
     EXPECT_EQ(log().count(QStringLiteral("Load macro dat failed.")), 7) << "damaged files are not loaded";
     EXPECT_FALSE(log().contains(QStringLiteral("Load macro dat success.")));

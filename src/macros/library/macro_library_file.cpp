@@ -55,28 +55,30 @@ namespace {
 
 // The file is replaced, not rewritten: the program may end at any moment, and a failed write
 // must leave the old library in place.
-bool write_atomically(const QString &path, const QByteArray &bytes, QString *error)
+enum class write_result { written, not_opened, not_written };
+
+write_result write_atomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
-        return false;
+        return write_result::not_opened;
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();
-        return false;
+        return write_result::not_written;
     }
-    return true;
+    return write_result::written;
 }
 
 }
 
 bool write_macro_file_atomically(const QString &path, const macro_group_list &groups, QString *error)
 {
-    return write_atomically(path, write_macro_file(groups), error);
+    return write_atomically(path, write_macro_file(groups), error) == write_result::written;
 }
 
 macro_library_file_c::macro_library_file_c(const QString &folder)
@@ -142,10 +144,16 @@ bool macro_library_file_c::save(const macro_group_list &groups)
     if (digest == m_digest)
         return true;
     QString error;
-    if (!write_atomically(m_path, with_macro_magic(body), &error)) {
-        log_line(QStringLiteral("save_macro_dat, can not write the file: ") + m_path + QStringLiteral(" (") + error +
-                     QLatin1Char(')'),
-                 true);
+    switch (write_atomically(m_path, with_macro_magic(body), &error)) {
+    case write_result::written:
+        break;
+    case write_result::not_opened:
+        log_line(QStringLiteral("save_macro_dat, can not open the file: ") + m_path, true);
+        qDebug().noquote()
+            << QStringLiteral("[MACRO_PERSIST_DBG] save_macro_dat: FAILED to open file for write: %1").arg(m_path);
+        return false;
+    case write_result::not_written:
+        log_line(QStringLiteral("save_macro_dat, can not write the file: %1 (%2)").arg(m_path, error), true);
         qDebug().noquote() << QStringLiteral("[MACRO_PERSIST_DBG] save_macro_dat: FAILED to write %1").arg(m_path);
         return false;
     }
