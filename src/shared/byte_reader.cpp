@@ -41,6 +41,20 @@ std::optional<qint32> byte_reader::i32()
     return v ? std::optional<qint32>(static_cast<qint32>(*v)) : std::nullopt;
 }
 
+std::optional<quint64> byte_reader::u64()
+{
+    const char *p = nullptr;
+    if (!take(8, p))
+        return std::nullopt;
+    return qFromBigEndian<quint64>(p);
+}
+
+std::optional<qint64> byte_reader::i64()
+{
+    auto v = u64();
+    return v ? std::optional<qint64>(static_cast<qint64>(*v)) : std::nullopt;
+}
+
 std::optional<QByteArray> byte_reader::raw(qsizetype count)
 {
     const char *p = nullptr;

@@ -37,3 +37,19 @@ TEST(byte_reader, trusts_no_count_and_stays_failed)
         EXPECT_FALSE(in.i16()) << r.name << ": a failed reader reads nothing more";
     }
 }
+
+TEST(byte_reader, reads_lists_element_by_element)
+{
+    const QList<QString> names{QStringLiteral("a"), QString(), QStringLiteral("\u00e9t\u00e9")};
+    const QByteArray bytes = make_payload(names, qint64(-2));
+    byte_reader in(bytes);
+    EXPECT_EQ(in.list([](byte_reader &r) { return r.string(); }), names);
+    EXPECT_EQ(in.i64(), -2);
+    EXPECT_TRUE(in.at_end());
+
+    // A count far beyond the data fails where the data ends, without the count's room taken.
+    const QByteArray absurd_count = QByteArray::fromHex("ffffffff00000001");
+    byte_reader absurd(absurd_count);
+    EXPECT_FALSE(absurd.list([](byte_reader &r) { return r.u32(); }));
+    EXPECT_FALSE(absurd.ok());
+}
