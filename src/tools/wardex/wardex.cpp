@@ -114,7 +114,7 @@ bool wardex_c::handle(platform::session_event event)
         // An unlock within the wait keeps the program; one during the closing finds it closed.
         m_close_at.reset();
         if (m_program_closed)
-            restart_program();
+            wardex_restart_main();
         break;
     case platform::session_event::ending:
         // The session's processes end with it, this one too.
@@ -129,12 +129,11 @@ bool wardex_c::handle(platform::session_event event)
 void wardex_c::close_program()
 {
     wardex_debug("[session]A: CloseProgram");
-    const auto pids = platform::processes_running(m_program);
-    if (pids.empty()) {
+    const int pid = wardex_find_main_pid();
+    if (pid == 0) {
         wardex_debug("[session]A: pid is 0");
         return;
     }
-    const int pid = pids.front();
     const auto windows = platform::normal_windows_of(pid);
     for (const auto &window : windows)
         wardex_debug("[session]A: Found the window: %p, class: %s", window_handle(window.id),
@@ -164,7 +163,14 @@ void wardex_c::close_program()
     }
 }
 
-void wardex_c::restart_program()
+int wardex_c::wardex_find_main_pid() const
+{
+    // Only this user's processes of that very file count.
+    const auto pids = platform::processes_running(m_program);
+    return pids.empty() ? 0 : pids.front();
+}
+
+void wardex_c::wardex_restart_main()
 {
     wardex_debug("[session]A: Start the process");
     wardex_debug("[session]A: target path: %s", m_program.c_str());

@@ -30,7 +30,9 @@ private:
     /// False when the program is to end.
     bool handle(platform::session_event event);
     void close_program();
-    void restart_program();
+    /// The main program's process, 0 when it does not run.
+    int wardex_find_main_pid() const;
+    void wardex_restart_main();
 
     std::string m_program;
     bool m_program_closed = false;
