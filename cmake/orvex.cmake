@@ -100,7 +100,7 @@ function(orvex_program name)
         RUNTIME_OUTPUT_DIRECTORY "${ORVEX_APP_DIR}")
 endfunction()
 
-# orvex_test(name [NEEDS_APP] DEPENDS ... SOURCES ...): one GoogleTest program for one folder.
+# orvex_test(name [NEEDS_APP] [SERIAL] DEPENDS ... SOURCES ...): one GoogleTest program for one folder.
 # NEEDS_APP: the tests start or load parts of the application folder, so it is built first.
 function(orvex_test name)
     cmake_parse_arguments(arg "NEEDS_APP;SERIAL" "" "DEPENDS;LIBS;SOURCES" ${ARGN})
@@ -115,8 +115,14 @@ function(orvex_test name)
     if(arg_NEEDS_APP)
         add_dependencies(${name} orvex_app)
     endif()
+    # SERIAL: the tests act on every process of the application folder's programs, so nothing
+    # else runs beside them.
+    set(serial "")
+    if(arg_SERIAL)
+        set(serial RUN_SERIAL TRUE)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${serial})
 endfunction()
 
 # Everything that belongs to the application folder; tests that run it depend on this.

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,31 @@ std::vector<int> processes_running(const std::string &path);
 /// Asks the current user's processes of `path` to end, waits up to `grace` for them and kills the
 /// rest. True when none is left.
 bool end_processes(const std::string &path, std::chrono::milliseconds grace);
+
+/// How `end_process` ended a process.
+enum class process_end {
+    not_there, ///< it had ended already, or is not the user's
+    ended,     ///< it ended by itself after the request
+    killed,    ///< it was still there after the grace time
+    unknown,   ///< it could not be watched
+};
+
+/// Asks process `pid` to end, waits up to `grace` for it, and kills it when it is still there.
+process_end end_process(int pid, std::chrono::milliseconds grace);
+
+/// A program that this process started. It runs on when the object goes; it is reaped once it ends.
+class child_process_i {
+public:
+    /// Null when the program could not be started. Its input and output are the null device.
+    static std::unique_ptr<child_process_i> start(const std::string &path, const std::vector<std::string> &arguments);
+
+    virtual int id() const = 0;
+    /// Readable once the program has ended.
+    virtual int descriptor() const = 0;
+    /// Collects the ended program's exit status; true once it has ended.
+    virtual bool reap() = 0;
+
+    virtual ~child_process_i() = default;
+};
 
 }

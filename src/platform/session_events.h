@@ -27,6 +27,10 @@ public:
     /// Null when neither the session manager nor the display can be reached.
     static std::unique_ptr<session_watch_i> install(handler on_event);
 
+    /// The session manager's events alone. `on_lost` runs once, on the watcher's thread, when the
+    /// session manager is gone or knows no session of this user. Null when it can't be reached.
+    static std::unique_ptr<session_watch_i> install_session_manager(handler on_event, std::function<void()> on_lost);
+
     virtual ~session_watch_i() = default;
 };
 

@@ -1,4 +1,5 @@
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -7,9 +8,11 @@
 #include <unistd.h>
 
 #include "platform/file_names.h"
+#include "platform/install_record.h"
 #include "platform/instance_lock.h"
 #include "platform/processes.h"
 #include "platform/quit_signals.h"
+#include "platform/readiness.h"
 #include "platform/socket_peer.h"
 
 TEST(file_names, libraries_and_programs_take_the_system_names)
@@ -81,4 +84,53 @@ TEST(quit_signals, a_termination_request_makes_the_descriptor_readable)
     char byte = 0;
     EXPECT_EQ(read(signals->descriptor(), &byte, 1), 1);
     signals->acknowledge();
+}
+
+TEST(install_record, gives_the_location_recorded_for_the_product)
+{
+    const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Vendor");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::pair<const char *, const char *> cases[] = {
+        {"[Product]\nInstallLocation=/opt/product\n", "/opt/product"},
+        {"[Other]\nInstallLocation=/opt/other\n[Product]\r\n InstallLocation = /opt/a b \r\n", "/opt/a b"},
+        {"[Product Two]\nInstallLocation=/opt/two\n", ""},
+        {"InstallLocation=/outside/any/section\n[Product]\nVersion=2\n", ""},
+        {"", ""},
+    };
+    for (const auto &[text, expected] : cases) {
+        QFile file(folder + QStringLiteral("/install.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        EXPECT_EQ(platform::install_location("Vendor", "Product"), expected) << text;
+    }
+    QFile::remove(folder + QStringLiteral("/install.ini"));
+    EXPECT_EQ(platform::install_location("Vendor", "Product"), "") << "no record";
+}
+
+TEST(processes, one_is_asked_to_end_and_killed_when_it_stays)
+{
+    QProcess stubborn;
+    stubborn.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"), QStringLiteral("import signal, time; signal.signal(signal.SIGTERM, "
+                                              "signal.SIG_IGN); print('ready', flush=True); time.sleep(60)")});
+    ASSERT_TRUE(stubborn.waitForReadyRead(10000));
+    EXPECT_EQ(platform::end_process(int(stubborn.processId()), std::chrono::milliseconds(300)),
+              platform::process_end::killed);
+    ASSERT_TRUE(stubborn.waitForFinished(10000));
+    EXPECT_EQ(stubborn.exitStatus(), QProcess::CrashExit);
+
+    // Started by the platform layer, the program is reaped through its descriptor.
+    auto child = platform::child_process_i::start("/usr/bin/sleep", {"60"});
+    ASSERT_TRUE(child);
+    EXPECT_FALSE(child->reap());
+    const int pid = child->id();
+    EXPECT_EQ(platform::end_process(pid, std::chrono::milliseconds(5000)), platform::process_end::ended);
+    EXPECT_EQ(platform::wait_readable({child->descriptor()}, std::chrono::milliseconds(5000)),
+              std::vector<std::size_t>{0});
+    EXPECT_TRUE(child->reap());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(pid))) << "no zombie is left";
+    EXPECT_EQ(platform::end_process(pid, std::chrono::milliseconds(100)), platform::process_end::not_there);
+    EXPECT_FALSE(platform::child_process_i::start("/nonexistent/program", {}));
 }

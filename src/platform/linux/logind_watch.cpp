@@ -64,7 +64,8 @@ std::string own_session(sd_bus *bus)
 
 class logind_watch final : public session_watch_i {
 public:
-    logind_watch(sd_bus *bus, session_watch_i::handler on_event) : m_bus(bus), m_on_event(std::move(on_event))
+    logind_watch(sd_bus *bus, session_watch_i::handler on_event, std::function<void()> on_lost)
+        : m_bus(bus), m_on_event(std::move(on_event)), m_on_lost(std::move(on_lost))
     {
         match<&logind_watch::on_sleep>("PrepareForSleep", manager_path, manager_iface);
         match<&logind_watch::on_shutdown>("PrepareForShutdown", manager_path, manager_iface);
@@ -119,11 +120,22 @@ private:
         if (!m_looked_up) {
             m_session = own_session(m_bus.get());
             m_looked_up = true;
+            if (m_session.empty() && m_on_lost)
+                return lost();
         }
         int result;
         while ((result = sd_bus_process(m_bus.get(), nullptr)) > 0) {
         }
-        return result >= 0;
+        return result >= 0 || lost();
+    }
+
+    /// Tells the owner, when it asked; false when the watch is to end.
+    bool lost()
+    {
+        if (!m_on_lost)
+            return false;
+        m_on_lost();
+        return false;
     }
 
     int on_sleep(sd_bus_message *message)
@@ -186,6 +198,7 @@ private:
 
     std::unique_ptr<sd_bus, bus_deleter> m_bus;
     session_watch_i::handler m_on_event;
+    std::function<void()> m_on_lost;
     std::string m_session;
     bool m_looked_up = false;
     std::vector<sd_bus_slot *> m_slots;
@@ -194,12 +207,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<session_watch_i> watch_logind(session_watch_i::handler on_event)
+std::unique_ptr<session_watch_i> watch_logind(session_watch_i::handler on_event, std::function<void()> on_lost)
 {
     sd_bus *bus = nullptr;
     if (sd_bus_open_system(&bus) < 0)
         return nullptr;
-    return std::make_unique<logind_watch>(bus, std::move(on_event));
+    return std::make_unique<logind_watch>(bus, std::move(on_event), std::move(on_lost));
 }
 
 }

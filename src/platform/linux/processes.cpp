@@ -1,6 +1,7 @@
 #include "platform/processes.h"
 
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -85,6 +86,117 @@ bool end_processes(const std::string &path, std::chrono::milliseconds grace)
         pids = processes_running(path);
     }
     return pids.empty();
+}
+
+}
+
+// Single processes, watched through their process descriptors: no polling.
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace platform {
+namespace {
+
+int open_process(int pid)
+{
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+bool ends_within(int descriptor, std::chrono::milliseconds limit)
+{
+    pollfd entry{descriptor, POLLIN, 0};
+    int result;
+    while ((result = poll(&entry, 1, static_cast<int>(limit.count()))) < 0 && errno == EINTR) {
+    }
+    return result > 0;
+}
+
+class child_process final : public child_process_i {
+public:
+    child_process(int pid, int descriptor) : m_pid(pid), m_descriptor(descriptor) {}
+    ~child_process() override
+    {
+        if (m_descriptor >= 0)
+            close(m_descriptor);
+    }
+
+    int id() const override { return m_pid; }
+    int descriptor() const override { return m_descriptor; }
+    bool reap() override
+    {
+        if (m_reaped)
+            return true;
+        int status = 0;
+        const pid_t result = waitpid(m_pid, &status, WNOHANG);
+        m_reaped = result == m_pid || (result < 0 && errno == ECHILD);
+        return m_reaped;
+    }
+
+private:
+    int m_pid;
+    int m_descriptor;
+    bool m_reaped = false;
+};
+
+} // namespace
+
+process_end end_process(int pid, std::chrono::milliseconds grace)
+{
+    if (pid <= 0 || !owned_by_user(pid))
+        return process_end::not_there;
+    const int descriptor = open_process(pid);
+    if (descriptor < 0)
+        return errno == ESRCH ? process_end::not_there : process_end::unknown;
+    // Through the descriptor the signals reach this process even when its id is reused meanwhile.
+    auto send = [descriptor](int signal) {
+        return syscall(SYS_pidfd_send_signal, descriptor, signal, nullptr, 0) == 0;
+    };
+    process_end result = process_end::unknown;
+    if (!send(SIGTERM))
+        result = errno == ESRCH ? process_end::not_there : process_end::unknown;
+    else if (ends_within(descriptor, grace))
+        result = process_end::ended;
+    else if (send(SIGKILL) && ends_within(descriptor, std::chrono::milliseconds(5000)))
+        result = process_end::killed;
+    close(descriptor);
+    return result;
+}
+
+std::unique_ptr<child_process_i> child_process_i::start(const std::string &path,
+                                                        const std::vector<std::string> &arguments)
+{
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(path.c_str()));
+    for (const auto &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    // The program gets the signals' default handling and an empty mask, whatever this one uses.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // Its output would go where this program's went, maybe to a pipe that nobody reads any more.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (failed)
+        return nullptr;
+    return std::make_unique<child_process>(pid, open_process(pid));
 }
 
 }

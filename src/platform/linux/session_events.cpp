@@ -25,4 +25,10 @@ std::unique_ptr<session_watch_i> session_watch_i::install(handler on_event)
     return std::make_unique<both>(std::move(session), std::move(display));
 }
 
+std::unique_ptr<session_watch_i> session_watch_i::install_session_manager(handler on_event,
+                                                                          std::function<void()> on_lost)
+{
+    return linux_impl::watch_logind(std::move(on_event), std::move(on_lost));
+}
+
 }

@@ -1,0 +1,70 @@
+// A process's windows from the window manager's client list (EWMH).
+#include "platform/desktop_windows.h"
+
+#include <algorithm>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace platform {
+namespace {
+
+struct connection_deleter {
+    void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
+};
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::char_traits<char>::length(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(xcb_intern_atom_reply(connection, cookie, nullptr),
+                                                                    &free);
+    return reply ? reply->atom : XCB_ATOM_NONE;
+}
+
+/// The property's 32-bit values, or its bytes for an 8-bit property.
+template <typename T>
+std::vector<T> property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    auto cookie = xcb_get_property(connection, 0, window, name, type, 0, 4096);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &free);
+    if (!reply || reply->format != sizeof(T) * 8)
+        return {};
+    const auto *values = static_cast<const T *>(xcb_get_property_value(reply.get()));
+    return {values, values + xcb_get_property_value_length(reply.get()) / int(sizeof(T))};
+}
+
+} // namespace
+
+std::vector<desktop_window> normal_windows_of(int pid)
+{
+    std::vector<desktop_window> found;
+    std::unique_ptr<xcb_connection_t, connection_deleter> connection(xcb_connect(nullptr, nullptr));
+    if (xcb_connection_has_error(connection.get()))
+        return found;
+    xcb_connection_t *c = connection.get();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t client_list = atom(c, "_NET_CLIENT_LIST"), wm_pid = atom(c, "_NET_WM_PID"),
+                     window_type = atom(c, "_NET_WM_WINDOW_TYPE"), normal = atom(c, "_NET_WM_WINDOW_TYPE_NORMAL"),
+                     state = atom(c, "_NET_WM_STATE"), skip_taskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    for (xcb_window_t window : property<uint32_t>(c, root, client_list, XCB_ATOM_WINDOW)) {
+        const auto owner = property<uint32_t>(c, window, wm_pid, XCB_ATOM_CARDINAL);
+        if (owner.empty() || owner.front() != uint32_t(pid))
+            continue;
+        // A window without a type is a normal one unless it belongs to another (a dialog).
+        const auto types = property<uint32_t>(c, window, window_type, XCB_ATOM_ATOM);
+        const bool is_normal = types.empty()
+                                   ? property<uint32_t>(c, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).empty()
+                                   : std::find(types.begin(), types.end(), normal) != types.end();
+        const auto states = property<uint32_t>(c, window, state, XCB_ATOM_ATOM);
+        if (!is_normal || std::find(states.begin(), states.end(), skip_taskbar) != states.end())
+            continue;
+        // WM_CLASS holds the instance and then the class, each ended by a zero.
+        const auto names = property<char>(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+        const std::string both(names.begin(), names.end());
+        const auto end = both.find('\0');
+        found.push_back({window, end == std::string::npos ? std::string() : std::string(both.c_str() + end + 1)});
+    }
+    return found;
+}
+
+}
