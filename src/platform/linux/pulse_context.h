@@ -1,0 +1,57 @@
+#pragma once
+// One connection to the sound server, on a loop thread of its own. libpulse calls back on that
+// thread with the loop locked; everything else that touches the context takes the lock first.
+#include <pulse/pulseaudio.h>
+
+#include <functional>
+
+namespace platform::linux_impl {
+
+class pulse_context {
+public:
+    /// Connects and waits until the server accepts or refuses. `on_change` runs on the loop
+    /// thread, lock held, for every subscribed event (see `subscribe`).
+    explicit pulse_context(const char *client_name);
+    ~pulse_context();
+
+    pulse_context(const pulse_context &) = delete;
+    pulse_context &operator=(const pulse_context &) = delete;
+
+    /// False when no sound server answered or the connection has been lost since.
+    bool ready() const;
+
+    /// Holds the loop's lock for as long as it lives. Not to be taken on the loop thread.
+    class lock {
+    public:
+        explicit lock(const pulse_context &c) : m_loop(c.m_loop) { pa_threaded_mainloop_lock(m_loop); }
+        ~lock() { pa_threaded_mainloop_unlock(m_loop); }
+        lock(const lock &) = delete;
+        lock &operator=(const lock &) = delete;
+
+    private:
+        pa_threaded_mainloop *m_loop;
+    };
+
+    pa_context *context() const { return m_context; }
+
+    /// Waits, lock held, until `op` is done and releases it. Its callback must call `signal`.
+    /// False when the connection failed meanwhile (the operation is then cancelled).
+    bool wait(pa_operation *op);
+    /// Wakes a `wait`; for the callbacks of the operations it waits for.
+    void signal() const;
+
+    /// Subscribes to `mask` (PA_SUBSCRIPTION_MASK_*) and calls `on_event` on the loop thread,
+    /// lock held, with each event's facility and type bits and the object's index. Replaces an
+    /// earlier subscription. Lock held by the caller.
+    bool subscribe(pa_subscription_mask_t mask, std::function<void(pa_subscription_event_type_t, uint32_t)> on_event);
+
+private:
+    static void on_state(pa_context *c, void *self);
+    static void on_subscription(pa_context *c, pa_subscription_event_type_t t, uint32_t index, void *self);
+
+    pa_threaded_mainloop *m_loop = nullptr;
+    pa_context *m_context = nullptr;
+    std::function<void(pa_subscription_event_type_t, uint32_t)> m_on_event;
+};
+
+}
