@@ -15,7 +15,6 @@ cycle_profile_func_c::cycle_profile_func_c()
 
 cycle_profile_func_c::~cycle_profile_func_c()
 {
-    m_keys.clear(effect_manager());
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -28,22 +27,6 @@ cycle_profile_func_c *cycle_profile_func_c::instance()
 QString cycle_profile_func_c::name()
 {
     return get_translated_text(cycle_name);
-}
-
-void cycle_profile_func_c::add_listener(quickdeck_key_listener_i *listener)
-{
-    if (!listener || listeners().contains(listener))
-        return;
-    quickdeck_func_base_c::add_listener(listener);
-    m_keys.add(listener, this, function_id(), mgr(), 0);
-}
-
-void cycle_profile_func_c::remove_listener(quickdeck_key_listener_i *listener)
-{
-    if (!listeners().contains(listener) || !m_keys.find(listener))
-        return;
-    m_keys.remove(listener, effect_manager());
-    drop_listener(listener);
 }
 
 void cycle_profile_func_c::do_action(int value, quickdeck_key_listener_i *listener)
@@ -60,15 +43,8 @@ bool cycle_profile_func_c::do_start()
 {
     if (!mgr())
         return false;
-    if (auto *effects = effect_manager())
-        m_keys.for_each([effects](quickdeck_sub_func_c *sub) { effects->update_effect(sub); });
+    for_each_key([](quickdeck_effect_mgr_i *effects, quickdeck_sub_func_c *sub) { effects->update_effect(sub); });
     return true;
-}
-
-void cycle_profile_func_c::do_stop()
-{
-    if (auto *effects = effect_manager())
-        m_keys.for_each([effects](quickdeck_sub_func_c *sub) { effects->remove_effect(sub); });
 }
 
 quickdeck_function_i *cycle_profile_func_c::shown_profile(quickdeck_sub_func_c *sub)
@@ -106,11 +82,8 @@ QColor cycle_profile_func_c::color_for(quickdeck_sub_func_c *sub)
 
 void cycle_profile_func_c::refresh_keys_of(int profile_function_id)
 {
-    auto *effects = effect_manager();
-    if (!effects)
-        return;
     const int index = profile_function_id >= 1 && profile_function_id <= 5 ? profile_function_id - 1 : 0;
-    m_keys.for_each([effects, index](quickdeck_sub_func_c *sub) {
+    for_each_key([index](quickdeck_effect_mgr_i *effects, quickdeck_sub_func_c *sub) {
         if (sub->state_value() == index)
             effects->update_effect(sub);
     });

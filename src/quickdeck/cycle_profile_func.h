@@ -1,10 +1,10 @@
 #pragma once
 // The cycle-profile key (6): always lit, in the light of whichever profile its device reports
 // as current. One sub-function for each key.
+#include "keyed_func.h"
 #include "quickdeck_func_base.h"
-#include "sub_func_keys.h"
 
-class cycle_profile_func_c final : public quickdeck_func_base_c, public quickdeck_sub_func_owner_i {
+class cycle_profile_func_c final : public keyed_func_c<quickdeck_func_base_c> {
 public:
     cycle_profile_func_c();
     ~cycle_profile_func_c() override;
@@ -17,8 +17,6 @@ public:
     QString name() override;
     void reset() override {}
     bool is_lit() override { return true; }
-    void add_listener(quickdeck_key_listener_i *listener) override;
-    void remove_listener(quickdeck_key_listener_i *listener) override;
     void do_action(int value, quickdeck_key_listener_i *listener) override;
     int effect() override { return quickdeck_effect::fully_lit; }
     int speed() override { return 1; }
@@ -35,15 +33,13 @@ public:
 
     /// The keys that show the profile take its new light.
     void refresh_keys_of(int profile_function_id);
-    quickdeck_sub_func_c *key(quickdeck_key_listener_i *listener) const { return m_keys.find(listener); }
 
 protected:
     bool do_start() override;
-    void do_stop() override;
+    void do_stop() override { remove_sub_effects(); }
+    int initial_state() const override { return 0; }
 
 private:
     /// The profile function whose light the key shows, or null.
     quickdeck_function_i *shown_profile(quickdeck_sub_func_c *sub);
-
-    sub_func_keys_c m_keys;
 };

@@ -29,12 +29,7 @@ int kind_index(int function_id)
 
 light_setting media_defaults(int function_id)
 {
-    light_setting d;
-    d.effect = quickdeck_effect::fully_lit;
-    d.speed = 5;
-    d.brightness = 255;
-    d.color = kinds[kind_index(function_id)].color;
-    return d;
+    return {quickdeck_effect::fully_lit, 5, 255, kinds[kind_index(function_id)].color, 0};
 }
 } // namespace
 

@@ -5,25 +5,13 @@
 
 namespace {
 constexpr u32 profile_name = 304;
-constexpr int lit_state = 1;
 
-light_setting profile_defaults()
-{
-    light_setting d;
-    d.effect = quickdeck_effect::fully_lit;
-    d.speed = 5;
-    d.brightness = 255;
-    d.color = QColor(255, 0, 0, 255);
-    return d;
-}
+const light_setting profile_defaults{quickdeck_effect::fully_lit, 5, 255, QColor(255, 0, 0, 255), 0};
 } // namespace
 
-profile_func_c::profile_func_c() : single_state_func_c(profile_defaults(), light_setting::all_keys, 0, true) {}
+profile_func_c::profile_func_c() : keyed_func_c(profile_defaults, light_setting::all_keys, 0, true) {}
 
-profile_func_c::~profile_func_c()
-{
-    m_keys.clear(effect_manager());
-}
+profile_func_c::~profile_func_c() = default;
 
 QColor profile_func_c::profile_color(int function_id)
 {
@@ -63,24 +51,6 @@ QString profile_func_c::usage_target()
     return QStringLiteral("Profile %1").arg(known_profile() ? function_id() : 1);
 }
 
-void profile_func_c::add_listener(quickdeck_key_listener_i *listener)
-{
-    if (!listener || listeners().contains(listener))
-        return;
-    single_state_func_c::add_listener(listener);
-    // A new key is lit at once: its device reports the profile's state afterwards.
-    m_keys.add(listener, this, function_id(), mgr(), lit_state);
-}
-
-void profile_func_c::remove_listener(quickdeck_key_listener_i *listener)
-{
-    if (!listeners().contains(listener) || !m_keys.find(listener))
-        return;
-    m_keys.remove(listener, effect_manager());
-    // The manager stops the function when its last key goes.
-    drop_listener(listener);
-}
-
 void profile_func_c::do_action(int value, quickdeck_key_listener_i *listener)
 {
     auto *sub = m_keys.find(listener);
@@ -105,21 +75,12 @@ bool profile_func_c::do_start()
 
 void profile_func_c::refresh_sub_effects()
 {
-    auto *effects = effect_manager();
-    if (!effects)
-        return;
-    m_keys.for_each([effects](quickdeck_sub_func_c *sub) {
+    for_each_key([](quickdeck_effect_mgr_i *effects, quickdeck_sub_func_c *sub) {
         if (sub->state_value() > 0)
             effects->update_effect(sub);
         else
             effects->remove_effect(sub);
     });
-}
-
-void profile_func_c::remove_sub_effects()
-{
-    if (auto *effects = effect_manager())
-        m_keys.for_each([effects](quickdeck_sub_func_c *sub) { effects->remove_effect(sub); });
 }
 
 void profile_func_c::notify_profile_changed()
@@ -139,11 +100,10 @@ void profile_func_c::before_change(field f)
 void profile_func_c::after_change(field f)
 {
     if (f == field::effect) {
-        if (auto *effects = effect_manager())
-            m_keys.for_each([effects](quickdeck_sub_func_c *sub) {
-                if (sub->state_value() > 0)
-                    effects->start_effect(sub);
-            });
+        for_each_key([](quickdeck_effect_mgr_i *effects, quickdeck_sub_func_c *sub) {
+            if (sub->state_value() > 0)
+                effects->start_effect(sub);
+        });
         notify_profile_changed();
         return;
     }

@@ -68,7 +68,7 @@ quickdeck_func_base_c::~quickdeck_func_base_c()
     m_update_timer->stop();
     delete m_update_timer;
     unsubscribe_messages(this);
-    m_listeners.clear();
+    m_listeners.take_all();
 }
 
 void *quickdeck_func_base_c::query_interface(const iid &asked)
@@ -80,22 +80,21 @@ void *quickdeck_func_base_c::query_interface(const iid &asked)
 
 void quickdeck_func_base_c::add_listener(quickdeck_key_listener_i *listener)
 {
-    if (listener && !m_listeners.contains(listener))
-        m_listeners.append(listener);
+    m_listeners.add(listener);
 }
 
 void quickdeck_func_base_c::remove_listener(quickdeck_key_listener_i *listener)
 {
     if (!drop_listener(listener))
         return;
-    if (m_listeners.isEmpty())
+    if (m_listeners.empty())
         stop();
 }
 
 bool quickdeck_func_base_c::start()
 {
     if (m_running) {
-        if (!m_listeners.isEmpty())
+        if (!m_listeners.empty())
             post_custom_event(this, quickdeck_event_type::effect_update);
         return true;
     }
@@ -126,10 +125,7 @@ void quickdeck_func_base_c::customEvent(QEvent *event)
     switch (type) {
     case quickdeck_event_type::led_color: {
         const QColor color = read_color_payload(bytes);
-        const QList<quickdeck_key_listener_i *> copy = m_listeners;
-        for (auto *listener : copy)
-            if (m_listeners.contains(listener))
-                listener->on_led_color(m_function_id, color);
+        m_listeners.notify([&](quickdeck_key_listener_i *l) { l->on_led_color(m_function_id, color); });
         break;
     }
     case quickdeck_event_type::timer_start:
@@ -152,10 +148,7 @@ void quickdeck_func_base_c::customEvent(QEvent *event)
         break;
     }
     case quickdeck_event_type::state_changed: {
-        const QList<quickdeck_key_listener_i *> copy = m_listeners;
-        for (auto *listener : copy)
-            if (m_listeners.contains(listener))
-                listener->on_action(m_function_id, m_state_value);
+        m_listeners.notify([&](quickdeck_key_listener_i *l) { l->on_action(m_function_id, m_state_value); });
         break;
     }
     case quickdeck_event_type::effect_update:
@@ -192,7 +185,7 @@ void quickdeck_func_base_c::post_led_off()
 
 void quickdeck_func_base_c::request_effect_update()
 {
-    if (!m_listeners.isEmpty())
+    if (!m_listeners.empty())
         post_custom_event(this, quickdeck_event_type::effect_update);
 }
 
@@ -211,18 +204,12 @@ void quickdeck_func_base_c::set_lit(bool lit)
 
 void quickdeck_func_base_c::tell_listeners_color(const QColor &color)
 {
-    const QList<quickdeck_key_listener_i *> copy = m_listeners;
-    for (auto *listener : copy)
-        if (m_listeners.contains(listener))
-            listener->on_color_setting(m_function_id, color);
+    m_listeners.notify([&](quickdeck_key_listener_i *l) { l->on_color_setting(m_function_id, color); });
 }
 
 void quickdeck_func_base_c::tell_listeners_display_option(int option)
 {
-    const QList<quickdeck_key_listener_i *> copy = m_listeners;
-    for (auto *listener : copy)
-        if (m_listeners.contains(listener))
-            listener->on_display_option(m_function_id, option);
+    m_listeners.notify([&](quickdeck_key_listener_i *l) { l->on_display_option(m_function_id, option); });
 }
 
 void quickdeck_func_base_c::post_timer_restart(QTimer *timer, int ms)

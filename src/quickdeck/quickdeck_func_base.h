@@ -1,6 +1,7 @@
 #pragma once
 // What every key function shares: its key listeners, the running and lit flags, the last action
 // value, and the events that bring colours, actions and timer commands onto its own thread.
+#include "shared/listener_list.h"
 #include "shared/quickdeck_interfaces.h"
 
 #include <QObject>
@@ -31,7 +32,7 @@ public:
 
     void set_mgr(quickdeck_mgr_i *mgr) override { m_mgr = mgr; }
     quickdeck_mgr_i *mgr() override { return m_mgr; }
-    int listener_count() override { return int(m_listeners.size()); }
+    int listener_count() override { return int(m_listeners.items().size()); }
     void add_listener(quickdeck_key_listener_i *listener) override;
     void remove_listener(quickdeck_key_listener_i *listener) override;
     int function_id() override { return m_function_id; }
@@ -50,7 +51,7 @@ public:
     /// that the function posts, whether or not it was delivered yet.
     bool unsaved() const { return m_unsaved; }
     void set_saved() { m_unsaved = false; }
-    const QList<quickdeck_key_listener_i *> &listeners() const { return m_listeners; }
+    const listener_list<quickdeck_key_listener_i> &listeners() const { return m_listeners; }
 
 protected:
     void customEvent(QEvent *event) override;
@@ -73,7 +74,13 @@ protected:
     void tell_listeners_display_option(int option);
     void set_state_value(int value) { m_state_value = value; }
     /// Takes a listener off the list without stopping; false when it was not there.
-    bool drop_listener(quickdeck_key_listener_i *listener) { return m_listeners.removeOne(listener); }
+    bool drop_listener(quickdeck_key_listener_i *listener)
+    {
+        if (!m_listeners.contains(listener))
+            return false;
+        m_listeners.remove(listener);
+        return true;
+    }
     /// Restarts one of the function's timers on its thread, from any thread.
     void post_timer_restart(QTimer *timer, int ms);
     QTimer *update_timer() const { return m_update_timer; }
@@ -88,7 +95,7 @@ private:
     bool m_lit = false;
     bool m_unsaved = false;
     QTimer *m_update_timer = nullptr;
-    QList<quickdeck_key_listener_i *> m_listeners;
+    listener_list<quickdeck_key_listener_i> m_listeners;
 };
 
 /// The payload of a colour event.

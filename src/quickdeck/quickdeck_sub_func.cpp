@@ -14,12 +14,6 @@ quickdeck_sub_func_c::~quickdeck_sub_func_c()
     stop();
 }
 
-void quickdeck_sub_func_c::add_listener(quickdeck_key_listener_i *listener)
-{
-    if (listener && !m_listeners.contains(listener))
-        m_listeners.append(listener);
-}
-
 bool quickdeck_sub_func_c::start()
 {
     if (!m_mgr)
@@ -65,8 +59,5 @@ void quickdeck_sub_func_c::customEvent(QEvent *event)
     if (int(event->type()) != quickdeck_event_type::led_color)
         return;
     const QColor color = read_color_payload(static_cast<custom_event_c *>(event)->payload().toByteArray());
-    const QList<quickdeck_key_listener_i *> copy = m_listeners;
-    for (auto *listener : copy)
-        if (m_listeners.contains(listener))
-            listener->on_led_color(m_function_id, color);
+    m_listeners.notify([&](quickdeck_key_listener_i *l) { l->on_led_color(m_function_id, color); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The light of one key of a function that serves keys on several devices at once (the profile
 // keys): it takes its light from its owner and keeps the state that its own device reports.
+#include "shared/listener_list.h"
 #include "shared/quickdeck_interfaces.h"
 
 #include <QObject>
@@ -28,9 +29,9 @@ public:
     void load_settings(QString) override {}
     void save_settings(QString) override {}
     quickdeck_mgr_i *mgr() override { return m_mgr; }
-    int listener_count() override { return int(m_listeners.size()); }
-    void add_listener(quickdeck_key_listener_i *listener) override;
-    void remove_listener(quickdeck_key_listener_i *listener) override { m_listeners.removeOne(listener); }
+    int listener_count() override { return int(m_listeners.items().size()); }
+    void add_listener(quickdeck_key_listener_i *listener) override { m_listeners.add(listener); }
+    void remove_listener(quickdeck_key_listener_i *listener) override { m_listeners.remove(listener); }
     int function_id() override { return m_function_id; }
     void set_function_id(int) override {}
     QString name() override { return {}; }
@@ -61,5 +62,5 @@ private:
     quickdeck_mgr_i *m_mgr = nullptr;
     const int m_function_id;
     int m_state_value = 0;
-    QList<quickdeck_key_listener_i *> m_listeners;
+    listener_list<quickdeck_key_listener_i> m_listeners;
 };

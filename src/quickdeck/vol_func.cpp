@@ -1,44 +1,21 @@
 #include "vol_func.h"
 
-#include "shared/custom_event.h"
 #include "shared/kernel_access.h"
-#include "volume_source.h"
 
 namespace {
-constexpr int speaker_kind = 0;
 constexpr u32 up_name = 289, down_name = 290;
 // Changes right after the start light the key without an effect: the monitor's first reports.
 constexpr qint64 settle_ms = 300;
 constexpr int dark_after_ms = 500;
-
-light_setting volume_defaults()
-{
-    light_setting d;
-    d.effect = quickdeck_effect::fully_lit;
-    d.speed = 5;
-    d.color = QColor(255, 255, 255, 255);
-    return d;
-}
+const light_setting volume_defaults{quickdeck_effect::fully_lit, 5, 255, QColor(255, 255, 255, 255), 0};
 } // namespace
 
 vol_func_c::vol_func_c()
-    : single_state_func_c(volume_defaults(), light_setting::all_keys & ~light_setting::brightness_key, 0, true)
+    : audio_func_c(volume_defaults, light_setting::all_keys & ~light_setting::brightness_key, 0, true)
 {
     m_age.start();
     m_dark_timer = new QTimer(this);
     connect(m_dark_timer, &QTimer::timeout, this, &vol_func_c::dark_timer_fired);
-}
-
-vol_func_c::~vol_func_c()
-{
-    watch_volume_monitor(this, false);
-}
-
-void *vol_func_c::query_interface(const iid &asked)
-{
-    if (asked == system_volume_listener_i::id)
-        return static_cast<system_volume_listener_i *>(this);
-    return single_state_func_c::query_interface(asked);
 }
 
 QString vol_func_c::name()
@@ -54,48 +31,27 @@ QString vol_func_c::group()
 
 bool vol_func_c::do_start()
 {
-    if (!mgr())
+    auto *from = start_watching();
+    if (!from)
         return false;
-    auto *monitor = volume_monitor();
-    if (!monitor)
-        return false;
-    watch_volume_monitor(this, true);
-    m_volume = monitor->volume();
+    m_volume = from->volume();
     return true;
-}
-
-void vol_func_c::do_stop()
-{
-    if (!mgr())
-        return;
-    watch_volume_monitor(this, false);
-    leave_effect();
-}
-
-void vol_func_c::on_volume_changed(int kind, int volume)
-{
-    post_volume_notice(this, {volume_notice::volume_changed, kind, volume});
-}
-
-void vol_func_c::customEvent(QEvent *event)
-{
-    if (int(event->type()) != quickdeck_event_type::value_changed) {
-        single_state_func_c::customEvent(event);
-        return;
-    }
-    const auto notice = volume_notice::decode(static_cast<custom_event_c *>(event)->payload().toByteArray());
-    if (notice.what != volume_notice::volume_changed || notice.kind != speaker_kind || notice.value == m_volume)
-        return;
-    m_volume = notice.value;
-    if (settled())
-        request_effect_update();
-    m_dark_timer->start(dark_after_ms);
-    set_lit(true);
 }
 
 bool vol_func_c::settled() const
 {
     return m_age.elapsed() > settle_ms;
+}
+
+void vol_func_c::on_notice(const notice &n)
+{
+    if (n.what != notice::volume_changed || n.kind != speaker_kind || n.value == m_volume)
+        return;
+    m_volume = n.value;
+    if (settled())
+        request_effect_update();
+    m_dark_timer->start(dark_after_ms);
+    set_lit(true);
 }
 
 void vol_func_c::dark_timer_fired()

@@ -5,19 +5,12 @@
 #include "shared/update_interfaces.h"
 
 namespace {
-light_setting suite_defaults()
-{
-    light_setting d;
-    d.effect = quickdeck_effect::blink;
-    d.speed = 6;
-    d.brightness = 255;
-    d.color = QColor(125, 225, 228, 255);
-    return d;
-}
+// Blinking, at a fixed speed and brightness: only the colour and the second LED are the user's.
+const light_setting suite_defaults{quickdeck_effect::blink, 6, 255, QColor(125, 225, 228, 255), 0};
 } // namespace
 
 zorvik_func_c::zorvik_func_c()
-    : single_state_func_c(suite_defaults(), light_setting::color_key | light_setting::led2_key, 0, false)
+    : single_state_func_c(suite_defaults, light_setting::color_key | light_setting::led2_key, 0, false)
 {}
 
 zorvik_func_c::~zorvik_func_c()
