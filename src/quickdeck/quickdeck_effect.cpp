@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr int fully_lit_period_ms = 50;
+// A steady key is shown at once and its colour repeated now and then, for a device that missed
+// it; the repetition costs no more than a blinking key.
+constexpr int fully_lit_period_ms = 500;
 constexpr int default_speed_blink_ms = 500;
 constexpr int default_speed_breathe_ms = 55;
 constexpr double breathe_step_share = 0.05;

@@ -35,7 +35,7 @@ TEST(quickdeck_effect, periods_follow_the_speed_and_unknown_speeds_take_the_midd
     for (const row &r : {row{1, 1000, 75}, row{5, 600, 55}, row{10, 100, 30}, row{0, 500, 55}, row{11, 500, 55}}) {
         EXPECT_EQ(quickdeck_effect_c::period_for(quickdeck_effect::blink, r.speed), r.blink) << r.speed;
         EXPECT_EQ(quickdeck_effect_c::period_for(quickdeck_effect::breathe, r.speed), r.breathe) << r.speed;
-        EXPECT_EQ(quickdeck_effect_c::period_for(quickdeck_effect::fully_lit, r.speed), 50) << r.speed;
+        EXPECT_EQ(quickdeck_effect_c::period_for(quickdeck_effect::fully_lit, r.speed), 500) << r.speed;
     }
 }
 
