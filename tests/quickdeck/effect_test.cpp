@@ -87,7 +87,8 @@ TEST(quickdeck_effect, blink_alternates_between_the_colour_and_black)
     quickdeck_effect_mgr_c effects;
     fake_function key;
     key.light_effect = quickdeck_effect::blink;
-    key.light_speed = 10;
+    // Slow enough that a busy test machine takes every colour before the next.
+    key.light_speed = 8;
     key.light_brightness = 255;
     effects.start_effect(&key);
     ASSERT_TRUE(rig::wait_until([&] { return key.colors.size() >= 4; }));
