@@ -1,7 +1,8 @@
 #include "quickdeck_mgr.h"
 
 #include "cycle_profile_func.h"
-#include "media_func.h"
+#include "media_play_func.h"
+#include "media_track_func.h"
 #include "mute_func.h"
 #include "profile_func.h"
 #include "quickdeck_effect_mgr.h"
@@ -35,12 +36,6 @@ quickdeck_function_i *make()
     return new F;
 }
 
-template <int id>
-quickdeck_function_i *make_media()
-{
-    return new media_func_c(id);
-}
-
 } // namespace
 
 quickdeck_mgr_c::quickdeck_mgr_c()
@@ -55,9 +50,9 @@ quickdeck_mgr_c::quickdeck_mgr_c()
     m_creators[f::open_suite] = &make<zorvik_func_c>;
     m_creators[f::mute_mic] = &make<mute_func_c>;
     m_creators[f::mute_speaker] = &make<mute_func_c>;
-    m_creators[f::next_track] = &make_media<f::next_track>;
-    m_creators[f::previous_track] = &make_media<f::previous_track>;
-    m_creators[f::play_pause] = &make_media<f::play_pause>;
+    m_creators[f::next_track] = &make<media_track_func_c>;
+    m_creators[f::previous_track] = &make<media_track_func_c>;
+    m_creators[f::play_pause] = &make<media_play_func_c>;
     m_creators[f::volume_up] = &make<vol_func_c>;
     m_creators[f::volume_down] = &make<vol_func_c>;
     m_effects = std::make_unique<quickdeck_effect_mgr_c>();

@@ -1,7 +1,8 @@
 // The key functions inside the plug-in object, with a host whose message centre, volume monitor
 // and update client the tests drive.
 #include "quickdeck/cycle_profile_func.h"
-#include "quickdeck/media_func.h"
+#include "quickdeck/media_play_func.h"
+#include "quickdeck/media_track_func.h"
 #include "quickdeck/mute_func.h"
 #include "quickdeck/profile_func.h"
 #include "quickdeck/quickdeck_effect_mgr.h"
@@ -162,7 +163,7 @@ TEST_F(functions, media_key_is_lit_while_attached_and_hands_presses_back)
 
 TEST_F(functions, a_setting_that_changes_is_reported_and_applied_and_an_equal_one_is_not)
 {
-    auto *media = fn<media_func_c>(f::next_track);
+    auto *media = fn<media_track_func_c>(f::next_track);
     mgr->attach_listener(f::next_track, &keys);
     host.posted.clear();
     media->set_color(QColor(255, 255, 255));
@@ -211,7 +212,7 @@ TEST_F(functions, settings_load_with_the_fallbacks_of_each_class)
     EXPECT_EQ(mute.effect, 2);
     EXPECT_EQ(mute.speed, 0) << "a group without the key reads 0";
     EXPECT_EQ(mute.color, QColor(255, 0, 0)) << "no colour stored: red";
-    EXPECT_FALSE(fn<media_func_c>(f::play_pause)->light().color.isValid()) << "a media key keeps no fallback";
+    EXPECT_FALSE(fn<media_play_func_c>(f::play_pause)->light().color.isValid()) << "a media key keeps no fallback";
     EXPECT_EQ(fn<profile_func_c>(2)->light().brightness, 9);
     EXPECT_EQ(fn<profile_func_c>(2)->light().color, QColor(255, 0, 0));
     EXPECT_EQ(fn<profile_func_c>(3)->light().color, QColor(81, 255, 0)) << "no group: its profile colour";
