@@ -21,8 +21,7 @@ QColor profile_func_c::profile_color(int function_id)
 
 bool profile_func_c::known_profile() const
 {
-    const int id = const_cast<profile_func_c *>(this)->function_id();
-    return id >= quickdeck_function_id::profile_1 && id <= quickdeck_function_id::profile_5;
+    return own_id() >= quickdeck_function_id::profile_1 && own_id() <= quickdeck_function_id::profile_5;
 }
 
 void profile_func_c::set_function_id(int id)

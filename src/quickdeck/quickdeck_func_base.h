@@ -47,6 +47,7 @@ public:
     int color_event_type() override { return quickdeck_event_type::led_color; }
 
     int state_value() const { return m_state_value; }
+    int own_id() const { return m_function_id; }
     /// Whether settings changed since the manager last saved them: set with every message 85
     /// that the function posts, whether or not it was delivered yet.
     bool unsaved() const { return m_unsaved; }
