@@ -6,6 +6,7 @@
 #include "platform/audio_levels.h"
 #include "rig/sound_server.h"
 #include "rig/wait.h"
+#include "shared/component_interfaces.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
 #include "shared/paths.h"
@@ -200,6 +201,28 @@ TEST_F(quickdeck_keys, a_change_followed_by_quitting_at_once_survives)
     const QVariant stored =
         settings_file(setting_dir(), QStringLiteral("QuickdeckSettings.ini")).value("PlayPause", "Color");
     EXPECT_EQ(stored.value<QColor>(), QColor(10, 20, 30));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(quickdeck_keys, the_monitors_follow_the_default_endpoints)
+{
+    auto *volume = service<system_volume_monitor_i>();
+    auto *mic = service<mic_monitor_i>();
+    ASSERT_NE(volume, nullptr);
+    ASSERT_NE(mic, nullptr);
+    ASSERT_EQ(server.pactl({"set-source-mute", "@DEFAULT_SOURCE@", "1"}), 0);
+    ASSERT_TRUE(rig::wait_until([&] { return mic->is_muted() && volume->is_mic_muted(); }));
+    ASSERT_EQ(server.pactl({"set-source-volume", "@DEFAULT_SOURCE@", "25%"}), 0);
+    ASSERT_TRUE(rig::wait_until([&] { return mic->volume() == 25; }));
+    mic->toggle_mute();
+    EXPECT_FALSE(mic->is_muted());
+    EXPECT_FALSE(server.source_muted());
+    volume->toggle_speaker_mute();
+    EXPECT_TRUE(volume->is_speaker_muted());
+    EXPECT_TRUE(server.sink_muted());
 }
 
 } // namespace
