@@ -1,58 +1,22 @@
 // The Quickdeck plug-in's cost: its quiet with no key attached, and the share of a core that its
 // key functions take with a key on each of them, lit as the sample devices light them.
 // Prints one line a figure: name, value, target, met or missed.
+#include "bench_kit.h"
 #include "quickdeck/quickdeck_host.h"
 #include "quickdeck/quickdeck_mgr.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QEventLoop>
-#include <QTimer>
-#include <cstdio>
-#include <ctime>
 
 namespace {
 
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-/// Context switches of every thread of the process.
-long all_threads_switches()
-{
-    long total = 0;
-    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("voluntary_ctxt_switches") || line.startsWith("nonvoluntary_ctxt_switches"))
-                total += line.split(':').last().trimmed().toLong();
-    }
-    return total;
-}
-
-void report(const char *name, const QString &value, const char *target, bool met)
-{
-    std::printf("%-28s %12s %-22s %s\n", name, qPrintable(value), target, met ? "met" : "missed");
-}
-
-void serve_events(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using namespace bench;
 
 /// The switches of a window in which the event loop is served and nothing else is asked.
 long quiet_window_switches(int ms)
 {
-    const long before = all_threads_switches();
+    const long before = thread_switches(true);
     serve_events(ms);
-    return all_threads_switches() - before;
+    return thread_switches(true) - before;
 }
 
 } // namespace
