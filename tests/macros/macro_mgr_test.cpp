@@ -29,11 +29,6 @@ macro_record named(const QString &name, u16 trigger = MACRO_ON_PRESS, int entrie
     return macro.record();
 }
 
-QByteArray bytes_of(const macro_record &record)
-{
-    return QByteArray(reinterpret_cast<const char *>(record.bytes.data()), macro_record::size);
-}
-
 QStringList names_in(key_menu_i *category)
 {
     QStringList names;
@@ -291,7 +286,8 @@ TEST_F(macro_manager, a_macro_handed_over_by_a_module_is_added_later_and_a_malfo
 {
     start();
     const macro_record record = named(QStringLiteral("Burst"), MACRO_ON_HOLD, 3);
-    EXPECT_TRUE(plugin()->set(QStringLiteral("AddNewMacro"), make_payload(QStringLiteral("Pad"), bytes_of(record))));
+    EXPECT_TRUE(
+        plugin()->set(QStringLiteral("AddNewMacro"), make_payload(QStringLiteral("Pad"), macro_record_bytes(record))));
     EXPECT_EQ(library()->find_macro(QStringLiteral("Pad"), QStringLiteral("Burst")), nullptr) << "not during the call";
     run_requests();
     macro_i *added = library()->find_macro(QStringLiteral("Pad"), QStringLiteral("Burst"));
@@ -303,7 +299,7 @@ TEST_F(macro_manager, a_macro_handed_over_by_a_module_is_added_later_and_a_malfo
     EXPECT_TRUE(kernel.payloads(MSG_MACRO_RECORD_CHANGED).isEmpty()) << "nobody asked for it";
 
     // A short array fills the start of a blank record.
-    const QByteArray head = bytes_of(named(QStringLiteral("Short"))).left(90);
+    const QByteArray head = macro_record_bytes(named(QStringLiteral("Short"))).left(90);
     EXPECT_TRUE(plugin()->set(QStringLiteral("AddNewMacro"), make_payload(QStringLiteral("Pad"), head)));
     run_requests();
     macro_i *short_one = library()->find_macro(QStringLiteral("Pad"), QStringLiteral("Short"));
@@ -311,7 +307,7 @@ TEST_F(macro_manager, a_macro_handed_over_by_a_module_is_added_later_and_a_malfo
     EXPECT_EQ(short_one->repeat_count(), 1);
 
     const int macros = int(library()->get_member_names(QStringLiteral("Pad")).size());
-    const QByteArray whole = make_payload(QStringLiteral("Pad"), bytes_of(record));
+    const QByteArray whole = make_payload(QStringLiteral("Pad"), macro_record_bytes(record));
     for (const QByteArray &malformed : {QByteArray(), make_payload(QStringLiteral("Pad")), whole.left(whole.size() - 1),
                                         QByteArray::fromHex("00000010ff")})
         EXPECT_FALSE(plugin()->set(QStringLiteral("AddNewMacro"), malformed)) << malformed.toHex().toStdString();
@@ -477,10 +473,10 @@ TEST_F(macro_manager, an_import_replaces_by_name_adds_the_rest_last_and_is_saved
     EXPECT_EQ(in.i32(), 1);
     EXPECT_EQ(in.string(), game);
     EXPECT_EQ(in.i32(), 2);
-    EXPECT_EQ(in.bytes(), bytes_of(named(QStringLiteral("Jump"))));
-    EXPECT_EQ(in.bytes(), bytes_of(new_jump));
-    EXPECT_EQ(in.bytes(), bytes_of(named(QStringLiteral("Run"))));
-    EXPECT_EQ(in.bytes(), bytes_of(new_run));
+    EXPECT_EQ(in.bytes(), macro_record_bytes(named(QStringLiteral("Jump"))));
+    EXPECT_EQ(in.bytes(), macro_record_bytes(new_jump));
+    EXPECT_EQ(in.bytes(), macro_record_bytes(named(QStringLiteral("Run"))));
+    EXPECT_EQ(in.bytes(), macro_record_bytes(new_run));
     EXPECT_TRUE(in.at_end());
 
     // Both trees list the new group last; on the page it can be renamed and stays when emptied.
@@ -530,7 +526,7 @@ TEST_F(macro_manager, an_edit_is_announced_and_saved_at_once)
 
     EXPECT_EQ(kernel.payloads(MSG_MACRO_LIBRARY_CHANGED),
               QList<QByteArray>{make_payload(quint16(MACRO_RECORDS_REPLACED), qint32(1), game, qint32(1),
-                                             bytes_of(old_record), bytes_of(new_record))});
+                                             macro_record_bytes(old_record), macro_record_bytes(new_record))});
     EXPECT_EQ(kernel.payloads(MSG_USAGE_EVENT),
               QList<QByteArray>{make_payload(
                   QStringLiteral("Macro_Manager"), QStringLiteral("click"), QStringLiteral("Edit Macro"), game,

@@ -3,6 +3,7 @@
 // page before the library is saved.
 #include "keyfunctions/default_key_menu.h"
 #include "keyfunctions/key_menu.h"
+#include "macros/library/macro_stream.h"
 #include "macros/manager/macro_menu_edits.h"
 #include "macros/manager/macro_mgr.h"
 #include "shared/byte_reader.h"
@@ -13,7 +14,6 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QtEndian>
-#include <cstring>
 
 namespace {
 
@@ -32,18 +32,6 @@ enum request_type {
 
 const QString own_group_icon = QStringLiteral(":/icons/resource/graphic/icons/functions/key-macro.png");
 const QString shared_group_icon = QStringLiteral("://resource/graphic/icons/functions/key-macro.png");
-
-QByteArray record_bytes(const macro_record &record)
-{
-    return QByteArray(reinterpret_cast<const char *>(record.bytes.data()), macro_record::size);
-}
-
-macro_record record_of(const QByteArray &bytes)
-{
-    macro_record record = macro_record::blank();
-    std::memcpy(record.bytes.data(), bytes.constData(), std::min<qsizetype>(bytes.size(), macro_record::size));
-    return record;
-}
 
 /// An imported group goes at the end; it can be renamed and deleted like any other.
 key_menu_i *add_imported_group(key_menu_i *tree, const QString &name, const QString &icon, bool category_mark)
@@ -102,7 +90,7 @@ void macro_mgr_c::request_create_empty_macro(QString group, QString name)
 
 void macro_mgr_c::request_add_macro(QString group, const macro_record &record, bool announce)
 {
-    post_request(add_macro_request, make_payload(group, record_bytes(record), announce));
+    post_request(add_macro_request, make_payload(group, macro_record_bytes(record), announce));
 }
 
 void macro_mgr_c::request_copy_macro(QString group, QString source, QString new_name)
@@ -159,7 +147,7 @@ void macro_mgr_c::customEvent(QEvent *event)
         const std::optional<QByteArray> bytes = in.bytes();
         const std::optional<QByteArray> announce = in.raw(1);
         if (bytes && announce)
-            on_new_macro_member_record(group, record_of(*bytes), announce->at(0) != 0);
+            on_new_macro_member_record(group, macro_record_from(*bytes), announce->at(0) != 0);
         break;
     }
     case copy_macro_request: {
@@ -433,7 +421,7 @@ void macro_mgr_c::post_records_replaced(const QMap<QString, QList<QPair<macro_re
     for (auto it = changes.begin(); it != changes.end(); ++it) {
         out << it.key() << qint32(it.value().size());
         for (const auto &pair : it.value())
-            out << record_bytes(pair.first) << record_bytes(pair.second);
+            out << macro_record_bytes(pair.first) << macro_record_bytes(pair.second);
     }
     post_message(MSG_MACRO_LIBRARY_CHANGED, payload);
 }

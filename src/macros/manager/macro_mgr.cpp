@@ -2,6 +2,7 @@
 
 #include "keyfunctions/default_key_menu.h"
 #include "keyfunctions/key_menu.h"
+#include "macros/library/macro_stream.h"
 #include "shared/byte_reader.h"
 #include "shared/custom_event.h"
 #include "shared/device_interfaces.h"
@@ -13,7 +14,6 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QWidget>
-#include <cstring>
 
 namespace {
 
@@ -226,8 +226,7 @@ bool macro_mgr_c::set(QString key, QByteArray data)
     const std::optional<QByteArray> bytes = in.bytes();
     if (!group_name || !bytes)
         return false;
-    macro_record record = macro_record::blank();
-    std::memcpy(record.bytes.data(), bytes->constData(), std::min<qsizetype>(bytes->size(), macro_record::size));
+    const macro_record record = macro_record_from(*bytes);
     qDebug().noquote() << QStringLiteral("[MACRO_PERSIST_DBG] set_plugin_data(AddNewMacro): group=%1 member=%2")
                               .arg(*group_name, macro_record_name(record));
     request_add_macro(*group_name, record, false);
