@@ -49,6 +49,8 @@ sample_device_c::sample_device_c(u16 type) : m_type(type)
 sample_device_c::~sample_device_c()
 {
     unsubscribe_messages(this);
+    if (m_macros)
+        m_macros->remove_listener(this);
     close_device();
     delete m_page.data();
     delete m_lighting_page.data();
@@ -57,14 +59,70 @@ sample_device_c::~sample_device_c()
 
 void *sample_device_c::query_interface(const iid &asked)
 {
-    return answer_query<device_module_i, module_ui_i, device_identity_i, device_dravel_i, device_key_list_i,
+    return answer_query<device_module_i, module_ui_i, device_identity_i, device_dravel_i, device_key_list_i, listener_i,
                         macro_mgr_listener_i, generic_usage_i, msg_observer_i>(this, asked);
 }
 
 void sample_device_c::init(orvex_kernel_i *)
 {
-    subscribe_messages(this, {MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED});
+    subscribe_messages(this, {MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED, MSG_MACRO_LIBRARY_CHANGED});
+    m_macros = query<listener_mgr_i>(service<macro_mgr_i>());
+    if (m_macros)
+        m_macros->add_listener(this);
     open_device();
+}
+
+void sample_device_c::on_listener_mgr_destroyed(listener_mgr_i *mgr)
+{
+    if (mgr == m_macros)
+        m_macros = nullptr;
+}
+
+void sample_device_c::on_macros_imported()
+{
+    log_line(QStringLiteral("%1: macros were imported.").arg(m_name));
+}
+
+void sample_device_c::on_group_renamed(QString old_name, QString new_name)
+{
+    log_line(QStringLiteral("%1: the macro group %2 is now %3.").arg(m_name, old_name, new_name));
+}
+
+void sample_device_c::on_macro_renamed(QString group, QString old_name, QString new_name)
+{
+    log_line(QStringLiteral("%1: the macro %2 of %3 is now %4.").arg(m_name, old_name, group, new_name));
+}
+
+void sample_device_c::on_group_added(QString group)
+{
+    log_line(QStringLiteral("%1: the macro group %2 was added.").arg(m_name, group));
+}
+
+void sample_device_c::on_group_removed(QString group)
+{
+    log_line(QStringLiteral("%1: the macro group %2 was removed.").arg(m_name, group));
+}
+
+void sample_device_c::on_macro_added(QString group, QString name)
+{
+    log_line(QStringLiteral("%1: the macro %2 was added to %3.").arg(m_name, name, group));
+}
+
+void sample_device_c::on_macro_removed(QString group, QString name)
+{
+    log_line(QStringLiteral("%1: the macro %2 was removed from %3.").arg(m_name, name, group));
+}
+
+void sample_device_c::take_up_macros()
+{
+    // The simulated device keeps no macros: taking up the library is counting it.
+    post_message_value(MSG_MACRO_TARGET_ADDED, qint16(m_type));
+    int count = 0;
+    if (auto *macros = service<macro_mgr_i>())
+        for (const QString &group : macros->get_group_names())
+            count += int(macros->get_member_names(group).size());
+    log_line(QStringLiteral("%1: the macro library of %2 macros is taken up.").arg(m_name).arg(count));
+    post_message_value(MSG_MACRO_TARGET_REMOVED, qint16(m_type));
 }
 
 void sample_device_c::open_device()
@@ -140,6 +198,10 @@ void sample_device_c::customEvent(QEvent *event)
 
 void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
 {
+    if (msg_id == MSG_MACRO_LIBRARY_CHANGED) {
+        take_up_macros();
+        return;
+    }
     QDataStream stream(payload);
     qint16 vendor = 0, product = 0;
     stream >> vendor >> product;
