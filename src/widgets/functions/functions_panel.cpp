@@ -448,6 +448,9 @@ void functions_panel_c::set_list_heights()
     const int height = int(m_rows.size()) * row_height;
     m_menus->setFixedHeight(height);
     m_contents->setFixedHeight(height);
+    // The area kept showing its bar once a long list had shrunk: setting the policy lays it out
+    // for the new range now.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void functions_panel_c::repaint_if_visible()
