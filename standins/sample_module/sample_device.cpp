@@ -166,7 +166,7 @@ void sample_device_c::show(QWidget *container, u16)
         m_page = make_page();
     if (m_lighting && !m_lighting_page)
         m_lighting_page = new sample_lighting_page_c(m_lighting.get(), m_name);
-    if (!m_keys_page && !sample_key_assignments_c(m_type).keys().isEmpty())
+    if (!m_keys_page && sample_key_assignments_c::has_keys(m_type))
         m_keys_page = new sample_keys_page_c(m_type, m_name);
     // The pages fill the container and follow its size; the bookmark chooses the one shown.
     if (!container->layout()) {
@@ -240,7 +240,7 @@ void sample_device_c::bookmarks(QList<module_bookmark> &out)
 {
     out = {{bookmark_profiles, QStringLiteral(":/sample_module/bookmarks/profiles.png")},
            {bookmark_lighting, QStringLiteral(":/sample_module/bookmarks/lighting.png")}};
-    if (!sample_key_assignments_c(m_type).keys().isEmpty())
+    if (sample_key_assignments_c::has_keys(m_type))
         out.append({bookmark_keys, QStringLiteral(":/sample_module/bookmarks/keys.png")});
 }
 

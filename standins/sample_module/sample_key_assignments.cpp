@@ -4,6 +4,8 @@
 #include "shared/paths.h"
 #include "shared/settings_file.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString settings_name = QStringLiteral("SampleModule.ini");
@@ -44,6 +46,12 @@ QString data_key(int index)
 }
 
 } // namespace
+
+bool sample_key_assignments_c::has_keys(u16 type)
+{
+    return std::any_of(std::begin(key_rows), std::end(key_rows),
+                       [type](const key_row &row) { return row.type == type; });
+}
 
 sample_key_assignments_c::sample_key_assignments_c(u16 type) : m_type(type)
 {

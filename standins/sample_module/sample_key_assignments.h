@@ -19,6 +19,9 @@ public:
     /// The keys of the device type with their stored functions; none for a type without keys.
     explicit sample_key_assignments_c(u16 type);
 
+    /// Whether the device type has programmable keys, without reading the settings.
+    static bool has_keys(u16 type);
+
     const QList<key> &keys() const { return m_keys; }
     /// Stores at once; false (and logged) when the settings can't be written.
     bool assign(int index, key_function_id function, const QByteArray &data);

@@ -123,12 +123,10 @@ key_menu_i *sample_keys_page_c::take_tree()
 
 void sample_keys_page_c::let_go_of_tree()
 {
-    // The tree is shared: only a tree that this page still owns is let go of, and only while it
-    // is still the held one.
-    root_key_menu_owner_i *owner = tree_owner();
-    key_menu_i *tree = owner ? owner->get() : nullptr;
-    auto *node = query<key_menu_item_i>(tree);
-    if (node && tree == m_tree && node->owner() == this)
+    // The tree is shared and may have gone: the panel knows whether it still lives. Only the
+    // page that owns its nodes lets go of them.
+    auto *node = query<key_menu_item_i>(m_panel->root_menu());
+    if (node && m_panel->root_menu() == m_tree && node->owner() == this)
         node->set_owner(nullptr);
 }
 

@@ -2,6 +2,8 @@
 // tree, browsed and searched as a user does, and a function given to a key that a restart keeps.
 #include "devices/sim_fixture.h"
 #include "kernel/orvex_kernel.h"
+#include "keyfunctions/default_key_menu.h"
+#include "keyfunctions/key_function_catalogue.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
@@ -196,4 +198,22 @@ TEST_F(sample_keys, a_function_chosen_in_the_panel_goes_to_the_key_and_stays_aft
             marked = node;
     ASSERT_NE(marked, nullptr);
     EXPECT_EQ(marked->function_id(), chosen_id);
+}
+
+TEST_F(sample_keys, a_shared_tree_replaced_while_the_page_shows_it_is_let_go_of_and_the_new_one_taken)
+{
+    show_keys_page();
+    auto *owner = query<root_key_menu_owner_i>(service<static_data_mgr_i>());
+    init_key_function_catalogue();
+    key_menu_i *fresh = build_default_key_menu();
+    owner->replace(fresh);
+    EXPECT_EQ(panel->root_menu(), nullptr) << "the panel heard the old tree go";
+    EXPECT_TRUE(panel->listed_rows().isEmpty());
+    module_mgr_i *modules = kernel->module_mgr();
+    modules->find_module(mouse_type)->select_bookmark(1);
+    ASSERT_TRUE(rig::wait_until([&] { return !page->isVisible(); }));
+    modules->find_module(mouse_type)->select_bookmark(keys_bookmark);
+    ASSERT_TRUE(rig::wait_until([&] { return page->isVisible() && panel->root_menu() == fresh; }));
+    EXPECT_NE(query<key_menu_item_i>(fresh)->owner(), nullptr) << "the page owns the new tree's nodes";
+    EXPECT_EQ(panel->listed_rows().size(), fresh->count());
 }

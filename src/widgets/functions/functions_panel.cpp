@@ -4,6 +4,7 @@
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "widgets/functions/menu_group_obj.h"
+#include "widgets/functions/menu_row_painter.h"
 #include "widgets/lists/zorvik_scrollbar.h"
 
 #include <QContextMenuEvent>
@@ -29,7 +30,6 @@ constexpr int event_scroll_bottom = 1002;
 constexpr int transition_ms = 200;
 constexpr int text_id_title = 976;
 constexpr int text_id_search = 977;
-constexpr int icon_gap = 4;
 
 // Indents of the rows by where they are listed.
 constexpr int indent_top_group = 24;
@@ -41,14 +41,8 @@ constexpr int indent_result = 24;
 constexpr int indent_result_without_icon = 48;
 
 const QColor white(255, 255, 255, 255);
-const QColor disabled_colour(255, 255, 255, 64);
 const QColor placeholder_colour(255, 255, 255, 64);
 
-const QString chevron_folder = QStringLiteral(":/icons/resource/graphic/icons/Chevrons/");
-const QString chev_left = chevron_folder + QStringLiteral("chev-left.png");
-const QString chev_right = chevron_folder + QStringLiteral("chev-right.png");
-const QString chev_up = chevron_folder + QStringLiteral("chev-up.png");
-const QString chev_down = chevron_folder + QStringLiteral("chev-down.png");
 const QString search_icon = QStringLiteral(":/icons/resource/graphic/icons/search.png");
 
 const char panel_style[] =
@@ -63,45 +57,6 @@ const char scroll_style[] =
     "QScrollBar:vertical{width:26px;margin:0 13px 0 7px;background:rgb(32, 39, 49);border-radius:2px}"
     "QScrollBar::handle:vertical{background:rgb(77, 80, 83);min-height:20px;border-radius:2px}"
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px}";
-
-QImage tinted(const QImage &image, const QColor &colour)
-{
-    QImage copy = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&copy);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.setPen(colour);
-    painter.setBrush(colour);
-    painter.fillRect(copy.rect(), colour);
-    return copy;
-}
-
-/// Null for an empty path, without asking the file system.
-QImage load_image(const QString &path)
-{
-    return path.isEmpty() ? QImage() : QImage(path);
-}
-
-key_menu_i *parent_of(key_menu_i *menu)
-{
-    auto *entry = query<key_menu_item_i>(menu);
-    return entry ? entry->parent() : nullptr;
-}
-
-/// Directly under the top menu of its tree.
-bool is_top_level_category(key_menu_item_i *entry)
-{
-    key_menu_i *parent = entry->parent();
-    return parent && !parent_of(parent);
-}
-
-/// Exactly three levels below the top menu of its tree.
-bool is_third_level(key_menu_item_i *entry)
-{
-    key_menu_i *up1 = entry->parent();
-    key_menu_i *up2 = up1 ? parent_of(up1) : nullptr;
-    key_menu_i *up3 = up2 ? parent_of(up2) : nullptr;
-    return up3 && !parent_of(up3);
-}
 
 QWidget *named(QWidget *widget, const char *name)
 {
@@ -155,7 +110,6 @@ functions_panel_c::functions_panel_c(QWidget *parent) : QWidget(parent)
     for (QWidget *widget : std::initializer_list<QWidget *>{m_title_label, m_search, m_item_font, m_group_font})
         apply_text_font(widget);
     attach_to_kernel();
-    m_chevron = QImage(chev_right);
     setContextMenuPolicy(Qt::CustomContextMenu);
     m_title_label->setProperty("TID", text_id_title);
     m_search->setProperty("TID", text_id_search);
@@ -642,11 +596,7 @@ void functions_panel_c::on_press(QPoint position)
         if (!row->rect.contains(position) || !row->entry)
             continue;
         if (row->is_group()) {
-            QByteArray payload;
-            const quintptr address = quintptr(row);
-            payload.append(reinterpret_cast<const char *>(&address), sizeof address);
-            payload.append(reinterpret_cast<const char *>(&m_generation), sizeof m_generation);
-            post_custom_event_bytes(this, event_toggle_group, payload);
+            post_toggle(static_cast<menu_group_obj_c *>(row));
         }
         if (key_menu_item_client_i *owner = row->entry->owner())
             owner->on_item_clicked(row->entry);
@@ -662,6 +612,16 @@ void functions_panel_c::on_context_menu(QPoint position)
             owner->on_item_context_menu(row->entry, m_menus->mapToGlobal(position));
         return;
     }
+}
+
+void functions_panel_c::post_toggle(menu_group_obj_c *row)
+{
+    // The rows' generation goes with the row: a rebuild in between drops the event.
+    QByteArray payload;
+    const quintptr address = quintptr(row);
+    payload.append(reinterpret_cast<const char *>(&address), sizeof address);
+    payload.append(reinterpret_cast<const char *>(&m_generation), sizeof m_generation);
+    post_custom_event_bytes(this, event_toggle_group, payload);
 }
 
 void functions_panel_c::customEvent(QEvent *event)
@@ -701,9 +661,7 @@ void functions_panel_c::toggle_group(menu_group_obj_c *row)
 
 QImage functions_panel_c::header_image(menu_group_obj_c *row) const
 {
-    if (!row->entry)
-        return {};
-    return load_image(is_top_level_category(row->entry) ? chev_left : row->entry->icon());
+    return menu_row_painter_c::header_image(row->entry);
 }
 
 namespace {
@@ -884,11 +842,7 @@ void functions_panel_c::open_group(key_menu_i *menu)
         return;
     for (menu_item_obj_c *row : std::as_const(m_rows)) {
         if (row->is_group() && row->entry && static_cast<menu_group_obj_c *>(row)->menu == menu) {
-            QByteArray payload;
-            const quintptr address = quintptr(row);
-            payload.append(reinterpret_cast<const char *>(&address), sizeof address);
-            payload.append(reinterpret_cast<const char *>(&m_generation), sizeof m_generation);
-            post_custom_event_bytes(this, event_toggle_group, payload);
+            post_toggle(static_cast<menu_group_obj_c *>(row));
             return;
         }
     }
@@ -980,82 +934,10 @@ void functions_panel_c::show_function_ids(const QList<quint16> &ids)
 
 void functions_panel_c::paint_item_row(QPainter &painter, menu_item_obj_c *row)
 {
-    key_menu_item_i *entry = row->entry;
-    if (!entry)
-        return;
-    painter.setOpacity(row->opacity);
-    QColor colour = entry->is_selected() ? m_item_accent : row->color;
-    if (!isEnabled())
-        colour = disabled_colour;
-    int shift = 0;
-    const QString icon_path = entry->icon();
-    if (!icon_path.isEmpty() && !is_third_level(entry)) {
-        const QImage icon = load_image(icon_path);
-        if (!icon.isNull()) {
-            painter.drawImage(QPointF(row->text_x, row->rect.top() + (row->rect.height() - icon.height()) / 2),
-                              tinted(icon, colour));
-            shift = icon.width() + icon_gap;
-        }
-    }
-    painter.setPen(colour);
-    painter.setFont(m_item_font->font());
-    const QRect text_rect(row->text_x + shift, int(row->rect.top()), int(row->rect.width()) - shift - row->text_x,
-                          int(row->rect.height()));
-    painter.drawText(text_rect, int(Qt::AlignLeft | Qt::AlignVCenter), entry->name());
+    m_painter.paint_item(painter, row, m_item_font->font(), isEnabled());
 }
 
 void functions_panel_c::paint_group_row(QPainter &painter, menu_group_obj_c *row)
 {
-    key_menu_item_i *entry = row->entry;
-    if (!entry)
-        return;
-    painter.setOpacity(row->opacity);
-    const bool top_level = is_top_level_category(entry);
-    if (row->entering || row->leaving) {
-        QColor colour = entry->is_selected() ? m_group_accent : white;
-        const int chevron_x = int(row->rect.width()) - m_chevron.width() - right_margin;
-        const QRectF text_rect(row->text_x + row->text_shift, row->rect.top(),
-                               row->rect.width() - m_chevron.width() - right_margin, row->rect.height());
-        painter.setPen(colour);
-        painter.setFont(m_group_font->font());
-        painter.drawText(text_rect, int(Qt::AlignLeft | Qt::AlignVCenter), entry->name());
-        if (!m_chevron.isNull()) {
-            colour.setAlphaF(float(row->chevron_alpha));
-            painter.drawImage(QPointF(chevron_x, row->rect.top() + (row->rect.height() - m_chevron.height()) / 2),
-                              tinted(m_chevron, colour));
-        }
-        return;
-    }
-    const QColor icon_colour = entry->is_selected() ? m_group_accent : white;
-    int text_start = row->text_x;
-    const QImage left = load_image(top_level ? chev_left : entry->icon());
-    if (!left.isNull() && (!top_level || row->expanded)) {
-        painter.drawImage(QPointF(row->text_x, row->rect.top() + (row->rect.height() - left.height()) / 2),
-                          tinted(left, icon_colour));
-        text_start = row->text_x + left.width() + icon_gap - 1;
-    }
-    const QColor text_colour = entry->is_selected() ? m_item_accent : (row->expanded ? white : row->color);
-    const double offset = row->expanded ? 0.0 : row->chevron_offset;
-    QString right_path;
-    if (top_level)
-        right_path = row->expanded ? QString() : chev_right;
-    else
-        right_path = row->expanded ? chev_up : chev_down;
-    int right_width = 0;
-    if (!right_path.isEmpty()) {
-        const QImage right = load_image(right_path);
-        if (!right.isNull()) {
-            painter.drawImage(QPointF(row->rect.width() - right.width() - right_margin - offset,
-                                      row->rect.top() + (row->rect.height() - right.height()) / 2),
-                              tinted(right, text_colour));
-            right_width = right.width();
-        }
-    }
-    QFont font = m_group_font->font();
-    font.setWeight(row->expanded ? QFont::Bold : QFont::Normal);
-    painter.setPen(text_colour);
-    painter.setFont(font);
-    const QRect text_rect(text_start, int(row->rect.top()),
-                          int(row->rect.width()) - right_width - right_margin - text_start, int(row->rect.height()));
-    painter.drawText(text_rect, int(Qt::AlignLeft | Qt::AlignVCenter), entry->name());
+    m_painter.paint_group(painter, row, m_group_font->font());
 }

@@ -5,6 +5,7 @@
 // row's entry: the page that built the tree decides what it means.
 #include "shared/key_menu_interfaces.h"
 #include "widgets/forms/form_base.h"
+#include "widgets/functions/menu_row_painter.h"
 
 #include <QColor>
 #include <QImage>
@@ -27,7 +28,6 @@ class functions_panel_c : public QWidget, public form_base_c, public key_menu_it
 
 public:
     static constexpr int row_height = 40;
-    static constexpr int right_margin = 20;
     static constexpr int back_wait_ms = 100;
 
     explicit functions_panel_c(QWidget *parent = nullptr);
@@ -97,6 +97,7 @@ private:
     template <class F>
     auto guarded(F &&handler);
 
+    void post_toggle(menu_group_obj_c *row);
     void toggle_group(menu_group_obj_c *row);
     void drill_in(menu_group_obj_c *row);
     void go_back(menu_group_obj_c *row);
@@ -136,9 +137,7 @@ private:
     bool m_pending_top = false;
     bool m_pending_bottom = false;
     bool m_group_search = false;
-    QImage m_chevron;
-    QColor m_item_accent{0x4D, 0xFC, 0xE4};
-    QColor m_group_accent{0x4D, 0xFC, 0xE4};
+    menu_row_painter_c m_painter;
     QList<quint16> m_shown_ids;
     /// Counts the rebuilds of the rows: what was made for older rows is dropped.
     quint64 m_generation = 0;
