@@ -403,3 +403,23 @@ TEST(functions_panel, goes_away_in_the_middle_of_a_navigation_while_its_tree_sta
     t.root->select_id(0x0401);
     EXPECT_TRUE(query<key_menu_item_i>(t.first)->is_selected());
 }
+
+TEST(functions_panel, a_row_under_the_pointer_brightens_and_its_chevron_moves_and_both_return_when_it_leaves)
+{
+    small_tree t;
+    panel_stage p;
+    p.panel->set_root_menu(t.root.get());
+    menu_group_obj_c *first = group_row(p.panel, t.first);
+    menu_item_obj_c *loose = p.panel->row_of(t.root->child_at(2));
+    QWidget *menus = p.panel->menus_widget();
+    kit_test::hover(menus, first->rect.center().toPoint());
+    ASSERT_TRUE(rig::wait_until([&] { return first->color == QColor(255, 255, 255, 255); }));
+    EXPECT_EQ(first->chevron_offset, 5.0);
+    QTest::mouseMove(menus, loose->rect.center().toPoint());
+    ASSERT_TRUE(rig::wait_until([&] { return loose->hovered && loose->color == QColor(255, 255, 255, 255); }));
+    EXPECT_FALSE(first->hovered);
+    EXPECT_TRUE(
+        rig::wait_until([&] { return first->color == QColor(255, 255, 255, 153) && first->chevron_offset == 0; }));
+    kit_test::unhover(menus);
+    EXPECT_TRUE(rig::wait_until([&] { return !loose->hovered && loose->color == QColor(255, 255, 255, 153); }));
+}
