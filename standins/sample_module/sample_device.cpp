@@ -1,5 +1,6 @@
 #include "sample_device.h"
 
+#include "sample_keys_page.h"
 #include "sample_lighting_page.h"
 
 #include "shared/custom_event.h"
@@ -18,6 +19,7 @@ namespace {
 // The device's vendor collection and its reports.
 constexpr u16 bookmark_profiles = 1;
 constexpr u16 bookmark_lighting = 2;
+constexpr u16 bookmark_keys = 3;
 constexpr unsigned short vendor_page = 0xFF00;
 constexpr unsigned short vendor_usage = 1;
 constexpr unsigned char event_report = 0x10;
@@ -54,6 +56,7 @@ sample_device_c::~sample_device_c()
     close_device();
     delete m_page.data();
     delete m_lighting_page.data();
+    delete m_keys_page.data();
     m_lighting.reset();
 }
 
@@ -225,12 +228,14 @@ void sample_device_c::show(QWidget *container, u16)
         m_page = make_page();
     if (m_lighting && !m_lighting_page)
         m_lighting_page = new sample_lighting_page_c(m_lighting.get(), m_name);
+    if (!m_keys_page && sample_key_assignments_c::has_keys(m_type))
+        m_keys_page = new sample_keys_page_c(m_type, m_name);
     // The pages fill the container and follow its size; the bookmark chooses the one shown.
     if (!container->layout()) {
         auto *fill = new QVBoxLayout(container);
         fill->setContentsMargins(0, 0, 0, 0);
     }
-    for (QWidget *page : {m_page.data(), m_lighting_page.data()}) {
+    for (QWidget *page : {m_page.data(), m_lighting_page.data(), m_keys_page.data()}) {
         if (!page)
             continue;
         page->setParent(container);
@@ -268,7 +273,8 @@ void sample_device_c::update_page()
 {
     if (!m_page)
         return;
-    const bool lighting = m_page->property("bookmark").toUInt() == bookmark_lighting;
+    const uint bookmark = m_page->property("bookmark").toUInt();
+    const bool lighting = bookmark == bookmark_lighting;
     m_page->findChild<QLabel *>(QStringLiteral("lb_section"))
         ->setText(lighting ? QStringLiteral("Lighting") : QStringLiteral("Profiles"));
     QStringList rows;
@@ -281,18 +287,23 @@ void sample_device_c::update_page()
                 .arg(m_vendor_id, 4, 16, QLatin1Char('0'))
                 .arg(m_product_id, 4, 16, QLatin1Char('0'));
     m_page->findChild<QLabel *>(QStringLiteral("lb_details"))->setText(rows.join(QLatin1Char('\n')));
-    // A device with lights has a lighting page of its own.
+    // A device with lights has a lighting page of its own, a device with keys a keys page.
     const bool own_lighting = lighting && m_lighting_page;
+    const bool own_keys = bookmark == bookmark_keys && m_keys_page;
     if (m_shown)
-        m_page->setVisible(!own_lighting);
+        m_page->setVisible(!own_lighting && !own_keys);
     if (m_lighting_page)
         m_lighting_page->setVisible(m_shown && own_lighting);
+    if (m_keys_page)
+        m_keys_page->setVisible(m_shown && own_keys);
 }
 
 void sample_device_c::bookmarks(QList<module_bookmark> &out)
 {
     out = {{bookmark_profiles, QStringLiteral(":/sample_module/bookmarks/profiles.png")},
            {bookmark_lighting, QStringLiteral(":/sample_module/bookmarks/lighting.png")}};
+    if (sample_key_assignments_c::has_keys(m_type))
+        out.append({bookmark_keys, QStringLiteral(":/sample_module/bookmarks/keys.png")});
 }
 
 void sample_device_c::select_bookmark(u16 bookmark)
@@ -305,7 +316,7 @@ void sample_device_c::select_bookmark(u16 bookmark)
 void sample_device_c::hide()
 {
     m_shown = false;
-    for (QWidget *page : {m_page.data(), m_lighting_page.data()})
+    for (QWidget *page : {m_page.data(), m_lighting_page.data(), m_keys_page.data()})
         if (page)
             page->hide();
 }
@@ -320,7 +331,8 @@ bool sample_device_c::get(QString key, QByteArray &out)
 {
     if (key == QLatin1String("BookmarkTooltips")) {
         out = make_payload(QMap<quint16, QString>{{bookmark_profiles, QStringLiteral("profiles")},
-                                                  {bookmark_lighting, QStringLiteral("lighting")}});
+                                                  {bookmark_lighting, QStringLiteral("lighting")},
+                                                  {bookmark_keys, QStringLiteral("keys")}});
         return true;
     }
     if (key == prop::module_status_image) {

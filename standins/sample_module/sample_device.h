@@ -113,6 +113,7 @@ private:
     QPointer<QWidget> m_page;
     std::unique_ptr<sample_lighting_c> m_lighting;
     QPointer<QWidget> m_lighting_page;
+    QPointer<QWidget> m_keys_page;
     bool m_shown = false;
     /// The macro manager while this device listens to it.
     listener_mgr_i *m_macros = nullptr;
