@@ -1,7 +1,10 @@
-// Loading a library of 1,000 macros against reading and hashing its file. The menus that the
-// macro manager builds from the library are not part of this figure.
+// Loading a library of 1,000 macros against reading and hashing its file: the macro manager reads
+// it and builds its own menu, and the shared key menu takes the library's groups.
+#include "keyfunctions/default_key_menu.h"
+#include "keyfunctions/key_function_catalogue.h"
 #include "macros/library/macro.h"
 #include "macros/library/macro_library_file.h"
+#include "macros/manager/macro_mgr.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -49,6 +52,7 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    init_key_function_catalogue();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("macro_list.dat"));
     if (!write_macro_file_atomically(path, library_of_1000()))
@@ -68,20 +72,30 @@ int main(int argc, char **argv)
         read_ms.push_back(timer.nsecsElapsed() / 1e6);
 
         timer.start();
-        macro_library_file_c library(folder.path());
-        const macro_group_list loaded = library.load();
-        std::vector<std::unique_ptr<macro_c>> objects;
-        for (const macro_group &group : loaded)
-            for (const macro_record &record : group.macros)
-                objects.push_back(std::make_unique<macro_c>(group.name, record));
-        load_ms.push_back(timer.nsecsElapsed() / 1e6);
-        if (objects.size() != std::size_t(groups * macros_per_group))
-            return 1;
+        {
+            macro_mgr_c manager(folder.path());
+            auto *library = query<macro_mgr_i>(static_cast<plugin_i *>(&manager));
+            library->init();
+            QList<macro_menu_group> menu_groups;
+            for (const QString &name : library->get_group_names()) {
+                macro_menu_group group{name, {}};
+                for (macro_i *macro : library->get_group_members(name))
+                    group.macros.append({macro->name(), macro->macro_id()});
+                menu_groups.append(std::move(group));
+            }
+            key_menu_i *shared = build_default_key_menu(menu_groups);
+            load_ms.push_back(timer.nsecsElapsed() / 1e6);
+            const bool whole = library->group_count() == groups && manager.own_key_menu()->count() == groups &&
+                               library->get_group_members(QStringLiteral("Group 0")).size() == macros_per_group;
+            shared->release();
+            if (!whole)
+                return 1;
+        }
     }
     const double read = median(read_ms), load = median(load_ms), ratio = load / read;
     std::printf("%-28s %12s %-22s %s\n", "macro_library_load", qPrintable(QString::asprintf("%.1fms", load)),
                 qPrintable(QStringLiteral("<=5x %1ms").arg(read, 0, 'f', 1)),
-                qPrintable(QStringLiteral("%1 (%2x; menus not included)")
+                qPrintable(QStringLiteral("%1 (%2x, menus included)")
                                .arg(ratio <= 5.0 ? QStringLiteral("met") : QStringLiteral("missed"))
                                .arg(ratio, 0, 'f', 2)));
     return 0;

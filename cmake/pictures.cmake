@@ -44,7 +44,8 @@ function(orvex_pictures target)
 endfunction()
 
 # orvex_fonts(target RESOURCE name PREFIX prefix FILES file=source=family=style ...): compiles copies of
-# system font files into the target under the file names and family names of the suite's own.
+# system font files into the target under the file names and family names of the suite's own. They stay
+# uncompressed, so that the font database can read them in place.
 function(orvex_fonts target)
     cmake_parse_arguments(arg "" "RESOURCE;PREFIX" "FILES" ${ARGN})
     set(folder "${CMAKE_CURRENT_BINARY_DIR}/fonts_${arg_RESOURCE}")
@@ -65,5 +66,6 @@ function(orvex_fonts target)
             COMMENT "Font ${family}" VERBATIM)
         list(APPEND files "${folder}/${file}")
     endforeach()
-    qt_add_resources(${target} "${arg_RESOURCE}" PREFIX "${arg_PREFIX}" BASE "${folder}" FILES ${files})
+    qt_add_resources(${target} "${arg_RESOURCE}" PREFIX "${arg_PREFIX}" BASE "${folder}" FILES ${files}
+        OPTIONS --no-compress)
 endfunction()

@@ -1,6 +1,8 @@
 #include "kernel/fonts.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
+#include <QResource>
 #include <QString>
 #include <iterator>
 
@@ -29,8 +31,17 @@ constexpr const char *tooltip_families[] = {
 
 void register_suite_fonts()
 {
-    for (const char *file : suite_fonts)
-        QFontDatabase::addApplicationFont(QLatin1String(font_folder) + QLatin1String(file));
+    for (const char *file : suite_fonts) {
+        const QString path = QLatin1String(font_folder) + QLatin1String(file);
+        // The font database keeps a copy of every font that it reads from a resource, for the life
+        // of the program. An uncompressed one is handed over where it lies instead.
+        const QResource resource(path);
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+            QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())));
+        else
+            QFontDatabase::addApplicationFont(path);
+    }
 }
 
 const char *tooltip_font_family(unsigned language_index)

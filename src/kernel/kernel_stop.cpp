@@ -4,6 +4,7 @@
 #include "kernel/ipc_server.h"
 #include "kernel/orvex_kernel.h"
 #include "kernel/quick_guide.h"
+#include "macros/manager/macro_mgr.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "server/campaigns/banner_mgr.h"
 #include "server/campaigns/campaigns.h"
@@ -125,6 +126,8 @@ orvex_kernel_c::~orvex_kernel_c()
     m_banner_mgr.reset();
     m_lumafx.reset();
     m_plugin_mgr.reset();
+    // Saves the library and tells the device modules, which are still loaded.
+    m_macro_mgr.reset();
 
     m_game_input.reset();
     // Releases the device modules and unloads their libraries.

@@ -6,6 +6,8 @@
 #include "kernel/ipc_server.h"
 #include "kernel/raygun.h"
 #include "kernel/static_data_mgr.h"
+#include "macros/manager/library_menu_groups.h"
+#include "macros/manager/macro_mgr.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "mainwindow/overlay/queue_overlay_mgr.h"
 #include "server/campaigns/banner_mgr.h"
@@ -111,6 +113,10 @@ void orvex_kernel_c::init()
     m_queue_overlay_mgr.reset(new queue_overlay_mgr_c);
     load_translator();
     load_light_effects();
+    // The library is loaded at once: the plug-in manager answers plug-in 2 with it from its
+    // creation on, and the shared key-function tree takes its groups below.
+    m_macro_mgr = std::make_unique<macro_mgr_c>();
+    query<macro_mgr_i>(static_cast<plugin_i *>(m_macro_mgr.get()))->init();
     load_plugin_manager();
     register_fonts();
     qApp->setStyleSheet(QLatin1String(tooltip_style));
@@ -118,7 +124,7 @@ void orvex_kernel_c::init()
     m_game_input = create<game_input_i>(comp_type::game_input);
 
     // The shared key-function menu exists before the device modules that show it.
-    m_static_data.reset(new static_data_mgr_c);
+    m_static_data.reset(new static_data_mgr_c(&plugin_macro_menu_groups));
     m_faq = std::make_unique<faq_c>(static_cast<orvex_kernel_i *>(this));
     m_support.reset(new support_c(static_cast<orvex_kernel_i *>(this)));
     m_eula = std::make_unique<eula_handler_c>(static_cast<orvex_kernel_i *>(this));
@@ -152,6 +158,11 @@ void orvex_kernel_c::init()
     // The agreement check starts last.
     connect(m_eula.get(), &eula_handler_c::EULA_confirm_finish, this, &orvex_kernel_c::on_EULA_confirm_finish);
     m_eula->request_eula_datas();
+}
+
+macro_mgr_i *orvex_kernel_c::macro_mgr()
+{
+    return query<macro_mgr_i>(static_cast<plugin_i *>(m_macro_mgr.get()));
 }
 
 void orvex_kernel_c::on_msg_notify(u32 msg_id, QByteArray payload)

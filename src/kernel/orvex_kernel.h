@@ -23,6 +23,7 @@ class comp_creator_c;
 class ipc_server_c;
 class quick_guide_c;
 class log_c;
+class macro_mgr_c;
 class eula_handler_c;
 class faq_c;
 
@@ -106,7 +107,7 @@ public:
     mic_monitor_i *mic_monitor() override { return m_mic_monitor.get(); }
     notification_center_i *notification_center() override { return m_notification_center.get(); }
     void set_bell_count(u32 count) override;
-    macro_mgr_i *macro_mgr() override { return nullptr; }
+    macro_mgr_i *macro_mgr() override;
     message_center_i *message_center() override { return m_message_center.get(); }
     QWidget *main_widget() override;
     QRect main_widget_rect() override;
@@ -177,6 +178,7 @@ private:
     released_ptr<translator_mgr_i> m_translator;
     released_ptr<lumafx_mgr_i> m_lumafx;
     released_ptr<plugin_mgr_i> m_plugin_mgr;
+    std::unique_ptr<macro_mgr_c> m_macro_mgr;
     released_ptr<game_input_i> m_game_input;
     released_ptr<module_mgr_i> m_module_mgr;
     released_ptr<system_volume_monitor_i> m_volume_monitor;

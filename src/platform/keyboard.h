@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's keyboard: taking all of it for a while, and the names of its keys.
+// The desktop's keyboard: taking all of it for a while, typing on it, and the names of its keys.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +23,18 @@ public:
     static std::unique_ptr<keyboard_capture_i> start(handler on_key);
 
     virtual ~keyboard_capture_i() = default;
+};
+
+/// Presses and releases keys of the desktop as if they were typed, for as long as it lives.
+class key_synthesizer_i {
+public:
+    /// Null when there is no desktop or it takes no synthesised keys.
+    static std::unique_ptr<key_synthesizer_i> open();
+
+    /// Presses or releases one key at once; false when the desktop didn't take it.
+    virtual bool send(std::uint16_t evdev_code, bool pressed) = 0;
+
+    virtual ~key_synthesizer_i() = default;
 };
 
 /// The name of a key in the desktop's current keyboard layout ("A", "Right Shift", "Enter");

@@ -134,15 +134,6 @@ public:
     virtual ~device_key_list_i() = default;
 };
 
-/// Told of changes of the macro library.
-class macro_mgr_listener_i : public interface_i {
-public:
-    static constexpr iid id = make_iid(0x18A05C6E, 0x7AE2, 0x4598, 0xB332935487A21983);
-
-    virtual void on_macros_changed() = 0;
-    virtual ~macro_mgr_listener_i() = default;
-};
-
 /// One device of the layer-shift feature, as it travels between programs.
 struct dravel_device_record {
     u16 vendor_id;

@@ -90,3 +90,46 @@ public:
     virtual void set_entries(const QList<quint64> &entries) = 0; // 19
     virtual ~macro_i() = default;                                // 20
 };
+
+/// The macro library of the suite, held by the built-in macro plug-in (plug-in 2). Names of groups
+/// and macros are compared exactly, letter case included. The library changes only through the
+/// manager's own requests, which run later on the GUI thread.
+class macro_mgr_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0x9C18391F, 0x4E65, 0x4205, 0x9279093A4BCED118);
+
+    /// Loads the library; called once, right after construction.
+    virtual void init() = 0;                      // 3
+    virtual bool is_ready() = 0;                  // 4
+    virtual int group_count() = 0;                // 5
+    virtual QList<QString> get_group_names() = 0; // 6
+    /// The macros' names of the first group of that name; empty for an unknown group.
+    virtual QList<QString> get_member_names(QString group) = 0; // 7
+    /// The manager's own macros, borrowed.
+    virtual QList<macro_i *> get_group_members(QString group) = 0; // 8
+    virtual macro_i *find_macro_by_id(u32 macro_id) = 0;           // 9
+    /// Of several groups of that name holding the macro, the last one's.
+    virtual macro_i *find_macro(QString group, QString name) = 0; // 10
+    virtual void show_macro_page() = 0;                           // 11
+    /// The page in its recording view, for a macro asked for from outside.
+    virtual void show_new_macro_page() = 0; // 12
+    virtual ~macro_mgr_i() = default;
+};
+
+/// Told of each change of the macro library while it is carried out: the menus already show it,
+/// the file is not yet written. A listener registers through the manager's `listener_mgr_i` and
+/// is asked for this interface at every change. An edited or imported record reaches others
+/// only through the library-change message.
+class macro_mgr_listener_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0x18A05C6E, 0x7AE2, 0x4598, 0xB332935487A21983);
+
+    virtual void on_macros_imported() = 0;                                                // 3
+    virtual void on_group_renamed(QString old_name, QString new_name) = 0;                // 4
+    virtual void on_macro_renamed(QString group, QString old_name, QString new_name) = 0; // 5
+    virtual void on_group_added(QString group) = 0;                                       // 6
+    virtual void on_group_removed(QString group) = 0;                                     // 7
+    virtual void on_macro_added(QString group, QString name) = 0;                         // 8
+    virtual void on_macro_removed(QString group, QString name) = 0;                       // 9
+    virtual ~macro_mgr_listener_i() = default;
+};

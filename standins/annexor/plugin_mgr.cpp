@@ -2,7 +2,9 @@
 #include "manager_page.h"
 #include "shared/kernel_access.h"
 #include "shared/kernel_interfaces.h"
+#include "shared/key_menu_interfaces.h"
 #include "shared/log.h"
+#include "shared/macro_interfaces.h"
 #include "shared/paths.h"
 
 #include <QDir>
@@ -64,6 +66,9 @@ QList<u16> plugin_mgr_c::plugin_ids()
 
 plugin_i *plugin_mgr_c::plugin(u16 plugin_id)
 {
+    // The macro plug-in is built into the main program, which creates it before this manager.
+    if (plugin_id == PLUGIN_ID_MACRO_MGR)
+        return query<plugin_i>(service<macro_mgr_i>());
     for (plugin_i *p : m_plugins)
         if (p->plugin_id() == plugin_id)
             return p;

@@ -10,7 +10,8 @@ class manager_page_c;
 
 /// Finds the plug-in libraries in the application's "Plugin/" folder, creates their plug-ins and
 /// owns them. It is created while the kernel starts, before the services that plug-ins look up,
-/// so the libraries are loaded from the event loop.
+/// so the libraries are loaded from the event loop. The main program's built-in macro plug-in is
+/// answered from the start; it is not listed among the loaded ones.
 class plugin_mgr_c final : public QObject, public plugin_mgr_i, public generic_usage_i {
 public:
     plugin_mgr_c();

@@ -1,5 +1,6 @@
 #include "sample_device.h"
 
+#include "sample_keys_page.h"
 #include "sample_lighting_page.h"
 
 #include "shared/custom_event.h"
@@ -18,6 +19,7 @@ namespace {
 // The device's vendor collection and its reports.
 constexpr u16 bookmark_profiles = 1;
 constexpr u16 bookmark_lighting = 2;
+constexpr u16 bookmark_keys = 3;
 constexpr unsigned short vendor_page = 0xFF00;
 constexpr unsigned short vendor_usage = 1;
 constexpr unsigned char event_report = 0x10;
@@ -63,22 +65,81 @@ sample_device_c::sample_device_c(u16 type) : m_type(type)
 sample_device_c::~sample_device_c()
 {
     unsubscribe_messages(this);
+    if (m_macros)
+        m_macros->remove_listener(this);
     close_device();
     delete m_page.data();
     delete m_lighting_page.data();
+    delete m_keys_page.data();
     m_lighting.reset();
 }
 
 void *sample_device_c::query_interface(const iid &asked)
 {
-    return answer_query<device_module_i, module_ui_i, device_identity_i, device_dravel_i, device_key_list_i,
+    return answer_query<device_module_i, module_ui_i, device_identity_i, device_dravel_i, device_key_list_i, listener_i,
                         macro_mgr_listener_i, generic_usage_i, msg_observer_i>(this, asked);
 }
 
 void sample_device_c::init(orvex_kernel_i *)
 {
-    subscribe_messages(this, {MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED});
+    subscribe_messages(this, {MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED, MSG_MACRO_LIBRARY_CHANGED});
+    m_macros = query<listener_mgr_i>(service<macro_mgr_i>());
+    if (m_macros)
+        m_macros->add_listener(this);
     open_device();
+}
+
+void sample_device_c::on_listener_mgr_destroyed(listener_mgr_i *mgr)
+{
+    if (mgr == m_macros)
+        m_macros = nullptr;
+}
+
+void sample_device_c::on_macros_imported()
+{
+    log_line(QStringLiteral("%1: macros were imported.").arg(m_name));
+}
+
+void sample_device_c::on_group_renamed(QString old_name, QString new_name)
+{
+    log_line(QStringLiteral("%1: the macro group %2 is now %3.").arg(m_name, old_name, new_name));
+}
+
+void sample_device_c::on_macro_renamed(QString group, QString old_name, QString new_name)
+{
+    log_line(QStringLiteral("%1: the macro %2 of %3 is now %4.").arg(m_name, old_name, group, new_name));
+}
+
+void sample_device_c::on_group_added(QString group)
+{
+    log_line(QStringLiteral("%1: the macro group %2 was added.").arg(m_name, group));
+}
+
+void sample_device_c::on_group_removed(QString group)
+{
+    log_line(QStringLiteral("%1: the macro group %2 was removed.").arg(m_name, group));
+}
+
+void sample_device_c::on_macro_added(QString group, QString name)
+{
+    log_line(QStringLiteral("%1: the macro %2 was added to %3.").arg(m_name, name, group));
+}
+
+void sample_device_c::on_macro_removed(QString group, QString name)
+{
+    log_line(QStringLiteral("%1: the macro %2 was removed from %3.").arg(m_name, name, group));
+}
+
+void sample_device_c::take_up_macros()
+{
+    // The simulated device keeps no macros: taking up the library is counting it.
+    post_message_value(MSG_MACRO_TARGET_ADDED, qint16(m_type));
+    int count = 0;
+    if (auto *macros = service<macro_mgr_i>())
+        for (const QString &group : macros->get_group_names())
+            count += int(macros->get_member_names(group).size());
+    log_line(QStringLiteral("%1: the macro library of %2 macros is taken up.").arg(m_name).arg(count));
+    post_message_value(MSG_MACRO_TARGET_REMOVED, qint16(m_type));
 }
 
 void sample_device_c::open_device()
@@ -162,6 +223,10 @@ void sample_device_c::customEvent(QEvent *event)
 
 void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
 {
+    if (msg_id == MSG_MACRO_LIBRARY_CHANGED) {
+        take_up_macros();
+        return;
+    }
     QDataStream stream(payload);
     qint16 vendor = 0, product = 0;
     stream >> vendor >> product;
@@ -185,12 +250,14 @@ void sample_device_c::show(QWidget *container, u16)
         m_page = make_page();
     if (m_lighting && !m_lighting_page)
         m_lighting_page = new sample_lighting_page_c(m_lighting.get(), m_name);
+    if (!m_keys_page && sample_key_assignments_c::has_keys(m_type))
+        m_keys_page = new sample_keys_page_c(m_type, m_name);
     // The pages fill the container and follow its size; the bookmark chooses the one shown.
     if (!container->layout()) {
         auto *fill = new QVBoxLayout(container);
         fill->setContentsMargins(0, 0, 0, 0);
     }
-    for (QWidget *page : {m_page.data(), m_lighting_page.data()}) {
+    for (QWidget *page : {m_page.data(), m_lighting_page.data(), m_keys_page.data()}) {
         if (!page)
             continue;
         page->setParent(container);
@@ -228,7 +295,8 @@ void sample_device_c::update_page()
 {
     if (!m_page)
         return;
-    const bool lighting = m_page->property("bookmark").toUInt() == bookmark_lighting;
+    const uint bookmark = m_page->property("bookmark").toUInt();
+    const bool lighting = bookmark == bookmark_lighting;
     m_page->findChild<QLabel *>(QStringLiteral("lb_section"))
         ->setText(lighting ? QStringLiteral("Lighting") : QStringLiteral("Profiles"));
     QStringList rows;
@@ -241,18 +309,23 @@ void sample_device_c::update_page()
                 .arg(m_vendor_id, 4, 16, QLatin1Char('0'))
                 .arg(m_product_id, 4, 16, QLatin1Char('0'));
     m_page->findChild<QLabel *>(QStringLiteral("lb_details"))->setText(rows.join(QLatin1Char('\n')));
-    // A device with lights has a lighting page of its own.
+    // A device with lights has a lighting page of its own, a device with keys a keys page.
     const bool own_lighting = lighting && m_lighting_page;
+    const bool own_keys = bookmark == bookmark_keys && m_keys_page;
     if (m_shown)
-        m_page->setVisible(!own_lighting);
+        m_page->setVisible(!own_lighting && !own_keys);
     if (m_lighting_page)
         m_lighting_page->setVisible(m_shown && own_lighting);
+    if (m_keys_page)
+        m_keys_page->setVisible(m_shown && own_keys);
 }
 
 void sample_device_c::bookmarks(QList<module_bookmark> &out)
 {
     out = {{bookmark_profiles, QStringLiteral(":/sample_module/bookmarks/profiles.png")},
            {bookmark_lighting, QStringLiteral(":/sample_module/bookmarks/lighting.png")}};
+    if (sample_key_assignments_c::has_keys(m_type))
+        out.append({bookmark_keys, QStringLiteral(":/sample_module/bookmarks/keys.png")});
 }
 
 void sample_device_c::select_bookmark(u16 bookmark)
@@ -265,7 +338,7 @@ void sample_device_c::select_bookmark(u16 bookmark)
 void sample_device_c::hide()
 {
     m_shown = false;
-    for (QWidget *page : {m_page.data(), m_lighting_page.data()})
+    for (QWidget *page : {m_page.data(), m_lighting_page.data(), m_keys_page.data()})
         if (page)
             page->hide();
 }
@@ -282,7 +355,8 @@ bool sample_device_c::get(QString key, QByteArray &out)
         return !sample_quickdeck_keys_c::keys_of(m_type).isEmpty();
     if (key == QLatin1String("BookmarkTooltips")) {
         out = make_payload(QMap<quint16, QString>{{bookmark_profiles, QStringLiteral("profiles")},
-                                                  {bookmark_lighting, QStringLiteral("lighting")}});
+                                                  {bookmark_lighting, QStringLiteral("lighting")},
+                                                  {bookmark_keys, QStringLiteral("keys")}});
         return true;
     }
     if (key == prop::module_status_image) {

@@ -5,6 +5,7 @@
 #include "sample_quickdeck_keys.h"
 #include "shared/device_interfaces.h"
 #include "shared/hid_api.h"
+#include "shared/macro_interfaces.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,6 +18,7 @@ class sample_device_c final : public QObject,
                               public device_identity_i,
                               public device_dravel_i,
                               public device_key_list_i,
+                              public listener_i,
                               public macro_mgr_listener_i,
                               public generic_usage_i,
                               public msg_observer_i,
@@ -58,15 +60,23 @@ public:
     // device_key_list_i
     void key_values(QList<u32> &out) override { out.clear(); }
 
-    // macro_mgr_listener_i
-    void on_macros_changed() override {}
+    // listener_i, macro_mgr_listener_i: the changes of the macro library, each logged
+    void on_listener_mgr_destroyed(listener_mgr_i *mgr) override;
+    void on_macros_imported() override;
+    void on_group_renamed(QString old_name, QString new_name) override;
+    void on_macro_renamed(QString group, QString old_name, QString new_name) override;
+    void on_group_added(QString group) override;
+    void on_group_removed(QString group) override;
+    void on_macro_added(QString group, QString name) override;
+    void on_macro_removed(QString group, QString name) override;
 
     // generic_usage_i
     bool get(QString key, QByteArray &out) override;
     bool set(QString, QByteArray) override { return false; }
     bool trigger(QString, QByteArray) override { return false; }
 
-    // msg_observer_i
+    // msg_observer_i: arrivals and removals of the device; a changed macro library is taken up
+    // between messages 11 and 12.
     void on_msg_notify(u32 msg_id, QByteArray payload) override;
 
     // profile_mgr_owner_i, profile_mgr_i
@@ -88,6 +98,7 @@ private:
     QWidget *make_page();
     /// The shown section's lines, after a bookmark, battery or profile change.
     void update_page();
+    void take_up_macros();
 
     const u16 m_type;
     u16 m_vendor_id = 0;
@@ -104,5 +115,8 @@ private:
     std::unique_ptr<sample_lighting_c> m_lighting;
     std::unique_ptr<sample_quickdeck_keys_c> m_quickdeck_keys;
     QPointer<QWidget> m_lighting_page;
+    QPointer<QWidget> m_keys_page;
     bool m_shown = false;
+    /// The macro manager while this device listens to it.
+    listener_mgr_i *m_macros = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "kernel/orvex_kernel.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
+#include "shared/macro_interfaces.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
 #include "shared/settings_accessors.h"
@@ -413,4 +414,24 @@ TEST_F(modules, the_coordinator_reports_shifts_and_keeps_the_devices_that_take_p
     coordinator->set_devices({stored, stored});
     coordinator->remove_device(0x1111, 0x2222);
     EXPECT_EQ(coordinator->collect_devices().size(), 2) << "one stored record is left, and the module's";
+}
+
+TEST_F(modules, the_sample_module_takes_up_a_changed_macro_library)
+{
+    rig::message_recorder targets{MSG_MACRO_TARGET_ADDED, MSG_MACRO_TARGET_REMOVED};
+    rig::simulator().plug("mouse");
+    ASSERT_TRUE(rig::wait_until([&] { return manager->find_module(mouse_type) != nullptr; }));
+    auto *macros = query<plugin_i>(service<macro_mgr_i>());
+    ASSERT_NE(macros, nullptr);
+    ASSERT_TRUE(macros->set(QStringLiteral("AddNewMacro"),
+                            make_payload(QStringLiteral("Sample"), QByteArray("\x01\x00\x00\x01\x00"
+                                                                              "Tap",
+                                                                              8))));
+    ASSERT_TRUE(rig::wait_until([&] { return targets.received.size() >= 4; }));
+    // The new group, then its macro: each change is taken up between 11 and 12.
+    const QByteArray mouse = make_payload(qint16(mouse_type));
+    EXPECT_EQ(targets.received, (QList<QPair<u32, QByteArray>>{{MSG_MACRO_TARGET_ADDED, mouse},
+                                                               {MSG_MACRO_TARGET_REMOVED, mouse},
+                                                               {MSG_MACRO_TARGET_ADDED, mouse},
+                                                               {MSG_MACRO_TARGET_REMOVED, mouse}}));
 }

@@ -4,7 +4,9 @@
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "shared/key_menu_interfaces.h"
+#include "shared/macro_interfaces.h"
 #include "shared/message_ids.h"
+#include "shared/paths.h"
 #include "shared/settings_file.h"
 
 #include <QDir>
@@ -177,4 +179,39 @@ TEST_F(running_kernel, shares_the_default_key_menu_with_translated_names)
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(query<key_menu_item_i>(open)->name(), QStringLiteral("OPEN"));
     EXPECT_EQ(open->child_at(1)->name(), QStringLiteral("OPEN APPLICATION"));
+}
+
+TEST_F(running_kernel, the_macro_library_is_plugin_2_from_the_start_and_fills_the_shared_macro_category)
+{
+    // The event loop has not run yet: the plug-in manager answers the built-in plug-in already.
+    macro_mgr_i *macros = service<macro_mgr_i>();
+    ASSERT_NE(macros, nullptr);
+    ASSERT_NE(service<plugin_mgr_i>(), nullptr);
+    EXPECT_EQ(service<plugin_mgr_i>()->plugin(PLUGIN_ID_MACRO_MGR), query<plugin_i>(macros));
+    EXPECT_FALSE(service<plugin_mgr_i>()->plugin_ids().contains(PLUGIN_ID_MACRO_MGR));
+    EXPECT_TRUE(QFileInfo::exists(macro_dir() + QStringLiteral("macro_list.dat")));
+    ASSERT_GT(macros->group_count(), 0) << "the default library";
+
+    key_menu_i *root = query<root_key_menu_owner_i>(service<static_data_mgr_i>())->get();
+    auto *category = query<key_menu_i>(root->find_child(FUNC_CATEGORY_MACROS));
+    ASSERT_NE(category, nullptr);
+    ASSERT_EQ(category->count(), 2 + macros->group_count());
+    const QString first_group = macros->get_group_names().first();
+    auto *group = query<key_menu_i>(category->child_at(2));
+    EXPECT_EQ(query<key_menu_item_i>(group)->name(), first_group);
+    macro_i *first_macro = macros->get_group_members(first_group).first();
+    EXPECT_EQ(group->child_at(0)->name(), first_macro->name());
+    EXPECT_EQ(group->child_at(0)->data(), make_payload(qint32(first_macro->macro_id())));
+
+    // A change asked for just before the end is carried out and kept for the next start.
+    query<plugin_i>(macros)->set(QStringLiteral("AddNewMacro"),
+                                 make_payload(QStringLiteral("Last minute"), QByteArray("\x01\x00\x00\x01\x00"
+                                                                                        "Dash",
+                                                                                        9)));
+    kernel->release();
+    kernel = new orvex_kernel_c(&window);
+    kernel->init();
+    EXPECT_EQ(service<macro_mgr_i>()->get_group_names().first(), QStringLiteral("Last minute"));
+    EXPECT_EQ(service<macro_mgr_i>()->get_member_names(QStringLiteral("Last minute")),
+              QList<QString>{QStringLiteral("Dash")});
 }

@@ -10,6 +10,7 @@
 #include "shared/settings_accessors.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(raygun, uploads_each_dump_left_with_the_key_the_custom_data_in_order_and_the_file)
@@ -34,7 +35,11 @@ TEST(raygun, uploads_each_dump_left_with_the_key_the_custom_data_in_order_and_th
         rig::write_file(dumps + QLatin1String(name), "MDMP dump of " + QByteArray(name));
 
     reports->uploadCrashReports();
-    ASSERT_TRUE(rig::wait_until([&] { return service.requests().size() == 2; }));
+    // A connection is listed when it is accepted, its request as its bytes arrive.
+    ASSERT_TRUE(rig::wait_until([&] {
+        return service.requests().size() == 2 &&
+               std::all_of(service.requests().begin(), service.requests().end(), rig::http_listener::complete);
+    }));
     for (const QByteArray &request : service.requests()) {
         EXPECT_TRUE(request.startsWith("POST /entries/breakpad?apikey=Kx7secret ")) << request.left(60).toStdString();
         QList<qsizetype> places;

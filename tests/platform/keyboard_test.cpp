@@ -123,11 +123,35 @@ TEST(keyboard, capture_takes_every_key_until_it_ends_and_names_them)
     EXPECT_EQ(platform::key_name(2), "1");
 }
 
+TEST(keyboard, synthesised_keys_arrive_in_their_order)
+{
+    rig::virtual_desktop desktop;
+    ASSERT_TRUE(desktop.ready());
+    recorded_keys keys;
+    auto capture = platform::keyboard_capture_i::start(keys.handler());
+    ASSERT_NE(capture, nullptr);
+    auto keyboard = platform::key_synthesizer_i::open();
+    ASSERT_NE(keyboard, nullptr);
+    // Control, Shift and S held together, then let go in the same order.
+    const std::uint16_t chord[] = {29, 42, 31};
+    for (const auto code : chord)
+        ASSERT_TRUE(keyboard->send(code, true));
+    for (const auto code : chord)
+        ASSERT_TRUE(keyboard->send(code, false));
+    ASSERT_TRUE(rig::wait_until([&] { return keys.count() == 6; }));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(keys.events[i].evdev_code, chord[i % 3]) << i;
+        EXPECT_EQ(keys.events[i].pressed, i < 3) << i;
+    }
+    EXPECT_FALSE(keyboard->send(300, true)) << "beyond what the desktop numbers";
+}
+
 TEST(keyboard, absent_desktop_is_reported)
 {
     const QByteArray old = qgetenv("DISPLAY");
     qputenv("DISPLAY", ":9999");
     EXPECT_EQ(platform::keyboard_capture_i::start([](const platform::key_event &) {}), nullptr);
     EXPECT_EQ(platform::key_name(30), "");
+    EXPECT_EQ(platform::key_synthesizer_i::open(), nullptr);
     qputenv("DISPLAY", old);
 }

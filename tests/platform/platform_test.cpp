@@ -1,6 +1,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "platform/file_names.h"
 #include "platform/install_record.h"
+#include "platform/installed_apps.h"
 #include "platform/instance_lock.h"
 #include "platform/processes.h"
 #include "platform/quit_signals.h"
@@ -106,6 +108,59 @@ TEST(install_record, gives_the_location_recorded_for_the_product)
     }
     QFile::remove(folder + QStringLiteral("/install.ini"));
     EXPECT_EQ(platform::install_location("Vendor", "Product"), "") << "no record";
+}
+
+namespace {
+
+void write_file(const QString &path, const QByteArray &text)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+}
+
+TEST(installed_apps, are_listed_from_the_desktop_entries_with_their_folders)
+{
+    QTemporaryDir system;
+    const QString user_apps = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    const QString system_apps = system.filePath(QStringLiteral("applications"));
+    const QByteArray old_dirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", system.path().toUtf8());
+    // A program on PATH, one named with its folder, and one that is nowhere.
+    const QString bin = system.filePath(QStringLiteral("bin"));
+    write_file(bin + QStringLiteral("/studio"), "#!/bin/sh\n");
+    const QByteArray old_path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent:" + bin.toUtf8());
+
+    write_file(user_apps + QStringLiteral("/vendor/studio.desktop"),
+               "[Desktop Entry]\nType=Application\nName = Studio Two \nPath=/opt/studio two\nExec=studio %u\n");
+    write_file(system_apps + QStringLiteral("/vendor-studio.desktop"),
+               "[Desktop Entry]\nType=Application\nName=Replaced by the user's\nExec=studio\n");
+    write_file(system_apps + QStringLiteral("/hidden.desktop"), "[Desktop Entry]\nType=Application\nName=Gone\n");
+    write_file(user_apps + QStringLiteral("/hidden.desktop"), "[Desktop Entry]\nHidden=true\n");
+    write_file(
+        system_apps + QStringLiteral("/on-path.desktop"),
+        "[Desktop Action New]\nPath=/not/this\n[Desktop Entry]\nType=Application\nName=On Path\nExec=studio --new\n");
+    write_file(system_apps + QStringLiteral("/quoted.desktop"),
+               "[Desktop Entry]\nType=Application\nName=Quoted\nExec=\"" + bin.toUtf8() + "/studio\" -x\n");
+    write_file(system_apps + QStringLiteral("/nowhere.desktop"),
+               "[Desktop Entry]\nType=Application\nName=Nowhere\nExec=no-such-program\n");
+    write_file(system_apps + QStringLiteral("/link.desktop"), "[Desktop Entry]\nType=Link\nName=A Link\n");
+
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto &app : platform::installed_applications())
+        found.emplace_back(app.name, app.folder);
+    const std::string b = bin.toStdString();
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Studio Two", "/opt/studio two"}, {"Nowhere", ""}, {"On Path", b}, {"Quoted", b}};
+    EXPECT_EQ(found, expected);
+
+    qputenv("XDG_DATA_DIRS", old_dirs);
+    qputenv("PATH", old_path);
+    QDir(user_apps).removeRecursively();
 }
 
 TEST(processes, one_is_asked_to_end_and_killed_when_it_stays)

@@ -37,6 +37,34 @@ QDBusConnection bus::connection() const
     return QDBusConnection::connectToBus(m_address, m_connection_name);
 }
 
+secret_service::secret_service() : m_bus("DBUS_SESSION_BUS_ADDRESS")
+{
+    if (!m_bus.ready())
+        return;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
+    if (!m_keyring.start(
+            QStringLiteral("gnome-keyring-daemon"),
+            {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")},
+            environment))
+        return;
+    // The password of the login keyring, read to the end of the input.
+    m_keyring.send_input("test");
+    const QDBusConnection connection = m_bus.connection();
+    m_ready = wait_until(
+        [&] { return connection.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value(); });
+}
+
+secret_service::~secret_service()
+{
+    stop_keyring();
+}
+
+void secret_service::stop_keyring()
+{
+    m_keyring.terminate();
+}
+
 mock_logind::mock_logind() : m_bus("DBUS_SYSTEM_BUS_ADDRESS")
 {
     if (!m_bus.ready())

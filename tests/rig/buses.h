@@ -27,6 +27,24 @@ private:
     bool m_ready = false;
 };
 
+/// A session bus with a Secret Service on it (gnome-keyring, its login keyring unlocked), keeping
+/// its keyrings in the test's data folder. A program's connection to the session bus ends it when
+/// the bus goes away: keep one for all the tests of a program.
+class secret_service {
+public:
+    secret_service();
+    ~secret_service();
+
+    bool ready() const { return m_ready; }
+    /// Ends the Secret Service and leaves the bus.
+    void stop_keyring();
+
+private:
+    bus m_bus;
+    program m_keyring;
+    bool m_ready = false;
+};
+
 /// A system bus with a mock of the session manager, which the test drives.
 class mock_logind {
 public:

@@ -18,6 +18,13 @@ bool program::start(const QString &path, const QStringList &arguments, const QPr
     return m_process.waitForStarted(30000);
 }
 
+void program::send_input(const QByteArray &bytes)
+{
+    m_process.write(bytes);
+    m_process.waitForBytesWritten(30000);
+    m_process.closeWriteChannel();
+}
+
 bool program::wait_for_exit(int limit_ms)
 {
     if (!running())

@@ -18,6 +18,8 @@ public:
     /// Starts it and waits until it runs; false when it could not be started.
     bool start(const QString &path, const QStringList &arguments = {},
                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+    /// Writes `bytes` to its input and closes it.
+    void send_input(const QByteArray &bytes);
     /// Waits for it to end by itself; false when it still runs after the limit.
     bool wait_for_exit(int limit_ms = 30000);
     /// SIGTERM, then waits.

@@ -15,9 +15,7 @@ std::optional<macro_record> read_record(byte_reader &in)
     auto bytes = in.bytes();
     if (!bytes)
         return std::nullopt;
-    macro_record record = macro_record::blank();
-    std::memcpy(record.bytes.data(), bytes->constData(), std::min<qsizetype>(bytes->size(), macro_record::size));
-    return record;
+    return macro_record_from(*bytes);
 }
 
 std::optional<macro_group> read_group(byte_reader &in)
@@ -41,6 +39,18 @@ void write_groups(QDataStream &out, const macro_group_list &groups)
     }
 }
 
+}
+
+macro_record macro_record_from(QByteArrayView bytes)
+{
+    macro_record record = macro_record::blank();
+    std::memcpy(record.bytes.data(), bytes.data(), std::min<qsizetype>(bytes.size(), macro_record::size));
+    return record;
+}
+
+QByteArray macro_record_bytes(const macro_record &record)
+{
+    return QByteArray(reinterpret_cast<const char *>(record.bytes.data()), macro_record::size);
 }
 
 std::optional<macro_group_list> read_macro_groups(QByteArrayView body)

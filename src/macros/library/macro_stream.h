@@ -10,6 +10,12 @@
 /// "ZORVIK01" read as one big-endian 64-bit number.
 inline constexpr qint64 MACRO_FILE_MAGIC = 0x5A4F5256494B3031;
 
+/// A record from its bytes: a shorter array fills the start of a blank record, a longer one gives
+/// its first 16471 bytes.
+macro_record macro_record_from(QByteArrayView bytes);
+/// The record's 16471 bytes.
+QByteArray macro_record_bytes(const macro_record &record);
+
 /// The groups after the magic; none when the data is damaged or cut short. A byte array shorter
 /// than a record fills the start of a blank one, a longer one gives its first 16471 bytes.
 std::optional<macro_group_list> read_macro_groups(QByteArrayView body);

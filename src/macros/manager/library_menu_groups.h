@@ -1,0 +1,7 @@
+#pragma once
+// The macro library as the shared key-function tree's MACROS category takes it.
+#include "keyfunctions/default_key_menu.h"
+
+/// The groups and macros of the macro plug-in (plug-in 2), reached through the plug-in manager;
+/// none when a link is missing.
+QList<macro_menu_group> plugin_macro_menu_groups();

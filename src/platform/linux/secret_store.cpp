@@ -1,0 +1,54 @@
+// Secrets go to the Secret Service through QtKeychain, never to its fallback of a plain file.
+#include "platform/secrets.h"
+
+#include <qt6keychain/keychain.h>
+
+namespace platform {
+
+namespace {
+
+template <class Job>
+Job *start_job(QObject *owner, const QString &service, const QString &key)
+{
+    auto *job = new Job(service, owner);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    return job;
+}
+
+}
+
+secret_store::secret_store(QString service, QObject *parent) : QObject(parent), m_service(std::move(service)) {}
+
+void secret_store::write(const QString &key, const QByteArray &secret, std::function<void(bool)> done)
+{
+    auto *job = start_job<QKeychain::WritePasswordJob>(this, m_service, key);
+    job->setBinaryData(secret);
+    connect(job, &QKeychain::Job::finished, this,
+            [done = std::move(done)](QKeychain::Job *j) { done(j->error() == QKeychain::NoError); });
+    job->start();
+}
+
+void secret_store::read(const QString &key, std::function<void(std::optional<QByteArray>)> done)
+{
+    auto *job = start_job<QKeychain::ReadPasswordJob>(this, m_service, key);
+    connect(job, &QKeychain::Job::finished, this, [done = std::move(done)](QKeychain::Job *j) {
+        if (j->error() == QKeychain::NoError)
+            done(static_cast<QKeychain::ReadPasswordJob *>(j)->binaryData());
+        else
+            done(std::nullopt);
+    });
+    job->start();
+}
+
+void secret_store::erase(const QString &key, std::function<void(bool)> done)
+{
+    auto *job = start_job<QKeychain::DeletePasswordJob>(this, m_service, key);
+    connect(job, &QKeychain::Job::finished, this, [done = std::move(done)](QKeychain::Job *j) {
+        done(j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound);
+    });
+    job->start();
+}
+
+}
