@@ -28,13 +28,16 @@ constexpr unsigned char state_report = 0x12;
 constexpr unsigned char battery_event = 0x01;
 constexpr unsigned char dpi_event = 0x02;
 constexpr unsigned char layer_event = 0x03;
+constexpr unsigned char quickdeck_event = 0x04;
 constexpr unsigned char profile_command = 0x01;
+constexpr unsigned char quickdeck_color_command = 0x03;
 constexpr std::size_t report_size = 32;
 
 constexpr int battery_changed_event = 1000;
 constexpr int device_gone_event = 1001;
 constexpr int dpi_changed_event = 1002;
 constexpr int layer_shift_event = 1003;
+constexpr int quickdeck_press_event = 1004;
 
 } // namespace
 
@@ -46,6 +49,17 @@ sample_device_c::sample_device_c(u16 type) : m_type(type)
     m_lighting = sample_lighting_c::make(type, m_product_id, [this](const unsigned char *report, std::size_t size) {
         return m_commands && hid_write(m_commands, report, size) >= 0;
     });
+    m_quickdeck_keys = std::make_unique<sample_quickdeck_keys_c>(
+        sample_quickdeck_keys_c::keys_of(type), [this](int key, const QColor &color) {
+            unsigned char command[report_size] = {command_report,
+                                                  quickdeck_color_command,
+                                                  static_cast<unsigned char>(key),
+                                                  static_cast<unsigned char>(color.red()),
+                                                  static_cast<unsigned char>(color.green()),
+                                                  static_cast<unsigned char>(color.blue())};
+            if (m_commands)
+                hid_write(m_commands, command, sizeof command);
+        });
 }
 
 sample_device_c::~sample_device_c()
@@ -151,6 +165,9 @@ void sample_device_c::open_device()
     m_reader = std::thread([this] { read_reports(); });
     if (m_lighting)
         m_lighting->start();
+    // The plug-ins load from the event loop, after the devices that the first scan found.
+    QMetaObject::invokeMethod(
+        this, [this] { m_quickdeck_keys->bind(m_profile); }, Qt::QueuedConnection);
 }
 
 void sample_device_c::close_device()
@@ -159,6 +176,7 @@ void sample_device_c::close_device()
         return;
     if (m_lighting)
         m_lighting->stop();
+    m_quickdeck_keys->unbind();
     hid_stop_read(m_device);
     m_reader.join();
     hid_close(std::exchange(m_device, nullptr));
@@ -179,6 +197,8 @@ void sample_device_c::read_reports()
             post_custom_event_int(this, dpi_changed_event, report[2]);
         } else if (size >= 3 && report[0] == event_report && report[1] == layer_event) {
             post_custom_event_int(this, layer_shift_event, report[2]);
+        } else if (size >= 3 && report[0] == event_report && report[1] == quickdeck_event) {
+            post_custom_event_int(this, quickdeck_press_event, report[2]);
         }
     }
     // Stopped, or the device went away; a new arrival opens it again.
@@ -197,6 +217,8 @@ void sample_device_c::customEvent(QEvent *event)
         m_lighting->on_dpi_changed(static_cast<custom_event_c *>(event)->payload().toInt());
     else if (event->type() == layer_shift_event && m_lighting)
         m_lighting->on_layer_shift(static_cast<custom_event_c *>(event)->payload().toInt() != 0);
+    else if (event->type() == quickdeck_press_event)
+        m_quickdeck_keys->press(static_cast<custom_event_c *>(event)->payload().toInt());
 }
 
 void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
@@ -329,6 +351,8 @@ void sample_device_c::info_rows(QList<module_info_row> &out)
 
 bool sample_device_c::get(QString key, QByteArray &out)
 {
+    if (key == QLatin1String("QuickdeckAbility"))
+        return !sample_quickdeck_keys_c::keys_of(m_type).isEmpty();
     if (key == QLatin1String("BookmarkTooltips")) {
         out = make_payload(QMap<quint16, QString>{{bookmark_profiles, QStringLiteral("profiles")},
                                                   {bookmark_lighting, QStringLiteral("lighting")},
@@ -360,6 +384,7 @@ void sample_device_c::set_current_profile(int index)
         return;
     }
     m_profile = index;
+    m_quickdeck_keys->profile_changed(index);
     update_page();
     post_message(MSG_DEVICE_PROFILE_CHANGED, make_payload(qint16(m_type), qint8(index)));
 }

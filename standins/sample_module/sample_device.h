@@ -2,6 +2,7 @@
 // The module object of one simulated device family: it finds its device through the exported
 // HID functions, reads its reports on a thread of its own and tells the suite of its battery.
 #include "sample_lighting.h"
+#include "sample_quickdeck_keys.h"
 #include "shared/device_interfaces.h"
 #include "shared/hid_api.h"
 #include "shared/macro_interfaces.h"
@@ -112,6 +113,7 @@ private:
     // The page lives in the main window while shown and may go with it.
     QPointer<QWidget> m_page;
     std::unique_ptr<sample_lighting_c> m_lighting;
+    std::unique_ptr<sample_quickdeck_keys_c> m_quickdeck_keys;
     QPointer<QWidget> m_lighting_page;
     QPointer<QWidget> m_keys_page;
     bool m_shown = false;
