@@ -57,10 +57,13 @@ quickdeck_func_base_c::quickdeck_func_base_c()
 {
     m_update_timer = new QTimer(this);
     m_update_timer->setSingleShot(true);
-    connect(m_update_timer, &QTimer::timeout, this, [this] {
-        m_update_timer->stop();
-        on_update_timer();
-    });
+    connect(m_update_timer, &QTimer::timeout, this, &quickdeck_func_base_c::update_timer_triggered);
+}
+
+void quickdeck_func_base_c::update_timer_triggered()
+{
+    m_update_timer->stop();
+    on_update_timer();
 }
 
 quickdeck_func_base_c::~quickdeck_func_base_c()

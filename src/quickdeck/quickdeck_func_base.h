@@ -89,6 +89,8 @@ protected:
     void post_function_changed();
 
 private:
+    void update_timer_triggered();
+
     quickdeck_mgr_i *m_mgr = nullptr;
     int m_function_id = 0;
     int m_state_value = 0;

@@ -24,7 +24,7 @@ void zorvik_func_c::set_function_id(int id)
     subscribe_messages(this, {MSG_UPDATE_SEARCH_FINISHED, MSG_UPDATE_LIST_CHANGED});
 }
 
-bool zorvik_func_c::update_available()
+bool zorvik_func_c::read_update_state()
 {
     auto *updater = service<auto_updater_i>();
     return updater && updater->has_update();
@@ -32,7 +32,7 @@ bool zorvik_func_c::update_available()
 
 void zorvik_func_c::show_update_state()
 {
-    if (update_available()) {
+    if (read_update_state()) {
         set_lit(true);
         request_effect_update();
     } else {
@@ -45,7 +45,7 @@ bool zorvik_func_c::do_start()
 {
     if (!mgr())
         return false;
-    if (update_available()) {
+    if (read_update_state()) {
         set_lit(true);
         request_effect_update();
     } else {
