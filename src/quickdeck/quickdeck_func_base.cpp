@@ -83,7 +83,10 @@ void *quickdeck_func_base_c::query_interface(const iid &asked)
 
 void quickdeck_func_base_c::add_listener(quickdeck_key_listener_i *listener)
 {
-    m_listeners.add(listener);
+    // A key that joins a running function shows its light at once, not at the light's next
+    // change or repetition.
+    if (m_listeners.add(listener) && m_running && m_shown_color.isValid())
+        listener->on_led_color(m_function_id, m_shown_color);
 }
 
 void quickdeck_func_base_c::remove_listener(quickdeck_key_listener_i *listener)
@@ -128,6 +131,7 @@ void quickdeck_func_base_c::customEvent(QEvent *event)
     switch (type) {
     case quickdeck_event_type::led_color: {
         const QColor color = read_color_payload(bytes);
+        m_shown_color = color;
         m_listeners.notify([&](quickdeck_key_listener_i *l) { l->on_led_color(m_function_id, color); });
         break;
     }

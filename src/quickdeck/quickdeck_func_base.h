@@ -98,6 +98,8 @@ private:
     bool m_lit = false;
     bool m_unsaved = false;
     QTimer *m_update_timer = nullptr;
+    /// The last colour that the keys were told.
+    QColor m_shown_color;
     listener_list<quickdeck_key_listener_i> m_listeners;
 };
 

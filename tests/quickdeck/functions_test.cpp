@@ -155,6 +155,11 @@ TEST_F(functions, media_key_is_lit_while_attached_and_hands_presses_back)
     ASSERT_TRUE(rig::wait_until([&] { return !keys.actions.isEmpty(); }));
     EXPECT_EQ(keys.actions.last(), qMakePair(f::play_pause, 2));
 
+    // A second device's key shows the running function's light as it joins.
+    mgr->attach_listener(f::play_pause, &other_keys);
+    EXPECT_EQ(other_keys.last_color(f::play_pause), QColor(81, 255, 0));
+    mgr->detach_listener(f::play_pause, &other_keys);
+
     // The last key goes: the function stops and leaves its thread.
     mgr->detach_listener(f::play_pause, &keys);
     EXPECT_FALSE(mgr->function(f::play_pause)->is_running());
