@@ -159,7 +159,8 @@ void quickdeck_func_base_c::customEvent(QEvent *event)
         break;
     }
     case quickdeck_event_type::effect_update:
-        if (auto *effects = effect_manager())
+        // The light may have gone out, or the function stopped, since the update was asked for.
+        if (auto *effects = effect_manager(); effects && m_running && is_lit() && !m_listeners.empty())
             effects->update_effect(this);
         break;
     default:

@@ -339,4 +339,20 @@ TEST_F(functions, a_function_that_stops_leaves_its_effect_and_tells_nobody_after
     EXPECT_TRUE(keys.actions.isEmpty()) << "the action came after the last listener left";
 }
 
+TEST_F(functions, a_light_that_goes_out_before_its_effect_update_arrives_stays_out_of_the_threads)
+{
+    // Attached and detached again in one turn of the event loop.
+    mgr->attach_listener(f::play_pause, &keys);
+    mgr->detach_listener(f::play_pause, &keys);
+    // Muted and unmuted again in one turn.
+    mgr->attach_listener(f::mute_speaker, &keys);
+    host.tell_volume_listeners([](system_volume_listener_i *l) { l->on_mute_state(0, true); });
+    host.tell_volume_listeners([](system_volume_listener_i *l) { l->on_mute_state(0, false); });
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(in_effect(mgr->function(f::play_pause)));
+    EXPECT_FALSE(in_effect(mgr->function(f::mute_speaker)));
+    EXPECT_FALSE(lit(f::mute_speaker));
+}
+
 } // namespace
