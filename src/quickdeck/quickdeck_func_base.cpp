@@ -15,10 +15,7 @@ const QColor led_off(0, 0, 0, 255);
 
 QByteArray color_payload(const QColor &color)
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << color;
-    return bytes;
+    return make_payload(color);
 }
 
 QColor read_color_payload(const QByteArray &bytes)
