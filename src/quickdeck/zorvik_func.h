@@ -28,4 +28,5 @@ private:
     static bool read_update_state();
     /// Lit while an update is available, dark otherwise.
     void show_update_state();
+    void go_dark();
 };

@@ -305,10 +305,14 @@ TEST_F(functions, open_suite_key_brings_up_the_window_and_blinks_while_an_update
         mgr->run_action(f::open_suite, value, &keys);
     EXPECT_EQ(host.main_window_shown, 3);
 
-    // The update list changed: dark, even with an update, until the next search.
-    post_message(MSG_UPDATE_LIST_CHANGED);
-    ASSERT_TRUE(rig::wait_until([&] { return !lit(f::open_suite); }));
+    // The update list changed: dark, even with an update, until the next search; the key shows
+    // black, not the blink's colour it last had.
+    ASSERT_TRUE(rig::wait_until([&] { return keys.last_color(f::open_suite) == QColor(125, 225, 228); }));
+    query<msg_observer_i>(mgr->function(f::open_suite))->on_msg_notify(MSG_UPDATE_LIST_CHANGED, {});
+    EXPECT_FALSE(lit(f::open_suite));
     EXPECT_FALSE(in_effect(mgr->function(f::open_suite)));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(keys.last_color(f::open_suite), QColor(0, 0, 0));
     post_message(MSG_UPDATE_SEARCH_FINISHED);
     ASSERT_TRUE(rig::wait_until([&] { return lit(f::open_suite); }));
 
