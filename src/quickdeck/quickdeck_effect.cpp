@@ -191,6 +191,9 @@ bool quickdeck_effect_c::holds_function(quickdeck_function_i *function)
 
 void quickdeck_effect_c::post(entry &e)
 {
+    // Without a receiver there is nothing to offer again.
+    if (!e.target)
+        e.changed = false;
     if (!e.target || e.in_flight->load())
         return;
     QByteArray bytes = color_payload(shown_color(e.color));
