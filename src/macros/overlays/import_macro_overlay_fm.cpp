@@ -68,7 +68,7 @@ import_macro_overlay_fm_c::~import_macro_overlay_fm_c()
 {
     unsubscribe_messages(this);
     // The dialog is a child: it goes first, so that nothing it reports reaches a part-destroyed form.
-    if (m_dialog) {
+    if (m_dialog && m_dialog->parent() == this) {
         m_dialog->disconnect(this);
         delete m_dialog.data();
     }

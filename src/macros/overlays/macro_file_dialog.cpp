@@ -35,6 +35,8 @@ QFileDialog *open_macro_file_dialog(QWidget *parent, const QString &caption, mac
     QObject::connect(dialog, &QDialog::finished, parent, [dialog, chosen = std::move(chosen)](int result) {
         const QStringList files = dialog->selectedFiles();
         const QString path = result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString();
+        // The parent may go in `chosen` while the dialog is still reporting: it is no child by then.
+        dialog->setParent(nullptr);
         dialog->deleteLater();
         chosen(path);
     });
