@@ -198,4 +198,13 @@ TEST_F(export_overlay, goes_safely_while_its_dialog_is_open)
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(owner->told, QList<bool>{false}) << "an overlay that goes unfinished tells its owner";
     EXPECT_EQ(kernel->overlay_host(false), nullptr);
+
+    // An owner may delete the overlay as soon as it hears the dialog's answer.
+    show();
+    owner->on_closed = [&] { delete overlay.data(); };
+    member(0, 0)->click();
+    click_export();
+    answer_dialog(overlay.data(), QString());
+    EXPECT_TRUE(overlay.isNull());
+    EXPECT_EQ(owner->told, QList<bool>{false});
 }

@@ -253,4 +253,10 @@ TEST_F(import_overlay, one_file_dialog_however_often_it_is_shown_and_goes_safely
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(owner->told, QList<bool>{true});
     EXPECT_EQ(kernel->overlay_host(false), nullptr);
+
+    // An owner may delete the overlay as soon as it hears the dialog's answer.
+    owner->on_closed = [&] { delete overlay.data(); };
+    show(QByteArray("not a macro file"));
+    EXPECT_TRUE(overlay.isNull());
+    EXPECT_EQ(owner->told, QList<bool>{true});
 }

@@ -41,7 +41,12 @@ class test_owner : public export_macro_overlay_owner_i, public import_macro_over
 public:
     explicit test_owner(macro_mgr_c *mgr) : m_mgr(mgr) {}
 
-    void on_export_overlay_closed(bool exported) override { told.append(exported); }
+    void on_export_overlay_closed(bool exported) override
+    {
+        told.append(exported);
+        if (on_closed)
+            on_closed();
+    }
 
     bool macro_exists(QString group, QString name) override { return m_mgr->find_macro(group, name) != nullptr; }
     bool macro_is_identical(QString group, macro_record record) override
@@ -60,11 +65,18 @@ public:
         if (after_import)
             after_import();
     }
-    void on_import_overlay_closed() override { told.append(true); }
+    void on_import_overlay_closed() override
+    {
+        told.append(true);
+        if (on_closed)
+            on_closed();
+    }
 
     QList<bool> told;
     QList<macro_group_list> imports;
     std::function<void()> after_import;
+    /// Runs when the overlay tells its end.
+    std::function<void()> on_closed;
 
 private:
     macro_mgr_c *m_mgr;
