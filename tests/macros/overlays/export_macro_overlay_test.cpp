@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +106,17 @@ TEST_F(export_overlay, lists_the_groups_collapsed_and_ticks_by_the_selection_rul
     overlay->restack_groups();
     member(1, 0)->click();
     shoot(QStringLiteral("export_list"));
+
+    // The box keeps its share of the window, centred, and the groups their rows.
+    auto *window = kernel->main_form();
+    window->resize(1300, 900);
+    ASSERT_TRUE(rig::wait_until([&] { return overlay->size() == overlay->parentWidget()->size(); }));
+    const QWidget *content = overlay->findChild<QWidget *>(QStringLiteral("wg_content"));
+    EXPECT_EQ(content->geometry(), QRect(overlay->width() * 260 / 750, (overlay->height() - content->height()) / 2,
+                                         overlay->width() * 230 / 750, overlay->height() * 650 / 870));
+    EXPECT_EQ(group(0)->height(), 3 * export_macro_group_c::row_height);
+    EXPECT_TRUE(member(0, 1)->isVisible());
+    EXPECT_EQ(group(2)->height(), export_macro_group_c::row_height);
 }
 
 TEST_F(export_overlay, writes_the_ticked_macros_in_library_order_as_the_library_holds_them)
@@ -138,7 +150,7 @@ TEST_F(export_overlay, writes_the_ticked_macros_in_library_order_as_the_library_
 TEST_F(export_overlay, cancel_close_and_a_cancelled_dialog_write_nothing_and_tell_false)
 {
     open();
-    for (const char *how : {"btn_cancel", "btn_close", "dialog"}) {
+    for (const char *how : {"btn_cancel", "btn_close", "Esc", "dialog"}) {
         SCOPED_TRACE(how);
         if (!overlay)
             show();
@@ -146,9 +158,15 @@ TEST_F(export_overlay, cancel_close_and_a_cancelled_dialog_write_nothing_and_tel
         if (QLatin1String(how) == QLatin1String("dialog")) {
             click_export();
             answer_dialog(overlay.data(), QString());
+        } else if (QLatin1String(how) == QLatin1String("Esc")) {
+            kernel->main_form()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(kernel->main_form()));
+            QTest::keyClick(overlay.data(), Qt::Key_Escape);
         } else {
             button(how)->click();
         }
+        // A shortcut clicks its button a moment later.
+        ASSERT_TRUE(rig::wait_until([&] { return !owner->told.isEmpty(); }));
         EXPECT_EQ(owner->told, QList<bool>{false});
         EXPECT_EQ(kernel->overlay_host(false), nullptr);
         EXPECT_FALSE(on_page(overlay, "tab_final"));

@@ -155,15 +155,18 @@ protected:
         return !form->fade_animation() || form->fade_animation()->state() == QAbstractAnimation::Stopped;
     }
 
-    /// The main window at its default size, the overlay over its content.
+    /// The main window at its minimum and its default size, the overlay over its content.
     void shoot(const QString &name)
     {
         orvex_kernel_fm_c *window = kernel->main_form();
-        window->resize(1200, 768);
-        QCoreApplication::processEvents();
         QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/macro_overlay_%1.png").arg(name);
-        EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+        for (const QSize size : {window->minimumSize(), QSize(1200, 768)}) {
+            window->resize(size);
+            QCoreApplication::processEvents();
+            const QString file =
+                QStringLiteral(ORVEX_SCREENSHOT_DIR "/macro_overlay_%1_%2.png").arg(name).arg(size.width());
+            EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+        }
     }
 
     macro_mgr_c *mgr = nullptr;
