@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
@@ -79,6 +80,8 @@ public:
 
 protected:
     void customEvent(QEvent *event) override;
+    /// The main window's close: the last moment at which the service still takes commands.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void open_device();
@@ -87,6 +90,12 @@ private:
     QWidget *make_page();
     /// The shown section's lines, after a bookmark, battery or profile change.
     void update_page();
+    /// While the page is shown the device service reports the processor's temperature and,
+    /// for the headset, its sound formats.
+    void start_service_reports();
+    void stop_service_reports();
+    void send_service(u16 command, u16 argument, const QByteArray &data = {});
+    bool is_headset() const;
 
     const u16 m_type;
     u16 m_vendor_id = 0;
@@ -103,4 +112,8 @@ private:
     std::unique_ptr<sample_lighting_c> m_lighting;
     QPointer<QWidget> m_lighting_page;
     bool m_shown = false;
+    bool m_reporting = false;
+    QTimer m_temperature_timer;
+    QString m_playback_format;
+    QString m_microphone_format;
 };

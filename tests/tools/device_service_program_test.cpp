@@ -1,6 +1,7 @@
 // The device service as the main program starts it: the real kernel in the test program, the
 // service program of the application folder, a virtual desktop, a sound server and processor
 // sensors of the test's own.
+#include "devices/sim_fixture.h"
 #include "kernel/orvex_kernel.h"
 #include "platform/processes.h"
 #include "rig/desktop.h"
@@ -13,8 +14,10 @@
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
+#include "shared/settings_file.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -65,6 +68,8 @@ protected:
     void SetUp() override
     {
         program_log().open(data_dir(), QStringLiteral("OrvexII"));
+        // The quick guide was seen before: it would cover the pages.
+        write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1);
         override_application_dir(QStringLiteral(ORVEX_APP_DIR));
         kernel = new orvex_kernel_c(&window);
         kernel->init();
@@ -138,9 +143,9 @@ class service_on_a_desktop : public running_service {
 protected:
     rig::virtual_desktop desktop;
     rig::sound_server sound{{QStringLiteral("module-null-sink sink_name=speakers rate=48000 "
-                                            "sink_properties=device.description=Headset"),
+                                            "sink_properties=\"device.description='Orvex Sim Headset'\""),
                              QStringLiteral("module-null-source source_name=mic rate=32000 "
-                                            "description='Headset Microphone'")}};
+                                            "description='Orvex Sim Headset Microphone'")}};
     sensor_root sensors;
 
     void SetUp() override
@@ -298,4 +303,54 @@ TEST_F(service_without_a_display, runs_on_without_its_mouse_hook)
     ASSERT_TRUE(rig::wait_until([] { return service_log().contains(QStringLiteral("Hook mouse failed ")); }));
     send(cpu_temperature, 1);
     EXPECT_TRUE(plugin_receives(-1));
+}
+
+namespace {
+
+/// With the simulated devices, whose module shows what the service reports on its pages.
+class headset_page : public service_on_a_desktop {
+protected:
+    // The devices are chosen before the kernel starts.
+    headset_page() { rig::simulator(); }
+    void TearDown() override
+    {
+        service_on_a_desktop::TearDown();
+        for (const auto &model : rig::standard_models())
+            rig::simulator().unplug(model.name);
+    }
+};
+
+QString kernel_log()
+{
+    return rig::log_text(data_dir() + QStringLiteral("Log/OrvexII/"));
+}
+
+} // namespace
+
+TEST_F(headset_page, shows_the_processor_temperature_and_the_headsets_formats_while_it_is_shown)
+{
+    constexpr u16 headset_type = 303;
+    ASSERT_TRUE(rig::simulator().plug("headset"));
+    ASSERT_TRUE(rig::wait_until([&] { return kernel->module_mgr()->find_module(headset_type); }));
+    orvex_kernel_fm_c *form = kernel->main_form();
+    ASSERT_NE(form, nullptr);
+    form->resize(1280, 800);
+    post_message(MSG_SHOW_DEVICE_PAGE, make_payload(qint16(headset_type)));
+    QLabel *details = nullptr;
+    ASSERT_TRUE(rig::wait_until([&] {
+        auto *page = form->findChild<QWidget *>(QStringLiteral("sample_module_page"));
+        details = page ? page->findChild<QLabel *>(QStringLiteral("lb_details")) : nullptr;
+        return details && details->isVisible() &&
+               details->text().contains(QStringLiteral("CPU temperature: 57 \u00b0C")) &&
+               details->text().contains(QStringLiteral("Playback: 48000 Hz, 16 bit")) &&
+               details->text().contains(QStringLiteral("Microphone: 32000 Hz, 16 bit"));
+    })) << (details ? details->text().toStdString() : std::string());
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+    EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/sample_headset_page.png")));
+
+    // Closing the window stops the temperatures while the service still takes commands.
+    const QString stop = QStringLiteral("ipc_send_data;Product_type:0;CMD:65290");
+    EXPECT_FALSE(kernel_log().contains(stop));
+    kernel->close_main_window();
+    EXPECT_TRUE(rig::wait_until([&] { return kernel_log().contains(stop); }));
 }
