@@ -92,13 +92,14 @@ int main(int argc, char **argv)
         return 1;
     }
     // The watch is asked for right after that line: a first click shows that it listens.
-    wait_for([&] {
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XFlush(display);
-        return wait_for([&] { return received.count >= 2; }, 200);
-    },
-             10000);
+    wait_for(
+        [&] {
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+            XFlush(display);
+            return wait_for([&] { return received.count >= 2; }, 200);
+        },
+        10000);
 
     std::vector<double> latencies;
     for (int i = 0; i < clicks * 2; ++i) {
@@ -119,9 +120,8 @@ int main(int argc, char **argv)
     }
     std::sort(latencies.begin(), latencies.end());
     const double p99 = latencies[latencies.size() * 99 / 100];
-    report("click_to_message_81_p99", QString::number(p99, 'f', 2) + QStringLiteral(" ms"), "<=5 ms",
-           p99 <= limit_ms);
-    report("click_to_message_81_median", QString::number(latencies[latencies.size() / 2], 'f', 2) + QStringLiteral(" ms"),
-           "-", true);
+    report("click_to_message_81_p99", QString::number(p99, 'f', 2) + QStringLiteral(" ms"), "<=5 ms", p99 <= limit_ms);
+    report("click_to_message_81_median",
+           QString::number(latencies[latencies.size() / 2], 'f', 2) + QStringLiteral(" ms"), "-", true);
     return 0;
 }

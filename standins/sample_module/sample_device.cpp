@@ -4,6 +4,7 @@
 
 #include "shared/custom_event.h"
 #include "shared/header_constants.h"
+#include "shared/ipc_commands.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
@@ -30,8 +31,6 @@ constexpr unsigned char profile_command = 0x01;
 constexpr std::size_t report_size = 32;
 
 // What the device service is asked for while a page is shown.
-constexpr u16 service_cpu_temperature = 0xFF0A;
-constexpr u16 service_read_formats = 0xFF07;
 constexpr u16 temperature_plugin = 5;
 constexpr int temperature_refresh_ms = 1000;
 const QString temperature_key = QStringLiteral("FROM_IPC_CPU_Temperature");
@@ -228,9 +227,9 @@ void sample_device_c::send_service(u16 command, u16 argument, const QByteArray &
 void sample_device_c::start_service_reports()
 {
     m_reporting = true;
-    send_service(service_cpu_temperature, 1);
+    send_service(IPC_CMD_CPU_TEMPERATURE, 1);
     if (is_headset())
-        send_service(service_read_formats, 0, make_payload(m_name));
+        send_service(IPC_READ_HIGH_BAND_WIDTH, 0, make_payload(m_name));
     m_temperature_timer.start();
 }
 
@@ -238,7 +237,7 @@ void sample_device_c::stop_service_reports()
 {
     if (!std::exchange(m_reporting, false))
         return;
-    send_service(service_cpu_temperature, 0);
+    send_service(IPC_CMD_CPU_TEMPERATURE, 0);
     m_temperature_timer.stop();
 }
 

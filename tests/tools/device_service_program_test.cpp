@@ -11,10 +11,12 @@
 #include "rig/sound_server.h"
 #include "rig/wait.h"
 #include "shared/byte_reader.h"
+#include "shared/ipc_commands.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
 #include "shared/settings_file.h"
+#include "tools/deviceservice/service_frames.h"
 
 #include <QDir>
 #include <QLabel>
@@ -27,11 +29,11 @@ namespace {
 
 const QString service_program = QStringLiteral(ORVEX_APP_DIR "/Kelvane Device Service");
 
-constexpr u16 read_render_format = 0xFF09;
-constexpr u16 read_capture_format = 0xFF08;
-constexpr u16 read_both_formats = 0xFF07;
-constexpr u16 set_render_format = 0xFF05;
-constexpr u16 cpu_temperature = 0xFF0A;
+constexpr u16 read_render_format = IPC_READ_HIGH_BAND_WIDTH_AUDIO;
+constexpr u16 read_capture_format = IPC_READ_HIGH_BAND_WIDTH_MIC;
+constexpr u16 read_both_formats = IPC_READ_HIGH_BAND_WIDTH;
+constexpr u16 set_render_format = IPC_SET_HIGH_BAND_WIDTH_AUDIO;
+constexpr u16 cpu_temperature = IPC_CMD_CPU_TEMPERATURE;
 
 QString service_log()
 {
@@ -124,13 +126,8 @@ struct format {
 
 std::optional<format> read_format(const QByteArray &payload)
 {
-    byte_reader in(payload);
-    auto name = in.string();
-    auto rate = in.i32();
-    auto bits = in.i16();
-    if (!name || !rate || !bits)
-        return std::nullopt;
-    return format{*name, *rate, *bits};
+    const auto read = service_frame::read_endpoint_format(payload);
+    return read ? std::optional<format>(format{read->name, read->rate, read->bits}) : std::nullopt;
 }
 
 void PrintTo(const format &f, std::ostream *out)

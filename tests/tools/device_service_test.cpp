@@ -24,16 +24,17 @@ TEST(service_frames, have_the_bytes_that_the_main_program_reads)
     EXPECT_EQ(hello().toHex(), "ff03ffff");
     EXPECT_EQ(cpu_temperature(40).toHex(), "ff06fffffe0300000028");
     EXPECT_EQ(cpu_temperature(-1).toHex(), "ff06fffffe03ffffffff");
-    EXPECT_EQ(format_report(render_format_data, {}).toHex(), "ff06fffffe020000ffffffff") << "12 bytes: its fields";
+    EXPECT_EQ(format_report(IPC_KVDS_HIGH_BAND_AUDIO_DATA, {}).toHex(), "ff06fffffe020000ffffffff")
+        << "12 bytes: its fields";
     const QByteArray payload = endpoint_format_payload(QStringLiteral("Hd"), 48000, 24);
     EXPECT_EQ(payload.toHex(), "0000000400480064"
                                "0000bb80"
                                "0018");
-    EXPECT_EQ(format_report(capture_format_data, payload),
+    EXPECT_EQ(format_report(IPC_KVDS_HIGH_BAND_MIC_DATA, payload),
               QByteArray(QByteArray::fromHex("ff06fffffe01000e0000000e") + payload));
     // The size is taken in 16 bits, the array keeps its whole length.
     const QByteArray big(65536 + 5, 'x');
-    EXPECT_EQ(format_report(render_format_data, big).mid(6, 6).toHex(), "000500010005");
+    EXPECT_EQ(format_report(IPC_KVDS_HIGH_BAND_AUDIO_DATA, big).mid(6, 6).toHex(), "000500010005");
 
     const QByteArray record = record_bytes({mouse_record::button, true, 513, -5, 1080});
     EXPECT_EQ(record.toHex(), "0000"

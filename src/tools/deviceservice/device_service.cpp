@@ -1,5 +1,6 @@
 #include "tools/deviceservice/device_service.h"
 
+#include "shared/ipc_commands.h"
 #include "shared/local_server.h"
 #include "shared/log.h"
 #include "shared/paths.h"
@@ -13,16 +14,6 @@
 #include "platform/socket_peer.h"
 
 namespace {
-
-enum command_id : quint16 {
-    IPC_CMD_SERVICE_QUIT = 0xFF02,
-    IPC_SET_HIGH_BAND_WIDTH_MIC = 0xFF04,
-    IPC_SET_HIGH_BAND_WIDTH_AUDIO = 0xFF05,
-    IPC_READ_HIGH_BAND_WIDTH = 0xFF07,
-    IPC_READ_HIGH_BAND_WIDTH_MIC = 0xFF08,
-    IPC_READ_HIGH_BAND_WIDTH_AUDIO = 0xFF09,
-    IPC_CMD_CPU_TEMPERATURE = 0xFF0A,
-};
 
 /// The exit code when the main program can't be reached, or is not the user's own.
 constexpr int exit_unreachable = 1;
@@ -191,7 +182,7 @@ void device_service_c::send_high_band_width_audio_data(const QByteArray &payload
         return;
     log_line(QStringLiteral("send_high_band_width_audio_data SIZE:%1").arg(quint16(payload.size())));
     const bool at_once = m_outbox.empty() && m_socket->bytesToWrite() == 0;
-    send_frame(outbox_c::kind::format, service_frame::format_report(service_frame::render_format_data, payload));
+    send_frame(outbox_c::kind::format, service_frame::format_report(IPC_KVDS_HIGH_BAND_AUDIO_DATA, payload));
     log_line(at_once ? QStringLiteral("send_high_band_width_audio_data Sending")
                      : QStringLiteral("send_high_band_width_audio_data Sending new"));
     log_line(QStringLiteral("enqueue high_band_width_audio_data"), true);
@@ -202,7 +193,7 @@ void device_service_c::send_high_band_width_mic_data(const QByteArray &payload)
     if (!connected())
         return;
     const bool at_once = m_outbox.empty() && m_socket->bytesToWrite() == 0;
-    send_frame(outbox_c::kind::format, service_frame::format_report(service_frame::capture_format_data, payload));
+    send_frame(outbox_c::kind::format, service_frame::format_report(IPC_KVDS_HIGH_BAND_MIC_DATA, payload));
     log_line(at_once ? QStringLiteral("send_high_band_width_mic_data Sending")
                      : QStringLiteral("send_high_band_width_mic_data Sending new"));
     log_line(QStringLiteral("enqueue high_band_width_mic_data"), true);

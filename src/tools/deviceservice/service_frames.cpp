@@ -8,9 +8,9 @@
 namespace service_frame {
 namespace {
 
-constexpr qint16 service_data = qint16(0xFF06);
-constexpr qint16 service_hello = qint16(0xFF03);
-constexpr qint16 service_id = -1;
+constexpr qint16 service_data = qint16(IPC_CMD_SERVICE_DATA);
+constexpr qint16 service_hello = qint16(IPC_CONNECTED_KELVANE_DEVICE_SERVICE);
+constexpr qint16 service_id = qint16(device_service_product);
 
 template <class T>
 void put_little_endian(QByteArray &bytes, int at, T value)
@@ -28,17 +28,17 @@ QByteArray hello()
 
 QByteArray cpu_temperature(qint32 degrees)
 {
-    return make_payload(service_data, service_id, qint16(cpu_temperature_data), degrees);
+    return make_payload(service_data, service_id, qint16(IPC_SUB_CPU_TEMPERATURE), degrees);
 }
 
-QByteArray format_report(sub_command which, const QByteArray &payload)
+QByteArray format_report(ipc_sub_command which, const QByteArray &payload)
 {
     return make_payload(service_data, service_id, qint16(which), quint16(payload.size()), payload);
 }
 
 QByteArray input_record(const QByteArray &record)
 {
-    return make_payload(service_data, service_id, qint16(input_record_data), record.left(record_size));
+    return make_payload(service_data, service_id, qint16(IPC_SUB_INPUT_RECORD), record.left(input_record_size));
 }
 
 QByteArray endpoint_format_payload(const QString &name, qint32 rate, qint16 bits)
@@ -65,7 +65,7 @@ std::optional<QString> read_device_name(const QByteArray &payload)
 
 QByteArray record_bytes(const mouse_record &record)
 {
-    QByteArray bytes(record_size, 0);
+    QByteArray bytes(input_record_size, 0);
     put_little_endian(bytes, 0, quint16(record.kind));
     bytes[2] = record.pressed ? 1 : 0;
     put_little_endian(bytes, 8, record.value);

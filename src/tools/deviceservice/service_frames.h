@@ -1,6 +1,8 @@
 #pragma once
 // The bytes between the device service and the main program, apart from any socket: the frames
 // the service writes, the 32-byte mouse input record, and the commands it reads.
+#include "shared/ipc_commands.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,24 +10,13 @@
 
 namespace service_frame {
 
-/// Sub-commands of the service's data frames.
-enum sub_command : quint16 {
-    input_record_data = 0xFE00,
-    capture_format_data = 0xFE01,
-    render_format_data = 0xFE02,
-    cpu_temperature_data = 0xFE03,
-};
-
-/// The size of a mouse input record.
-inline constexpr int record_size = 32;
-
 /// FF 03, FF FF: the service introduces itself.
 QByteArray hello();
 /// The temperature in degrees Celsius, -1 for none.
 QByteArray cpu_temperature(qint32 degrees);
 /// A capture or render format report: the payload's size in 16 bits, then the payload as a byte
 /// array; a null payload (the read failed) is the null byte array.
-QByteArray format_report(sub_command which, const QByteArray &payload);
+QByteArray format_report(ipc_sub_command which, const QByteArray &payload);
 /// The frame of one 32-byte record.
 QByteArray input_record(const QByteArray &record);
 
