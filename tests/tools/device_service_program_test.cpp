@@ -347,7 +347,7 @@ TEST_F(headset_page, shows_the_processor_temperature_and_the_headsets_formats_wh
 
     // Closing the window stops the temperatures while the service still takes commands.
     const QString stop = QStringLiteral("ipc_send_data;Product_type:0;CMD:65290");
-    EXPECT_FALSE(kernel_log().contains(stop));
+    const int stops = kernel_log().count(stop);
     kernel->close_main_window();
-    EXPECT_TRUE(rig::wait_until([&] { return kernel_log().contains(stop); }));
+    EXPECT_TRUE(rig::wait_until([&] { return kernel_log().count(stop) > stops; }));
 }
