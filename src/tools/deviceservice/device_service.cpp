@@ -168,6 +168,8 @@ void device_service_c::write_waiting()
 
 void device_service_c::bytesWritten(qint64)
 {
+    if (!m_outbox.empty() && m_socket->bytesToWrite() == 0)
+        log_line(QStringLiteral("bytesWritten send"));
     write_waiting();
 }
 
