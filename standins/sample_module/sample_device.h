@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
@@ -90,6 +91,8 @@ public:
 
 protected:
     void customEvent(QEvent *event) override;
+    /// The main window's close: the last moment at which the service still takes commands.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void open_device();
@@ -99,6 +102,12 @@ private:
     /// The shown section's lines, after a bookmark, battery or profile change.
     void update_page();
     void take_up_macros();
+    /// While the page is shown the device service reports the processor's temperature and,
+    /// for the headset, its sound formats.
+    void start_service_reports();
+    void stop_service_reports();
+    void send_service(u16 command, u16 argument, const QByteArray &data = {});
+    bool is_headset() const;
 
     const u16 m_type;
     u16 m_vendor_id = 0;
@@ -119,4 +128,8 @@ private:
     bool m_shown = false;
     /// The macro manager while this device listens to it.
     listener_mgr_i *m_macros = nullptr;
+    bool m_reporting = false;
+    QTimer m_temperature_timer;
+    QString m_playback_format;
+    QString m_microphone_format;
 };
