@@ -252,6 +252,26 @@ TEST_F(macro_library_file, a_file_that_cannot_be_read_loads_nothing_and_is_kept_
     EXPECT_FALSE(log().contains(QStringLiteral("Load macro dat success.")));
 }
 
+TEST_F(macro_library_file, a_damaged_file_found_again_is_kept_aside_once)
+{
+    const QByteArray damaged = laid_bytes().magic().u32(1).string("G").u32(1).u32(0xFFFFFFF0).bytes;
+    ASSERT_TRUE(rig::write_file(library_path(), damaged));
+    for (int start = 0; start < 3; ++start) {
+        macro_library_file_c library(folder);
+        EXPECT_TRUE(library.load().isEmpty());
+        EXPECT_TRUE(library.save({})) << "nothing changed: the file stays";
+    }
+    const QStringList copies = kept_copies();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(rig::read_file(folder + copies[0]), damaged);
+
+    // Other bytes, damaged again, are kept beside the first copy.
+    ASSERT_TRUE(rig::write_file(library_path(), damaged + "more"));
+    macro_library_file_c library(folder);
+    library.load();
+    EXPECT_EQ(kept_copies().size(), 2);
+}
+
 TEST(macro_stream, reads_no_list_from_a_stream_that_ends_early)
 {
     macro_group_list groups{{QStringLiteral("A"), {macro_record::blank(), macro_record::blank()}}};
