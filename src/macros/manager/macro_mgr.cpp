@@ -88,22 +88,13 @@ void macro_mgr_c::build_own_menu()
     // Every group and macro of the page's tree can be renamed and deleted, and an empty group
     // stays listed.
     for (const group &g : std::as_const(m_groups)) {
-        auto *category = new key_menu_c;
-        category->set_name(g.name);
-        category->set_category_mark(false);
-        category->set_id(FUNC_CATEGORY_MACROS);
-        category->set_context_menu(true);
-        root->add(static_cast<key_menu_item_c *>(category));
+        key_menu_i *category = create_key_menu_category(root, g.name, {}, false, FUNC_CATEGORY_MACROS);
+        query<key_menu_item_i>(category)->set_context_menu(true);
         category->set_always_enabled(true);
-        for (macro_c *macro : g.macros) {
-            auto *item = new key_menu_item_c;
-            item->set_name(macro->name());
-            item->set_id(KEY_FUNCTION_MACRO);
-            item->set_category_mark(false);
-            item->set_data(macro_item_data(macro->macro_id()));
-            item->set_context_menu(true);
-            category->add(item);
-        }
+        for (macro_c *macro : g.macros)
+            create_key_menu_item(category, macro->name(), KEY_FUNCTION_MACRO, {}, macro_item_data(macro->macro_id()),
+                                 false)
+                ->set_context_menu(true);
     }
 }
 
