@@ -409,6 +409,28 @@ TEST_F(macro_manager, a_new_group_comes_first_everywhere_and_an_existing_name_ma
     EXPECT_EQ(names_in(as_menu(kernel.macros()->child_at(2))), QStringList{QStringLiteral("Blank")});
 }
 
+TEST_F(macro_manager, a_new_group_comes_before_a_first_group_that_no_name_can_point_at)
+{
+    key_menu_i *bare = build_default_key_menu({});
+    const QString item_name = as_menu(bare->find_child(FUNC_CATEGORY_MACROS))->child_at(1)->name();
+    bare->release();
+    // An empty name, and the name of one of the shared category's own items.
+    for (const QString &first : {QString(), item_name}) {
+        SCOPED_TRACE(first.toStdString());
+        write_library({{first, {}}, {game, {named(QStringLiteral("Jump"))}}});
+        start();
+        mgr->request_create_group(QStringLiteral("New"));
+        run_requests();
+        const QStringList order{QStringLiteral("New"), first, game};
+        EXPECT_EQ(library()->get_group_names(), order);
+        EXPECT_EQ(names_in(mgr->own_key_menu()), order);
+        EXPECT_EQ(names_in(kernel.macros()).mid(2), order);
+        mgr.reset();
+        kernel.root->release();
+        kernel.root = nullptr;
+    }
+}
+
 TEST_F(macro_manager, copies_renames_and_deletes_follow_the_stored_names)
 {
     write_library({{game, {named(QStringLiteral("Jump")), named(QStringLiteral("Run")), named(QStringLiteral("Jump"))}},
