@@ -66,7 +66,7 @@ void *macro_mgr_c::query_interface(const iid &asked)
     return answer_query<plugin_i, macro_mgr_i, listener_mgr_i, generic_usage_i, msg_observer_i>(this, asked);
 }
 
-void macro_mgr_c::load_library()
+void macro_mgr_c::load_macro_dat()
 {
     const macro_group_list loaded = m_file.load();
     for (const macro_group &stored : loaded) {
