@@ -102,7 +102,8 @@ TEST_F(macro_library_file, a_library_laid_out_by_hand_loads)
     file.array(record_bytes("Reload", MACRO_ON_PRESS, {{0x15, 1}, {0x15, 2}}));
     file.array(long_array);
     file.string(QString()).u32(0);
-    file.string(game).u32(1).array(record_bytes("Short", MACRO_TOGGLE, {}, 90).left(90));
+    file.string(game).u32(2).array(record_bytes("Short", MACRO_TOGGLE, {}, 90).left(90));
+    file.array(QByteArray::fromHex("010200")); // version, trigger mode: no repeat count
     file.string(QStringLiteral("Empty")).u32(0);
     ASSERT_TRUE(rig::write_file(library_path(), file.bytes));
 
@@ -128,6 +129,14 @@ TEST_F(macro_library_file, a_library_laid_out_by_hand_loads)
     EXPECT_EQ(short_one.name(), QStringLiteral("Short"));
     EXPECT_EQ(short_one.trigger_mode(), MACRO_TOGGLE);
     EXPECT_EQ(short_one.entry_count(), 0);
+    macro_c head_only = macro_of(groups[2], 1);
+    EXPECT_EQ(head_only.trigger_mode(), MACRO_TOGGLE);
+    EXPECT_EQ(head_only.repeat_count(), 1) << "the blank record's";
+    EXPECT_EQ(head_only.record(), [] {
+        macro_record r = macro_record::blank();
+        r.bytes[macro_record::off_trigger_mode] = MACRO_TOGGLE;
+        return r;
+    }());
     EXPECT_TRUE(log().contains(QStringLiteral("Load macro dat success.")));
     EXPECT_TRUE(kept_copies().isEmpty());
 
@@ -139,7 +148,7 @@ TEST_F(macro_library_file, a_library_laid_out_by_hand_loads)
     ASSERT_EQ(again.status, macro_file_status::loaded);
     EXPECT_EQ(write_macro_file(again.groups), written);
     // 12 bytes, 8 and two a UTF-16 unit for each group, 16475 for each macro.
-    EXPECT_EQ(written.size(), 12 + 2 * (8 + 2 * game.size()) + 8 + (8 + 2 * 5) + 3 * 16475);
+    EXPECT_EQ(written.size(), 12 + 2 * (8 + 2 * game.size()) + 8 + (8 + 2 * 5) + 4 * 16475);
 }
 
 TEST_F(macro_library_file, the_first_start_copies_a_writable_default_library_and_loads_it)

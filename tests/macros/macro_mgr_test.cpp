@@ -305,6 +305,14 @@ TEST_F(macro_manager, a_macro_handed_over_by_a_module_is_added_later_and_a_malfo
     macro_i *short_one = library()->find_macro(QStringLiteral("Pad"), QStringLiteral("Short"));
     ASSERT_NE(short_one, nullptr);
     EXPECT_EQ(short_one->repeat_count(), 1);
+    // Three bytes: the repeat count is the blank record's.
+    EXPECT_TRUE(plugin()->set(QStringLiteral("AddNewMacro"),
+                              make_payload(QStringLiteral("Pad"), QByteArray::fromHex("010100"))));
+    run_requests();
+    macro_i *unnamed = library()->find_macro(QStringLiteral("Pad"), QString());
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_EQ(unnamed->trigger_mode(), MACRO_ON_HOLD);
+    EXPECT_EQ(unnamed->repeat_count(), 1);
 
     const int macros = int(library()->get_member_names(QStringLiteral("Pad")).size());
     const QByteArray whole = make_payload(QStringLiteral("Pad"), macro_record_bytes(record));
