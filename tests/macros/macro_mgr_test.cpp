@@ -97,7 +97,13 @@ public:
     {
         show_on(QStringLiteral("show new macro"), parent, geometry);
     }
-    void close_page() override { m_log.append(QStringLiteral("close")), hide(); }
+    void close_page() override
+    {
+        m_log.append(QStringLiteral("close"));
+        hide();
+        if (delete_on_close)
+            delete this;
+    }
     void fade_out_and_close() override { m_log.append(QStringLiteral("fade out")), hide(); }
     void refresh_macro_list(int mode) override { m_log.append(QStringLiteral("refresh %1").arg(mode)); }
     void select_macro(macro_i *macro) override { m_log.append(QStringLiteral("select ") + macro->name()); }
@@ -110,6 +116,7 @@ public:
     macro_recording_options recording_options() override { return options; }
 
     macro_recording_options options;
+    bool delete_on_close = false;
 
 private:
     void show_on(const QString &what, QWidget *parent, QRect geometry)
@@ -640,4 +647,17 @@ TEST_F(macro_manager, at_its_end_runs_what_was_asked_saves_then_closes_the_page_
     ASSERT_EQ(on_disk().size(), 2);
     EXPECT_TRUE(on_disk()[1].macros.isEmpty());
     EXPECT_EQ(kernel.subscribers_total(), 0);
+}
+
+TEST_F(macro_manager, at_its_end_deletes_no_page_that_went_as_it_closed)
+{
+    start(false);
+    use_test_page();
+    kernel.content.show();
+    library()->show_macro_page();
+    ASSERT_NE(page, nullptr);
+    page->delete_on_close = true;
+    mgr.reset();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("show main"), QStringLiteral("close"),
+                                QStringLiteral("page deleted, menu alive")}));
 }

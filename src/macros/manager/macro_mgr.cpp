@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDebug>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -49,10 +50,12 @@ macro_mgr_c::~macro_mgr_c()
     save_macro_dat();
     for (listener_i *listener : m_listeners.take_all())
         listener->on_listener_mgr_destroyed(this);
-    // The page shows the menu: it goes first.
+    // The page shows the menu: it goes first. A page may go as it closes.
     if (macro_page_i *page = std::exchange(m_page, nullptr)) {
+        const QPointer<QWidget> alive = page->widget();
         page->close_page();
-        delete page;
+        if (alive)
+            delete page;
     }
     if (m_own_menu)
         std::exchange(m_own_menu, nullptr)->release();
