@@ -2,6 +2,7 @@
 // live, the frame loop's share of a core, and the wake-ups that remain once it has stopped.
 // Prints one line a figure: name, value, target, met or missed. An argument picks the figures
 // whose name holds it.
+#include "bench_kit.h"
 #include "qiraeffect/light_container.h"
 #include "qiraeffect/qira_effect.h"
 
@@ -76,24 +77,6 @@ double process_cpu_s()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + t.tv_nsec / 1e9;
-}
-
-/// Context switches of every thread of the process but the calling one.
-long other_threads_switches()
-{
-    long total = 0;
-    const QString self = QString::number(gettid());
-    for (const QString &tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (tid == self)
-            continue;
-        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(tid));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
-    }
-    return total;
 }
 
 void keep_layers_live(qira_effect_c &effect, int frame)
@@ -176,9 +159,9 @@ void loop_cpu_and_wakeups(const QString &path, bool cpu, bool wakeups)
                "frame loop with clicks, " + std::to_string(seconds) + " s");
     }
     if (wakeups) {
-        const long before = other_threads_switches();
+        const long before = bench::thread_switches();
         QThread::msleep(3000);
-        const long after = other_threads_switches();
+        const long after = bench::thread_switches();
         report("ambient_wakeups_stopped", std::to_string(after - before), "0 in 3 s", after == before);
     }
 }

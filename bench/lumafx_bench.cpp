@@ -1,6 +1,7 @@
 // The light-effect library's cost: three devices with animated effects for ten seconds, how
 // punctually their device frames come, and its quiet once every device's effects are stopped.
 // Prints one line a figure: name, value, target, met or missed.
+#include "bench_kit.h"
 #include "lumafx/fake_module.h"
 #include "lumafx/lumafx_mgr.h"
 
@@ -15,6 +16,7 @@
 
 namespace {
 
+using namespace bench;
 using clock_type = std::chrono::steady_clock;
 
 class timed_module : public fake_module {
@@ -29,43 +31,6 @@ protected:
             arrivals.append(clock_type::now());
     }
 };
-
-double cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-/// Context switches of every thread but the calling one.
-long other_threads_switches()
-{
-    long total = 0;
-    const QString self = QString::number(gettid());
-    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (task == self)
-            continue;
-        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("voluntary_ctxt_switches") || line.startsWith("nonvoluntary_ctxt_switches"))
-                total += line.split(':').last().trimmed().toLong();
-    }
-    return total;
-}
-
-void report(const char *name, const QString &value, const char *target, bool met)
-{
-    std::printf("%-28s %12s %-22s %s\n", name, qPrintable(value), target, met ? "met" : "missed");
-}
-
-void serve_events(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 } // namespace
 
@@ -122,9 +87,9 @@ int main(int argc, char **argv)
     if (wanted("lighting_wakeups_stopped")) {
         // Once the loop's thread has gone, no thread of the library is left to wake.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        const long before = other_threads_switches();
+        const long before = thread_switches();
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        const long wakeups = other_threads_switches() - before;
+        const long wakeups = thread_switches() - before;
         report("lighting_wakeups_stopped", QString::number(wakeups) + QStringLiteral(" in 3 s"), "0", wakeups == 0);
     }
     manager->release();

@@ -138,25 +138,82 @@ bool read_settings_int(const QString &path, const QString &key, qint32 &out)
     return true;
 }
 
-bool read_settings_u32_list(const QString &path, const QString &key, QList<quint32> &out)
+namespace {
+
+/// The value's bytes; empty without the file or the value.
+QByteArray stored_bytes(const QString &path, const QString &key)
 {
     settings_file file(path);
-    if (!file.exists())
-        return false;
-    const QByteArray bytes = file.value({}, key).toByteArray();
+    return file.exists() ? file.value({}, key).toByteArray() : QByteArray();
+}
+
+template <class T, class Read>
+bool read_list(const QString &path, const QString &key, QList<T> &out, Read read)
+{
+    const QByteArray bytes = stored_bytes(path, key);
     if (bytes.isEmpty())
         return false;
     out.clear();
     byte_reader reader(bytes);
-    const auto count = reader.i32();
-    for (qint32 i = 0; count && i < *count; ++i) {
-        const auto value = reader.u32();
+    const auto count = reader.u32();
+    for (quint32 i = 0; count && i < *count; ++i) {
+        const auto value = read(reader);
         if (!value) {
+            // A list that ends early is no list.
             out.clear();
             break;
         }
         out.append(*value);
     }
+    return true;
+}
+
+template <class T>
+void write_list(const QString &path, const QString &key, const QList<T> &values, bool sync)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_5_4);
+    stream << qint32(values.size());
+    for (T value : values)
+        stream << value;
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadUser | QFile::WriteUser);
+    settings_file file(path);
+    file.set_value({}, key, bytes);
+    if (sync)
+        file.sync();
+}
+
+} // namespace
+
+bool read_settings_u32_list(const QString &path, const QString &key, QList<quint32> &out)
+{
+    return read_list(path, key, out, [](byte_reader &r) { return r.u32(); });
+}
+
+bool read_settings_u16_list(const QString &path, const QString &key, QList<quint16> &out)
+{
+    return read_list(path, key, out, [](byte_reader &r) { return r.u16(); });
+}
+
+void write_settings_u32_list(const QString &path, const QString &key, const QList<quint32> &values, bool sync)
+{
+    write_list(path, key, values, sync);
+}
+
+void write_type_list_file(const QString &path, const QString &key, const QList<quint16> &values, bool sync)
+{
+    write_list(path, key, values, sync);
+}
+
+bool read_settings_datetime(const QString &path, const QString &key, QDateTime &out)
+{
+    const QByteArray bytes = stored_bytes(path, key);
+    if (bytes.isEmpty())
+        return false;
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_5_4);
+    stream >> out;
     return true;
 }
 

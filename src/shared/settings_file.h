@@ -1,6 +1,7 @@
 #pragma once
 // INI files of the suite. Groups and keys are matched without regard to case, as is the file
 // name itself, so that files written elsewhere read back here.
+#include <QDateTime>
 #include <QSettings>
 #include <QVariant>
 #include <memory>
@@ -40,3 +41,11 @@ bool write_settings_string(const QString &path, const QString &key, const QStrin
 /// A qint32 count, then that many 32-bit values; `out` is untouched without the file, and empty
 /// when the list ends early. False when the file is missing or the value empty.
 bool read_settings_u32_list(const QString &path, const QString &key, QList<quint32> &out);
+/// The same for 16-bit values.
+bool read_settings_u16_list(const QString &path, const QString &key, QList<quint16> &out);
+/// Writes a qint32 count and the values, making the file writable for its user first; `sync`
+/// writes it at once.
+void write_settings_u32_list(const QString &path, const QString &key, const QList<quint32> &values, bool sync);
+void write_type_list_file(const QString &path, const QString &key, const QList<quint16> &values, bool sync);
+/// A date and time; true whenever the value is there, `out` holding what could be read of it.
+bool read_settings_datetime(const QString &path, const QString &key, QDateTime &out);

@@ -1,13 +1,15 @@
-// The services library: product database, message centre, notification centre, analytics and
-// the low-battery centre, registered with the host's component factory.
+// The services library: product database, message centre, notification centre, analytics, the
+// low-battery centre and the volume monitors, registered with the host's component factory.
 #include "analytics_tool.h"
 #include "low_battery_center.h"
 #include "message_center.h"
+#include "mic_monitor.h"
 #include "module_tile.h"
 #include "notification_center.h"
 #include "settings_tool.h"
 #include "shared/log.h"
 #include "shared/paths.h"
+#include "volume_monitor.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ const registration registrations[] = {
     {comp_type::google_analytics_tool, [] { return static_cast<interface_i *>(new google_analytics_tool_c); }},
     {comp_type::module_tile,           [] { return static_cast<interface_i *>(static_cast<module_tile_i *>(new module_tile_c)); }},
     {comp_type::low_battery_center,    [] { return static_cast<interface_i *>(new low_battery_center_c); }},
+    {comp_type::system_volume_monitor, [] { return static_cast<interface_i *>(static_cast<system_volume_monitor_i *>(new volume_monitor_c)); }},
+    {comp_type::mic_monitor,           [] { return static_cast<interface_i *>(static_cast<mic_monitor_i *>(new mic_monitor_c)); }},
 };
 // clang-format on
 

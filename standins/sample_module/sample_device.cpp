@@ -1,9 +1,11 @@
 #include "sample_device.h"
 
+#include "sample_keys_page.h"
 #include "sample_lighting_page.h"
 
 #include "shared/custom_event.h"
 #include "shared/header_constants.h"
+#include "shared/ipc_commands.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
@@ -18,6 +20,7 @@ namespace {
 // The device's vendor collection and its reports.
 constexpr u16 bookmark_profiles = 1;
 constexpr u16 bookmark_lighting = 2;
+constexpr u16 bookmark_keys = 3;
 constexpr unsigned short vendor_page = 0xFF00;
 constexpr unsigned short vendor_usage = 1;
 constexpr unsigned char event_report = 0x10;
@@ -26,13 +29,35 @@ constexpr unsigned char state_report = 0x12;
 constexpr unsigned char battery_event = 0x01;
 constexpr unsigned char dpi_event = 0x02;
 constexpr unsigned char layer_event = 0x03;
+constexpr unsigned char quickdeck_event = 0x04;
 constexpr unsigned char profile_command = 0x01;
+constexpr unsigned char quickdeck_color_command = 0x03;
 constexpr std::size_t report_size = 32;
+
+// What the device service is asked for while a page is shown.
+constexpr u16 temperature_plugin = 5;
+constexpr int temperature_refresh_ms = 1000;
+const QString temperature_key = QStringLiteral("FROM_IPC_CPU_Temperature");
+
+/// "48000 Hz, 24 bit" from a format report, for an endpoint whose name holds `device`; empty for
+/// another endpoint.
+QString format_text(const QByteArray &payload, const QString &device)
+{
+    QDataStream in(payload);
+    QString name;
+    qint32 rate = 0;
+    qint16 bits = 0;
+    in >> name >> rate >> bits;
+    if (in.status() != QDataStream::Ok || !device.contains(name, Qt::CaseInsensitive) || name.isEmpty())
+        return {};
+    return QStringLiteral("%1 Hz, %2 bit").arg(rate).arg(bits);
+}
 
 constexpr int battery_changed_event = 1000;
 constexpr int device_gone_event = 1001;
 constexpr int dpi_changed_event = 1002;
 constexpr int layer_shift_event = 1003;
+constexpr int quickdeck_press_event = 1004;
 
 } // namespace
 
@@ -44,16 +69,31 @@ sample_device_c::sample_device_c(u16 type) : m_type(type)
     m_lighting = sample_lighting_c::make(type, m_product_id, [this](const unsigned char *report, std::size_t size) {
         return m_commands && hid_write(m_commands, report, size) >= 0;
     });
+    m_quickdeck_keys = std::make_unique<sample_quickdeck_keys_c>(
+        sample_quickdeck_keys_c::keys_of(type), [this](int key, const QColor &color) {
+            unsigned char command[report_size] = {command_report,
+                                                  quickdeck_color_command,
+                                                  static_cast<unsigned char>(key),
+                                                  static_cast<unsigned char>(color.red()),
+                                                  static_cast<unsigned char>(color.green()),
+                                                  static_cast<unsigned char>(color.blue())};
+            if (m_commands)
+                hid_write(m_commands, command, sizeof command);
+        });
+    m_temperature_timer.setInterval(temperature_refresh_ms);
+    connect(&m_temperature_timer, &QTimer::timeout, this, &sample_device_c::update_page);
 }
 
 sample_device_c::~sample_device_c()
 {
+    stop_service_reports();
     unsubscribe_messages(this);
     if (m_macros)
         m_macros->remove_listener(this);
     close_device();
     delete m_page.data();
     delete m_lighting_page.data();
+    delete m_keys_page.data();
     m_lighting.reset();
 }
 
@@ -65,7 +105,8 @@ void *sample_device_c::query_interface(const iid &asked)
 
 void sample_device_c::init(orvex_kernel_i *)
 {
-    subscribe_messages(this, {MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED, MSG_MACRO_LIBRARY_CHANGED});
+    subscribe_messages(this, {MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED, MSG_MACRO_LIBRARY_CHANGED,
+                              MSG_HIGH_BAND_MIC_DATA, MSG_HIGH_BAND_AUDIO_DATA});
     m_macros = query<listener_mgr_i>(service<macro_mgr_i>());
     if (m_macros)
         m_macros->add_listener(this);
@@ -148,6 +189,9 @@ void sample_device_c::open_device()
     m_reader = std::thread([this] { read_reports(); });
     if (m_lighting)
         m_lighting->start();
+    // The plug-ins load from the event loop, after the devices that the first scan found.
+    QMetaObject::invokeMethod(
+        this, [this] { m_quickdeck_keys->bind(m_profile); }, Qt::QueuedConnection);
 }
 
 void sample_device_c::close_device()
@@ -156,6 +200,7 @@ void sample_device_c::close_device()
         return;
     if (m_lighting)
         m_lighting->stop();
+    m_quickdeck_keys->unbind();
     hid_stop_read(m_device);
     m_reader.join();
     hid_close(std::exchange(m_device, nullptr));
@@ -176,6 +221,8 @@ void sample_device_c::read_reports()
             post_custom_event_int(this, dpi_changed_event, report[2]);
         } else if (size >= 3 && report[0] == event_report && report[1] == layer_event) {
             post_custom_event_int(this, layer_shift_event, report[2]);
+        } else if (size >= 3 && report[0] == event_report && report[1] == quickdeck_event) {
+            post_custom_event_int(this, quickdeck_press_event, report[2]);
         }
     }
     // Stopped, or the device went away; a new arrival opens it again.
@@ -194,12 +241,22 @@ void sample_device_c::customEvent(QEvent *event)
         m_lighting->on_dpi_changed(static_cast<custom_event_c *>(event)->payload().toInt());
     else if (event->type() == layer_shift_event && m_lighting)
         m_lighting->on_layer_shift(static_cast<custom_event_c *>(event)->payload().toInt() != 0);
+    else if (event->type() == quickdeck_press_event)
+        m_quickdeck_keys->press(static_cast<custom_event_c *>(event)->payload().toInt());
 }
 
 void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
 {
     if (msg_id == MSG_MACRO_LIBRARY_CHANGED) {
         take_up_macros();
+        return;
+    }
+    if (msg_id == MSG_HIGH_BAND_MIC_DATA || msg_id == MSG_HIGH_BAND_AUDIO_DATA) {
+        const QString text = format_text(payload, m_name);
+        if (text.isEmpty() || !is_headset())
+            return;
+        (msg_id == MSG_HIGH_BAND_AUDIO_DATA ? m_playback_format : m_microphone_format) = text;
+        update_page();
         return;
     }
     QDataStream stream(payload);
@@ -225,19 +282,59 @@ void sample_device_c::show(QWidget *container, u16)
         m_page = make_page();
     if (m_lighting && !m_lighting_page)
         m_lighting_page = new sample_lighting_page_c(m_lighting.get(), m_name);
+    if (!m_keys_page && sample_key_assignments_c::has_keys(m_type))
+        m_keys_page = new sample_keys_page_c(m_type, m_name);
     // The pages fill the container and follow its size; the bookmark chooses the one shown.
     if (!container->layout()) {
         auto *fill = new QVBoxLayout(container);
         fill->setContentsMargins(0, 0, 0, 0);
     }
-    for (QWidget *page : {m_page.data(), m_lighting_page.data()}) {
+    for (QWidget *page : {m_page.data(), m_lighting_page.data(), m_keys_page.data()}) {
         if (!page)
             continue;
         page->setParent(container);
         container->layout()->addWidget(page);
     }
     m_shown = true;
+    if (QWidget *window = container->window())
+        window->installEventFilter(this);
+    start_service_reports();
     update_page();
+}
+
+bool sample_device_c::is_headset() const
+{
+    return get_device_category(m_type) == 3;
+}
+
+void sample_device_c::send_service(u16 command, u16 argument, const QByteArray &data)
+{
+    if (auto *service = kernel_part<ipc_server_owner_i>())
+        service->send(argument, command, data);
+}
+
+void sample_device_c::start_service_reports()
+{
+    m_reporting = true;
+    send_service(IPC_CMD_CPU_TEMPERATURE, 1);
+    if (is_headset())
+        send_service(IPC_READ_HIGH_BAND_WIDTH, 0, make_payload(m_name));
+    m_temperature_timer.start();
+}
+
+void sample_device_c::stop_service_reports()
+{
+    if (!std::exchange(m_reporting, false))
+        return;
+    send_service(IPC_CMD_CPU_TEMPERATURE, 0);
+    m_temperature_timer.stop();
+}
+
+bool sample_device_c::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close && m_shown && m_page && watched == m_page->window())
+        stop_service_reports();
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget *sample_device_c::make_page()
@@ -268,7 +365,8 @@ void sample_device_c::update_page()
 {
     if (!m_page)
         return;
-    const bool lighting = m_page->property("bookmark").toUInt() == bookmark_lighting;
+    const uint bookmark = m_page->property("bookmark").toUInt();
+    const bool lighting = bookmark == bookmark_lighting;
     m_page->findChild<QLabel *>(QStringLiteral("lb_section"))
         ->setText(lighting ? QStringLiteral("Lighting") : QStringLiteral("Profiles"));
     QStringList rows;
@@ -276,23 +374,40 @@ void sample_device_c::update_page()
         rows << QStringLiteral("This device has no lighting of its own.");
     else
         rows << QStringLiteral("Active profile: Profile %1 of %2").arg(m_profile + 1).arg(profile_slots);
-    rows << QStringLiteral("Battery: %1%").arg(m_battery.load())
-         << QStringLiteral("Vendor ID %1 \u00b7 Product ID %2")
+    rows << QStringLiteral("Battery: %1%").arg(m_battery.load());
+    QByteArray temperature;
+    plugin_i *plugins = service<plugin_mgr_i>() ? service<plugin_mgr_i>()->plugin(temperature_plugin) : nullptr;
+    qint32 degrees = -1;
+    if (plugins && plugins->get(temperature_key, temperature))
+        QDataStream(temperature) >> degrees;
+    rows << (degrees < 0 ? QStringLiteral("CPU temperature: \u2013")
+                         : QStringLiteral("CPU temperature: %1 \u00b0C").arg(degrees));
+    if (is_headset())
+        rows << QStringLiteral("Playback: %1")
+                    .arg(m_playback_format.isEmpty() ? QStringLiteral("\u2013") : m_playback_format)
+             << QStringLiteral("Microphone: %1")
+                    .arg(m_microphone_format.isEmpty() ? QStringLiteral("\u2013") : m_microphone_format);
+    rows << QStringLiteral("Vendor ID %1 \u00b7 Product ID %2")
                 .arg(m_vendor_id, 4, 16, QLatin1Char('0'))
                 .arg(m_product_id, 4, 16, QLatin1Char('0'));
     m_page->findChild<QLabel *>(QStringLiteral("lb_details"))->setText(rows.join(QLatin1Char('\n')));
-    // A device with lights has a lighting page of its own.
+    // A device with lights has a lighting page of its own, a device with keys a keys page.
     const bool own_lighting = lighting && m_lighting_page;
+    const bool own_keys = bookmark == bookmark_keys && m_keys_page;
     if (m_shown)
-        m_page->setVisible(!own_lighting);
+        m_page->setVisible(!own_lighting && !own_keys);
     if (m_lighting_page)
         m_lighting_page->setVisible(m_shown && own_lighting);
+    if (m_keys_page)
+        m_keys_page->setVisible(m_shown && own_keys);
 }
 
 void sample_device_c::bookmarks(QList<module_bookmark> &out)
 {
     out = {{bookmark_profiles, QStringLiteral(":/sample_module/bookmarks/profiles.png")},
            {bookmark_lighting, QStringLiteral(":/sample_module/bookmarks/lighting.png")}};
+    if (sample_key_assignments_c::has_keys(m_type))
+        out.append({bookmark_keys, QStringLiteral(":/sample_module/bookmarks/keys.png")});
 }
 
 void sample_device_c::select_bookmark(u16 bookmark)
@@ -304,8 +419,9 @@ void sample_device_c::select_bookmark(u16 bookmark)
 
 void sample_device_c::hide()
 {
+    stop_service_reports();
     m_shown = false;
-    for (QWidget *page : {m_page.data(), m_lighting_page.data()})
+    for (QWidget *page : {m_page.data(), m_lighting_page.data(), m_keys_page.data()})
         if (page)
             page->hide();
 }
@@ -318,9 +434,12 @@ void sample_device_c::info_rows(QList<module_info_row> &out)
 
 bool sample_device_c::get(QString key, QByteArray &out)
 {
+    if (key == QLatin1String("QuickdeckAbility"))
+        return !sample_quickdeck_keys_c::keys_of(m_type).isEmpty();
     if (key == QLatin1String("BookmarkTooltips")) {
         out = make_payload(QMap<quint16, QString>{{bookmark_profiles, QStringLiteral("profiles")},
-                                                  {bookmark_lighting, QStringLiteral("lighting")}});
+                                                  {bookmark_lighting, QStringLiteral("lighting")},
+                                                  {bookmark_keys, QStringLiteral("keys")}});
         return true;
     }
     if (key == prop::module_status_image) {
@@ -348,6 +467,7 @@ void sample_device_c::set_current_profile(int index)
         return;
     }
     m_profile = index;
+    m_quickdeck_keys->profile_changed(index);
     update_page();
     post_message(MSG_DEVICE_PROFILE_CHANGED, make_payload(qint16(m_type), qint8(index)));
 }

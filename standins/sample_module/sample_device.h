@@ -2,12 +2,14 @@
 // The module object of one simulated device family: it finds its device through the exported
 // HID functions, reads its reports on a thread of its own and tells the suite of its battery.
 #include "sample_lighting.h"
+#include "sample_quickdeck_keys.h"
 #include "shared/device_interfaces.h"
 #include "shared/hid_api.h"
 #include "shared/macro_interfaces.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
@@ -89,6 +91,8 @@ public:
 
 protected:
     void customEvent(QEvent *event) override;
+    /// The main window's close: the last moment at which the service still takes commands.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void open_device();
@@ -98,6 +102,12 @@ private:
     /// The shown section's lines, after a bookmark, battery or profile change.
     void update_page();
     void take_up_macros();
+    /// While the page is shown the device service reports the processor's temperature and,
+    /// for the headset, its sound formats.
+    void start_service_reports();
+    void stop_service_reports();
+    void send_service(u16 command, u16 argument, const QByteArray &data = {});
+    bool is_headset() const;
 
     const u16 m_type;
     u16 m_vendor_id = 0;
@@ -112,8 +122,14 @@ private:
     // The page lives in the main window while shown and may go with it.
     QPointer<QWidget> m_page;
     std::unique_ptr<sample_lighting_c> m_lighting;
+    std::unique_ptr<sample_quickdeck_keys_c> m_quickdeck_keys;
     QPointer<QWidget> m_lighting_page;
+    QPointer<QWidget> m_keys_page;
     bool m_shown = false;
     /// The macro manager while this device listens to it.
     listener_mgr_i *m_macros = nullptr;
+    bool m_reporting = false;
+    QTimer m_temperature_timer;
+    QString m_playback_format;
+    QString m_microphone_format;
 };

@@ -41,7 +41,11 @@ constexpr std::uint8_t battery_event = 0x01;
 constexpr std::uint8_t dpi_event = 0x02;
 constexpr std::uint8_t layer_event = 0x03;
 // The mouse's DPI button and the keyboard's layer-shift key also report on the vendor interface.
+constexpr std::uint8_t quickdeck_event = 0x04;
 constexpr int dpi_button = 5;
+// The keyboard's keys F13 and the thirteen after it are its Quickdeck keys 0 to 13.
+constexpr int first_quickdeck_key = 0x68;
+constexpr int quickdeck_keys = 14;
 constexpr int layer_key = 0x65;
 constexpr int dpi_stages = 4;
 
@@ -115,6 +119,10 @@ std::vector<sim_model> standard_models()
     keyboard.interfaces = {hid_interface(0, keyboard_descriptor, false), hid_interface(1, vendor_descriptor, true)};
     keyboard.press = [](int key) {
         std::vector<sim_input> reports{{0, {0, 0, static_cast<std::uint8_t>(key), 0, 0, 0, 0, 0}}, {0, report(8, 0)}};
+        if (key >= first_quickdeck_key && key < first_quickdeck_key + quickdeck_keys)
+            reports.insert(
+                reports.begin() + 1,
+                {1, vendor_report(vendor_input, {quickdeck_event, std::uint8_t(key - first_quickdeck_key)})});
         if (key == layer_key)
             reports = {reports[0],
                        {1, vendor_report(vendor_input, {layer_event, 1})},

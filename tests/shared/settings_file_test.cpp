@@ -36,3 +36,60 @@ TEST(settings_file, data_stream_values_round_trip_and_missing_ones_say_so)
     ASSERT_TRUE(write_settings_string(path, QStringLiteral("version"), QStringLiteral("2.0.1")));
     EXPECT_EQ(read_settings_string(path, QStringLiteral("Version")), QStringLiteral("2.0.1"));
 }
+
+TEST(settings_file, lists_and_dates_keep_their_stream_layout)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/ORVEX.ini");
+    auto raw = [&](const QString &key) { return settings_file(path).value({}, key).toByteArray(); };
+
+    write_settings_u32_list(path, QStringLiteral("Empty"), {}, true);
+    EXPECT_EQ(raw(QStringLiteral("Empty")), QByteArray::fromHex("00000000"));
+    write_settings_u32_list(path, QStringLiteral("Devices"), {1, 2}, true);
+    EXPECT_EQ(raw(QStringLiteral("Devices")), QByteArray::fromHex("000000020000000100000002"));
+    write_type_list_file(path, QStringLiteral("Migration"), {0x0102, 7}, true);
+    EXPECT_EQ(raw(QStringLiteral("Migration")), QByteArray::fromHex("0000000201020007"));
+
+    QList<quint32> u32s{9};
+    EXPECT_TRUE(read_settings_u32_list(path, QStringLiteral("Empty"), u32s));
+    EXPECT_TRUE(u32s.isEmpty());
+    EXPECT_TRUE(read_settings_u32_list(path, QStringLiteral("Devices"), u32s));
+    EXPECT_EQ(u32s, (QList<quint32>{1, 2}));
+    QList<quint16> u16s;
+    EXPECT_TRUE(read_settings_u16_list(path, QStringLiteral("Migration"), u16s));
+    EXPECT_EQ(u16s, (QList<quint16>{0x0102, 7}));
+
+    // A count of 3 with one element is no list; an empty value is none.
+    {
+        settings_file file(path);
+        file.set_value({}, QStringLiteral("Short"), QByteArray::fromHex("0000000300000005"));
+        file.set_value({}, QStringLiteral("Blank"), QByteArray());
+        file.sync();
+    }
+    u32s = {9};
+    EXPECT_TRUE(read_settings_u32_list(path, QStringLiteral("Short"), u32s));
+    EXPECT_TRUE(u32s.isEmpty());
+    u32s = {9};
+    EXPECT_FALSE(read_settings_u32_list(path, QStringLiteral("Blank"), u32s));
+    EXPECT_EQ(u32s, QList<quint32>{9});
+    EXPECT_FALSE(
+        read_settings_u16_list(dir.path() + QStringLiteral("/missing.ini"), QStringLiteral("Migration"), u16s));
+
+    // A local date and time: Julian day, milliseconds, spec 0, in 13 bytes.
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7, 8));
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_5_4);
+    stream << when;
+    EXPECT_EQ(bytes.size(), 13);
+    EXPECT_EQ(bytes.at(12), 0);
+    {
+        settings_file file(path);
+        file.set_value({}, QStringLiteral("LastSearch"), bytes);
+        file.sync();
+    }
+    QDateTime read;
+    EXPECT_TRUE(read_settings_datetime(path, QStringLiteral("LastSearch"), read));
+    EXPECT_EQ(read, when);
+    EXPECT_FALSE(read_settings_datetime(path, QStringLiteral("Blank"), read));
+}

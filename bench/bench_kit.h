@@ -1,0 +1,54 @@
+#pragma once
+// What the benchmarks measure with: the process's processor time, its threads' context switches,
+// an event loop served for a while, and one line a figure.
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QString>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace bench {
+
+inline double cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+/// Context switches of the process's threads; the calling thread's only with `with_caller`.
+inline long thread_switches(bool with_caller = false)
+{
+    long total = 0;
+    const QString self = QString::number(gettid());
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!with_caller && task == self)
+            continue;
+        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
+    }
+    return total;
+}
+
+/// Serves the calling thread's events for that long.
+inline void serve_events(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+/// One figure: name, value, target, met or missed.
+inline void report(const char *name, const QString &value, const char *target, bool met)
+{
+    std::printf("%-28s %12s %-22s %s\n", name, qPrintable(value), target, met ? "met" : "missed");
+}
+
+}

@@ -1,0 +1,201 @@
+#include "platform/audio_levels.h"
+#include "platform/linux/pulse_context.h"
+
+#include <mutex>
+#include <string>
+
+namespace platform {
+namespace {
+
+using linux_impl::pulse_context;
+
+int percent_of(const pa_cvolume &volume)
+{
+    const pa_volume_t loudest = pa_cvolume_max(&volume);
+    const long percent = (long(loudest) * 100 + PA_VOLUME_NORM / 2) / PA_VOLUME_NORM;
+    return int(percent > 100 ? 100 : percent);
+}
+
+class pulse_levels final : public audio_levels_i {
+public:
+    explicit pulse_levels(handler on_change) : m_on_change(std::move(on_change)), m_pulse("Orvex II levels") {}
+
+    ~pulse_levels() override
+    {
+        // Nothing is reported once the owner lets go.
+        if (m_pulse.ready()) {
+            pulse_context::lock held(m_pulse);
+            pa_context_set_subscribe_callback(m_pulse.context(), nullptr, nullptr);
+        }
+        std::lock_guard guard(m_state);
+        m_on_change = nullptr;
+    }
+
+    bool start()
+    {
+        if (!m_pulse.ready())
+            return false;
+        pulse_context::lock held(m_pulse);
+        const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
+                                                 PA_SUBSCRIPTION_MASK_SERVER);
+        if (!m_pulse.subscribe(mask, [this](pa_subscription_event_type_t t, uint32_t) { on_event(t); }))
+            return false;
+        // The first state, before anything is reported.
+        m_pulse.wait(pa_context_get_server_info(m_pulse.context(), &pulse_levels::on_server_waited, this));
+        m_pulse.wait(
+            pa_context_get_sink_info_by_name(m_pulse.context(), m_sink.c_str(), &pulse_levels::on_sink_waited, this));
+        m_pulse.wait(pa_context_get_source_info_by_name(m_pulse.context(), m_source.c_str(),
+                                                        &pulse_levels::on_source_waited, this));
+        m_waiting = false;
+        return true;
+    }
+
+    audio_level level(audio_endpoint endpoint) override
+    {
+        std::lock_guard guard(m_state);
+        return endpoint == audio_endpoint::output ? m_output : m_input;
+    }
+
+    bool set_muted(audio_endpoint endpoint, bool muted) override
+    {
+        if (!m_pulse.ready())
+            return false;
+        pulse_context::lock held(m_pulse);
+        m_done_ok = false;
+        pa_operation *op = endpoint == audio_endpoint::output
+                               ? pa_context_set_sink_mute_by_name(m_pulse.context(), m_sink.c_str(), muted,
+                                                                  &pulse_levels::on_done, this)
+                               : pa_context_set_source_mute_by_name(m_pulse.context(), m_source.c_str(), muted,
+                                                                    &pulse_levels::on_done, this);
+        if (!m_pulse.wait(op) || !m_done_ok)
+            return false;
+        handler tell;
+        {
+            std::lock_guard guard(m_state);
+            audio_level &stored = endpoint == audio_endpoint::output ? m_output : m_input;
+            if (stored.muted != muted)
+                tell = m_on_change;
+            stored.muted = muted;
+        }
+        // Reported as a change from outside would be; the server's own report then finds
+        // nothing new.
+        if (tell)
+            tell(endpoint);
+        return true;
+    }
+
+private:
+    // The loop thread, lock held: the queries are asked, and answered later on this thread.
+    void on_event(pa_subscription_event_type_t t)
+    {
+        const auto facility = t & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+        pa_context *c = m_pulse.context();
+        if (facility == PA_SUBSCRIPTION_EVENT_SERVER)
+            unref(pa_context_get_server_info(c, &pulse_levels::on_server, this));
+        else if (facility == PA_SUBSCRIPTION_EVENT_SINK)
+            unref(pa_context_get_sink_info_by_name(c, m_sink.c_str(), &pulse_levels::on_sink, this));
+        else if (facility == PA_SUBSCRIPTION_EVENT_SOURCE)
+            unref(pa_context_get_source_info_by_name(c, m_source.c_str(), &pulse_levels::on_source, this));
+    }
+
+    static void unref(pa_operation *op)
+    {
+        if (op)
+            pa_operation_unref(op);
+    }
+
+    void take_server(const pa_server_info *info)
+    {
+        if (!info)
+            return;
+        const std::string sink = info->default_sink_name ? info->default_sink_name : "";
+        const std::string source = info->default_source_name ? info->default_source_name : "";
+        const bool sink_moved = sink != m_sink, source_moved = source != m_source;
+        m_sink = sink;
+        m_source = source;
+        if (m_waiting)
+            return;
+        pa_context *c = m_pulse.context();
+        if (sink_moved)
+            unref(pa_context_get_sink_info_by_name(c, m_sink.c_str(), &pulse_levels::on_sink, this));
+        if (source_moved)
+            unref(pa_context_get_source_info_by_name(c, m_source.c_str(), &pulse_levels::on_source, this));
+    }
+
+    void take(audio_endpoint endpoint, const pa_cvolume &volume, int mute)
+    {
+        const audio_level now{percent_of(volume), mute != 0};
+        handler tell;
+        {
+            std::lock_guard guard(m_state);
+            audio_level &stored = endpoint == audio_endpoint::output ? m_output : m_input;
+            if (stored == now)
+                return;
+            stored = now;
+            tell = m_on_change;
+        }
+        if (tell && !m_waiting)
+            tell(endpoint);
+    }
+
+    static void on_server(pa_context *, const pa_server_info *info, void *self)
+    {
+        static_cast<pulse_levels *>(self)->take_server(info);
+    }
+    static void on_sink(pa_context *, const pa_sink_info *info, int eol, void *self)
+    {
+        if (info && !eol)
+            static_cast<pulse_levels *>(self)->take(audio_endpoint::output, info->volume, info->mute);
+    }
+    static void on_source(pa_context *, const pa_source_info *info, int eol, void *self)
+    {
+        if (info && !eol)
+            static_cast<pulse_levels *>(self)->take(audio_endpoint::input, info->volume, info->mute);
+    }
+    // The same, for the first state that `start` waits for.
+    static void on_server_waited(pa_context *c, const pa_server_info *info, void *self)
+    {
+        on_server(c, info, self);
+        static_cast<pulse_levels *>(self)->m_pulse.signal();
+    }
+    static void on_sink_waited(pa_context *c, const pa_sink_info *info, int eol, void *self)
+    {
+        on_sink(c, info, eol, self);
+        if (eol)
+            static_cast<pulse_levels *>(self)->m_pulse.signal();
+    }
+    static void on_source_waited(pa_context *c, const pa_source_info *info, int eol, void *self)
+    {
+        on_source(c, info, eol, self);
+        if (eol)
+            static_cast<pulse_levels *>(self)->m_pulse.signal();
+    }
+    static void on_done(pa_context *, int success, void *self)
+    {
+        auto *me = static_cast<pulse_levels *>(self);
+        me->m_done_ok = success != 0;
+        me->m_pulse.signal();
+    }
+
+    handler m_on_change;
+    std::mutex m_state;
+    audio_level m_output, m_input;
+    // Touched on the loop thread, or with its lock held.
+    std::string m_sink, m_source;
+    bool m_waiting = true;
+    bool m_done_ok = false;
+    // Last, so that its loop thread ends before the state it reports into goes.
+    pulse_context m_pulse;
+};
+
+} // namespace
+
+std::unique_ptr<audio_levels_i> audio_levels_i::open(handler on_change)
+{
+    auto levels = std::make_unique<pulse_levels>(std::move(on_change));
+    if (!levels->start())
+        return nullptr;
+    return levels;
+}
+
+}

@@ -1,0 +1,14 @@
+// The Quickdeck plug-in library: its one entry point builds the plug-in object.
+#include "quickdeck_mgr.h"
+
+#include "shared/services.h"
+
+#include "shared/log.h"
+#include "shared/paths.h"
+
+ORVEX_EXPORT plugin_i *create_plugin(comp_creator_i *factory)
+{
+    program_log().open(data_dir(), QStringLiteral("Quickdeck"), log_c::pruning::on_new_file);
+    set_comp_creator(factory);
+    return new quickdeck_mgr_c;
+}

@@ -1,0 +1,159 @@
+#pragma once
+// A host for the plug-in's code: a message centre that delivers on the event loop as the real
+// one does, a volume monitor that a test drives, an update client and a kernel that counts
+// the main window's showings.
+#include "shared/component_interfaces.h"
+#include "shared/kernel_access.h"
+#include "shared/listener_list.h"
+#include "shared/quickdeck_interfaces.h"
+#include "shared/update_interfaces.h"
+
+#include <QColor>
+#include <QMap>
+#include <QMetaObject>
+#include <QObject>
+
+class quickdeck_host final : public QObject,
+                             public orvex_kernel_i,
+                             public message_center_owner_i,
+                             public system_volume_monitor_owner_i,
+                             public auto_updater_owner_i,
+                             public message_center_i,
+                             public system_volume_monitor_i,
+                             public listener_mgr_i,
+                             public auto_updater_i {
+public:
+    quickdeck_host() : m_factory(this) { set_comp_creator(&m_factory); }
+    ~quickdeck_host() override { set_comp_creator(nullptr); }
+
+    void *query_interface(const iid &asked) override
+    {
+        if (asked == interface_i::id)
+            return static_cast<interface_i *>(static_cast<orvex_kernel_i *>(this));
+        if (asked == system_volume_monitor_owner_i::id)
+            return with_monitor ? static_cast<system_volume_monitor_owner_i *>(this) : nullptr;
+        if (asked == listener_mgr_i::id)
+            return static_cast<listener_mgr_i *>(this);
+        return answer_query<orvex_kernel_i, message_center_owner_i, auto_updater_owner_i>(this, asked);
+    }
+    void release() override {}
+
+    // orvex_kernel_i
+    void init() override {}
+    void show_main_window() override { ++main_window_shown; }
+    void close_main_window() override {}
+    bool has_main_window() override { return false; }
+    QWidget *module_content_widget() override { return nullptr; }
+    orvex_overlay_i *overlay_host(bool) override { return nullptr; }
+
+    message_center_i *message_center() override { return this; }
+    system_volume_monitor_i *system_volume_monitor() override { return this; }
+    auto_updater_i *auto_updater() override { return this; }
+
+    // message_center_i: each post is delivered from the event loop, after it returns.
+    void post(u32 msg_id, QByteArray payload) override
+    {
+        posted.append({msg_id, payload});
+        QMetaObject::invokeMethod(
+            this,
+            [this, msg_id, payload] {
+                for (msg_observer_i *observer : QList(m_observers.value(msg_id)))
+                    if (m_observers.value(msg_id).contains(observer))
+                        observer->on_msg_notify(msg_id, payload);
+            },
+            Qt::QueuedConnection);
+    }
+    void subscribe(u32 msg_id, msg_observer_i *observer) override
+    {
+        if (!m_observers[msg_id].contains(observer))
+            m_observers[msg_id].append(observer);
+    }
+    void unsubscribe(msg_observer_i *observer) override
+    {
+        for (auto &list : m_observers)
+            list.removeAll(observer);
+    }
+    int posts(u32 msg_id) const
+    {
+        int n = 0;
+        for (const auto &p : posted)
+            n += p.first == msg_id;
+        return n;
+    }
+
+    // system_volume_monitor_i
+    int volume() override { return speaker_volume; }
+    bool is_speaker_muted() override { return speaker_muted; }
+    void toggle_speaker_mute() override { speaker_muted = !speaker_muted; }
+    bool is_mic_muted() override { return mic_muted; }
+    void toggle_mic_mute() override { mic_muted = !mic_muted; }
+    void add_listener(listener_i *listener) override { volume_listeners.add(listener); }
+    void remove_listener(listener_i *listener) override { volume_listeners.remove(listener); }
+    /// Tells every listener of the monitor, as the monitor would.
+    template <class F>
+    void tell_volume_listeners(F &&tell)
+    {
+        volume_listeners.notify([&](listener_i *l) {
+            if (auto *heard = query<system_volume_listener_i>(l))
+                tell(heard);
+        });
+    }
+
+    // auto_updater_i
+    void search_update(bool) override {}
+    void start_download() override {}
+    bool start_update() override { return false; }
+    bool has_update() override { return update_available; }
+    bool is_downloading() override { return false; }
+    bool is_searching() override { return false; }
+    bool check_packages() override { return false; }
+    void cancel_download() override {}
+    QDateTime last_search_time() override { return {}; }
+
+    bool with_monitor = true;
+    int speaker_volume = 40;
+    bool speaker_muted = false;
+    bool mic_muted = false;
+    bool update_available = false;
+    int main_window_shown = 0;
+    QList<QPair<u32, QByteArray>> posted;
+    listener_list<listener_i> volume_listeners;
+
+private:
+    class factory final : public comp_creator_i {
+    public:
+        explicit factory(quickdeck_host *host) : m_host(host) {}
+        void *query_interface(const iid &asked) override { return answer_query<comp_creator_i>(this, asked); }
+        void release() override {}
+        void set_owner(interface_i *) override {}
+        interface_i *owner() override { return static_cast<orvex_kernel_i *>(m_host); }
+        void register_creator(comp_factory, u16) override {}
+        void unregister_creator(u16) override {}
+        void *create(u16, const iid &) override { return nullptr; }
+
+    private:
+        quickdeck_host *m_host;
+    };
+
+    factory m_factory;
+    QMap<u32, QList<msg_observer_i *>> m_observers;
+};
+
+/// A device module's key listener that records what it hears.
+class recording_keys final : public quickdeck_key_listener_i {
+public:
+    void on_action(int function_id, int value) override { actions.append({function_id, value}); }
+    void on_led_color(int function_id, QColor color) override { colors[function_id].append(color); }
+    void on_color_setting(int function_id, QColor color) override { color_settings.append({function_id, color}); }
+    void on_display_option(int function_id, int option) override { options.append({function_id, option}); }
+
+    QColor last_color(int function_id) const
+    {
+        return colors.value(function_id).isEmpty() ? QColor() : colors.value(function_id).last();
+    }
+
+    QList<QPair<int, int>> actions;
+    QMap<int, QList<QColor>> colors;
+    QList<QPair<int, QColor>> color_settings;
+    QList<QPair<int, int>> options;
+};
