@@ -1,5 +1,6 @@
 #include "widgets/functions/menu_item_obj.h"
 
+#include "widgets/base/paint_kit.h"
 #include "widgets/base/run_value_animation.h"
 
 #include <QVariantAnimation>
@@ -7,23 +8,14 @@
 
 namespace {
 
-constexpr int row_animation_ms = 200;
 const QColor normal_colour(255, 255, 255, 153);
 const QColor hover_colour(255, 255, 255, 255);
-
-QVariantAnimation *row_animation(QObject *parent)
-{
-    auto *animation = new QVariantAnimation(parent);
-    animation->setDuration(row_animation_ms);
-    animation->setEasingCurve(QEasingCurve::Linear);
-    return animation;
-}
 
 } // namespace
 
 menu_item_obj_c::menu_item_obj_c(QWidget *panel) : panel(panel)
 {
-    color_animation = row_animation(this);
+    color_animation = kit::make_animation(this);
     QObject::connect(color_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         color = value.value<QColor>();
         this->panel->update();
@@ -44,7 +36,7 @@ void menu_item_obj_c::hover_leave()
 // the connection, so a row destroyed while its group runs is simply no longer written.
 QVariantAnimation *make_fade_animation(menu_item_obj_c *row, double from, double to)
 {
-    QVariantAnimation *animation = row_animation(row);
+    QVariantAnimation *animation = kit::make_animation(row);
     animation->setStartValue(from);
     animation->setEndValue(to);
     QObject::connect(animation, &QVariantAnimation::valueChanged, row, [row](const QVariant &value) {
@@ -56,7 +48,7 @@ QVariantAnimation *make_fade_animation(menu_item_obj_c *row, double from, double
 
 QVariantAnimation *make_move_animation(menu_item_obj_c *row, QRectF from, QRectF to)
 {
-    QVariantAnimation *animation = row_animation(row);
+    QVariantAnimation *animation = kit::make_animation(row);
     animation->setStartValue(from);
     animation->setEndValue(to);
     QObject::connect(animation, &QVariantAnimation::valueChanged, row, [row](const QVariant &value) {
