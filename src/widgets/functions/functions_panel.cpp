@@ -107,8 +107,6 @@ functions_panel_c::functions_panel_c(QWidget *parent) : QWidget(parent)
     add_text_item(m_search, QStringLiteral("KELVANE"), 13, 0.05);
     add_text_item(m_item_font, QStringLiteral("KELVANE Light"), 14, 0.05);
     add_text_item(m_group_font, QStringLiteral("KELVANE"), 14, 0.05);
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_title_label, m_search, m_item_font, m_group_font})
-        apply_text_font(widget);
     attach_to_kernel();
     setContextMenuPolicy(Qt::CustomContextMenu);
     m_title_label->setProperty("TID", text_id_title);
