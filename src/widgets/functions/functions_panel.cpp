@@ -2,13 +2,13 @@
 
 #include "shared/custom_event.h"
 #include "shared/kernel_access.h"
-#include "shared/log.h"
 #include "widgets/base/paint_kit.h"
 #include "widgets/functions/menu_group_obj.h"
 #include "widgets/functions/menu_row_painter.h"
 #include "widgets/lists/zorvik_scrollbar.h"
 
 #include <QContextMenuEvent>
+#include <QDebug>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
@@ -910,7 +910,7 @@ void functions_panel_c::show_function_ids(const QList<quint16> &ids)
     m_root_menu->set_enabled_all(false);
     for (quint16 id : ids)
         if (!m_root_menu->set_id_enabled(id, true))
-            log_line(QStringLiteral("root menu can't show id: %1").arg(id));
+            qDebug().noquote() << QStringLiteral("root menu can't show id: %1").arg(id);
     rebuild_rows();
 }
 
