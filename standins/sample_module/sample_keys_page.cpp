@@ -174,7 +174,7 @@ void sample_keys_page_c::hideEvent(QHideEvent *event)
 key_menu_item_i *sample_keys_page_c::node_of(const sample_key_assignments_c::key &key) const
 {
     key_menu_i *shown = tree();
-    if (!shown || key.function == 0)
+    if (!shown)
         return nullptr;
     if (key.function == KEY_FUNCTION_MACRO)
         return find_macro(shown, key.macro_group, key.macro_name);
@@ -196,8 +196,8 @@ void sample_keys_page_c::choose_key(int index)
 
 void sample_keys_page_c::on_item_clicked(key_menu_item_i *item)
 {
-    // A category opens in the panel; only a function is assigned.
-    if (!item || query<key_menu_i>(item) || item->function_id() == 0)
+    // A category opens in the panel; only a function is assigned, DISABLE (0) too.
+    if (!item || query<key_menu_i>(item))
         return;
     sample_key_assignments_c::key chosen{{}, item->function_id(), item->data(), {}, {}};
     if (chosen.function == KEY_FUNCTION_MACRO) {

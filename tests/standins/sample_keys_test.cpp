@@ -84,6 +84,13 @@ protected:
         return button ? button->findChild<QLabel *>(QStringLiteral("key_function"))->text() : QString();
     }
 
+    /// From inside a category back to the top level.
+    void click_back_to_top(menu_group_obj_c *header)
+    {
+        panel_walk::click_row(panel, header);
+        ASSERT_TRUE(panel_walk::settle(panel, [&] { return panel->current_menu() == root && !header->expanded; }));
+    }
+
     void screenshot(const char *name)
     {
         QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
@@ -178,6 +185,15 @@ TEST_F(sample_keys, a_function_chosen_in_the_panel_goes_to_the_key_and_stays_aft
     settings_file file(setting_dir(), QStringLiteral("SampleModule.ini"));
     EXPECT_EQ(file.value(QStringLiteral("Keys301"), QStringLiteral("Key3Function")).toUInt(), function->function_id());
     screenshot("sample_keys_page");
+
+    // DISABLE is a function too, the one of id 0.
+    page->findChild<QPushButton *>(QStringLiteral("key_button_2"))->click();
+    click_back_to_top(category);
+    key_menu_item_i *disable = root->find_child(0x0000);
+    ASSERT_NE(disable, nullptr);
+    panel_walk::click_row(panel, panel->row_of(disable));
+    EXPECT_EQ(function_text(2), disable->name());
+    EXPECT_TRUE(disable->is_selected());
 
     // Another key shows its own function; choosing a category assigns nothing.
     page->findChild<QPushButton *>(QStringLiteral("key_button_1"))->click();
