@@ -80,6 +80,8 @@ sample_device_c::sample_device_c(u16 type) : m_type(type)
             if (m_commands)
                 hid_write(m_commands, command, sizeof command);
         });
+    if (sample_key_assignments_c::has_keys(type))
+        m_key_assignments = std::make_unique<sample_key_assignments_c>(type);
     m_temperature_timer.setInterval(temperature_refresh_ms);
     connect(&m_temperature_timer, &QTimer::timeout, this, &sample_device_c::update_page);
 }
@@ -122,36 +124,55 @@ void sample_device_c::on_listener_mgr_destroyed(listener_mgr_i *mgr)
 void sample_device_c::on_macros_imported()
 {
     log_line(QStringLiteral("%1: macros were imported.").arg(m_name));
+    refresh_keys_page();
 }
 
 void sample_device_c::on_group_renamed(QString old_name, QString new_name)
 {
     log_line(QStringLiteral("%1: the macro group %2 is now %3.").arg(m_name, old_name, new_name));
+    if (m_key_assignments)
+        m_key_assignments->rename_macro_group(old_name, new_name);
+    refresh_keys_page();
 }
 
 void sample_device_c::on_macro_renamed(QString group, QString old_name, QString new_name)
 {
     log_line(QStringLiteral("%1: the macro %2 of %3 is now %4.").arg(m_name, old_name, group, new_name));
+    if (m_key_assignments)
+        m_key_assignments->rename_macro(group, old_name, new_name);
+    refresh_keys_page();
 }
 
 void sample_device_c::on_group_added(QString group)
 {
     log_line(QStringLiteral("%1: the macro group %2 was added.").arg(m_name, group));
+    refresh_keys_page();
 }
 
 void sample_device_c::on_group_removed(QString group)
 {
     log_line(QStringLiteral("%1: the macro group %2 was removed.").arg(m_name, group));
+    refresh_keys_page();
 }
 
 void sample_device_c::on_macro_added(QString group, QString name)
 {
     log_line(QStringLiteral("%1: the macro %2 was added to %3.").arg(m_name, name, group));
+    refresh_keys_page();
 }
 
 void sample_device_c::on_macro_removed(QString group, QString name)
 {
     log_line(QStringLiteral("%1: the macro %2 was removed from %3.").arg(m_name, name, group));
+    refresh_keys_page();
+}
+
+void sample_device_c::refresh_keys_page()
+{
+    // The library has changed the shared tree already; the page's panel has rows only for the
+    // nodes it knew.
+    if (m_keys_page)
+        m_keys_page->on_macros_changed();
 }
 
 void sample_device_c::take_up_macros()
@@ -282,14 +303,14 @@ void sample_device_c::show(QWidget *container, u16)
         m_page = make_page();
     if (m_lighting && !m_lighting_page)
         m_lighting_page = new sample_lighting_page_c(m_lighting.get(), m_name);
-    if (!m_keys_page && sample_key_assignments_c::has_keys(m_type))
-        m_keys_page = new sample_keys_page_c(m_type, m_name);
+    if (m_key_assignments && !m_keys_page)
+        m_keys_page = new sample_keys_page_c(m_key_assignments.get(), m_name);
     // The pages fill the container and follow its size; the bookmark chooses the one shown.
     if (!container->layout()) {
         auto *fill = new QVBoxLayout(container);
         fill->setContentsMargins(0, 0, 0, 0);
     }
-    for (QWidget *page : {m_page.data(), m_lighting_page.data(), m_keys_page.data()}) {
+    for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_lighting_page, m_keys_page}) {
         if (!page)
             continue;
         page->setParent(container);
@@ -421,7 +442,7 @@ void sample_device_c::hide()
 {
     stop_service_reports();
     m_shown = false;
-    for (QWidget *page : {m_page.data(), m_lighting_page.data(), m_keys_page.data()})
+    for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_lighting_page, m_keys_page})
         if (page)
             page->hide();
 }
