@@ -50,7 +50,8 @@ void orvex_kernel_c::start_device_service()
         return;
     }
     const QString path = device_service_path();
-    if (is_process_running(path)) {
+    // A service of another session (its own runtime folder) can't reach this program.
+    if (is_session_process_running(path)) {
         log_line(QStringLiteral("Try to start Kelvane Device Service.exe, but it already running"), true);
         return;
     }
@@ -68,12 +69,18 @@ void orvex_kernel_c::start_device_service()
 
 void orvex_kernel_c::stop_device_service()
 {
-    const QString path = device_service_path();
-    if (!is_process_running(path))
+    const bool own_running = m_device_service && m_device_service->state() != QProcess::NotRunning;
+    const bool connected = m_ipc_server && m_ipc_server->has_socket(device_service_product);
+    if (!own_running && !connected)
         return;
-    if (m_ipc_server)
+    // A connected service ends at the quit command, whoever started it; the one this program
+    // started is ended for sure. Services of other sessions are left alone.
+    if (connected)
         m_ipc_server->send_data(device_service_product, make_payload(qint16(IPC_CMD_SERVICE_QUIT)));
-    kill_process(path, service_quit_grace_ms);
+    if (own_running && !m_device_service->waitForFinished(service_quit_grace_ms)) {
+        m_device_service->kill();
+        m_device_service->waitForFinished(service_quit_grace_ms);
+    }
     log_line(QStringLiteral("Stop Kelvane Device Service.exe finish"));
 }
 

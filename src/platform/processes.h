@@ -15,6 +15,10 @@ std::string parent_executable();
 /// Ids of the current user's processes that run the program file at `path` (a full path).
 std::vector<int> processes_running(const std::string &path);
 
+/// Those of `processes_running(path)` that share this process's runtime folder, where the local
+/// sockets of the running session live: the ones that can reach this program.
+std::vector<int> session_processes_running(const std::string &path);
+
 /// Asks the current user's processes of `path` to end, waits up to `grace` for them and kills the
 /// rest. True when none is left.
 bool end_processes(const std::string &path, std::chrono::milliseconds grace);

@@ -9,6 +9,11 @@ bool is_process_running(const QString &path)
     return !platform::processes_running(QFile::encodeName(path).toStdString()).empty();
 }
 
+bool is_session_process_running(const QString &path)
+{
+    return !platform::session_processes_running(QFile::encodeName(path).toStdString()).empty();
+}
+
 bool kill_process(const QString &path, int grace_ms)
 {
     return platform::end_processes(QFile::encodeName(path).toStdString(), std::chrono::milliseconds(grace_ms));

@@ -5,6 +5,10 @@
 /// Whether a process of the current user runs the program file at `path` (a full path).
 bool is_process_running(const QString &path);
 
+/// Whether such a process runs with this program's runtime folder, so that it reaches this
+/// program's local sockets.
+bool is_session_process_running(const QString &path);
+
 /// Asks the current user's processes of `path` to end, waits up to `grace_ms`, then kills what is
 /// left. True when none is left.
 bool kill_process(const QString &path, int grace_ms = 2000);

@@ -5,6 +5,7 @@
 
 #include "shared/custom_event.h"
 #include "shared/header_constants.h"
+#include "shared/ipc_commands.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
@@ -33,6 +34,25 @@ constexpr unsigned char profile_command = 0x01;
 constexpr unsigned char quickdeck_color_command = 0x03;
 constexpr std::size_t report_size = 32;
 
+// What the device service is asked for while a page is shown.
+constexpr u16 temperature_plugin = 5;
+constexpr int temperature_refresh_ms = 1000;
+const QString temperature_key = QStringLiteral("FROM_IPC_CPU_Temperature");
+
+/// "48000 Hz, 24 bit" from a format report, for an endpoint whose name holds `device`; empty for
+/// another endpoint.
+QString format_text(const QByteArray &payload, const QString &device)
+{
+    QDataStream in(payload);
+    QString name;
+    qint32 rate = 0;
+    qint16 bits = 0;
+    in >> name >> rate >> bits;
+    if (in.status() != QDataStream::Ok || !device.contains(name, Qt::CaseInsensitive) || name.isEmpty())
+        return {};
+    return QStringLiteral("%1 Hz, %2 bit").arg(rate).arg(bits);
+}
+
 constexpr int battery_changed_event = 1000;
 constexpr int device_gone_event = 1001;
 constexpr int dpi_changed_event = 1002;
@@ -60,10 +80,15 @@ sample_device_c::sample_device_c(u16 type) : m_type(type)
             if (m_commands)
                 hid_write(m_commands, command, sizeof command);
         });
+    if (sample_key_assignments_c::has_keys(type))
+        m_key_assignments = std::make_unique<sample_key_assignments_c>(type);
+    m_temperature_timer.setInterval(temperature_refresh_ms);
+    connect(&m_temperature_timer, &QTimer::timeout, this, &sample_device_c::update_page);
 }
 
 sample_device_c::~sample_device_c()
 {
+    stop_service_reports();
     unsubscribe_messages(this);
     if (m_macros)
         m_macros->remove_listener(this);
@@ -82,7 +107,8 @@ void *sample_device_c::query_interface(const iid &asked)
 
 void sample_device_c::init(orvex_kernel_i *)
 {
-    subscribe_messages(this, {MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED, MSG_MACRO_LIBRARY_CHANGED});
+    subscribe_messages(this, {MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED, MSG_MACRO_LIBRARY_CHANGED,
+                              MSG_HIGH_BAND_MIC_DATA, MSG_HIGH_BAND_AUDIO_DATA});
     m_macros = query<listener_mgr_i>(service<macro_mgr_i>());
     if (m_macros)
         m_macros->add_listener(this);
@@ -98,36 +124,55 @@ void sample_device_c::on_listener_mgr_destroyed(listener_mgr_i *mgr)
 void sample_device_c::on_macros_imported()
 {
     log_line(QStringLiteral("%1: macros were imported.").arg(m_name));
+    refresh_keys_page();
 }
 
 void sample_device_c::on_group_renamed(QString old_name, QString new_name)
 {
     log_line(QStringLiteral("%1: the macro group %2 is now %3.").arg(m_name, old_name, new_name));
+    if (m_key_assignments)
+        m_key_assignments->rename_macro_group(old_name, new_name);
+    refresh_keys_page();
 }
 
 void sample_device_c::on_macro_renamed(QString group, QString old_name, QString new_name)
 {
     log_line(QStringLiteral("%1: the macro %2 of %3 is now %4.").arg(m_name, old_name, group, new_name));
+    if (m_key_assignments)
+        m_key_assignments->rename_macro(group, old_name, new_name);
+    refresh_keys_page();
 }
 
 void sample_device_c::on_group_added(QString group)
 {
     log_line(QStringLiteral("%1: the macro group %2 was added.").arg(m_name, group));
+    refresh_keys_page();
 }
 
 void sample_device_c::on_group_removed(QString group)
 {
     log_line(QStringLiteral("%1: the macro group %2 was removed.").arg(m_name, group));
+    refresh_keys_page();
 }
 
 void sample_device_c::on_macro_added(QString group, QString name)
 {
     log_line(QStringLiteral("%1: the macro %2 was added to %3.").arg(m_name, name, group));
+    refresh_keys_page();
 }
 
 void sample_device_c::on_macro_removed(QString group, QString name)
 {
     log_line(QStringLiteral("%1: the macro %2 was removed from %3.").arg(m_name, name, group));
+    refresh_keys_page();
+}
+
+void sample_device_c::refresh_keys_page()
+{
+    // The library has changed the shared tree already; the page's panel has rows only for the
+    // nodes it knew.
+    if (m_keys_page)
+        m_keys_page->on_macros_changed();
 }
 
 void sample_device_c::take_up_macros()
@@ -233,6 +278,14 @@ void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
         take_up_macros();
         return;
     }
+    if (msg_id == MSG_HIGH_BAND_MIC_DATA || msg_id == MSG_HIGH_BAND_AUDIO_DATA) {
+        const QString text = format_text(payload, m_name);
+        if (text.isEmpty() || !is_headset())
+            return;
+        (msg_id == MSG_HIGH_BAND_AUDIO_DATA ? m_playback_format : m_microphone_format) = text;
+        update_page();
+        return;
+    }
     QDataStream stream(payload);
     qint16 vendor = 0, product = 0;
     stream >> vendor >> product;
@@ -256,21 +309,59 @@ void sample_device_c::show(QWidget *container, u16)
         m_page = make_page();
     if (m_lighting && !m_lighting_page)
         m_lighting_page = new sample_lighting_page_c(m_lighting.get(), m_name);
-    if (!m_keys_page && sample_key_assignments_c::has_keys(m_type))
-        m_keys_page = new sample_keys_page_c(m_type, m_name);
+    if (m_key_assignments && !m_keys_page)
+        m_keys_page = new sample_keys_page_c(m_key_assignments.get(), m_name);
     // The pages fill the container and follow its size; the bookmark chooses the one shown.
     if (!container->layout()) {
         auto *fill = new QVBoxLayout(container);
         fill->setContentsMargins(0, 0, 0, 0);
     }
-    for (QWidget *page : {m_page.data(), m_lighting_page.data(), m_keys_page.data()}) {
+    for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_lighting_page, m_keys_page}) {
         if (!page)
             continue;
         page->setParent(container);
         container->layout()->addWidget(page);
     }
     m_shown = true;
+    if (QWidget *window = container->window())
+        window->installEventFilter(this);
+    start_service_reports();
     update_page();
+}
+
+bool sample_device_c::is_headset() const
+{
+    return get_device_category(m_type) == 3;
+}
+
+void sample_device_c::send_service(u16 command, u16 argument, const QByteArray &data)
+{
+    if (auto *service = kernel_part<ipc_server_owner_i>())
+        service->send(argument, command, data);
+}
+
+void sample_device_c::start_service_reports()
+{
+    m_reporting = true;
+    send_service(IPC_CMD_CPU_TEMPERATURE, 1);
+    if (is_headset())
+        send_service(IPC_READ_HIGH_BAND_WIDTH, 0, make_payload(m_name));
+    m_temperature_timer.start();
+}
+
+void sample_device_c::stop_service_reports()
+{
+    if (!std::exchange(m_reporting, false))
+        return;
+    send_service(IPC_CMD_CPU_TEMPERATURE, 0);
+    m_temperature_timer.stop();
+}
+
+bool sample_device_c::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close && m_shown && m_page && watched == m_page->window())
+        stop_service_reports();
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget *sample_device_c::make_page()
@@ -310,8 +401,20 @@ void sample_device_c::update_page()
         rows << QStringLiteral("This device has no lighting of its own.");
     else
         rows << QStringLiteral("Active profile: Profile %1 of %2").arg(m_profile + 1).arg(profile_slots);
-    rows << QStringLiteral("Battery: %1%").arg(m_battery.load())
-         << QStringLiteral("Vendor ID %1 \u00b7 Product ID %2")
+    rows << QStringLiteral("Battery: %1%").arg(m_battery.load());
+    QByteArray temperature;
+    plugin_i *plugins = service<plugin_mgr_i>() ? service<plugin_mgr_i>()->plugin(temperature_plugin) : nullptr;
+    qint32 degrees = -1;
+    if (plugins && plugins->get(temperature_key, temperature))
+        QDataStream(temperature) >> degrees;
+    rows << (degrees < 0 ? QStringLiteral("CPU temperature: \u2013")
+                         : QStringLiteral("CPU temperature: %1 \u00b0C").arg(degrees));
+    if (is_headset())
+        rows << QStringLiteral("Playback: %1")
+                    .arg(m_playback_format.isEmpty() ? QStringLiteral("\u2013") : m_playback_format)
+             << QStringLiteral("Microphone: %1")
+                    .arg(m_microphone_format.isEmpty() ? QStringLiteral("\u2013") : m_microphone_format);
+    rows << QStringLiteral("Vendor ID %1 \u00b7 Product ID %2")
                 .arg(m_vendor_id, 4, 16, QLatin1Char('0'))
                 .arg(m_product_id, 4, 16, QLatin1Char('0'));
     m_page->findChild<QLabel *>(QStringLiteral("lb_details"))->setText(rows.join(QLatin1Char('\n')));
@@ -343,8 +446,9 @@ void sample_device_c::select_bookmark(u16 bookmark)
 
 void sample_device_c::hide()
 {
+    stop_service_reports();
     m_shown = false;
-    for (QWidget *page : {m_page.data(), m_lighting_page.data(), m_keys_page.data()})
+    for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_lighting_page, m_keys_page})
         if (page)
             page->hide();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The module object of one simulated device family: it finds its device through the exported
 // HID functions, reads its reports on a thread of its own and tells the suite of its battery.
+#include "sample_key_assignments.h"
 #include "sample_lighting.h"
 #include "sample_quickdeck_keys.h"
 #include "shared/device_interfaces.h"
@@ -9,8 +10,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <atomic>
 #include <thread>
+
+class sample_keys_page_c;
 
 class sample_device_c final : public QObject,
                               public device_module_i,
@@ -90,6 +94,8 @@ public:
 
 protected:
     void customEvent(QEvent *event) override;
+    /// The main window's close: the last moment at which the service still takes commands.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void open_device();
@@ -99,6 +105,14 @@ private:
     /// The shown section's lines, after a bookmark, battery or profile change.
     void update_page();
     void take_up_macros();
+    /// The keys page lists the library's macros anew.
+    void refresh_keys_page();
+    /// While the page is shown the device service reports the processor's temperature and,
+    /// for the headset, its sound formats.
+    void start_service_reports();
+    void stop_service_reports();
+    void send_service(u16 command, u16 argument, const QByteArray &data = {});
+    bool is_headset() const;
 
     const u16 m_type;
     u16 m_vendor_id = 0;
@@ -115,8 +129,13 @@ private:
     std::unique_ptr<sample_lighting_c> m_lighting;
     std::unique_ptr<sample_quickdeck_keys_c> m_quickdeck_keys;
     QPointer<QWidget> m_lighting_page;
-    QPointer<QWidget> m_keys_page;
+    std::unique_ptr<sample_key_assignments_c> m_key_assignments;
+    QPointer<sample_keys_page_c> m_keys_page;
     bool m_shown = false;
     /// The macro manager while this device listens to it.
     listener_mgr_i *m_macros = nullptr;
+    bool m_reporting = false;
+    QTimer m_temperature_timer;
+    QString m_playback_format;
+    QString m_microphone_format;
 };

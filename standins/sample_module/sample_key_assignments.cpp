@@ -45,6 +45,16 @@ QString data_key(int index)
     return QStringLiteral("Key%1Data").arg(index);
 }
 
+QString macro_group_key(int index)
+{
+    return QStringLiteral("Key%1MacroGroup").arg(index);
+}
+
+QString macro_name_key(int index)
+{
+    return QStringLiteral("Key%1MacroName").arg(index);
+}
+
 } // namespace
 
 bool sample_key_assignments_c::has_keys(u16 type)
@@ -60,26 +70,66 @@ sample_key_assignments_c::sample_key_assignments_c(u16 type) : m_type(type)
         if (row.type != type)
             continue;
         const int index = int(m_keys.size());
-        key entry{QString::fromLatin1(row.name), row.function, {}};
+        key entry{QString::fromLatin1(row.name), row.function, {}, {}, {}};
         bool valid = false;
         const uint stored = file.value(group_of(type), function_key(index)).toUInt(&valid);
         if (valid && stored <= 0xFFFF) {
             entry.function = key_function_id(stored);
             entry.data = QByteArray::fromHex(file.value(group_of(type), data_key(index)).toByteArray());
+            entry.macro_group = file.value(group_of(type), macro_group_key(index)).toString();
+            entry.macro_name = file.value(group_of(type), macro_name_key(index)).toString();
         }
         m_keys.append(entry);
     }
 }
 
-bool sample_key_assignments_c::assign(int index, key_function_id function, const QByteArray &data)
+bool sample_key_assignments_c::assign(int index, const key &function)
 {
     if (index < 0 || index >= m_keys.size())
         return false;
-    m_keys[index].function = function;
-    m_keys[index].data = data;
+    key &chosen = m_keys[index];
+    chosen.function = function.function;
+    const bool macro = function.function == KEY_FUNCTION_MACRO;
+    chosen.data = macro ? QByteArray() : function.data;
+    chosen.macro_group = macro ? function.macro_group : QString();
+    chosen.macro_name = macro ? function.macro_name : QString();
+    return store(index);
+}
+
+void sample_key_assignments_c::rename_macro_group(const QString &old_name, const QString &new_name)
+{
+    for (int n = 0; n < int(m_keys.size()); ++n) {
+        if (m_keys[n].function != KEY_FUNCTION_MACRO || m_keys[n].macro_group != old_name)
+            continue;
+        m_keys[n].macro_group = new_name;
+        store(n);
+    }
+}
+
+void sample_key_assignments_c::rename_macro(const QString &group, const QString &old_name, const QString &new_name)
+{
+    for (int n = 0; n < int(m_keys.size()); ++n) {
+        const key &k = m_keys[n];
+        if (k.function != KEY_FUNCTION_MACRO || k.macro_group != group || k.macro_name != old_name)
+            continue;
+        m_keys[n].macro_name = new_name;
+        store(n);
+    }
+}
+
+bool sample_key_assignments_c::store(int index)
+{
+    const key &k = m_keys[index];
     settings_file file(setting_dir(), settings_name);
-    file.set_value(group_of(m_type), function_key(index), uint(function));
-    file.set_value(group_of(m_type), data_key(index), QString::fromLatin1(data.toHex()));
+    file.set_value(group_of(m_type), function_key(index), uint(k.function));
+    file.set_value(group_of(m_type), data_key(index), QString::fromLatin1(k.data.toHex()));
+    if (k.function == KEY_FUNCTION_MACRO) {
+        file.set_value(group_of(m_type), macro_group_key(index), k.macro_group);
+        file.set_value(group_of(m_type), macro_name_key(index), k.macro_name);
+    } else {
+        file.remove(group_of(m_type), macro_group_key(index));
+        file.remove(group_of(m_type), macro_name_key(index));
+    }
     if (file.sync())
         return true;
     log_line(QStringLiteral("The key settings can't be written."), true);

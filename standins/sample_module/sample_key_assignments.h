@@ -12,8 +12,11 @@ public:
     struct key {
         QString name;
         key_function_id function = 0;
-        /// The function's data, such as a macro's id.
+        /// The function's data; empty for a macro, whose id is drawn anew at every start.
         QByteArray data;
+        /// A macro's group and name, by which it is found again.
+        QString macro_group;
+        QString macro_name;
     };
 
     /// The keys of the device type with their stored functions; none for a type without keys.
@@ -23,10 +26,17 @@ public:
     static bool has_keys(u16 type);
 
     const QList<key> &keys() const { return m_keys; }
-    /// Stores at once; false (and logged) when the settings can't be written.
-    bool assign(int index, key_function_id function, const QByteArray &data);
+    /// Stores at once; false (and logged) when the settings can't be written. A macro is given
+    /// by its group and name, any other function by its id and data.
+    bool assign(int index, const key &function);
+    /// The keys given a macro of the group follow the group's new name; stored at once.
+    void rename_macro_group(const QString &old_name, const QString &new_name);
+    /// The key given that macro follows its new name; stored at once.
+    void rename_macro(const QString &group, const QString &old_name, const QString &new_name);
 
 private:
+    bool store(int index);
+
     u16 m_type;
     QList<key> m_keys;
 };

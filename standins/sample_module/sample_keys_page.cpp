@@ -36,6 +36,25 @@ key_menu_item_i *find_node(key_menu_i *menu, key_function_id function, const QBy
     return nullptr;
 }
 
+/// The macro of that name in the first macro group of that name that has it, both names matched
+/// exactly, as the macro library matches them.
+key_menu_item_i *find_macro(key_menu_i *tree, const QString &group, const QString &name)
+{
+    auto *macros = query<key_menu_i>(tree->find_child(FUNC_CATEGORY_MACROS));
+    for (int g = 0; macros && g < macros->count(); ++g) {
+        key_menu_item_i *category = macros->child_at(g);
+        auto *members = query<key_menu_i>(category);
+        if (!members || category->function_id() != FUNC_CATEGORY_MACROS || category->name() != group)
+            continue;
+        for (int m = 0; m < members->count(); ++m) {
+            key_menu_item_i *macro = members->child_at(m);
+            if (macro && macro->function_id() == KEY_FUNCTION_MACRO && macro->name() == name)
+                return macro;
+        }
+    }
+    return nullptr;
+}
+
 root_key_menu_owner_i *tree_owner()
 {
     return query<root_key_menu_owner_i>(service<static_data_mgr_i>());
@@ -43,8 +62,9 @@ root_key_menu_owner_i *tree_owner()
 
 } // namespace
 
-sample_keys_page_c::sample_keys_page_c(u16 type, const QString &device_name, QWidget *parent)
-    : QWidget(parent), m_assignments(type)
+sample_keys_page_c::sample_keys_page_c(sample_key_assignments_c *assignments, const QString &device_name,
+                                       QWidget *parent)
+    : QWidget(parent), m_assignments(assignments)
 {
     setObjectName(QStringLiteral("sample_keys_page"));
     setAutoFillBackground(true);
@@ -64,7 +84,7 @@ sample_keys_page_c::sample_keys_page_c(u16 type, const QString &device_name, QWi
     keys->addSpacing(14);
     m_keys = new QButtonGroup(this);
     m_keys->setExclusive(true);
-    for (int n = 0; n < int(m_assignments.keys().size()); ++n)
+    for (int n = 0; n < int(m_assignments->keys().size()); ++n)
         keys->addWidget(key_button(n));
     keys->addStretch(1);
 
@@ -95,7 +115,7 @@ QWidget *sample_keys_page_c::key_button(int index)
     button->setFixedSize(320, 52);
     auto *row = new QHBoxLayout(button);
     row->setContentsMargins(16, 0, 16, 0);
-    auto *name = new QLabel(m_assignments.keys()[index].name);
+    auto *name = new QLabel(m_assignments->keys()[index].name);
     name->setObjectName(QStringLiteral("key_name"));
     auto *function = new QLabel;
     function->setObjectName(QStringLiteral("key_function"));
@@ -108,26 +128,34 @@ QWidget *sample_keys_page_c::key_button(int index)
     return button;
 }
 
-key_menu_i *sample_keys_page_c::take_tree()
+key_menu_i *sample_keys_page_c::tree() const
+{
+    return m_panel->root_menu();
+}
+
+void sample_keys_page_c::take_tree()
 {
     root_key_menu_owner_i *owner = tree_owner();
-    key_menu_i *tree = owner ? owner->get() : nullptr;
-    if (tree != m_tree || m_panel->root_menu() != tree) {
-        m_tree = tree;
-        m_panel->set_root_menu(tree);
-    }
-    if (auto *node = query<key_menu_item_i>(m_tree))
+    key_menu_i *shared = owner ? owner->get() : nullptr;
+    if (tree() != shared)
+        m_panel->set_root_menu(shared);
+    if (auto *node = query<key_menu_item_i>(tree()))
         node->set_owner(this);
-    return m_tree;
 }
 
 void sample_keys_page_c::let_go_of_tree()
 {
     // The tree is shared and may have gone: the panel knows whether it still lives. Only the
     // page that owns its nodes lets go of them.
-    auto *node = query<key_menu_item_i>(m_panel->root_menu());
-    if (node && m_panel->root_menu() == m_tree && node->owner() == this)
+    auto *node = query<key_menu_item_i>(tree());
+    if (node && node->owner() == this)
         node->set_owner(nullptr);
+}
+
+void sample_keys_page_c::on_macros_changed()
+{
+    m_panel->reload_menu();
+    show_functions();
 }
 
 void sample_keys_page_c::showEvent(QShowEvent *event)
@@ -143,16 +171,24 @@ void sample_keys_page_c::hideEvent(QHideEvent *event)
     let_go_of_tree();
 }
 
-key_menu_item_i *sample_keys_page_c::node_of(const sample_key_assignments_c::key &key)
+key_menu_item_i *sample_keys_page_c::node_of(const sample_key_assignments_c::key &key) const
 {
-    return m_tree && key.function != 0 ? find_node(m_tree, key.function, key.data) : nullptr;
+    key_menu_i *shown = tree();
+    if (!shown)
+        return nullptr;
+    if (key.function == KEY_FUNCTION_MACRO)
+        return find_macro(shown, key.macro_group, key.macro_name);
+    return find_node(shown, key.function, key.data);
 }
 
 void sample_keys_page_c::choose_key(int index)
 {
-    if (index < 0 || index >= m_assignments.keys().size())
+    if (index < 0 || index >= m_assignments->keys().size())
         return;
     m_current = index;
+    // The shared tree may have been replaced while the page was shown.
+    if (isVisible())
+        take_tree();
     if (QAbstractButton *button = m_keys->button(index))
         button->setChecked(true);
     show_functions();
@@ -160,16 +196,22 @@ void sample_keys_page_c::choose_key(int index)
 
 void sample_keys_page_c::on_item_clicked(key_menu_item_i *item)
 {
-    // A category opens in the panel; only a function is assigned.
-    if (!item || query<key_menu_i>(item) || item->function_id() == 0)
+    // A category opens in the panel; only a function is assigned, DISABLE (0) too.
+    if (!item || query<key_menu_i>(item))
         return;
-    m_assignments.assign(m_current, item->function_id(), item->data());
+    sample_key_assignments_c::key chosen{{}, item->function_id(), item->data(), {}, {}};
+    if (chosen.function == KEY_FUNCTION_MACRO) {
+        if (auto *group = query<key_menu_item_i>(item->parent()))
+            chosen.macro_group = group->name();
+        chosen.macro_name = item->name();
+    }
+    m_assignments->assign(m_current, chosen);
     show_functions();
 }
 
 void sample_keys_page_c::show_functions()
 {
-    const auto &keys = m_assignments.keys();
+    const auto &keys = m_assignments->keys();
     for (int n = 0; n < int(keys.size()); ++n) {
         key_menu_item_i *node = node_of(keys[n]);
         QString text = QStringLiteral("Not assigned");
@@ -181,6 +223,6 @@ void sample_keys_page_c::show_functions()
             label->setText(text);
     }
     // The tree is shared: only the shown page marks its key's function.
-    if (m_tree && isVisible() && m_current < keys.size())
-        m_tree->select_item(node_of(keys[m_current]));
+    if (tree() && isVisible() && m_current < keys.size())
+        tree()->select_item(node_of(keys[m_current]));
 }

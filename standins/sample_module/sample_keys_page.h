@@ -11,7 +11,8 @@ class functions_panel_c;
 
 class sample_keys_page_c : public QWidget, public key_menu_item_client_i {
 public:
-    sample_keys_page_c(u16 type, const QString &device_name, QWidget *parent = nullptr);
+    /// The assignments belong to the device and outlive the page.
+    sample_keys_page_c(sample_key_assignments_c *assignments, const QString &device_name, QWidget *parent = nullptr);
     ~sample_keys_page_c() override;
 
     void *query_interface(const iid &asked) override { return answer_query<key_menu_item_client_i>(this, asked); }
@@ -21,6 +22,8 @@ public:
 
     int current_key() const { return m_current; }
     void choose_key(int index);
+    /// The macro library changed the tree's macros: list them again and name the keys anew.
+    void on_macros_changed();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -29,15 +32,17 @@ protected:
 private:
     QWidget *key_button(int index);
     /// The shared tree, taken again when it was replaced; the page becomes its nodes' owner.
-    key_menu_i *take_tree();
+    void take_tree();
     void let_go_of_tree();
-    /// The tree's node of the key's function: the same id and, where the function has any, data.
-    key_menu_item_i *node_of(const sample_key_assignments_c::key &key);
+    /// The tree as long as it lives: the panel hears it go.
+    key_menu_i *tree() const;
+    /// The tree's node of the key's function: a macro by its group and name, any other function
+    /// by its id and, where it has any, data.
+    key_menu_item_i *node_of(const sample_key_assignments_c::key &key) const;
     void show_functions();
 
-    sample_key_assignments_c m_assignments;
+    sample_key_assignments_c *m_assignments;
     QButtonGroup *m_keys = nullptr;
     functions_panel_c *m_panel = nullptr;
-    key_menu_i *m_tree = nullptr;
     int m_current = 0;
 };

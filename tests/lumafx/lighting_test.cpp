@@ -2,6 +2,8 @@
 // light-effect library, and what the devices receive is read back from the simulator.
 #include "devices/sim_fixture.h"
 #include "kernel/orvex_kernel.h"
+#include "rig/desktop.h"
+#include "rig/files.h"
 #include "rig/wait.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
@@ -212,6 +214,23 @@ TEST_F(lighting, a_click_from_the_device_service_starts_fade_and_ripple)
     ASSERT_TRUE(rig::wait_until([&] { return frames_of("mouse", mouse_leds).last()[1] != qRgb(0, 0, 0); }));
     ASSERT_TRUE(rig::wait_until([&] { return frames_of("mouse", mouse_leds).last()[2] != qRgb(0, 0, 0); }));
     click(514, false);
+}
+
+TEST_F(lighting, a_real_click_on_the_desktop_lights_the_fade_effect_through_the_device_service)
+{
+    rig::virtual_desktop desktop;
+    ASSERT_TRUE(desktop.ready());
+    set_lighting({{mouse_type, 0, 2, 17, QStringLiteral("#ffffff")}});
+    start_kernel();
+    plug_and_wait({{"mouse", mouse_leds}}, 3);
+    ASSERT_TRUE(rig::wait_until([] {
+        return rig::log_text(data_dir() + QStringLiteral("Log/DeviceService/"))
+            .contains(QStringLiteral("Start mouse hook process..."));
+    }));
+    rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
+    EXPECT_TRUE(rig::wait_until([&] { return frames_of("mouse", mouse_leds).last()[0] == qRgb(255, 255, 255); }));
+    rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+    EXPECT_TRUE(rig::wait_until([&] { return frames_of("mouse", mouse_leds).last()[0] == qRgb(0, 0, 0); }));
 }
 
 TEST_F(lighting, the_ambient_effect_moves_on_the_devices_and_without_its_engine_the_other_zones_run)

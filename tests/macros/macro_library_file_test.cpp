@@ -102,7 +102,8 @@ TEST_F(macro_library_file, a_library_laid_out_by_hand_loads)
     file.array(record_bytes("Reload", MACRO_ON_PRESS, {{0x15, 1}, {0x15, 2}}));
     file.array(long_array);
     file.string(QString()).u32(0);
-    file.string(game).u32(1).array(record_bytes("Short", MACRO_TOGGLE, {}, 90).left(90));
+    file.string(game).u32(2).array(record_bytes("Short", MACRO_TOGGLE, {}, 90).left(90));
+    file.array(QByteArray::fromHex("010200")); // version, trigger mode: no repeat count
     file.string(QStringLiteral("Empty")).u32(0);
     ASSERT_TRUE(rig::write_file(library_path(), file.bytes));
 
@@ -128,6 +129,14 @@ TEST_F(macro_library_file, a_library_laid_out_by_hand_loads)
     EXPECT_EQ(short_one.name(), QStringLiteral("Short"));
     EXPECT_EQ(short_one.trigger_mode(), MACRO_TOGGLE);
     EXPECT_EQ(short_one.entry_count(), 0);
+    macro_c head_only = macro_of(groups[2], 1);
+    EXPECT_EQ(head_only.trigger_mode(), MACRO_TOGGLE);
+    EXPECT_EQ(head_only.repeat_count(), 1) << "the blank record's";
+    EXPECT_EQ(head_only.record(), [] {
+        macro_record r = macro_record::blank();
+        r.bytes[macro_record::off_trigger_mode] = MACRO_TOGGLE;
+        return r;
+    }());
     EXPECT_TRUE(log().contains(QStringLiteral("Load macro dat success.")));
     EXPECT_TRUE(kept_copies().isEmpty());
 
@@ -139,7 +148,7 @@ TEST_F(macro_library_file, a_library_laid_out_by_hand_loads)
     ASSERT_EQ(again.status, macro_file_status::loaded);
     EXPECT_EQ(write_macro_file(again.groups), written);
     // 12 bytes, 8 and two a UTF-16 unit for each group, 16475 for each macro.
-    EXPECT_EQ(written.size(), 12 + 2 * (8 + 2 * game.size()) + 8 + (8 + 2 * 5) + 3 * 16475);
+    EXPECT_EQ(written.size(), 12 + 2 * (8 + 2 * game.size()) + 8 + (8 + 2 * 5) + 4 * 16475);
 }
 
 TEST_F(macro_library_file, the_first_start_copies_a_writable_default_library_and_loads_it)
@@ -250,6 +259,26 @@ TEST_F(macro_library_file, a_file_that_cannot_be_read_loads_nothing_and_is_kept_
     }
     EXPECT_EQ(log().count(QStringLiteral("Load macro dat failed.")), 7) << "damaged files are not loaded";
     EXPECT_FALSE(log().contains(QStringLiteral("Load macro dat success.")));
+}
+
+TEST_F(macro_library_file, a_damaged_file_found_again_is_kept_aside_once)
+{
+    const QByteArray damaged = laid_bytes().magic().u32(1).string("G").u32(1).u32(0xFFFFFFF0).bytes;
+    ASSERT_TRUE(rig::write_file(library_path(), damaged));
+    for (int start = 0; start < 3; ++start) {
+        macro_library_file_c library(folder);
+        EXPECT_TRUE(library.load().isEmpty());
+        EXPECT_TRUE(library.save({})) << "nothing changed: the file stays";
+    }
+    const QStringList copies = kept_copies();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(rig::read_file(folder + copies[0]), damaged);
+
+    // Other bytes, damaged again, are kept beside the first copy.
+    ASSERT_TRUE(rig::write_file(library_path(), damaged + "more"));
+    macro_library_file_c library(folder);
+    library.load();
+    EXPECT_EQ(kept_copies().size(), 2);
 }
 
 TEST(macro_stream, reads_no_list_from_a_stream_that_ends_early)

@@ -152,6 +152,17 @@ TEST(macro_menu_edits, a_new_group_goes_before_its_reference_or_at_the_end)
         insert_macro_group_menu(tree.start(), QStringLiteral("Last"), {}, {}, false, FUNC_CATEGORY_MACROS);
     EXPECT_EQ(tree.start()->child_at(4), query<key_menu_item_i>(last));
 
+    // The first group's place is taken by the group category, whatever it is named; without a
+    // group the new one goes at the end.
+    key_menu_i *first =
+        insert_first_macro_group_menu(tree.start(), QStringLiteral("Top"), icon, true, FUNC_CATEGORY_MACROS);
+    EXPECT_EQ(tree.group(0), first);
+    EXPECT_TRUE(query<key_menu_item_i>(first)->has_context_menu());
+    macro_tree bare({});
+    EXPECT_EQ(as_menu(bare.start()->child_at(2)),
+              insert_first_macro_group_menu(bare.start(), QStringLiteral("Only"), {}, false, FUNC_CATEGORY_MACROS));
+    EXPECT_EQ(insert_first_macro_group_menu(nullptr, QStringLiteral("G"), {}, false, FUNC_CATEGORY_MACROS), nullptr);
+
     // Any node may be the reference, an item too.
     key_menu_i *inner = insert_macro_group_menu(tree.start(), QStringLiteral("Inner"), QStringLiteral("RECORD"), {},
                                                 false, FUNC_CATEGORY_MACROS);

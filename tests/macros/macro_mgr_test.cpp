@@ -97,7 +97,13 @@ public:
     {
         show_on(QStringLiteral("show new macro"), parent, geometry);
     }
-    void close_page() override { m_log.append(QStringLiteral("close")), hide(); }
+    void close_page() override
+    {
+        m_log.append(QStringLiteral("close"));
+        hide();
+        if (delete_on_close)
+            delete this;
+    }
     void fade_out_and_close() override { m_log.append(QStringLiteral("fade out")), hide(); }
     void refresh_macro_list(int mode) override { m_log.append(QStringLiteral("refresh %1").arg(mode)); }
     void select_macro(macro_i *macro) override { m_log.append(QStringLiteral("select ") + macro->name()); }
@@ -110,6 +116,7 @@ public:
     macro_recording_options recording_options() override { return options; }
 
     macro_recording_options options;
+    bool delete_on_close = false;
 
 private:
     void show_on(const QString &what, QWidget *parent, QRect geometry)
@@ -305,6 +312,14 @@ TEST_F(macro_manager, a_macro_handed_over_by_a_module_is_added_later_and_a_malfo
     macro_i *short_one = library()->find_macro(QStringLiteral("Pad"), QStringLiteral("Short"));
     ASSERT_NE(short_one, nullptr);
     EXPECT_EQ(short_one->repeat_count(), 1);
+    // Three bytes: the repeat count is the blank record's.
+    EXPECT_TRUE(plugin()->set(QStringLiteral("AddNewMacro"),
+                              make_payload(QStringLiteral("Pad"), QByteArray::fromHex("010100"))));
+    run_requests();
+    macro_i *unnamed = library()->find_macro(QStringLiteral("Pad"), QString());
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_EQ(unnamed->trigger_mode(), MACRO_ON_HOLD);
+    EXPECT_EQ(unnamed->repeat_count(), 1);
 
     const int macros = int(library()->get_member_names(QStringLiteral("Pad")).size());
     const QByteArray whole = make_payload(QStringLiteral("Pad"), macro_record_bytes(record));
@@ -407,6 +422,28 @@ TEST_F(macro_manager, a_new_group_comes_first_everywhere_and_an_existing_name_ma
     ASSERT_NE(blank, nullptr);
     EXPECT_EQ(blank->entry_count(), 0);
     EXPECT_EQ(names_in(as_menu(kernel.macros()->child_at(2))), QStringList{QStringLiteral("Blank")});
+}
+
+TEST_F(macro_manager, a_new_group_comes_before_a_first_group_that_no_name_can_point_at)
+{
+    key_menu_i *bare = build_default_key_menu({});
+    const QString item_name = as_menu(bare->find_child(FUNC_CATEGORY_MACROS))->child_at(1)->name();
+    bare->release();
+    // An empty name, and the name of one of the shared category's own items.
+    for (const QString &first : {QString(), item_name}) {
+        SCOPED_TRACE(first.toStdString());
+        write_library({{first, {}}, {game, {named(QStringLiteral("Jump"))}}});
+        start();
+        mgr->request_create_group(QStringLiteral("New"));
+        run_requests();
+        const QStringList order{QStringLiteral("New"), first, game};
+        EXPECT_EQ(library()->get_group_names(), order);
+        EXPECT_EQ(names_in(mgr->own_key_menu()), order);
+        EXPECT_EQ(names_in(kernel.macros()).mid(2), order);
+        mgr.reset();
+        kernel.root->release();
+        kernel.root = nullptr;
+    }
 }
 
 TEST_F(macro_manager, copies_renames_and_deletes_follow_the_stored_names)
@@ -610,4 +647,17 @@ TEST_F(macro_manager, at_its_end_runs_what_was_asked_saves_then_closes_the_page_
     ASSERT_EQ(on_disk().size(), 2);
     EXPECT_TRUE(on_disk()[1].macros.isEmpty());
     EXPECT_EQ(kernel.subscribers_total(), 0);
+}
+
+TEST_F(macro_manager, at_its_end_deletes_no_page_that_went_as_it_closed)
+{
+    start(false);
+    use_test_page();
+    kernel.content.show();
+    library()->show_macro_page();
+    ASSERT_NE(page, nullptr);
+    page->delete_on_close = true;
+    mgr.reset();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("show main"), QStringLiteral("close"),
+                                QStringLiteral("page deleted, menu alive")}));
 }

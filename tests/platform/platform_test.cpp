@@ -4,8 +4,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/file_names.h"
@@ -72,9 +78,56 @@ TEST(socket_peer, the_same_user_is_trusted)
     int ends[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
     EXPECT_TRUE(platform::trusted_socket_peer(ends[0]));
+    EXPECT_TRUE(platform::own_user_socket_peer(ends[0]));
     close(ends[0]);
     close(ends[1]);
     EXPECT_FALSE(platform::trusted_socket_peer(-1));
+    EXPECT_FALSE(platform::own_user_socket_peer(-1));
+}
+
+TEST(socket_peer, a_peer_of_another_user_is_not_the_users_own)
+{
+    // Only the administrator can be someone else for a moment; another user tests the rest above.
+    if (getuid() != 0)
+        return;
+    // The test's own temporary folder is closed to others.
+    QTemporaryDir folder(QStringLiteral("/tmp/orvex-peer-XXXXXX"));
+    QFile::setPermissions(folder.path(), QFile::Permissions(0x7777));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(folder.path() + QStringLiteral("/peer"));
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(chmod(path.constData(), 0777), 0);
+    ASSERT_EQ(listen(server, 1), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Nobody connects and waits until the test has looked.
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        const int client = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            _exit(3);
+        char byte = 0;
+        _exit(read(client, &byte, 1) == 1 ? 0 : 4);
+    }
+    pollfd waiting{server, POLLIN, 0};
+    if (poll(&waiting, 1, 10000) != 1) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        FAIL() << "the other user could not connect";
+    }
+    const int accepted = accept(server, nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    EXPECT_FALSE(platform::own_user_socket_peer(accepted));
+    EXPECT_FALSE(platform::trusted_socket_peer(accepted));
+    ASSERT_EQ(write(accepted, "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    close(accepted);
+    close(server);
 }
 
 TEST(quit_signals, a_termination_request_makes_the_descriptor_readable)

@@ -1,43 +1,46 @@
 #include "rig/sound_server.h"
+
 #include "rig/wait.h"
 
-#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace rig {
 
-sound_server::sound_server() : m_old_server(qgetenv("PULSE_SERVER"))
+sound_server::sound_server()
+    : sound_server({QStringLiteral("module-null-sink sink_name=speakers rate=48000"),
+                    QStringLiteral("module-null-source source_name=mic")})
 {
-    const QString socket = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/pa");
-    QFile::remove(socket);
-    qputenv("PULSE_SERVER", QByteArray("unix:") + socket.toUtf8());
-    const QStringList arguments = {
-        QStringLiteral("-n"),
-        QStringLiteral("--daemonize=no"),
-        QStringLiteral("--exit-idle-time=-1"),
-        QStringLiteral("--use-pid-file=no"),
-        QStringLiteral("--disable-shm"),
-        QStringLiteral("-L"),
-        QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket),
-        QStringLiteral("-L"),
-        QStringLiteral("module-null-sink sink_name=speakers rate=48000"),
-        QStringLiteral("-L"),
-        QStringLiteral("module-null-source source_name=mic"),
-    };
-    if (!m_server.start(QStringLiteral("pulseaudio"), arguments))
-        return;
-    m_ready = wait_until([this] { return m_server.running() && pactl({QStringLiteral("info")}) == 0; });
     if (m_ready) {
         pactl({QStringLiteral("set-default-sink"), QStringLiteral("speakers")});
         pactl({QStringLiteral("set-default-source"), QStringLiteral("mic")});
     }
 }
 
+sound_server::sound_server(const QStringList &modules) : m_old_server(qgetenv("PULSE_SERVER"))
+{
+    const QString socket = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/pa");
+    QFile::remove(socket);
+    qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + socket));
+    QStringList arguments = {QStringLiteral("-n"),
+                             QStringLiteral("--daemonize=no"),
+                             QStringLiteral("--exit-idle-time=-1"),
+                             QStringLiteral("--use-pid-file=no"),
+                             QStringLiteral("--disable-shm"),
+                             QStringLiteral("-L"),
+                             QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket)};
+    for (const QString &module : modules)
+        arguments << QStringLiteral("-L") << module;
+    if (!m_daemon.start(QStringLiteral("pulseaudio"), arguments))
+        return;
+    m_ready = wait_until([this] { return pactl({QStringLiteral("info")}) == 0 || !m_daemon.running(); }) &&
+              m_daemon.running();
+}
+
 sound_server::~sound_server()
 {
-    m_server.terminate();
-    if (m_old_server.isEmpty())
+    m_daemon.terminate();
+    if (m_old_server.isNull())
         qunsetenv("PULSE_SERVER");
     else
         qputenv("PULSE_SERVER", m_old_server);
@@ -46,6 +49,12 @@ sound_server::~sound_server()
 int sound_server::pactl(const QStringList &arguments, QString *out) const
 {
     return run(QStringLiteral("pactl"), arguments, out, 20000);
+}
+
+QString sound_server::pactl_output(const QStringList &arguments) const
+{
+    QString out;
+    return pactl(arguments, &out) == 0 ? out : QString();
 }
 
 int sound_server::sink_volume() const

@@ -1,26 +1,33 @@
 #pragma once
-// A sound server of the test's own, with a null output "speakers" and a null input "mic", that
-// this process's connections find through PULSE_SERVER.
+// A sound server of the test's own on a socket in the private runtime folder, that this process's
+// connections find through PULSE_SERVER while it lives.
 #include "rig/program.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace rig {
 
 class sound_server {
 public:
-    /// Starts the server and waits until it answers; `ready()` tells whether it did.
+    /// A null output "speakers" and a null input "mic", the defaults.
     sound_server();
+    /// The modules given as "name arguments" lines; no defaults are set.
+    explicit sound_server(const QStringList &modules);
     ~sound_server();
 
     bool ready() const { return m_ready; }
     /// Runs `pactl` with the arguments against this server; its exit code, its output in `out`.
     int pactl(const QStringList &arguments, QString *out = nullptr) const;
+    /// Its output; empty when it fails.
+    QString pactl_output(const QStringList &arguments) const;
     /// The default output's volume in percent, or -1.
     int sink_volume() const;
     bool sink_muted() const;
     bool source_muted() const;
 
 private:
-    program m_server;
+    program m_daemon;
     QByteArray m_old_server;
     bool m_ready = false;
 };

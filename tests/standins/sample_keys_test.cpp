@@ -6,6 +6,7 @@
 #include "keyfunctions/key_function_catalogue.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
+#include "shared/macro_interfaces.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
 #include "shared/settings_accessors.h"
@@ -81,6 +82,13 @@ protected:
     {
         auto *button = page->findChild<QPushButton *>(QStringLiteral("key_button_%1").arg(key));
         return button ? button->findChild<QLabel *>(QStringLiteral("key_function"))->text() : QString();
+    }
+
+    /// From inside a category back to the top level.
+    void click_back_to_top(menu_group_obj_c *header)
+    {
+        panel_walk::click_row(panel, header);
+        ASSERT_TRUE(panel_walk::settle(panel, [&] { return panel->current_menu() == root && !header->expanded; }));
     }
 
     void screenshot(const char *name)
@@ -178,6 +186,15 @@ TEST_F(sample_keys, a_function_chosen_in_the_panel_goes_to_the_key_and_stays_aft
     EXPECT_EQ(file.value(QStringLiteral("Keys301"), QStringLiteral("Key3Function")).toUInt(), function->function_id());
     screenshot("sample_keys_page");
 
+    // DISABLE is a function too, the one of id 0.
+    page->findChild<QPushButton *>(QStringLiteral("key_button_2"))->click();
+    click_back_to_top(category);
+    key_menu_item_i *disable = root->find_child(0x0000);
+    ASSERT_NE(disable, nullptr);
+    panel_walk::click_row(panel, panel->row_of(disable));
+    EXPECT_EQ(function_text(2), disable->name());
+    EXPECT_TRUE(disable->is_selected());
+
     // Another key shows its own function; choosing a category assigns nothing.
     page->findChild<QPushButton *>(QStringLiteral("key_button_1"))->click();
     EXPECT_FALSE(function->is_selected());
@@ -216,4 +233,95 @@ TEST_F(sample_keys, a_shared_tree_replaced_while_the_page_shows_it_is_let_go_of_
     ASSERT_TRUE(rig::wait_until([&] { return page->isVisible() && panel->root_menu() == fresh; }));
     EXPECT_NE(query<key_menu_item_i>(fresh)->owner(), nullptr) << "the page owns the new tree's nodes";
     EXPECT_EQ(panel->listed_rows().size(), fresh->count());
+
+    // Replaced again while shown: choosing a key takes the new tree and names its function from it.
+    key_menu_i *third = build_default_key_menu();
+    owner->replace(third);
+    page->findChild<QPushButton *>(QStringLiteral("key_button_1"))->click();
+    EXPECT_EQ(panel->root_menu(), third);
+    EXPECT_EQ(function_text(1), QStringLiteral("MENU"));
+    EXPECT_TRUE(third->find_child(FUNC_CATEGORY_STANDARD)->is_selected()) << "its function is marked";
+}
+
+namespace {
+
+/// A record of that name, handed to the macro plug-in as a device module hands one over.
+bool add_macro(const QString &group, const QString &name)
+{
+    macro_record record = macro_record::blank();
+    const QByteArray utf8 = name.toUtf8();
+    std::copy(utf8.begin(), utf8.end(), record.bytes.begin() + macro_record::off_name);
+    const QByteArray bytes(reinterpret_cast<const char *>(record.bytes.data()), macro_record::size);
+    auto *plugin = query<generic_usage_i>(service<macro_mgr_i>());
+    return plugin && plugin->set(QStringLiteral("AddNewMacro"), make_payload(group, bytes));
+}
+
+key_menu_item_i *macro_node(key_menu_i *root, const QString &group, const QString &name)
+{
+    auto *macros = query<key_menu_i>(root->find_child(FUNC_CATEGORY_MACROS));
+    for (int g = 0; macros && g < macros->count(); ++g) {
+        auto *members = query<key_menu_i>(macros->child_at(g));
+        if (!members || macros->child_at(g)->name() != group)
+            continue;
+        for (int m = 0; m < members->count(); ++m)
+            if (members->child_at(m)->name() == name)
+                return members->child_at(m);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(sample_keys, a_macro_given_to_a_key_is_found_again_after_a_restart_and_follows_its_renaming)
+{
+    show_keys_page();
+    const QString group = QStringLiteral("Keys test");
+    ASSERT_TRUE(add_macro(group, QStringLiteral("Burst")));
+    // The page lists what the library adds while it is shown.
+    key_menu_item_i *macro = nullptr;
+    ASSERT_TRUE(rig::wait_until([&] {
+        macro = macro_node(root, group, QStringLiteral("Burst"));
+        return macro && panel->row_of(macro);
+    }));
+    const QByteArray first_id = macro->data();
+
+    page->findChild<QPushButton *>(QStringLiteral("key_button_4"))->click();
+    auto *macros = query<key_menu_i>(root->find_child(FUNC_CATEGORY_MACROS));
+    auto *macros_row = static_cast<menu_group_obj_c *>(panel->row_of(query<key_menu_item_i>(macros)));
+    panel_walk::click_row(panel, macros_row);
+    ASSERT_TRUE(panel_walk::settle(panel, [&] { return panel->listed_rows().value(0) == macros_row; }));
+    auto *group_row = static_cast<menu_group_obj_c *>(panel->row_of(query<key_menu_item_i>(macro->parent())));
+    ASSERT_NE(group_row, nullptr);
+    panel_walk::click_row(panel, group_row);
+    ASSERT_TRUE(panel_walk::settle(panel, [&] { return group_row->expanded; }));
+    panel_walk::check_rows(panel, "macros");
+    screenshot("sample_keys_macros");
+    panel_walk::click_row(panel, panel->row_of(macro));
+    EXPECT_EQ(function_text(4), QStringLiteral("Burst"));
+    EXPECT_TRUE(macro->is_selected());
+
+    // A new start draws new macro ids: the key finds its macro by group and name.
+    stop_kernel();
+    show_keys_page(false);
+    macro = macro_node(root, group, QStringLiteral("Burst"));
+    ASSERT_NE(macro, nullptr);
+    EXPECT_NE(macro->data(), first_id) << "the macro has a new id";
+    EXPECT_EQ(function_text(4), QStringLiteral("Burst"));
+    page->findChild<QPushButton *>(QStringLiteral("key_button_4"))->click();
+    EXPECT_TRUE(macro->is_selected());
+
+    // The library renames the macro, then its group: the key follows both and keeps them.
+    auto *device = query<macro_mgr_listener_i>(kernel->module_mgr()->find_module(mouse_type));
+    ASSERT_NE(device, nullptr);
+    macro->set_name(QStringLiteral("Burst fire"));
+    device->on_macro_renamed(group, QStringLiteral("Burst"), QStringLiteral("Burst fire"));
+    query<key_menu_item_i>(macro->parent())->set_name(QStringLiteral("Renamed"));
+    device->on_group_renamed(group, QStringLiteral("Renamed"));
+    EXPECT_EQ(function_text(4), QStringLiteral("Burst fire"));
+    EXPECT_TRUE(macro->is_selected());
+    settings_file file(setting_dir(), QStringLiteral("SampleModule.ini"));
+    EXPECT_EQ(file.value(QStringLiteral("Keys301"), QStringLiteral("Key4MacroGroup")).toString(),
+              QStringLiteral("Renamed"));
+    EXPECT_EQ(file.value(QStringLiteral("Keys301"), QStringLiteral("Key4MacroName")).toString(),
+              QStringLiteral("Burst fire"));
 }

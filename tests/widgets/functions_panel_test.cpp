@@ -176,6 +176,26 @@ TEST(functions_panel, opens_and_closes_sub_categories_in_place_and_tells_the_own
     query<key_menu_item_i>(t.root.get())->set_owner(nullptr);
 }
 
+TEST(functions_panel, a_click_while_a_header_slides_in_is_ignored)
+{
+    small_tree t;
+    recording_owner owner;
+    query<key_menu_item_i>(t.root.get())->set_owner(&owner);
+    panel_stage p;
+    p.panel->set_root_menu(t.root.get());
+    menu_group_obj_c *first = group_row(p.panel, t.first);
+    click_row(p.panel, first);
+    ASSERT_TRUE(rig::wait_until([&] { return first->entering; }));
+    click_row(p.panel, first);
+    query<key_menu_item_i>(t.root.get())->set_owner(nullptr);
+    // The press ran during the transition only when it is still running now: it can't restart.
+    if (!first->entering)
+        return;
+    EXPECT_EQ(owner.clicked.size(), 1);
+    ASSERT_TRUE(settle(p.panel, [&] { return first->expanded; }));
+    EXPECT_EQ(p.panel->current_menu(), t.first) << "the header did not go back";
+}
+
 TEST(functions_panel, closing_a_category_also_closes_what_was_opened_inside_it)
 {
     small_tree t;

@@ -126,12 +126,17 @@ quint64 macro_c::entry(int i)
     return used(i) ? qFromLittleEndian<quint64>(entry_bytes(m_record, i)) : 0;
 }
 
-void macro_c::set_name(const QString &name)
+void set_macro_record_name(macro_record &record, const QString &name)
 {
-    unsigned char *field = m_record.bytes.data() + macro_record::off_name;
+    unsigned char *field = record.bytes.data() + macro_record::off_name;
     std::memset(field, 0, macro_record::name_size);
     const QByteArray utf8 = name.toUtf8();
     std::memcpy(field, utf8.constData(), character_boundary(utf8, macro_record::name_size - 1));
+}
+
+void macro_c::set_name(const QString &name)
+{
+    set_macro_record_name(m_record, name);
 }
 
 void macro_c::set_trigger_mode(u16 mode)

@@ -39,6 +39,8 @@ private:
 
 /// The record's name, up to its first NUL and never beyond the field.
 QString macro_record_name(const macro_record &record);
+/// Clears the name field and stores at most 79 bytes of the name's UTF-8, cut between characters.
+void set_macro_record_name(macro_record &record, const QString &name);
 /// The display text of an entry code: "Delay", F13 to F24, else the key's name in the desktop's
 /// layout (empty where the desktop names none).
 QString macro_entry_text(u8 code);

@@ -94,8 +94,27 @@ bool macro_library_file_c::provide_default()
     return true;
 }
 
+bool macro_library_file_c::copy_already_kept() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const QString pattern = QFileInfo(m_path).fileName() + QStringLiteral(".*.bak");
+    for (const QFileInfo &kept : QDir(m_folder).entryInfoList({pattern}, QDir::Files)) {
+        QFile copy(kept.filePath());
+        if (kept.size() == bytes.size() && copy.open(QIODevice::ReadOnly) && copy.readAll() == bytes)
+            return true;
+    }
+    return false;
+}
+
 void macro_library_file_c::keep_copy_aside(const QString &why)
 {
+    // A damaged library is left in place until a change replaces it, so each start finds it
+    // again: one copy of its bytes is enough.
+    if (copy_already_kept())
+        return;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
     QString copy = m_path + QLatin1Char('.') + stamp + QStringLiteral(".bak");
     for (int n = 2; QFile::exists(copy); ++n)

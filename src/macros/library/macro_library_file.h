@@ -40,6 +40,8 @@ public:
 
 private:
     bool provide_default();
+    /// True when a copy with the file's bytes is already kept beside it.
+    bool copy_already_kept() const;
     void keep_copy_aside(const QString &why);
 
     QString m_folder;

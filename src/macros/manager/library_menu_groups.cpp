@@ -3,10 +3,15 @@
 #include "shared/macro_interfaces.h"
 #include "shared/services.h"
 
-QList<macro_menu_group> plugin_macro_menu_groups()
+macro_mgr_i *find_macro_mgr()
 {
     auto *plugins = service<plugin_mgr_i>();
-    auto *macros = query<macro_mgr_i>(plugins ? plugins->plugin(PLUGIN_ID_MACRO_MGR) : nullptr);
+    return query<macro_mgr_i>(plugins ? plugins->plugin(PLUGIN_ID_MACRO_MGR) : nullptr);
+}
+
+QList<macro_menu_group> plugin_macro_menu_groups()
+{
+    macro_mgr_i *macros = find_macro_mgr();
     QList<macro_menu_group> groups;
     if (!macros)
         return groups;

@@ -185,13 +185,13 @@ void macro_mgr_c::create_group(const QString &name)
 {
     if (find_group(name))
         return;
-    const QString first = m_groups.isEmpty() ? QString() : m_groups.first().name;
     m_groups.prepend(group{name, {}});
-    if (key_menu_i *made =
-            insert_macro_group_menu(m_own_menu, name, first, own_group_icon, false, FUNC_CATEGORY_MACROS))
+    // Before the first group's category, even where that group's name is empty or also names an
+    // item of the tree.
+    if (key_menu_i *made = insert_first_macro_group_menu(m_own_menu, name, own_group_icon, false, FUNC_CATEGORY_MACROS))
         made->set_always_enabled(true);
     if (key_menu_i *made =
-            insert_macro_group_menu(find_macro_category(), name, first, own_group_icon, true, FUNC_CATEGORY_MACROS))
+            insert_first_macro_group_menu(find_macro_category(), name, own_group_icon, true, FUNC_CATEGORY_MACROS))
         made->set_always_enabled(true);
     tell_listeners([&](macro_mgr_listener_i *l) { l->on_group_added(name); });
     post_library_change(MACRO_GROUP_CREATED, {name});

@@ -135,6 +135,21 @@ key_menu_i *insert_macro_group_menu(key_menu_i *start, QString group, QString re
     return nullptr;
 }
 
+key_menu_i *insert_first_macro_group_menu(key_menu_i *start, QString group, QString icon, bool category_mark,
+                                          key_function_id category_id)
+{
+    if (!start)
+        return nullptr;
+    key_menu_item_i *first = nullptr;
+    for (int i = 0; i < start->count() && !first; ++i)
+        if (key_menu_i *category = as_menu(start->child_at(i));
+            category && node_of(category)->function_id() == category_id)
+            first = node_of(category);
+    key_menu_i *category = make_group(group, icon, category_mark, category_id);
+    start->insert_before(node_of(category), first);
+    return category;
+}
+
 bool remove_macro_group_menu(key_menu_i *start, QString group)
 {
     key_menu_i *found = first_category(start, [&](key_menu_i *c) { return is_group(c, group); });

@@ -21,6 +21,11 @@ bool insert_macro_menu_item(key_menu_i *start, QString group, QString name, u32 
 key_menu_i *insert_macro_group_menu(key_menu_i *start, QString group, QString reference, QString icon,
                                     bool category_mark, key_function_id category_id);
 
+/// Makes a group category before the first group category among the start's own children, or at
+/// the end of the start when it has none: a new group comes first whatever the others are named.
+key_menu_i *insert_first_macro_group_menu(key_menu_i *start, QString group, QString icon, bool category_mark,
+                                          key_function_id category_id);
+
 /// Removes (and destroys) the first group of that name.
 bool remove_macro_group_menu(key_menu_i *start, QString group);
 

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDebug>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -49,10 +50,12 @@ macro_mgr_c::~macro_mgr_c()
     save_macro_dat();
     for (listener_i *listener : m_listeners.take_all())
         listener->on_listener_mgr_destroyed(this);
-    // The page shows the menu: it goes first.
+    // The page shows the menu: it goes first. A page may go as it closes.
     if (macro_page_i *page = std::exchange(m_page, nullptr)) {
+        const QPointer<QWidget> alive = page->widget();
         page->close_page();
-        delete page;
+        if (alive)
+            delete page;
     }
     if (m_own_menu)
         std::exchange(m_own_menu, nullptr)->release();
@@ -66,7 +69,7 @@ void *macro_mgr_c::query_interface(const iid &asked)
     return answer_query<plugin_i, macro_mgr_i, listener_mgr_i, generic_usage_i, msg_observer_i>(this, asked);
 }
 
-void macro_mgr_c::load_library()
+void macro_mgr_c::load_macro_dat()
 {
     const macro_group_list loaded = m_file.load();
     for (const macro_group &stored : loaded) {
@@ -88,22 +91,13 @@ void macro_mgr_c::build_own_menu()
     // Every group and macro of the page's tree can be renamed and deleted, and an empty group
     // stays listed.
     for (const group &g : std::as_const(m_groups)) {
-        auto *category = new key_menu_c;
-        category->set_name(g.name);
-        category->set_category_mark(false);
-        category->set_id(FUNC_CATEGORY_MACROS);
-        category->set_context_menu(true);
-        root->add(static_cast<key_menu_item_c *>(category));
+        key_menu_i *category = create_key_menu_category(root, g.name, {}, false, FUNC_CATEGORY_MACROS);
+        query<key_menu_item_i>(category)->set_context_menu(true);
         category->set_always_enabled(true);
-        for (macro_c *macro : g.macros) {
-            auto *item = new key_menu_item_c;
-            item->set_name(macro->name());
-            item->set_id(KEY_FUNCTION_MACRO);
-            item->set_category_mark(false);
-            item->set_data(macro_item_data(macro->macro_id()));
-            item->set_context_menu(true);
-            category->add(item);
-        }
+        for (macro_c *macro : g.macros)
+            create_key_menu_item(category, macro->name(), KEY_FUNCTION_MACRO, {}, macro_item_data(macro->macro_id()),
+                                 false)
+                ->set_context_menu(true);
     }
 }
 

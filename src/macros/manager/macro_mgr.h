@@ -26,10 +26,10 @@ public:
 
 class library_part : public macro_mgr_i {
 public:
-    void init() final { load_library(); }
+    void init() final { load_macro_dat(); }
 
 protected:
-    virtual void load_library() = 0;
+    virtual void load_macro_dat() = 0;
 };
 
 } // namespace macro_mgr_detail
@@ -134,7 +134,7 @@ private:
         QList<macro_c *> macros;
     };
 
-    void load_library() override;
+    void load_macro_dat() override;
     void build_own_menu();
     /// The shared tree's MACROS category, or null.
     key_menu_i *find_macro_category();

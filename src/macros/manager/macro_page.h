@@ -29,7 +29,7 @@ public:
     virtual void show_main(QWidget *parent, QRect geometry) = 0;
     /// The same, on the recording view of a new macro that was asked for from outside.
     virtual void show_new_macro(QWidget *parent, QRect geometry) = 0;
-    /// Closes at once, stopping a recording and its hooks.
+    /// Closes at once, stopping a recording and its hooks; the page may delete itself as it closes.
     virtual void close_page() = 0;
     virtual void fade_out_and_close() = 0;
     /// Rebuilds the view of the manager's own menu; modes 1 and 2 add the panel's follow-ups.

@@ -3,8 +3,11 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -37,6 +40,31 @@ bool owned_by_user(int pid)
     return stat(("/proc/" + std::to_string(pid)).c_str(), &info) == 0 && info.st_uid == getuid();
 }
 
+constexpr const char *runtime_variables[] = {"XDG_RUNTIME_DIR=", "TMPDIR="};
+
+/// The variables that choose the runtime folder, in a process's first environment, one a line
+/// in a fixed order; "?" when it can't be read.
+std::string runtime_variables_of(const std::string &environ_path)
+{
+    FILE *file = std::fopen(environ_path.c_str(), "re");
+    if (!file)
+        return "?";
+    std::string values[std::size(runtime_variables)];
+    std::string entry;
+    for (int c; (c = std::fgetc(file)) != EOF;) {
+        if (c != 0) {
+            entry.push_back(char(c));
+            continue;
+        }
+        for (std::size_t i = 0; i < std::size(runtime_variables); ++i)
+            if (entry.starts_with(runtime_variables[i]))
+                values[i] = entry;
+        entry.clear();
+    }
+    std::fclose(file);
+    return values[0] + '\n' + values[1];
+}
+
 } // namespace
 
 std::string own_executable()
@@ -66,6 +94,22 @@ std::vector<int> processes_running(const std::string &path)
             found.push_back(pid);
     }
     closedir(proc);
+    return found;
+}
+
+std::vector<int> session_processes_running(const std::string &path)
+{
+    std::vector<int> found = processes_running(path);
+    // This process may have changed its variables since it started: they count as they are now.
+    std::string own;
+    for (const char *variable : runtime_variables) {
+        const std::string name(variable, std::strlen(variable) - 1);
+        if (const char *value = std::getenv(name.c_str()))
+            own += variable + std::string(value);
+        own += variable == runtime_variables[0] ? "\n" : "";
+    }
+    std::erase_if(found,
+                  [&](int pid) { return runtime_variables_of("/proc/" + std::to_string(pid) + "/environ") != own; });
     return found;
 }
 

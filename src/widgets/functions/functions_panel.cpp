@@ -2,12 +2,13 @@
 
 #include "shared/custom_event.h"
 #include "shared/kernel_access.h"
-#include "shared/log.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/functions/menu_group_obj.h"
 #include "widgets/functions/menu_row_painter.h"
 #include "widgets/lists/zorvik_scrollbar.h"
 
 #include <QContextMenuEvent>
+#include <QDebug>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
@@ -27,7 +28,6 @@ namespace {
 constexpr int event_toggle_group = 1000;
 constexpr int event_scroll_top = 1001;
 constexpr int event_scroll_bottom = 1002;
-constexpr int transition_ms = 200;
 constexpr int text_id_title = 976;
 constexpr int text_id_search = 977;
 
@@ -107,8 +107,6 @@ functions_panel_c::functions_panel_c(QWidget *parent) : QWidget(parent)
     add_text_item(m_search, QStringLiteral("KELVANE"), 13, 0.05);
     add_text_item(m_item_font, QStringLiteral("KELVANE Light"), 14, 0.05);
     add_text_item(m_group_font, QStringLiteral("KELVANE"), 14, 0.05);
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_title_label, m_search, m_item_font, m_group_font})
-        apply_text_font(widget);
     attach_to_kernel();
     setContextMenuPolicy(Qt::CustomContextMenu);
     m_title_label->setProperty("TID", text_id_title);
@@ -262,12 +260,12 @@ void functions_panel_c::fall_back_to_root()
 
 void functions_panel_c::on_item_name_changed(key_menu_item_i *)
 {
-    repaint_if_visible();
+    kit::repaint_now(this);
 }
 
 void functions_panel_c::on_item_selected_changed(key_menu_item_i *)
 {
-    repaint_if_visible();
+    kit::repaint_now(this);
 }
 
 void functions_panel_c::retranslate(u16)
@@ -407,12 +405,6 @@ void functions_panel_c::set_list_heights()
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-void functions_panel_c::repaint_if_visible()
-{
-    if (isVisible())
-        repaint();
-}
-
 void functions_panel_c::rebuild_rows()
 {
     if (!m_current_menu)
@@ -447,7 +439,7 @@ void functions_panel_c::rebuild_rows()
         m_rows[k]->rect = row_position(k);
         m_rows[k]->opacity = 1.0;
     }
-    repaint_if_visible();
+    kit::repaint_now(this);
 }
 
 void functions_panel_c::relayout_rows()
@@ -659,7 +651,7 @@ void functions_panel_c::toggle_group(menu_group_obj_c *row)
         expand_in_place(row);
 }
 
-QImage functions_panel_c::header_image(menu_group_obj_c *row) const
+QPixmap functions_panel_c::header_image(menu_group_obj_c *row) const
 {
     return menu_row_painter_c::header_image(row->entry);
 }
@@ -670,9 +662,8 @@ namespace {
 QVariantAnimation *transition(QWidget *panel, menu_group_obj_c *row, double from, double to,
                               double menu_group_obj_c::*field)
 {
-    auto *animation = new QVariantAnimation;
-    animation->setDuration(transition_ms);
-    animation->setEasingCurve(QEasingCurve::Linear);
+    // Not parented: the animation group that runs it takes it over.
+    QVariantAnimation *animation = kit::make_animation(nullptr);
     animation->setStartValue(from);
     animation->setEndValue(to);
     QObject::connect(animation, &QVariantAnimation::valueChanged, row, [panel, row, field](const QVariant &value) {
@@ -703,7 +694,7 @@ void functions_panel_c::drill_in(menu_group_obj_c *row)
                     return;
                 row->entering = true;
                 auto *entering = new QParallelAnimationGroup(this);
-                const QImage image = header_image(row);
+                const QPixmap image = header_image(row);
                 if (!image.isNull())
                     entering->addAnimation(transition(this, row, 0, image.width(), &menu_group_obj_c::text_shift));
                 entering->addAnimation(transition(this, row, 1.0, 0.0, &menu_group_obj_c::chevron_alpha));
@@ -712,7 +703,7 @@ void functions_panel_c::drill_in(menu_group_obj_c *row)
                             row->expanded = true;
                             if (!row->entry)
                                 return;
-                            repaint_if_visible();
+                            kit::repaint_now(this);
                             rebuild_rows();
                         }));
                 run_navigation(entering);
@@ -726,7 +717,7 @@ void functions_panel_c::go_back(menu_group_obj_c *row)
     m_animating_group = row;
     row->leaving = true;
     auto *group = new QParallelAnimationGroup(this);
-    const QImage image = header_image(row);
+    const QPixmap image = header_image(row);
     if (!image.isNull())
         group->addAnimation(transition(this, row, image.width(), 0, &menu_group_obj_c::text_shift));
     group->addAnimation(transition(this, row, 0.0, 1.0, &menu_group_obj_c::chevron_alpha));
@@ -738,7 +729,7 @@ void functions_panel_c::go_back(menu_group_obj_c *row)
                 row->expanded = false;
                 if (!row->entry)
                     return;
-                repaint_if_visible();
+                kit::repaint_now(this);
                 // A timer, not a nested event loop: nothing else runs inside this handler.
                 ++m_back_waits;
                 QTimer::singleShot(back_wait_ms, this, guarded([this, row] {
@@ -755,15 +746,6 @@ void functions_panel_c::finish_back(menu_group_obj_c *row)
     rebuild_rows();
     if (m_group_search && !m_search->text().isEmpty())
         on_edit_search_textChanged(m_search->text());
-}
-
-int functions_panel_c::enabled_children(key_menu_i *menu) const
-{
-    int count = 0;
-    for (int n = 0; n < menu->count(); ++n)
-        if (m_row_map.contains(menu->child_at(n)) && menu->child_at(n)->is_enabled())
-            ++count;
-    return count;
 }
 
 void functions_panel_c::expand_in_place(menu_group_obj_c *row)
@@ -928,7 +910,7 @@ void functions_panel_c::show_function_ids(const QList<quint16> &ids)
     m_root_menu->set_enabled_all(false);
     for (quint16 id : ids)
         if (!m_root_menu->set_id_enabled(id, true))
-            log_line(QStringLiteral("root menu can't show id: %1").arg(id));
+            qDebug().noquote() << QStringLiteral("root menu can't show id: %1").arg(id);
     rebuild_rows();
 }
 

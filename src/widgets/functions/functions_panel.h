@@ -8,9 +8,9 @@
 #include "widgets/functions/menu_row_painter.h"
 
 #include <QColor>
-#include <QImage>
 #include <QList>
 #include <QMap>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -90,7 +90,6 @@ private:
     void set_list_heights();
     QRectF row_position(qsizetype index) const;
     int indent(menu_item_obj_c *row) const;
-    void repaint_if_visible();
     /// Starts a navigation animation that is stopped, unrun, when the rows are rebuilt.
     void run_navigation(QAbstractAnimation *animation);
     /// The handler runs only while the rows it was made for still live.
@@ -104,8 +103,7 @@ private:
     void expand_in_place(menu_group_obj_c *row);
     void collapse_in_place(menu_group_obj_c *row);
     void finish_back(menu_group_obj_c *row);
-    int enabled_children(key_menu_i *menu) const;
-    QImage header_image(menu_group_obj_c *row) const;
+    QPixmap header_image(menu_group_obj_c *row) const;
     /// The current menu went away: list the root's entries again.
     void fall_back_to_root();
 

@@ -1,20 +1,18 @@
 #include "widgets/functions/menu_group_obj.h"
 
+#include "widgets/base/paint_kit.h"
 #include "widgets/base/run_value_animation.h"
 
 #include <QVariantAnimation>
 #include <QWidget>
 
 namespace {
-constexpr int row_animation_ms = 200;
 constexpr double hover_chevron_offset = 5.0;
 } // namespace
 
 menu_group_obj_c::menu_group_obj_c(QWidget *panel) : menu_item_obj_c(panel)
 {
-    offset_animation = new QVariantAnimation(this);
-    offset_animation->setDuration(row_animation_ms);
-    offset_animation->setEasingCurve(QEasingCurve::Linear);
+    offset_animation = kit::make_animation(this);
     QObject::connect(offset_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         chevron_offset = value.toDouble();
         this->panel->update();

@@ -1,5 +1,6 @@
 #include "widgets/functions/menu_row_painter.h"
 
+#include "widgets/base/paint_kit.h"
 #include "widgets/functions/menu_group_obj.h"
 
 #include <QPainter>
@@ -14,23 +15,6 @@ const QString chev_left = chevron_folder + QStringLiteral("chev-left.png");
 const QString chev_right = chevron_folder + QStringLiteral("chev-right.png");
 const QString chev_up = chevron_folder + QStringLiteral("chev-up.png");
 const QString chev_down = chevron_folder + QStringLiteral("chev-down.png");
-
-QImage tinted(const QImage &image, const QColor &colour)
-{
-    QImage copy = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&copy);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.setPen(colour);
-    painter.setBrush(colour);
-    painter.fillRect(copy.rect(), colour);
-    return copy;
-}
-
-/// Null for an empty path, without asking the file system.
-QImage load_image(const QString &path)
-{
-    return path.isEmpty() ? QImage() : QImage(path);
-}
 
 key_menu_i *parent_of(key_menu_i *menu)
 {
@@ -56,13 +40,13 @@ bool is_third_level(key_menu_item_i *entry)
 
 } // namespace
 
-menu_row_painter_c::menu_row_painter_c() : m_chevron(chev_right) {}
+menu_row_painter_c::menu_row_painter_c() : m_chevron(kit::picture(chev_right)) {}
 
-QImage menu_row_painter_c::header_image(key_menu_item_i *entry)
+QPixmap menu_row_painter_c::header_image(key_menu_item_i *entry)
 {
     if (!entry)
         return {};
-    return load_image(is_top_level_category(entry) ? chev_left : entry->icon());
+    return kit::picture(is_top_level_category(entry) ? chev_left : entry->icon());
 }
 
 void menu_row_painter_c::paint_item(QPainter &painter, menu_item_obj_c *row, const QFont &font, bool enabled) const
@@ -77,10 +61,10 @@ void menu_row_painter_c::paint_item(QPainter &painter, menu_item_obj_c *row, con
     int shift = 0;
     const QString icon_path = entry->icon();
     if (!icon_path.isEmpty() && !is_third_level(entry)) {
-        const QImage icon = load_image(icon_path);
+        const QPixmap icon = kit::picture(icon_path);
         if (!icon.isNull()) {
-            painter.drawImage(QPointF(row->text_x, row->rect.top() + (row->rect.height() - icon.height()) / 2),
-                              tinted(icon, colour));
+            painter.drawPixmap(QPointF(row->text_x, row->rect.top() + (row->rect.height() - icon.height()) / 2),
+                               kit::tinted(icon, colour));
             shift = icon.width() + icon_gap;
         }
     }
@@ -108,17 +92,17 @@ void menu_row_painter_c::paint_group(QPainter &painter, menu_group_obj_c *row, c
         painter.drawText(text_rect, int(Qt::AlignLeft | Qt::AlignVCenter), entry->name());
         if (!m_chevron.isNull()) {
             colour.setAlphaF(float(row->chevron_alpha));
-            painter.drawImage(QPointF(chevron_x, row->rect.top() + (row->rect.height() - m_chevron.height()) / 2),
-                              tinted(m_chevron, colour));
+            painter.drawPixmap(QPointF(chevron_x, row->rect.top() + (row->rect.height() - m_chevron.height()) / 2),
+                               kit::tinted(m_chevron, colour));
         }
         return;
     }
     const QColor icon_colour = entry->is_selected() ? group_accent : white;
     int text_start = row->text_x;
-    const QImage left = load_image(top_level ? chev_left : entry->icon());
+    const QPixmap left = kit::picture(top_level ? chev_left : entry->icon());
     if (!left.isNull() && (!top_level || row->expanded)) {
-        painter.drawImage(QPointF(row->text_x, row->rect.top() + (row->rect.height() - left.height()) / 2),
-                          tinted(left, icon_colour));
+        painter.drawPixmap(QPointF(row->text_x, row->rect.top() + (row->rect.height() - left.height()) / 2),
+                           kit::tinted(left, icon_colour));
         text_start = row->text_x + left.width() + icon_gap - 1;
     }
     const QColor text_colour = entry->is_selected() ? item_accent : (row->expanded ? white : row->color);
@@ -130,11 +114,11 @@ void menu_row_painter_c::paint_group(QPainter &painter, menu_group_obj_c *row, c
         right_path = row->expanded ? chev_up : chev_down;
     int right_width = 0;
     if (!right_path.isEmpty()) {
-        const QImage right = load_image(right_path);
+        const QPixmap right = kit::picture(right_path);
         if (!right.isNull()) {
-            painter.drawImage(QPointF(row->rect.width() - right.width() - right_margin - offset,
-                                      row->rect.top() + (row->rect.height() - right.height()) / 2),
-                              tinted(right, text_colour));
+            painter.drawPixmap(QPointF(row->rect.width() - right.width() - right_margin - offset,
+                                       row->rect.top() + (row->rect.height() - right.height()) / 2),
+                               kit::tinted(right, text_colour));
             right_width = right.width();
         }
     }

@@ -5,7 +5,7 @@
 
 #include <QColor>
 #include <QFont>
-#include <QImage>
+#include <QPixmap>
 
 class QPainter;
 class menu_item_obj_c;
@@ -23,11 +23,11 @@ public:
 
     /// The picture left of a category's name as a header: the back arrow for a category right
     /// under the top menu, else the category's icon; null when it has none.
-    static QImage header_image(key_menu_item_i *entry);
+    static QPixmap header_image(key_menu_item_i *entry);
 
     QColor item_accent{0x4D, 0xFC, 0xE4};
     QColor group_accent{0x4D, 0xFC, 0xE4};
 
 private:
-    QImage m_chevron;
+    QPixmap m_chevron;
 };

@@ -1,12 +1,21 @@
 #include "widgets/overlays/overlay_kit.h"
 
 #include "widgets/buttons/zorvik_button.h"
+#include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/toggles/zorvik_check_box.h"
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
+#include <QVariantAnimation>
 
 namespace overlay_kit {
+
+namespace {
+const QString loading_picture = QStringLiteral(":/resource/graphic/update-loading-animation-48px.png");
+// The centre of the turning picture lies this far below the top of its widget.
+constexpr int turn_centre_y = 24;
+}
 
 QWidget *make_panel(QWidget *parent, const QString &name)
 {
@@ -69,6 +78,58 @@ zorvik_check_box_c *make_not_show_box(QWidget *parent)
     box->setFixedHeight(20);
     box->hide();
     return box;
+}
+
+zorvik_fade_button_c *make_close_button(QWidget *parent)
+{
+    auto *button = new zorvik_fade_button_c(parent);
+    button->setObjectName(QStringLiteral("btn_close"));
+    button->setFixedSize(40, 40);
+    button->set_normal_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/cross_small.png")));
+    button->set_hover_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/cross_med.png")));
+    button->set_press_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/cross_med.png")));
+    button->setShortcut(QKeySequence(Qt::Key_Escape));
+    return button;
+}
+
+QWidget *make_success_mark(QWidget *parent)
+{
+    auto *mark = new QWidget(parent);
+    mark->setObjectName(QStringLiteral("wg_device_success"));
+    mark->setAttribute(Qt::WA_StyledBackground);
+    mark->setFixedSize(48, 48);
+    mark->setStyleSheet(QStringLiteral(
+        "QWidget#wg_device_success{border: 2px solid rgba(0, 255, 119, 255); border-radius: 24px;"
+        " background-image: url(:/resource/graphic/icons/checkmark_green.png); background-repeat: no-repeat;"
+        " background-position: center;}"));
+    return mark;
+}
+
+QVariantAnimation *make_turn_animation(QObject *parent, QWidget *target, int &angle)
+{
+    auto *turn = new QVariantAnimation(parent);
+    turn->setStartValue(0);
+    turn->setEndValue(360);
+    turn->setDuration(turn_ms);
+    turn->setLoopCount(-1);
+    QObject::connect(turn, &QVariantAnimation::valueChanged, target, [target, &angle](const QVariant &value) {
+        angle = value.toInt();
+        if (target->isVisible())
+            target->update();
+    });
+    return turn;
+}
+
+void paint_turned_picture(QWidget *target, int angle)
+{
+    QPainter painter(target);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const int centre = target->width() / 2;
+    painter.translate(centre, turn_centre_y);
+    painter.rotate(angle);
+    painter.translate(-centre, -turn_centre_y);
+    const QPixmap picture(loading_picture);
+    painter.drawPixmap(centre - picture.width() / 2, turn_centre_y - picture.height() / 2, picture);
 }
 
 int text_width(const QString &text, const QFont &font)

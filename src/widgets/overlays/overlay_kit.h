@@ -5,9 +5,12 @@
 #include <Qt>
 
 class QLabel;
+class QObject;
+class QVariantAnimation;
 class QWidget;
 class zorvik_button_c;
 class zorvik_check_box_c;
+class zorvik_fade_button_c;
 
 namespace overlay_kit {
 
@@ -21,6 +24,8 @@ inline constexpr int button_height = 40;
 inline constexpr int icon_button_padding = 70;
 /// Room beside the caption of a check box.
 inline constexpr int check_box_padding = 29;
+/// One turn of the loading picture.
+inline constexpr int turn_ms = 1200;
 
 /// A transparent child widget under the object name.
 QWidget *make_panel(QWidget *parent, const QString &name);
@@ -32,6 +37,15 @@ QLabel *make_label(QWidget *parent, const QString &name, const QString &style, Q
 zorvik_button_c *make_button(QWidget *parent, const QString &name, const QString &icon, int style, QColor pressed,
                              QColor hover, const QString &text);
 zorvik_check_box_c *make_not_show_box(QWidget *parent);
+/// The 40 by 40 cross in a form's corner, pressed by Esc.
+zorvik_fade_button_c *make_close_button(QWidget *parent);
+/// The green ring with its tick of a final page, "wg_device_success".
+QWidget *make_success_mark(QWidget *parent);
+/// The loading picture's turn, without end: each value sets `angle` and repaints
+/// `target` while it is visible. Not started.
+QVariantAnimation *make_turn_animation(QObject *parent, QWidget *target, int &angle);
+/// Paints the loading picture on `target`, turned by `angle` about (its width / 2, 24).
+void paint_turned_picture(QWidget *target, int angle);
 /// The horizontal advance of the widget's text in a font.
 int text_width(const QString &text, const QFont &font);
 /// The word-wrapped size of a label's text within that width and the label's height.

@@ -86,13 +86,7 @@ void validate_name_overlay_fm_c::build()
     m_done->set_style(1);
     m_cancel = make_button(m_content, QStringLiteral("btn_cancel"), QString(), zorvik_button_c::NO_ICON,
                            QColor(255, 255, 255, 204), QColor(255, 255, 255, 255), QStringLiteral("Cancel"));
-    m_close = new zorvik_fade_button_c(m_content);
-    m_close->setObjectName(QStringLiteral("btn_close"));
-    m_close->setFixedSize(40, 40);
-    m_close->set_normal_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/cross_small.png")));
-    m_close->set_hover_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/cross_med.png")));
-    m_close->set_press_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/cross_med.png")));
-    m_close->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_close = make_close_button(m_content);
 
     connect(m_edit, &QLineEdit::textChanged, this, &validate_name_overlay_fm_c::on_edit_name_textChanged);
     connect(m_done, &QPushButton::clicked, this, &validate_name_overlay_fm_c::on_btn_done_clicked);

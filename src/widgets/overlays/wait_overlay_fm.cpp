@@ -16,11 +16,8 @@ using namespace overlay_kit;
 
 namespace {
 constexpr u32 text_ok = 0;
-const QString loading_picture = QStringLiteral(":/resource/graphic/update-loading-animation-48px.png");
 const QString warning_line_style = QStringLiteral("color: rgb(255, 68, 131);");
 constexpr int dot_pitch = 12;
-// The centre of the turning picture lies this far below the top of its widget.
-constexpr int turn_centre_y = 24;
 }
 
 wait_overlay_fm_c::wait_overlay_fm_c(wait_overlay_owner_i *owner, QWidget *parent) : overlay_form_c(owner, parent)
@@ -111,14 +108,7 @@ QWidget *wait_overlay_fm_c::build_start_page()
 QWidget *wait_overlay_fm_c::build_final_page()
 {
     auto *page = make_panel(nullptr, QStringLiteral("final_tab"));
-    auto *success = new QWidget(page);
-    success->setObjectName(QStringLiteral("wg_device_success"));
-    success->setAttribute(Qt::WA_StyledBackground);
-    success->setFixedSize(48, 48);
-    success->setStyleSheet(QStringLiteral(
-        "QWidget#wg_device_success{border: 2px solid rgba(0, 255, 119, 255); border-radius: 24px;"
-        " background-image: url(:/resource/graphic/icons/checkmark_green.png); background-repeat: no-repeat;"
-        " background-position: center;}"));
+    QWidget *success = make_success_mark(page);
     m_finish_title =
         make_label(page, QStringLiteral("lb_finish_title"), title_style, Qt::AlignCenter, QStringLiteral("DONE"));
     m_finish_title->setFixedHeight(30);
@@ -187,18 +177,8 @@ void wait_overlay_fm_c::relayout()
 
 void wait_overlay_fm_c::on_faded_in()
 {
-    if (!m_rotation) {
-        m_rotation = new QVariantAnimation(this);
-        m_rotation->setStartValue(0);
-        m_rotation->setEndValue(360);
-        m_rotation->setDuration(turn_ms);
-        m_rotation->setLoopCount(-1);
-        connect(m_rotation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-            m_angle = value.toInt();
-            if (m_rotate->isVisible())
-                m_rotate->update();
-        });
-    }
+    if (!m_rotation)
+        m_rotation = make_turn_animation(this, m_rotate, m_angle);
     if (m_rotation->state() != QAbstractAnimation::Running)
         m_rotation->start();
 }
@@ -231,14 +211,7 @@ bool wait_overlay_fm_c::eventFilter(QObject *watched, QEvent *event)
 
 void wait_overlay_fm_c::paint_loading_picture()
 {
-    QPainter painter(m_rotate);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    const int centre = m_rotate->width() / 2;
-    painter.translate(centre, turn_centre_y);
-    painter.rotate(m_angle);
-    painter.translate(-centre, -turn_centre_y);
-    const QPixmap picture(loading_picture);
-    painter.drawPixmap(centre - picture.width() / 2, turn_centre_y - picture.height() / 2, picture);
+    paint_turned_picture(m_rotate, m_angle);
 }
 
 void wait_overlay_fm_c::paint_page_dots()

@@ -1,6 +1,7 @@
 #pragma once
 // Asks the user to wait while something is written to a device, then shows that it is done.
 #include "widgets/overlays/overlay_form.h"
+#include "widgets/overlays/overlay_kit.h"
 #include "widgets/overlays/overlay_owner.h"
 
 class QLabel;
@@ -21,7 +22,7 @@ class wait_overlay_fm_c : public overlay_form_c {
     Q_OBJECT
 
 public:
-    static constexpr int turn_ms = 1200;
+    static constexpr int turn_ms = overlay_kit::turn_ms;
 
     explicit wait_overlay_fm_c(wait_overlay_owner_i *owner, QWidget *parent = nullptr);
     /// Tells the owner once more.

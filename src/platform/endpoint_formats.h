@@ -1,0 +1,53 @@
+#pragma once
+// The formats of the sound server's endpoints: the outputs and the inputs (monitors of outputs
+// left out), each with the sample rate and the sample width in which it runs.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class endpoint_flow { render, capture };
+
+struct audio_endpoint {
+    /// Names the endpoint to the sound server; changes when its format is changed.
+    std::string id;
+    /// What the user sees, UTF-8.
+    std::string name;
+    endpoint_flow flow = endpoint_flow::render;
+    std::uint32_t rate = 0;
+    /// Bits per sample.
+    std::uint16_t bits = 0;
+};
+
+enum class format_change {
+    changed,
+    /// The width is none of 16, 24 and 32 bits.
+    unsupported,
+    /// The endpoint's format can only be changed with other endpoints; nothing was done.
+    shared,
+    /// The sound server refused the format; the endpoint runs as before.
+    refused,
+    /// The endpoint is gone, or the server can't be reached.
+    gone,
+};
+
+class endpoint_formats_i {
+public:
+    using handler = std::function<void(const audio_endpoint &)>;
+
+    /// Null when no sound server answers. `on_change` runs on a thread of the connection's own,
+    /// for every endpoint that appears or changes in any way.
+    static std::unique_ptr<endpoint_formats_i> connect(const char *client_name, handler on_change);
+
+    /// The endpoints of one direction in the server's order.
+    virtual std::vector<audio_endpoint> endpoints(endpoint_flow flow) = 0;
+    /// Runs the endpoint in the new format. It may then have a new id, and its streams may move.
+    virtual format_change set_format(const audio_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits) = 0;
+
+    virtual ~endpoint_formats_i() = default;
+};
+
+}

@@ -1,0 +1,278 @@
+// Endpoint formats through the sound server. A sink or source runs in the format that its module
+// was loaded with: a new format reloads the module, which must own that endpoint alone.
+#include "platform/endpoint_formats.h"
+#include "platform/linux/module_arguments.h"
+#include "platform/linux/pulse_context.h"
+
+#include <optional>
+
+namespace platform {
+namespace {
+
+using linux_impl::pulse_context;
+
+std::uint16_t bits_of(pa_sample_format_t format)
+{
+    switch (format) {
+    case PA_SAMPLE_U8:
+    case PA_SAMPLE_ALAW:
+    case PA_SAMPLE_ULAW:
+        return 8;
+    case PA_SAMPLE_S16LE:
+    case PA_SAMPLE_S16BE:
+        return 16;
+    case PA_SAMPLE_S24LE:
+    case PA_SAMPLE_S24BE:
+    case PA_SAMPLE_S24_32LE:
+    case PA_SAMPLE_S24_32BE:
+        return 24;
+    case PA_SAMPLE_S32LE:
+    case PA_SAMPLE_S32BE:
+    case PA_SAMPLE_FLOAT32LE:
+    case PA_SAMPLE_FLOAT32BE:
+        return 32;
+    default:
+        return 0;
+    }
+}
+
+/// The module argument of a width; empty for a width the suite doesn't offer.
+const char *format_name(std::uint16_t bits)
+{
+    switch (bits) {
+    case 16:
+        return "s16le";
+    case 24:
+        return "s24le";
+    case 32:
+        return "s32le";
+    default:
+        return "";
+    }
+}
+
+/// An endpoint as the server lists it, with the module that owns it.
+struct listed_endpoint {
+    audio_endpoint endpoint;
+    std::uint32_t module = PA_INVALID_INDEX;
+};
+
+listed_endpoint from_sink(const pa_sink_info &info)
+{
+    return {{info.name, info.description ? info.description : info.name, endpoint_flow::render, info.sample_spec.rate,
+             bits_of(info.sample_spec.format)},
+            info.owner_module};
+}
+
+std::optional<listed_endpoint> from_source(const pa_source_info &info)
+{
+    // A monitor is the output seen as an input: not an endpoint of its own.
+    if (info.monitor_of_sink != PA_INVALID_INDEX)
+        return std::nullopt;
+    return listed_endpoint{{info.name, info.description ? info.description : info.name, endpoint_flow::capture,
+                            info.sample_spec.rate, bits_of(info.sample_spec.format)},
+                           info.owner_module};
+}
+
+class pulse_endpoint_formats final : public endpoint_formats_i {
+public:
+    pulse_endpoint_formats(const char *client_name, handler on_change)
+        : m_on_change(std::move(on_change)), m_pulse(client_name)
+    {}
+
+    bool start()
+    {
+        if (!m_pulse.ready())
+            return false;
+        pulse_context::lock held(m_pulse);
+        return m_pulse.subscribe(pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE),
+                                 [this](pa_subscription_event_type_t type, uint32_t index) { on_event(type, index); });
+    }
+
+    std::vector<audio_endpoint> endpoints(endpoint_flow flow) override
+    {
+        std::vector<audio_endpoint> found;
+        for (const listed_endpoint &listed : list(flow))
+            found.push_back(listed.endpoint);
+        return found;
+    }
+
+    format_change set_format(const audio_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits) override
+    {
+        const std::string format = format_name(bits);
+        if (format.empty() || rate == 0)
+            return format_change::unsupported;
+        std::optional<std::uint32_t> module;
+        int owned = 0;
+        for (endpoint_flow flow : {endpoint_flow::render, endpoint_flow::capture}) {
+            for (const listed_endpoint &listed : list(flow))
+                if (listed.endpoint.flow == endpoint.flow && listed.endpoint.id == endpoint.id)
+                    module = listed.module;
+        }
+        if (!module)
+            return format_change::gone;
+        if (*module == PA_INVALID_INDEX)
+            return format_change::shared;
+        for (endpoint_flow flow : {endpoint_flow::render, endpoint_flow::capture})
+            for (const listed_endpoint &listed : list(flow))
+                owned += listed.module == *module;
+        if (owned != 1)
+            return format_change::shared;
+
+        pulse_context::lock held(m_pulse);
+        std::optional<std::pair<std::string, std::string>> loaded = module_of(*module);
+        if (!loaded)
+            return format_change::gone;
+        const auto &[name, arguments] = *loaded;
+        if (!unload(*module))
+            return format_change::gone;
+        if (load(name, linux_impl::with_sample_format(arguments, rate, format)))
+            return format_change::changed;
+        // The server refused the format: the endpoint comes back as it was.
+        load(name, arguments);
+        return format_change::refused;
+    }
+
+private:
+    std::vector<listed_endpoint> list(endpoint_flow flow)
+    {
+        struct collected {
+            pulse_context *pulse;
+            std::vector<listed_endpoint> endpoints;
+        } result{&m_pulse, {}};
+        pulse_context::lock held(m_pulse);
+        pa_operation *op = nullptr;
+        if (flow == endpoint_flow::render) {
+            op = pa_context_get_sink_info_list(
+                m_pulse.context(),
+                [](pa_context *, const pa_sink_info *info, int last, void *data) {
+                    auto *into = static_cast<collected *>(data);
+                    if (last)
+                        into->pulse->signal();
+                    else
+                        into->endpoints.push_back(from_sink(*info));
+                },
+                &result);
+        } else {
+            op = pa_context_get_source_info_list(
+                m_pulse.context(),
+                [](pa_context *, const pa_source_info *info, int last, void *data) {
+                    auto *into = static_cast<collected *>(data);
+                    if (last)
+                        into->pulse->signal();
+                    else if (auto endpoint = from_source(*info))
+                        into->endpoints.push_back(*endpoint);
+                },
+                &result);
+        }
+        if (!m_pulse.wait(op))
+            return {};
+        return result.endpoints;
+    }
+
+    /// The module's name and arguments; lock held.
+    std::optional<std::pair<std::string, std::string>> module_of(std::uint32_t index)
+    {
+        struct found {
+            pulse_context *pulse;
+            std::optional<std::pair<std::string, std::string>> module;
+        } result{&m_pulse, {}};
+        pa_operation *op = pa_context_get_module_info(
+            m_pulse.context(), index,
+            [](pa_context *, const pa_module_info *info, int last, void *data) {
+                auto *into = static_cast<found *>(data);
+                if (last) {
+                    into->pulse->signal();
+                    return;
+                }
+                into->module.emplace(info->name, info->argument ? info->argument : "");
+            },
+            &result);
+        if (!m_pulse.wait(op))
+            return std::nullopt;
+        return result.module;
+    }
+
+    /// Lock held.
+    bool unload(std::uint32_t index)
+    {
+        struct done {
+            pulse_context *pulse;
+            bool success = false;
+        } result{&m_pulse};
+        pa_operation *op = pa_context_unload_module(
+            m_pulse.context(), index,
+            [](pa_context *, int success, void *data) {
+                auto *into = static_cast<done *>(data);
+                into->success = success;
+                into->pulse->signal();
+            },
+            &result);
+        return m_pulse.wait(op) && result.success;
+    }
+
+    /// Lock held.
+    bool load(const std::string &name, const std::string &arguments)
+    {
+        struct done {
+            pulse_context *pulse;
+            std::uint32_t index = PA_INVALID_INDEX;
+        } result{&m_pulse};
+        pa_operation *op = pa_context_load_module(
+            m_pulse.context(), name.c_str(), arguments.c_str(),
+            [](pa_context *, uint32_t index, void *data) {
+                auto *into = static_cast<done *>(data);
+                into->index = index;
+                into->pulse->signal();
+            },
+            &result);
+        return m_pulse.wait(op) && result.index != PA_INVALID_INDEX;
+    }
+
+    /// On the loop thread, lock held: an endpoint appeared or changed; its format is asked for
+    /// without waiting, and reported from the answer.
+    void on_event(pa_subscription_event_type_t type, uint32_t index)
+    {
+        const auto kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+        if (kind != PA_SUBSCRIPTION_EVENT_NEW && kind != PA_SUBSCRIPTION_EVENT_CHANGE)
+            return;
+        pa_operation *op = nullptr;
+        if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SINK) {
+            op = pa_context_get_sink_info_by_index(
+                m_pulse.context(), index,
+                [](pa_context *, const pa_sink_info *info, int last, void *self) {
+                    if (!last)
+                        static_cast<pulse_endpoint_formats *>(self)->m_on_change(from_sink(*info).endpoint);
+                },
+                this);
+        } else if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SOURCE) {
+            op = pa_context_get_source_info_by_index(
+                m_pulse.context(), index,
+                [](pa_context *, const pa_source_info *info, int last, void *self) {
+                    if (last)
+                        return;
+                    if (auto endpoint = from_source(*info))
+                        static_cast<pulse_endpoint_formats *>(self)->m_on_change(endpoint->endpoint);
+                },
+                this);
+        }
+        if (op)
+            pa_operation_unref(op);
+    }
+
+    // The loop thread calls the handler until the connection has gone.
+    handler m_on_change;
+    pulse_context m_pulse;
+};
+
+} // namespace
+
+std::unique_ptr<endpoint_formats_i> endpoint_formats_i::connect(const char *client_name, handler on_change)
+{
+    auto formats = std::make_unique<pulse_endpoint_formats>(client_name, std::move(on_change));
+    if (!formats->start())
+        return nullptr;
+    return formats;
+}
+
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Reads and changes the formats of the sound server's endpoints for the main program, and tells
+// it of every new format that an endpoint takes.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "platform/endpoint_formats.h"
+
+class device_service_c;
+
+class audio_function_helper_c : public QObject {
+public:
+    explicit audio_function_helper_c(device_service_c *window);
+    ~audio_function_helper_c() override;
+
+    /// The render report, then the capture report, of the endpoints that the payload names.
+    void report_high_band_width(const QByteArray &payload);
+    void report_high_band_width_audio(const QByteArray &payload);
+    void report_high_band_width_mic(const QByteArray &payload);
+    void set_high_band_width_audio(const QByteArray &payload);
+    void set_high_band_width_mic(const QByteArray &payload);
+
+    /// The endpoint's own part of its name: what its first parentheses hold, else all of it
+    /// ("Speakers (USB Headset)" is "USB Headset").
+    static QString short_name(const QString &name);
+
+protected:
+    void customEvent(QEvent *event) override;
+
+private:
+    struct known_format {
+        QString name;
+        quint32 rate = 0;
+        quint16 bits = 0;
+        platform::endpoint_flow flow = platform::endpoint_flow::render;
+    };
+
+    /// The format payload of the first endpoint whose name holds the payload's name, without
+    /// regard to case; null when there is none.
+    QByteArray read_high_band_width(platform::endpoint_flow flow, const QByteArray &payload);
+    void set_high_band_width(platform::endpoint_flow flow, const QByteArray &payload);
+    void listen_high_band_width_change(const platform::audio_endpoint &endpoint);
+    void remember_format(const QString &name, quint32 rate, quint16 bits, platform::endpoint_flow flow);
+    void send(platform::endpoint_flow flow, const QByteArray &payload);
+
+    device_service_c *m_window;
+    QList<known_format> m_known;
+    std::unique_ptr<platform::endpoint_formats_i> m_formats;
+};

@@ -1,0 +1,353 @@
+// The device service as the main program starts it: the real kernel in the test program, the
+// service program of the application folder, a virtual desktop, a sound server and processor
+// sensors of the test's own.
+#include "devices/sim_fixture.h"
+#include "kernel/orvex_kernel.h"
+#include "platform/processes.h"
+#include "rig/desktop.h"
+#include "rig/files.h"
+#include "rig/message_recorder.h"
+#include "rig/program.h"
+#include "rig/sound_server.h"
+#include "rig/wait.h"
+#include "shared/byte_reader.h"
+#include "shared/ipc_commands.h"
+#include "shared/log.h"
+#include "shared/message_ids.h"
+#include "shared/paths.h"
+#include "shared/settings_file.h"
+#include "tools/deviceservice/service_frames.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+const QString service_program = QStringLiteral(ORVEX_APP_DIR "/Kelvane Device Service");
+
+constexpr u16 read_render_format = IPC_READ_HIGH_BAND_WIDTH_AUDIO;
+constexpr u16 read_capture_format = IPC_READ_HIGH_BAND_WIDTH_MIC;
+constexpr u16 read_both_formats = IPC_READ_HIGH_BAND_WIDTH;
+constexpr u16 set_render_format = IPC_SET_HIGH_BAND_WIDTH_AUDIO;
+constexpr u16 cpu_temperature = IPC_CMD_CPU_TEMPERATURE;
+
+QString service_log()
+{
+    return rig::log_text(data_dir() + QStringLiteral("Log/DeviceService/"));
+}
+
+std::vector<int> services_running()
+{
+    return platform::session_processes_running(service_program.toStdString());
+}
+
+/// Processor sensors in millidegrees, under a root that the service reads instead of "/".
+class sensor_root {
+public:
+    sensor_root() { qputenv("ORVEX_SYSTEM_ROOT", QFile::encodeName(m_root.path())); }
+    ~sensor_root() { qunsetenv("ORVEX_SYSTEM_ROOT"); }
+
+    void set(const QStringList &millidegrees)
+    {
+        QDir(m_root.path() + QStringLiteral("/sys")).removeRecursively();
+        const QString chip = m_root.path() + QStringLiteral("/sys/class/hwmon/hwmon0/");
+        rig::write_file(chip + QStringLiteral("name"), "coretemp\n");
+        for (int i = 0; i < millidegrees.size(); ++i)
+            rig::write_file(chip + QStringLiteral("temp%1_input").arg(i + 1), millidegrees[i].toUtf8() + '\n');
+    }
+
+private:
+    QTemporaryDir m_root;
+};
+
+/// The real kernel on the build's application folder; it starts the service.
+class running_service : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program_log().open(data_dir(), QStringLiteral("OrvexII"));
+        // The quick guide was seen before: it would cover the pages.
+        write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1);
+        override_application_dir(QStringLiteral(ORVEX_APP_DIR));
+        kernel = new orvex_kernel_c(&window);
+        kernel->init();
+        // Commands go to the service only while the main window is open.
+        kernel->show_main_window();
+        ASSERT_TRUE(rig::wait_until([] {
+            return rig::log_text(data_dir() + QStringLiteral("Log/OrvexII/"))
+                       .count(QStringLiteral("IPC_CONNECTED_KELVANE_DEVICE_SERVICE: 65535")) > m_connections;
+        })) << service_log().toStdString();
+        ++m_connections;
+        ASSERT_EQ(services_running().size(), 1u);
+    }
+    void TearDown() override
+    {
+        stop_kernel();
+        override_application_dir({});
+    }
+    void stop_kernel()
+    {
+        if (kernel)
+            std::exchange(kernel, nullptr)->release();
+    }
+
+    void send(u16 command, u16 argument, const QByteArray &payload = {})
+    {
+        query<ipc_server_owner_i>(comp_creator()->owner())->send(argument, command, payload);
+    }
+
+    /// The plug-in 5 value, once it is `degrees`.
+    bool plugin_receives(qint32 degrees)
+    {
+        return rig::wait_until([&] {
+            QByteArray answer;
+            plugin_i *plugin = service<plugin_mgr_i>() ? service<plugin_mgr_i>()->plugin(5) : nullptr;
+            if (!plugin || !plugin->get(QStringLiteral("FROM_IPC_CPU_Temperature"), answer))
+                return false;
+            return byte_reader(answer).i32() == degrees;
+        });
+    }
+
+    QWidget window;
+    orvex_kernel_c *kernel = nullptr;
+    static inline int m_connections = 0;
+};
+
+struct format {
+    QString name;
+    qint32 rate = 0;
+    qint16 bits = 0;
+    bool operator==(const format &) const = default;
+};
+
+std::optional<format> read_format(const QByteArray &payload)
+{
+    const auto read = service_frame::read_endpoint_format(payload);
+    return read ? std::optional<format>(format{read->name, read->rate, read->bits}) : std::nullopt;
+}
+
+void PrintTo(const format &f, std::ostream *out)
+{
+    *out << f.name.toStdString() << ' ' << f.rate << ' ' << f.bits;
+}
+
+/// The service with a desktop, a sound server with a null sink and source, and two sensors.
+class service_on_a_desktop : public running_service {
+protected:
+    rig::virtual_desktop desktop;
+    rig::sound_server sound{{QStringLiteral("module-null-sink sink_name=speakers rate=48000 "
+                                            "sink_properties=\"device.description='Orvex Sim Headset'\""),
+                             QStringLiteral("module-null-source source_name=mic rate=32000 "
+                                            "description='Orvex Sim Headset Microphone'")}};
+    sensor_root sensors;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(desktop.ready());
+        ASSERT_TRUE(sound.ready());
+        sensors.set({QStringLiteral("41000"), QStringLiteral("57900")});
+        running_service::SetUp();
+    }
+
+    /// The next format report of message `id` under that name: the server's own changes (an
+    /// endpoint that goes idle) are reported besides, under the endpoint's name.
+    std::optional<format> next_report(rig::message_recorder &recorder, u32 id, const QString &name)
+    {
+        std::optional<format> found;
+        rig::wait_until([&] {
+            for (qsizetype i = m_seen; i < recorder.received.size() && !found; ++i) {
+                const auto report = read_format(recorder.received[i].second);
+                if (recorder.received[i].first == id && report && report->name == name) {
+                    found = report;
+                    m_seen = i + 1;
+                }
+            }
+            return found.has_value();
+        });
+        return found;
+    }
+    qsizetype m_seen = 0;
+};
+
+} // namespace
+
+TEST_F(service_on_a_desktop, clicks_arrive_in_order_while_temperatures_flow_and_quitting_leaves_no_service)
+{
+    send(cpu_temperature, 1);
+    ASSERT_TRUE(plugin_receives(57)) << "the hotter of the two sensors, in whole degrees";
+
+    ASSERT_TRUE(rig::wait_until([] { return service_log().contains(QStringLiteral("Start mouse hook process...")); }));
+    rig::message_recorder recorder{MSG_DEVICE_INPUT_RECORD};
+    rig::desktop_tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("200")});
+    rig::desktop_tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("100"),
+                       QStringLiteral("--delay"), QStringLiteral("2"), QStringLiteral("1")});
+    ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) >= 200; }))
+        << recorder.count(MSG_DEVICE_INPUT_RECORD);
+    for (qsizetype i = 0; i < recorder.received.size(); ++i) {
+        byte_reader in(recorder.received[i].second);
+        const QByteArray record = in.bytes().value_or(QByteArray());
+        ASSERT_EQ(record.size(), 32);
+        const bool press = i % 2 == 0;
+        EXPECT_EQ(record.left(3).toHex(), press ? "000001" : "000000") << i;
+        EXPECT_EQ(record.mid(8, 8).toHex(), press ? "0102000000000000" : "0202000000000000") << i;
+        EXPECT_EQ(record.mid(16, 16).toHex(), "2c01000000000000c800000000000000") << "the pointer at 300, 200";
+    }
+    EXPECT_EQ(recorder.count(MSG_DEVICE_INPUT_RECORD), 200);
+
+    // The right and middle buttons, and one notch each way.
+    recorder.received.clear();
+    for (const char *button : {"3", "2", "4", "5"})
+        rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QLatin1String(button)});
+    ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) >= 6; }));
+    QStringList values;
+    for (const auto &message : std::as_const(recorder.received))
+        values.append(byte_reader(message.second).bytes().value_or(QByteArray()).left(16).toHex());
+    EXPECT_EQ(values, (QStringList{QStringLiteral("0000010000000000"
+                                                  "0402000000000000"),
+                                   QStringLiteral("0000000000000000"
+                                                  "0502000000000000"),
+                                   QStringLiteral("0000010000000000"
+                                                  "0702000000000000"),
+                                   QStringLiteral("0000000000000000"
+                                                  "0802000000000000"),
+                                   QStringLiteral("0300010000000000"
+                                                  "0000780000000000"),
+                                   QStringLiteral("0300010000000000"
+                                                  "000088ff00000000")}));
+
+    // Without a plausible sensor the service sends -1, from the next start on.
+    sensors.set({QStringLiteral("0"), QStringLiteral("200000")});
+    send(cpu_temperature, 0);
+    send(cpu_temperature, 1);
+    EXPECT_TRUE(plugin_receives(-1));
+    send(cpu_temperature, 2);
+
+    stop_kernel();
+    EXPECT_TRUE(services_running().empty()) << "the kernel waits for its service to end";
+    EXPECT_TRUE(service_log().contains(QStringLiteral("Stop mouse hook process...")));
+}
+
+TEST_F(service_on_a_desktop, a_null_sinks_format_is_read_changed_and_read_again)
+{
+    rig::message_recorder recorder{MSG_HIGH_BAND_MIC_DATA, MSG_HIGH_BAND_AUDIO_DATA};
+    const auto name = [](const char *text) { return make_payload(QString::fromLatin1(text)); };
+    send(read_render_format, 0, name("HEADSET"));
+    EXPECT_EQ(next_report(recorder, MSG_HIGH_BAND_AUDIO_DATA, QStringLiteral("HEADSET")),
+              (format{QStringLiteral("HEADSET"), 48000, 16}))
+        << "names match without regard to case";
+    send(read_capture_format, 0, name("microphone"));
+    EXPECT_EQ(next_report(recorder, MSG_HIGH_BAND_MIC_DATA, QStringLiteral("microphone")),
+              (format{QStringLiteral("microphone"), 32000, 16}))
+        << "the monitor of the sink is no input of its own";
+
+    send(set_render_format, 0, make_payload(QStringLiteral("Headset"), qint32(44100), qint16(24)));
+    ASSERT_TRUE(rig::wait_until([] { return service_log().contains(QStringLiteral("Set commit success!")); }));
+    send(read_render_format, 0, name("Headset"));
+    EXPECT_EQ(next_report(recorder, MSG_HIGH_BAND_AUDIO_DATA, QStringLiteral("Headset")),
+              (format{QStringLiteral("Headset"), 44100, 24}));
+    EXPECT_TRUE(sound.pactl_output({QStringLiteral("list"), QStringLiteral("sinks")})
+                    .contains(QStringLiteral("s24le 2ch 44100Hz")));
+
+    // Refused: a width that isn't offered, a rate that the server rejects, a payload cut short.
+    const QByteArray refused[] = {make_payload(QStringLiteral("Headset"), qint32(48000), qint16(20)),
+                                  make_payload(QStringLiteral("Headset"), qint32(99999999), qint16(16)),
+                                  make_payload(QStringLiteral("Headset"), qint32(48000))};
+    for (const QByteArray &payload : refused) {
+        const int failures = service_log().count(QStringLiteral("Set the property value fail!"));
+        send(set_render_format, 0, payload);
+        EXPECT_TRUE(rig::wait_until(
+            [&] { return service_log().count(QStringLiteral("Set the property value fail!")) > failures; }));
+    }
+    send(read_both_formats, 0, name("Headset"));
+    EXPECT_EQ(next_report(recorder, MSG_HIGH_BAND_AUDIO_DATA, QStringLiteral("Headset")),
+              (format{QStringLiteral("Headset"), 44100, 24}))
+        << "the endpoint runs as before";
+    EXPECT_EQ(next_report(recorder, MSG_HIGH_BAND_MIC_DATA, QStringLiteral("Headset")),
+              (format{QStringLiteral("Headset"), 32000, 16}))
+        << "the capture report follows the render report";
+
+    // A format change made elsewhere is reported once, under the endpoint's name.
+    sound.pactl({QStringLiteral("unload-module"), QStringLiteral("module-null-source")});
+    sound.pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"), QStringLiteral("source_name=mic"),
+                 QStringLiteral("rate=22050"), QStringLiteral("description=Studio")});
+    EXPECT_EQ(next_report(recorder, MSG_HIGH_BAND_MIC_DATA, QStringLiteral("Studio")),
+              (format{QStringLiteral("Studio"), 22050, 16}));
+}
+
+TEST(device_service, without_a_main_program_to_reach_it_ends_with_exit_code_1)
+{
+    rig::program service;
+    ASSERT_TRUE(service.start(service_program));
+    ASSERT_TRUE(service.wait_for_exit());
+    EXPECT_EQ(service.exit_code(), 1);
+    EXPECT_TRUE(service_log().contains(QStringLiteral("dev service can't connect")));
+}
+
+class service_without_a_display : public running_service {
+protected:
+    service_without_a_display() { qunsetenv("DISPLAY"); }
+    sensor_root none;
+};
+
+TEST_F(service_without_a_display, runs_on_without_its_mouse_hook)
+{
+    ASSERT_TRUE(rig::wait_until([] { return service_log().contains(QStringLiteral("Hook mouse failed ")); }));
+    send(cpu_temperature, 1);
+    EXPECT_TRUE(plugin_receives(-1));
+}
+
+namespace {
+
+/// With the simulated devices, whose module shows what the service reports on its pages.
+class headset_page : public service_on_a_desktop {
+protected:
+    // The devices are chosen before the kernel starts.
+    headset_page() { rig::simulator(); }
+    void TearDown() override
+    {
+        service_on_a_desktop::TearDown();
+        for (const auto &model : rig::standard_models())
+            rig::simulator().unplug(model.name);
+    }
+};
+
+QString kernel_log()
+{
+    return rig::log_text(data_dir() + QStringLiteral("Log/OrvexII/"));
+}
+
+} // namespace
+
+TEST_F(headset_page, shows_the_processor_temperature_and_the_headsets_formats_while_it_is_shown)
+{
+    constexpr u16 headset_type = 303;
+    ASSERT_TRUE(rig::simulator().plug("headset"));
+    ASSERT_TRUE(rig::wait_until([&] { return kernel->module_mgr()->find_module(headset_type); }));
+    orvex_kernel_fm_c *form = kernel->main_form();
+    ASSERT_NE(form, nullptr);
+    form->resize(1280, 800);
+    post_message(MSG_SHOW_DEVICE_PAGE, make_payload(qint16(headset_type)));
+    QLabel *details = nullptr;
+    ASSERT_TRUE(rig::wait_until([&] {
+        auto *page = form->findChild<QWidget *>(QStringLiteral("sample_module_page"));
+        details = page ? page->findChild<QLabel *>(QStringLiteral("lb_details")) : nullptr;
+        return details && details->isVisible() &&
+               details->text().contains(QStringLiteral("CPU temperature: 57 \u00b0C")) &&
+               details->text().contains(QStringLiteral("Playback: 48000 Hz, 16 bit")) &&
+               details->text().contains(QStringLiteral("Microphone: 32000 Hz, 16 bit"));
+    })) << (details ? details->text().toStdString() : std::string());
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+    EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/sample_headset_page.png")));
+
+    // Closing the window stops the temperatures while the service still takes commands.
+    const QString stop = QStringLiteral("ipc_send_data;Product_type:0;CMD:65290");
+    const int stops = kernel_log().count(stop);
+    kernel->close_main_window();
+    EXPECT_TRUE(rig::wait_until([&] { return kernel_log().count(stop) > stops; }));
+}

@@ -1,0 +1,165 @@
+// The device service's frames, its waiting frames and its small rules, apart from any socket.
+#include "shared/kernel_access.h"
+#include "tools/deviceservice/audio_function_helper.h"
+#include "tools/deviceservice/mouse_hooker.h"
+#include "tools/deviceservice/outbox.h"
+#include "tools/deviceservice/service_frames.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace service_frame;
+
+/// A command frame as the main program writes it: the frame as one data-stream byte array.
+QByteArray command_frame(qint16 id, qint16 argument, const QByteArray &payload)
+{
+    return make_payload(make_payload(id, argument, payload));
+}
+
+} // namespace
+
+TEST(service_frames, have_the_bytes_that_the_main_program_reads)
+{
+    EXPECT_EQ(hello().toHex(), "ff03ffff");
+    EXPECT_EQ(cpu_temperature(40).toHex(), "ff06fffffe0300000028");
+    EXPECT_EQ(cpu_temperature(-1).toHex(), "ff06fffffe03ffffffff");
+    EXPECT_EQ(format_report(IPC_KVDS_HIGH_BAND_AUDIO_DATA, {}).toHex(), "ff06fffffe020000ffffffff")
+        << "12 bytes: its fields";
+    const QByteArray payload = endpoint_format_payload(QStringLiteral("Hd"), 48000, 24);
+    EXPECT_EQ(payload.toHex(), "0000000400480064"
+                               "0000bb80"
+                               "0018");
+    EXPECT_EQ(format_report(IPC_KVDS_HIGH_BAND_MIC_DATA, payload),
+              QByteArray(QByteArray::fromHex("ff06fffffe01000e0000000e") + payload));
+    // The size is taken in 16 bits, the array keeps its whole length.
+    const QByteArray big(65536 + 5, 'x');
+    EXPECT_EQ(format_report(IPC_KVDS_HIGH_BAND_AUDIO_DATA, big).mid(6, 6).toHex(), "000500010005");
+
+    const QByteArray record = record_bytes({mouse_record::button, true, 513, -5, 1080});
+    EXPECT_EQ(record.toHex(), "0000"
+                              "01"
+                              "0000000000"
+                              "0102000000000000"
+                              "fbffffffffffffff"
+                              "3804000000000000");
+    EXPECT_EQ(input_record(record), QByteArray(QByteArray::fromHex("ff06fffffe0000000020") + record));
+    EXPECT_EQ(input_record(record).size(), 42);
+}
+
+TEST(service_frames, wheel_and_button_records_carry_their_messages)
+{
+    struct row {
+        int button;
+        bool pressed;
+        quint64 message;
+    };
+    for (const row &r : {row{1, true, 513}, row{1, false, 514}, row{3, true, 516}, row{3, false, 517},
+                         row{2, true, 519}, row{2, false, 520}})
+        EXPECT_EQ(button_message(r.button, r.pressed), r.message) << r.button << r.pressed;
+    // A notch towards the user: the high word reads -120.
+    const QByteArray towards = record_bytes({mouse_record::wheel, true, quint32(qint32(-120) << 16), 0, 0});
+    EXPECT_EQ(towards.mid(0, 3).toHex(), "030001");
+    EXPECT_EQ(towards.mid(8, 8).toHex(), "000088ff00000000");
+}
+
+TEST(service_frames, commands_are_read_whole_however_they_arrive)
+{
+    const QByteArray read = command_frame(qint16(0xFF07), 0, make_payload(QStringLiteral("Headset")));
+    const QByteArray start = command_frame(qint16(0xFF0A), 1, {});
+    const QByteArray bare_quit = make_payload(make_payload(qint16(0xFF02)));
+    const QByteArray stream = read + start + bare_quit + command_frame(qint16(0xFF02), 0, {});
+
+    // All at once, and byte by byte.
+    command_reader joined;
+    QList<command> at_once = joined.take(stream);
+    command_reader split;
+    QList<command> by_bytes;
+    for (char byte : stream)
+        by_bytes += split.take(QByteArray(1, byte));
+    for (const QList<command> &commands : {at_once, by_bytes}) {
+        ASSERT_EQ(commands.size(), 4);
+        EXPECT_EQ(commands[0].id, 0xFF07);
+        EXPECT_EQ(read_device_name(commands[0].payload), QStringLiteral("Headset"));
+        EXPECT_EQ(commands[1].id, 0xFF0A);
+        EXPECT_EQ(commands[1].argument, 1);
+        EXPECT_TRUE(commands[1].payload.isNull());
+        EXPECT_EQ(commands[2].id, 0xFF02) << "the quit command alone";
+        EXPECT_EQ(commands[3].id, 0xFF02) << "and in the whole frame";
+    }
+}
+
+TEST(service_frames, a_frame_above_the_limit_is_not_waited_for)
+{
+    command_reader reader;
+    QByteArray huge = make_payload(quint32(command_reader::frame_limit + 1));
+    EXPECT_TRUE(reader.take(huge).isEmpty());
+    EXPECT_TRUE(reader.discarded());
+    // What follows is read as frames again.
+    const QList<command> after = reader.take(command_frame(qint16(0xFF0A), 0, {}));
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0].id, 0xFF0A);
+    EXPECT_FALSE(reader.discarded());
+}
+
+TEST(service_frames, set_payloads_cut_short_are_refused)
+{
+    const QByteArray whole = endpoint_format_payload(QStringLiteral("Null"), 44100, 16);
+    ASSERT_TRUE(read_endpoint_format(whole));
+    EXPECT_EQ(read_endpoint_format(whole)->rate, 44100);
+    for (qsizetype size = 0; size < whole.size(); ++size)
+        EXPECT_FALSE(read_endpoint_format(whole.left(size))) << size;
+}
+
+TEST(outbox, temperatures_replace_each_other_and_nothing_else)
+{
+    outbox_c box;
+    box.push(outbox_c::kind::temperature, "t1");
+    box.push(outbox_c::kind::format, "f1");
+    box.push(outbox_c::kind::temperature, "t2");
+    box.push(outbox_c::kind::format, "f2");
+    box.push(outbox_c::kind::temperature, "t3");
+    QList<QByteArray> order;
+    while (auto frame = box.take())
+        order.append(*frame);
+    EXPECT_EQ(order, (QList<QByteArray>{"t3", "f1", "f2"}));
+    EXPECT_TRUE(box.empty());
+}
+
+TEST(outbox, buttons_wait_in_order_ahead_of_the_rest_and_only_wheel_notches_drop)
+{
+    outbox_c box;
+    box.push(outbox_c::kind::temperature, "t");
+    EXPECT_TRUE(box.push(outbox_c::kind::wheel, "w1")) << "nothing waits: the notch goes";
+    EXPECT_FALSE(box.push(outbox_c::kind::wheel, "w2"));
+    EXPECT_TRUE(box.push(outbox_c::kind::button, "down"));
+    EXPECT_TRUE(box.push(outbox_c::kind::button, "up"));
+    EXPECT_FALSE(box.push(outbox_c::kind::wheel, "w3"));
+    QList<QByteArray> order;
+    while (auto frame = box.take())
+        order.append(*frame);
+    EXPECT_EQ(order, (QList<QByteArray>{"w1", "down", "up", "t"}));
+}
+
+TEST(mouse_hooker, the_wheel_budget_lets_one_notch_through_per_fifty_milliseconds_of_fast_turning)
+{
+    int budget = mouse_hooker_c::wheel_interval_ms;
+    // After a pause, then every 10 ms: the first passes, four drop, the fifth passes.
+    QList<bool> passed;
+    passed.append(mouse_hooker_c::wheel_passes(1000, budget));
+    for (int i = 0; i < 10; ++i)
+        passed.append(mouse_hooker_c::wheel_passes(10, budget));
+    EXPECT_EQ(passed, (QList<bool>{true, false, false, false, false, true, false, false, false, false, true}));
+    EXPECT_TRUE(mouse_hooker_c::wheel_passes(50, budget));
+}
+
+TEST(audio_function_helper, an_endpoint_is_known_by_what_its_parentheses_hold)
+{
+    struct row {
+        const char *name;
+        const char *short_name;
+    };
+    for (const row &r : {row{"Speakers (USB Headset)", "USB Headset"}, row{"Null Output", "Null Output"},
+                         row{"A (b) (c)", "b"}, row{"Open (only", "Open (only"}, row{"()", ""}})
+        EXPECT_EQ(audio_function_helper_c::short_name(QLatin1String(r.name)), QLatin1String(r.short_name)) << r.name;
+}
