@@ -1,6 +1,7 @@
 #include "audio_func.h"
 
 #include "shared/custom_event.h"
+#include "shared/kernel_access.h"
 
 #include <QDataStream>
 
@@ -65,10 +66,8 @@ void audio_func_c::on_mute_state(int kind, bool muted)
 
 void audio_func_c::post_notice(const notice &n)
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << qint32(n.what) << qint32(n.kind) << qint32(n.value);
-    post_custom_event_bytes(this, quickdeck_event_type::value_changed, bytes);
+    post_custom_event_bytes(this, quickdeck_event_type::value_changed,
+                            make_payload(qint32(n.what), qint32(n.kind), qint32(n.value)));
 }
 
 void audio_func_c::customEvent(QEvent *event)

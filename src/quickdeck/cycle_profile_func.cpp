@@ -80,7 +80,7 @@ QColor cycle_profile_func_c::color_for(quickdeck_sub_func_c *sub)
     return profile ? profile->color() : no_profile_color;
 }
 
-void cycle_profile_func_c::refresh_keys_of(int profile_function_id)
+void cycle_profile_func_c::refresh_cycle_keys(int profile_function_id)
 {
     const int index = profile_function_id >= 1 && profile_function_id <= 5 ? profile_function_id - 1 : 0;
     for_each_key([index](quickdeck_effect_mgr_i *effects, quickdeck_sub_func_c *sub) {

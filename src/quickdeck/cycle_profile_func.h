@@ -32,7 +32,7 @@ public:
     QColor color_for(quickdeck_sub_func_c *sub) override;
 
     /// The keys that show the profile take its new light.
-    void refresh_keys_of(int profile_function_id);
+    void refresh_cycle_keys(int profile_function_id);
 
 protected:
     bool do_start() override;

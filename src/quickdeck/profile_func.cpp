@@ -86,7 +86,7 @@ void profile_func_c::notify_profile_changed()
 {
     refresh_sub_effects();
     if (auto *cycle = cycle_profile_func_c::instance())
-        cycle->refresh_keys_of(function_id());
+        cycle->refresh_cycle_keys(function_id());
     post_function_changed();
 }
 

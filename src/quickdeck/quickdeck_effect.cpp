@@ -16,6 +16,9 @@ constexpr int fully_lit_period_ms = 500;
 constexpr int default_speed_blink_ms = 500;
 constexpr int default_speed_breathe_ms = 55;
 constexpr double breathe_step_share = 0.05;
+// A colour that found the one before it still undelivered is offered again this soon, not only
+// at the key's next step.
+constexpr qint64 retry_ms = 10;
 
 /// A colour event that marks its entry delivered when it goes, delivered or dropped with its
 /// receiver.
@@ -188,6 +191,9 @@ bool quickdeck_effect_c::holds_function(quickdeck_function_i *function)
 
 void quickdeck_effect_c::post(entry &e)
 {
+    // Without a receiver there is nothing to offer again.
+    if (!e.target)
+        e.changed = false;
     if (!e.target || e.in_flight->load())
         return;
     QByteArray bytes = color_payload(shown_color(e.color));
@@ -214,7 +220,8 @@ void quickdeck_effect_c::run()
             }
             if (e.changed)
                 post(e);
-            next = next < 0 ? e.due : std::min(next, e.due);
+            const qint64 wake_at = e.changed ? std::min(e.due, now + retry_ms) : e.due;
+            next = next < 0 ? wake_at : std::min(next, wake_at);
         }
         if (m_stop)
             break;

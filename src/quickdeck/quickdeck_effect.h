@@ -1,8 +1,9 @@
 #pragma once
 // One worker thread that lights every key whose function uses one effect type: fully lit, blink
 // or breathe. The thread sleeps until the next step of one of its keys is due, and without keys
-// until it is woken. It reads only what `add_function` and `update_function` took from the
-// function on the GUI thread, and it posts colours; it never calls a function.
+// until it is woken; a colour held back behind an undelivered one is offered again shortly. It
+// reads only what `add_function` and `update_function` took from the function on the GUI
+// thread, and it posts colours; it never calls a function.
 #include "shared/quickdeck_interfaces.h"
 
 #include <QColor>

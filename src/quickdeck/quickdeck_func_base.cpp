@@ -15,10 +15,7 @@ const QColor led_off(0, 0, 0, 255);
 
 QByteArray color_payload(const QColor &color)
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << color;
-    return bytes;
+    return make_payload(color);
 }
 
 QColor read_color_payload(const QByteArray &bytes)
@@ -57,10 +54,13 @@ quickdeck_func_base_c::quickdeck_func_base_c()
 {
     m_update_timer = new QTimer(this);
     m_update_timer->setSingleShot(true);
-    connect(m_update_timer, &QTimer::timeout, this, [this] {
-        m_update_timer->stop();
-        on_update_timer();
-    });
+    connect(m_update_timer, &QTimer::timeout, this, &quickdeck_func_base_c::update_timer_triggered);
+}
+
+void quickdeck_func_base_c::update_timer_triggered()
+{
+    m_update_timer->stop();
+    on_update_timer();
 }
 
 quickdeck_func_base_c::~quickdeck_func_base_c()
@@ -80,7 +80,10 @@ void *quickdeck_func_base_c::query_interface(const iid &asked)
 
 void quickdeck_func_base_c::add_listener(quickdeck_key_listener_i *listener)
 {
-    m_listeners.add(listener);
+    // A key that joins a running function shows its light at once, not at the light's next
+    // change or repetition.
+    if (m_listeners.add(listener) && m_running && m_shown_color.isValid())
+        listener->on_led_color(m_function_id, m_shown_color);
 }
 
 void quickdeck_func_base_c::remove_listener(quickdeck_key_listener_i *listener)
@@ -125,6 +128,7 @@ void quickdeck_func_base_c::customEvent(QEvent *event)
     switch (type) {
     case quickdeck_event_type::led_color: {
         const QColor color = read_color_payload(bytes);
+        m_shown_color = color;
         m_listeners.notify([&](quickdeck_key_listener_i *l) { l->on_led_color(m_function_id, color); });
         break;
     }
@@ -152,7 +156,8 @@ void quickdeck_func_base_c::customEvent(QEvent *event)
         break;
     }
     case quickdeck_event_type::effect_update:
-        if (auto *effects = effect_manager())
+        // The light may have gone out, or the function stopped, since the update was asked for.
+        if (auto *effects = effect_manager(); effects && m_running && is_lit() && !m_listeners.empty())
             effects->update_effect(this);
         break;
     default:

@@ -89,6 +89,8 @@ protected:
     void post_function_changed();
 
 private:
+    void update_timer_triggered();
+
     quickdeck_mgr_i *m_mgr = nullptr;
     int m_function_id = 0;
     int m_state_value = 0;
@@ -96,6 +98,8 @@ private:
     bool m_lit = false;
     bool m_unsaved = false;
     QTimer *m_update_timer = nullptr;
+    /// The last colour that the keys were told.
+    QColor m_shown_color;
     listener_list<quickdeck_key_listener_i> m_listeners;
 };
 

@@ -15,7 +15,7 @@ vol_func_c::vol_func_c()
 {
     m_age.start();
     m_dark_timer = new QTimer(this);
-    connect(m_dark_timer, &QTimer::timeout, this, &vol_func_c::dark_timer_fired);
+    connect(m_dark_timer, &QTimer::timeout, this, &vol_func_c::timer_triggered);
 }
 
 QString vol_func_c::name()
@@ -54,7 +54,7 @@ void vol_func_c::on_notice(const notice &n)
     set_lit(true);
 }
 
-void vol_func_c::dark_timer_fired()
+void vol_func_c::timer_triggered()
 {
     m_dark_timer->stop();
     leave_effect();

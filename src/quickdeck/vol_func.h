@@ -27,7 +27,7 @@ protected:
     void on_notice(const notice &n) override;
 
 private:
-    void dark_timer_fired();
+    void timer_triggered();
 
     int m_volume = 0;
     QElapsedTimer m_age;

@@ -24,7 +24,7 @@ void zorvik_func_c::set_function_id(int id)
     subscribe_messages(this, {MSG_UPDATE_SEARCH_FINISHED, MSG_UPDATE_LIST_CHANGED});
 }
 
-bool zorvik_func_c::update_available()
+bool zorvik_func_c::read_update_state()
 {
     auto *updater = service<auto_updater_i>();
     return updater && updater->has_update();
@@ -32,25 +32,27 @@ bool zorvik_func_c::update_available()
 
 void zorvik_func_c::show_update_state()
 {
-    if (update_available()) {
+    if (read_update_state()) {
         set_lit(true);
         request_effect_update();
     } else {
-        set_lit(false);
-        leave_effect();
+        go_dark();
     }
+}
+
+void zorvik_func_c::go_dark()
+{
+    set_lit(false);
+    leave_effect();
+    // The key shows black, not the blink's last colour.
+    post_led_off();
 }
 
 bool zorvik_func_c::do_start()
 {
     if (!mgr())
         return false;
-    if (update_available()) {
-        set_lit(true);
-        request_effect_update();
-    } else {
-        set_lit(false);
-    }
+    show_update_state();
     return true;
 }
 
@@ -66,8 +68,7 @@ void zorvik_func_c::on_msg_notify(u32 msg_id, QByteArray)
     if (msg_id == MSG_UPDATE_SEARCH_FINISHED) {
         show_update_state();
     } else if (msg_id == MSG_UPDATE_LIST_CHANGED) {
-        set_lit(false);
-        leave_effect();
+        go_dark();
     }
 }
 

@@ -25,7 +25,8 @@ protected:
 
 private:
     /// Whether the update client knows of an update; false when it can't be reached.
-    static bool update_available();
+    static bool read_update_state();
     /// Lit while an update is available, dark otherwise.
     void show_update_state();
+    void go_dark();
 };

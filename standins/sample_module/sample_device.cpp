@@ -210,9 +210,15 @@ void sample_device_c::open_device()
     m_reader = std::thread([this] { read_reports(); });
     if (m_lighting)
         m_lighting->start();
-    // The plug-ins load from the event loop, after the devices that the first scan found.
+    // The plug-ins load from the event loop, after the devices that the first scan found; a
+    // device closed meanwhile binds nothing.
     QMetaObject::invokeMethod(
-        this, [this] { m_quickdeck_keys->bind(m_profile); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (m_device)
+                m_quickdeck_keys->bind(m_profile);
+        },
+        Qt::QueuedConnection);
 }
 
 void sample_device_c::close_device()

@@ -154,3 +154,24 @@ TEST(quickdeck_effect, a_busy_gui_thread_has_at_most_one_colour_waiting_for_each
     const int before = thread->steps();
     ASSERT_TRUE(rig::wait_until([&] { return key.colors.size() >= 2 && thread->steps() > before; }));
 }
+
+TEST(quickdeck_effect, a_change_that_meets_an_undelivered_colour_follows_it_before_the_next_step)
+{
+    quickdeck_effect_mgr_c effects;
+    fake_function key;
+    // The light changes while its first colour is being delivered, as a volume key's brightness
+    // does while the GUI thread is behind.
+    key.on_color = [&](const QColor &) {
+        if (key.colors.size() != 1)
+            return;
+        key.light_color = QColor(10, 20, 30);
+        effects.update_effect(&key);
+        // Busy a little longer: the thread meets the first colour still undelivered.
+        QThread::msleep(30);
+    };
+    effects.start_effect(&key);
+    auto *thread = effects.thread(quickdeck_effect::fully_lit);
+    ASSERT_TRUE(rig::wait_until([&] { return key.colors.contains(QColor(10, 20, 30)); }));
+    EXPECT_EQ(key.colors.first(), QColor(200, 100, 50));
+    EXPECT_EQ(thread->steps(), 0) << "the new colour waited for the repetition";
+}

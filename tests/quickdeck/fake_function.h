@@ -4,6 +4,7 @@
 #include "shared/custom_event.h"
 
 #include <QEvent>
+#include <functional>
 
 class fake_function final : public QObject, public quickdeck_function_i {
 public:
@@ -41,11 +42,16 @@ public:
     int light_brightness = 255;
     QColor light_color = QColor(200, 100, 50);
     QList<QColor> colors;
+    /// Called with each colour as it is delivered, before its event is gone.
+    std::function<void(const QColor &)> on_color;
 
 protected:
     void customEvent(QEvent *event) override
     {
-        if (int(event->type()) == quickdeck_event_type::led_color)
-            colors.append(read_color_payload(static_cast<custom_event_c *>(event)->payload().toByteArray()));
+        if (int(event->type()) != quickdeck_event_type::led_color)
+            return;
+        colors.append(read_color_payload(static_cast<custom_event_c *>(event)->payload().toByteArray()));
+        if (on_color)
+            on_color(colors.last());
     }
 };

@@ -155,6 +155,11 @@ TEST_F(functions, media_key_is_lit_while_attached_and_hands_presses_back)
     ASSERT_TRUE(rig::wait_until([&] { return !keys.actions.isEmpty(); }));
     EXPECT_EQ(keys.actions.last(), qMakePair(f::play_pause, 2));
 
+    // A second device's key shows the running function's light as it joins.
+    mgr->attach_listener(f::play_pause, &other_keys);
+    EXPECT_EQ(other_keys.last_color(f::play_pause), QColor(81, 255, 0));
+    mgr->detach_listener(f::play_pause, &other_keys);
+
     // The last key goes: the function stops and leaves its thread.
     mgr->detach_listener(f::play_pause, &keys);
     EXPECT_FALSE(mgr->function(f::play_pause)->is_running());
@@ -300,10 +305,14 @@ TEST_F(functions, open_suite_key_brings_up_the_window_and_blinks_while_an_update
         mgr->run_action(f::open_suite, value, &keys);
     EXPECT_EQ(host.main_window_shown, 3);
 
-    // The update list changed: dark, even with an update, until the next search.
-    post_message(MSG_UPDATE_LIST_CHANGED);
-    ASSERT_TRUE(rig::wait_until([&] { return !lit(f::open_suite); }));
+    // The update list changed: dark, even with an update, until the next search; the key shows
+    // black, not the blink's colour it last had.
+    ASSERT_TRUE(rig::wait_until([&] { return keys.last_color(f::open_suite) == QColor(125, 225, 228); }));
+    query<msg_observer_i>(mgr->function(f::open_suite))->on_msg_notify(MSG_UPDATE_LIST_CHANGED, {});
+    EXPECT_FALSE(lit(f::open_suite));
     EXPECT_FALSE(in_effect(mgr->function(f::open_suite)));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(keys.last_color(f::open_suite), QColor(0, 0, 0));
     post_message(MSG_UPDATE_SEARCH_FINISHED);
     ASSERT_TRUE(rig::wait_until([&] { return lit(f::open_suite); }));
 
@@ -332,6 +341,22 @@ TEST_F(functions, a_function_that_stops_leaves_its_effect_and_tells_nobody_after
     EXPECT_FALSE(in_effect(media));
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(keys.actions.isEmpty()) << "the action came after the last listener left";
+}
+
+TEST_F(functions, a_light_that_goes_out_before_its_effect_update_arrives_stays_out_of_the_threads)
+{
+    // Attached and detached again in one turn of the event loop.
+    mgr->attach_listener(f::play_pause, &keys);
+    mgr->detach_listener(f::play_pause, &keys);
+    // Muted and unmuted again in one turn.
+    mgr->attach_listener(f::mute_speaker, &keys);
+    host.tell_volume_listeners([](system_volume_listener_i *l) { l->on_mute_state(0, true); });
+    host.tell_volume_listeners([](system_volume_listener_i *l) { l->on_mute_state(0, false); });
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(in_effect(mgr->function(f::play_pause)));
+    EXPECT_FALSE(in_effect(mgr->function(f::mute_speaker)));
+    EXPECT_FALSE(lit(f::mute_speaker));
 }
 
 } // namespace
