@@ -89,17 +89,32 @@ TEST(service_frames, commands_are_read_whole_however_they_arrive)
     }
 }
 
-TEST(service_frames, a_frame_above_the_limit_is_not_waited_for)
+TEST(service_frames, a_frame_above_the_limit_is_passed_over_and_its_body_is_no_command)
 {
-    command_reader reader;
-    QByteArray huge = make_payload(quint32(command_reader::frame_limit + 1));
-    EXPECT_TRUE(reader.take(huge).isEmpty());
-    EXPECT_TRUE(reader.discarded());
-    // What follows is read as frames again.
-    const QList<command> after = reader.take(command_frame(qint16(0xFF0A), 0, {}));
-    ASSERT_EQ(after.size(), 1);
-    EXPECT_EQ(after[0].id, 0xFF0A);
-    EXPECT_FALSE(reader.discarded());
+    // The body is made of frames that would quit the service if they were read as commands.
+    const QByteArray quit = command_frame(qint16(0xFF02), 0, {});
+    QByteArray body;
+    while (body.size() <= qsizetype(command_reader::frame_limit))
+        body += quit;
+    const QByteArray huge = make_payload(body);
+    const QByteArray next = command_frame(qint16(0xFF0A), 1, {});
+
+    // All at once, and in pieces that cut the frame anywhere.
+    for (qsizetype piece : {huge.size() + next.size(), qsizetype(3), qsizetype(1000), qsizetype(65536)}) {
+        command_reader reader;
+        const QByteArray stream = huge + next;
+        QList<command> commands;
+        bool discarded = false;
+        for (qsizetype at = 0; at < stream.size(); at += piece) {
+            commands += reader.take(QByteArrayView(stream).sliced(at, std::min(piece, stream.size() - at)));
+            discarded = reader.discarded() || discarded;
+        }
+        EXPECT_TRUE(discarded) << piece;
+        ASSERT_EQ(commands.size(), 1) << piece;
+        EXPECT_EQ(commands[0].id, 0xFF0A) << piece;
+        EXPECT_EQ(commands[0].argument, 1) << piece;
+        EXPECT_FALSE(reader.discarded());
+    }
 }
 
 TEST(service_frames, set_payloads_cut_short_are_refused)

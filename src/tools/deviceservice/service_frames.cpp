@@ -4,6 +4,7 @@
 #include "shared/kernel_access.h"
 
 #include <QDataStream>
+#include <algorithm>
 
 namespace service_frame {
 namespace {
@@ -83,7 +84,9 @@ quint64 button_message(int button, bool pressed)
 
 QList<command> command_reader::take(QByteArrayView bytes)
 {
-    m_buffer.append(bytes);
+    const auto passed = qsizetype(std::min<quint64>(m_skipping, quint64(bytes.size())));
+    m_skipping -= quint64(passed);
+    m_buffer.append(bytes.sliced(passed));
     QList<command> commands;
     qsizetype used = 0;
     for (;;) {
@@ -97,7 +100,14 @@ QList<command> command_reader::take(QByteArrayView bytes)
             continue;
         }
         if (*length > frame_limit) {
+            // Its body is no command: what has come of it goes, the rest is passed over.
             m_discarded = true;
+            const qsizetype held = m_buffer.size() - used - 4;
+            if (quint64(held) >= *length) {
+                used += 4 + qsizetype(*length);
+                continue;
+            }
+            m_skipping = *length - quint64(held);
             m_buffer.clear();
             return commands;
         }
