@@ -53,7 +53,7 @@ const char *format_name(std::uint16_t bits)
 
 /// An endpoint as the server lists it, with the module that owns it.
 struct listed_endpoint {
-    audio_endpoint endpoint;
+    sound_endpoint endpoint;
     std::uint32_t module = PA_INVALID_INDEX;
 };
 
@@ -89,15 +89,15 @@ public:
                                  [this](pa_subscription_event_type_t type, uint32_t index) { on_event(type, index); });
     }
 
-    std::vector<audio_endpoint> endpoints(endpoint_flow flow) override
+    std::vector<sound_endpoint> endpoints(endpoint_flow flow) override
     {
-        std::vector<audio_endpoint> found;
+        std::vector<sound_endpoint> found;
         for (const listed_endpoint &listed : list(flow))
             found.push_back(listed.endpoint);
         return found;
     }
 
-    format_change set_format(const audio_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits) override
+    format_change set_format(const sound_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits) override
     {
         const std::string format = format_name(bits);
         if (format.empty() || rate == 0)

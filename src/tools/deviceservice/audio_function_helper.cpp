@@ -65,20 +65,20 @@ QString text(const char *line)
     return QLatin1String(line);
 }
 
-QString name_of(const platform::audio_endpoint &endpoint)
+QString name_of(const platform::sound_endpoint &endpoint)
 {
     return QString::fromStdString(endpoint.name);
 }
 
-QVariant to_variant(const platform::audio_endpoint &endpoint)
+QVariant to_variant(const platform::sound_endpoint &endpoint)
 {
     return QVariantList{QString::fromStdString(endpoint.name), int(endpoint.flow), endpoint.rate, int(endpoint.bits)};
 }
 
-platform::audio_endpoint from_variant(const QVariant &value)
+platform::sound_endpoint from_variant(const QVariant &value)
 {
     const QVariantList fields = value.toList();
-    platform::audio_endpoint endpoint;
+    platform::sound_endpoint endpoint;
     if (fields.size() != 4)
         return endpoint;
     endpoint.name = fields[0].toString().toStdString();
@@ -117,7 +117,7 @@ void audio_function_helper_c::customEvent(QEvent *event)
     listen_high_band_width_change(from_variant(static_cast<custom_event_c *>(event)->payload()));
 }
 
-void audio_function_helper_c::listen_high_band_width_change(const platform::audio_endpoint &endpoint)
+void audio_function_helper_c::listen_high_band_width_change(const platform::sound_endpoint &endpoint)
 {
     const QString name = short_name(name_of(endpoint));
     log_line(QStringLiteral("listen_high_band_width_change:device_name: %1 ,Dataflow: %2")
@@ -147,7 +147,7 @@ QByteArray audio_function_helper_c::read_high_band_width(endpoint_flow flow, con
         log_line(text(lines.read_no_server));
         return {};
     }
-    for (const platform::audio_endpoint &endpoint : m_formats->endpoints(flow)) {
+    for (const platform::sound_endpoint &endpoint : m_formats->endpoints(flow)) {
         const QString name = name_of(endpoint);
         if (!name.contains(wanted, Qt::CaseInsensitive))
             continue;
@@ -175,7 +175,7 @@ void audio_function_helper_c::set_high_band_width(endpoint_flow flow, const QByt
         log_line(text(lines.set_empty_name));
         return;
     }
-    for (const platform::audio_endpoint &endpoint : m_formats->endpoints(flow)) {
+    for (const platform::sound_endpoint &endpoint : m_formats->endpoints(flow)) {
         const QString name = name_of(endpoint);
         if (!name.contains(format->name, Qt::CaseInsensitive))
             continue;

@@ -41,7 +41,7 @@ private:
     /// regard to case; null when there is none.
     QByteArray read_high_band_width(platform::endpoint_flow flow, const QByteArray &payload);
     void set_high_band_width(platform::endpoint_flow flow, const QByteArray &payload);
-    void listen_high_band_width_change(const platform::audio_endpoint &endpoint);
+    void listen_high_band_width_change(const platform::sound_endpoint &endpoint);
     void remember_format(const QString &name, quint32 rate, quint16 bits, platform::endpoint_flow flow);
     void send(platform::endpoint_flow flow, const QByteArray &payload);
 
