@@ -20,6 +20,7 @@ struct sound_endpoint {
     std::uint32_t rate = 0;
     /// Bits per sample.
     std::uint16_t bits = 0;
+    std::uint8_t channels = 0;
 };
 
 enum class format_change {
@@ -39,7 +40,9 @@ public:
     using handler = std::function<void(const sound_endpoint &)>;
 
     /// Null when no sound server answers. `on_change` runs on a thread of the connection's own,
-    /// for every endpoint that appears or changes in any way.
+    /// for every endpoint that appears under a new id and every one whose rate or width changes
+    /// (also when it comes back in another format); other changes, such as its volume, are not
+    /// told.
     static std::unique_ptr<endpoint_formats_i> connect(const char *client_name, handler on_change);
 
     /// The endpoints of one direction in the server's order.

@@ -153,8 +153,8 @@ protected:
         running_service::SetUp();
     }
 
-    /// The next format report of message `id` under that name: the server's own changes (an
-    /// endpoint that goes idle) are reported besides, under the endpoint's name.
+    /// The next format report of message `id` under that name: changes are reported besides,
+    /// under the endpoint's name.
     std::optional<format> next_report(rig::message_recorder &recorder, u32 id, const QString &name)
     {
         std::optional<format> found;
@@ -272,12 +272,17 @@ TEST_F(service_on_a_desktop, a_null_sinks_format_is_read_changed_and_read_again)
               (format{QStringLiteral("Headset"), 32000, 16}))
         << "the capture report follows the render report";
 
-    // A format change made elsewhere is reported once, under the endpoint's name.
+    // A change of another kind is no format change; one made elsewhere is reported once, under
+    // the endpoint's name.
+    sound.pactl({QStringLiteral("set-source-volume"), QStringLiteral("mic"), QStringLiteral("40%")});
     sound.pactl({QStringLiteral("unload-module"), QStringLiteral("module-null-source")});
     sound.pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"), QStringLiteral("source_name=mic"),
                  QStringLiteral("rate=22050"), QStringLiteral("description=Studio")});
     EXPECT_EQ(next_report(recorder, MSG_HIGH_BAND_MIC_DATA, QStringLiteral("Studio")),
               (format{QStringLiteral("Studio"), 22050, 16}));
+    for (const auto &[id, payload] : std::as_const(recorder.received))
+        EXPECT_NE(read_format(payload)->name, QStringLiteral("Orvex Sim Headset Microphone"))
+            << "the volume is no format";
 }
 
 TEST(device_service, without_a_main_program_to_reach_it_ends_with_exit_code_1)

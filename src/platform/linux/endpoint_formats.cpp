@@ -4,7 +4,9 @@
 #include "platform/linux/module_arguments.h"
 #include "platform/linux/pulse_context.h"
 
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -60,7 +62,7 @@ struct listed_endpoint {
 listed_endpoint from_sink(const pa_sink_info &info)
 {
     return {{info.name, info.description ? info.description : info.name, endpoint_flow::render, info.sample_spec.rate,
-             bits_of(info.sample_spec.format)},
+             bits_of(info.sample_spec.format), info.sample_spec.channels},
             info.owner_module};
 }
 
@@ -70,7 +72,7 @@ std::optional<listed_endpoint> from_source(const pa_source_info &info)
     if (info.monitor_of_sink != PA_INVALID_INDEX)
         return std::nullopt;
     return listed_endpoint{{info.name, info.description ? info.description : info.name, endpoint_flow::capture,
-                            info.sample_spec.rate, bits_of(info.sample_spec.format)},
+                            info.sample_spec.rate, bits_of(info.sample_spec.format), info.sample_spec.channels},
                            info.owner_module};
 }
 
@@ -84,7 +86,13 @@ public:
     {
         if (!m_pulse.ready())
             return false;
+        // The formats that the endpoints run in now: only another one is a change.
+        std::vector<listed_endpoint> now = list(endpoint_flow::render);
+        for (listed_endpoint &source : list(endpoint_flow::capture))
+            now.push_back(std::move(source));
         pulse_context::lock held(m_pulse);
+        for (const listed_endpoint &listed : now)
+            m_formats[key_of(listed.endpoint)] = {listed.endpoint.rate, listed.endpoint.bits};
         return m_pulse.subscribe(pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE),
                                  [this](pa_subscription_event_type_t type, uint32_t index) { on_event(type, index); });
     }
@@ -134,6 +142,21 @@ public:
     }
 
 private:
+    using endpoint_key = std::pair<endpoint_flow, std::string>;
+
+    static endpoint_key key_of(const sound_endpoint &endpoint) { return {endpoint.flow, endpoint.id}; }
+
+    /// On the loop thread, lock held: tells of an endpoint that is new or runs in another format.
+    void told(const sound_endpoint &endpoint)
+    {
+        const std::pair<std::uint32_t, std::uint16_t> format{endpoint.rate, endpoint.bits};
+        auto [known, added] = m_formats.try_emplace(key_of(endpoint), format);
+        if (!added && known->second == format)
+            return;
+        known->second = format;
+        m_on_change(endpoint);
+    }
+
     std::vector<listed_endpoint> list(endpoint_flow flow)
     {
         struct collected {
@@ -242,7 +265,7 @@ private:
                 m_pulse.context(), index,
                 [](pa_context *, const pa_sink_info *info, int last, void *self) {
                     if (!last)
-                        static_cast<pulse_endpoint_formats *>(self)->m_on_change(from_sink(*info).endpoint);
+                        static_cast<pulse_endpoint_formats *>(self)->told(from_sink(*info).endpoint);
                 },
                 this);
         } else if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SOURCE) {
@@ -252,7 +275,7 @@ private:
                     if (last)
                         return;
                     if (auto endpoint = from_source(*info))
-                        static_cast<pulse_endpoint_formats *>(self)->m_on_change(endpoint->endpoint);
+                        static_cast<pulse_endpoint_formats *>(self)->told(endpoint->endpoint);
                 },
                 this);
         }
@@ -262,6 +285,8 @@ private:
 
     // The loop thread calls the handler until the connection has gone.
     handler m_on_change;
+    /// The last format of each endpoint; lock held.
+    std::map<endpoint_key, std::pair<std::uint32_t, std::uint16_t>> m_formats;
     pulse_context m_pulse;
 };
 

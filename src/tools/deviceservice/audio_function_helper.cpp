@@ -12,6 +12,8 @@ namespace {
 constexpr int CE_HIGH_BAND_WIDTH_CHANGE = 1000;
 /// Wider formats of a change are not reported.
 constexpr quint16 widest_reported_bits = 24;
+/// The bytes that an extensible format description adds to the plain one.
+constexpr int extensible_format_extra = 22;
 
 using platform::endpoint_flow;
 
@@ -72,19 +74,21 @@ QString name_of(const platform::sound_endpoint &endpoint)
 
 QVariant to_variant(const platform::sound_endpoint &endpoint)
 {
-    return QVariantList{QString::fromStdString(endpoint.name), int(endpoint.flow), endpoint.rate, int(endpoint.bits)};
+    return QVariantList{QString::fromStdString(endpoint.name), int(endpoint.flow), endpoint.rate, int(endpoint.bits),
+                        int(endpoint.channels)};
 }
 
 platform::sound_endpoint from_variant(const QVariant &value)
 {
     const QVariantList fields = value.toList();
     platform::sound_endpoint endpoint;
-    if (fields.size() != 4)
+    if (fields.size() != 5)
         return endpoint;
     endpoint.name = fields[0].toString().toStdString();
     endpoint.flow = endpoint_flow(fields[1].toInt());
     endpoint.rate = fields[2].toUInt();
     endpoint.bits = quint16(fields[3].toInt());
+    endpoint.channels = quint8(fields[4].toInt());
     return endpoint;
 }
 
@@ -180,8 +184,14 @@ void audio_function_helper_c::set_high_band_width(endpoint_flow flow, const QByt
         if (!name.contains(format->name, Qt::CaseInsensitive))
             continue;
         log_line(text(lines.set_found).arg(name, format->name));
+        // The format as it is asked for, in the endpoint's own channels, which stay as they are.
+        const quint32 frame_bits = quint32(endpoint.channels) * quint32(quint16(format->bits));
         log_line(QStringLiteral("deviceFormatProperties->nSamplesPerSec: %1").arg(format->rate));
+        log_line(
+            QStringLiteral("deviceFormatProperties->nAvgBytesPerSec: %1").arg(frame_bits * quint32(format->rate) / 8));
+        log_line(QStringLiteral("deviceFormatProperties->nBlockAlign: %1").arg(quint16(frame_bits / 8)));
         log_line(QStringLiteral("deviceFormatProperties->wBitsPerSample: %1").arg(format->bits));
+        log_line(QStringLiteral("deviceFormatProperties->cbSize: %1").arg(extensible_format_extra));
         const platform::format_change result =
             format->rate <= 0 || format->bits <= 0
                 ? platform::format_change::unsupported
