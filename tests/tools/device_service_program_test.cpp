@@ -272,6 +272,27 @@ TEST_F(service_on_a_desktop, a_null_sinks_format_is_read_changed_and_read_again)
               (format{QStringLiteral("Headset"), 32000, 16}))
         << "the capture report follows the render report";
 
+    // A module that serves an output and an input is not loaded again for one of them.
+    ASSERT_EQ(sound.pactl({QStringLiteral("load-module"), QStringLiteral("module-echo-cancel"),
+                           QStringLiteral("aec_method=null"), QStringLiteral("sink_master=speakers"),
+                           QStringLiteral("source_master=mic"), QStringLiteral("sink_name=canceller_out"),
+                           QStringLiteral("source_name=canceller_in"),
+                           QStringLiteral("sink_properties=device.description=Canceller")}),
+              0);
+    const auto canceller = [&] {
+        return sound.pactl_output({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")})
+            .section(QStringLiteral("canceller_out"), 1)
+            .section(QLatin1Char('\n'), 0, 0);
+    };
+    const QString before = canceller();
+    ASSERT_FALSE(before.isEmpty());
+    const int failures = service_log().count(QStringLiteral("Set the property value fail!"));
+    send(set_render_format, 0, make_payload(QStringLiteral("Canceller"), qint32(22050), qint16(24)));
+    EXPECT_TRUE(rig::wait_until(
+        [&] { return service_log().count(QStringLiteral("Set the property value fail!")) > failures; }));
+    EXPECT_EQ(canceller().toStdString(), before.toStdString());
+    sound.pactl({QStringLiteral("unload-module"), QStringLiteral("module-echo-cancel")});
+
     // A change of another kind is no format change; one made elsewhere is reported once, under
     // the endpoint's name.
     sound.pactl({QStringLiteral("set-source-volume"), QStringLiteral("mic"), QStringLiteral("40%")});
