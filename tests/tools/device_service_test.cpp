@@ -156,6 +156,23 @@ TEST(outbox, buttons_wait_in_order_ahead_of_the_rest_and_only_wheel_notches_drop
     EXPECT_EQ(order, (QList<QByteArray>{"w1", "down", "up", "t"}));
 }
 
+TEST(outbox, beyond_its_limit_takes_no_more_frames_but_a_newer_temperature)
+{
+    outbox_c box;
+    EXPECT_TRUE(box.push(outbox_c::kind::temperature, "t1"));
+    for (std::size_t i = 1; i < outbox_c::limit; ++i)
+        ASSERT_TRUE(box.push(outbox_c::kind::button, "b")) << i;
+    EXPECT_FALSE(box.push(outbox_c::kind::button, "b"));
+    EXPECT_FALSE(box.push(outbox_c::kind::format, "f"));
+    EXPECT_TRUE(box.push(outbox_c::kind::temperature, "t2")) << "it takes the waiting one's place";
+    std::optional<QByteArray> last;
+    std::size_t taken = 0;
+    for (; auto frame = box.take(); ++taken)
+        last = frame;
+    EXPECT_EQ(taken, outbox_c::limit);
+    EXPECT_EQ(last, QByteArray("t2"));
+}
+
 TEST(mouse_hooker, the_wheel_budget_lets_one_notch_through_per_fifty_milliseconds_of_fast_turning)
 {
     int budget = mouse_hooker_c::wheel_interval_ms;
