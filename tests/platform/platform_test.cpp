@@ -73,6 +73,33 @@ TEST(processes, are_found_by_program_file_and_ended)
     EXPECT_TRUE(platform::processes_running(sleeper).empty());
 }
 
+TEST(processes, of_this_session_are_those_with_its_runtime_folder)
+{
+    QTemporaryDir folder;
+    const QString copy = folder.path() + QStringLiteral("/sleeper");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/sleep"), copy));
+    const std::string sleeper = copy.toStdString();
+    const auto start = [&](QProcess &process, const QByteArray &runtime_dir) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromUtf8(runtime_dir));
+        process.setProcessEnvironment(environment);
+        process.start(copy, {QStringLiteral("60")});
+        return process.waitForStarted();
+    };
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
+    QProcess ours, theirs;
+    ASSERT_TRUE(start(ours, QFile::encodeName(folder.path())));
+    ASSERT_TRUE(start(theirs, QFile::encodeName(folder.path() + QStringLiteral("/other"))));
+    EXPECT_EQ(platform::processes_running(sleeper).size(), 2u);
+    EXPECT_EQ(platform::session_processes_running(sleeper), std::vector<int>{int(ours.processId())});
+    qputenv("XDG_RUNTIME_DIR", saved);
+    for (QProcess *process : {&ours, &theirs}) {
+        process->kill();
+        process->waitForFinished();
+    }
+}
+
 TEST(socket_peer, the_same_user_is_trusted)
 {
     int ends[2];
