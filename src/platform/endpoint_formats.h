@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,8 @@ public:
     /// told.
     static std::unique_ptr<endpoint_formats_i> connect(const char *client_name, handler on_change);
 
-    /// The endpoints of one direction in the server's order.
-    virtual std::vector<sound_endpoint> endpoints(endpoint_flow flow) = 0;
+    /// The endpoints of one direction in the server's order; none when the server can't be asked.
+    virtual std::optional<std::vector<sound_endpoint>> endpoints(endpoint_flow flow) = 0;
     /// Runs the endpoint in the new format. It may then have a new id, and its streams may move.
     virtual format_change set_format(const sound_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits) = 0;
 

@@ -304,6 +304,14 @@ TEST_F(service_on_a_desktop, a_null_sinks_format_is_read_changed_and_read_again)
     for (const auto &[id, payload] : std::as_const(recorder.received))
         EXPECT_NE(read_format(payload)->name, QStringLiteral("Orvex Sim Headset Microphone"))
             << "the volume is no format";
+
+    // Without its sound server a read says that it can't list the endpoints.
+    sound.pactl({QStringLiteral("exit")});
+    send(read_render_format, 0, name("Headset"));
+    EXPECT_TRUE(rig::wait_until([] {
+        return service_log().contains(
+            QStringLiteral("read_high_band_width_audio: failed at EnumAudioEndpoints : Headset"));
+    }));
 }
 
 TEST(device_service, without_a_main_program_to_reach_it_ends_with_exit_code_1)

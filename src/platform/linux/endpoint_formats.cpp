@@ -4,6 +4,7 @@
 #include "platform/linux/module_arguments.h"
 #include "platform/linux/pulse_context.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -87,8 +88,8 @@ public:
         if (!m_pulse.ready())
             return false;
         // The formats that the endpoints run in now: only another one is a change.
-        std::vector<listed_endpoint> now = list(endpoint_flow::render);
-        for (listed_endpoint &source : list(endpoint_flow::capture))
+        std::vector<listed_endpoint> now = list(endpoint_flow::render).value_or(std::vector<listed_endpoint>());
+        for (listed_endpoint &source : list(endpoint_flow::capture).value_or(std::vector<listed_endpoint>()))
             now.push_back(std::move(source));
         pulse_context::lock held(m_pulse);
         for (const listed_endpoint &listed : now)
@@ -97,11 +98,14 @@ public:
                                  [this](pa_subscription_event_type_t type, uint32_t index) { on_event(type, index); });
     }
 
-    std::vector<sound_endpoint> endpoints(endpoint_flow flow) override
+    std::optional<std::vector<sound_endpoint>> endpoints(endpoint_flow flow) override
     {
+        const std::optional<std::vector<listed_endpoint>> listed = list(flow);
+        if (!listed)
+            return std::nullopt;
         std::vector<sound_endpoint> found;
-        for (const listed_endpoint &listed : list(flow))
-            found.push_back(listed.endpoint);
+        for (const listed_endpoint &one : *listed)
+            found.push_back(one.endpoint);
         return found;
     }
 
@@ -110,20 +114,21 @@ public:
         const std::string format = format_name(bits);
         if (format.empty() || rate == 0)
             return format_change::unsupported;
+        std::optional<std::vector<listed_endpoint>> all = list(endpoint_flow::render);
+        std::optional<std::vector<listed_endpoint>> sources = list(endpoint_flow::capture);
+        if (!all || !sources)
+            return format_change::gone;
+        all->insert(all->end(), sources->begin(), sources->end());
         std::optional<std::uint32_t> module;
-        int owned = 0;
-        for (endpoint_flow flow : {endpoint_flow::render, endpoint_flow::capture}) {
-            for (const listed_endpoint &listed : list(flow))
-                if (listed.endpoint.flow == endpoint.flow && listed.endpoint.id == endpoint.id)
-                    module = listed.module;
-        }
+        for (const listed_endpoint &listed : *all)
+            if (listed.endpoint.flow == endpoint.flow && listed.endpoint.id == endpoint.id)
+                module = listed.module;
         if (!module)
             return format_change::gone;
         if (*module == PA_INVALID_INDEX)
             return format_change::shared;
-        for (endpoint_flow flow : {endpoint_flow::render, endpoint_flow::capture})
-            for (const listed_endpoint &listed : list(flow))
-                owned += listed.module == *module;
+        const auto owned = std::count_if(all->begin(), all->end(),
+                                         [&](const listed_endpoint &listed) { return listed.module == *module; });
         if (owned != 1)
             return format_change::shared;
 
@@ -157,7 +162,8 @@ private:
         m_on_change(endpoint);
     }
 
-    std::vector<listed_endpoint> list(endpoint_flow flow)
+    /// None when the server can't be asked.
+    std::optional<std::vector<listed_endpoint>> list(endpoint_flow flow)
     {
         struct collected {
             pulse_context *pulse;
@@ -189,7 +195,7 @@ private:
                 &result);
         }
         if (!m_pulse.wait(op))
-            return {};
+            return std::nullopt;
         return result.endpoints;
     }
 

@@ -21,10 +21,12 @@ using platform::endpoint_flow;
 struct flow_lines {
     const char *read_empty_name; ///< null: no line
     const char *read_no_server;
+    const char *read_no_list;
     const char *read_found;
     const char *read_not_found;
     const char *set_no_server;
     const char *set_empty_name;
+    const char *set_no_list;
     const char *set_found;
     const char *set_not_found;
     const char *set_fail;
@@ -34,10 +36,12 @@ struct flow_lines {
 constexpr flow_lines render_lines = {
     nullptr,
     "read_high_band_width_audio: fail , m_immdev_enumerator empty!",
+    "read_high_band_width_audio: failed at EnumAudioEndpoints : %1",
     "read_high_band_width_audio,Found target device : %1 , %2",
     "read_high_band_width_audio,Not Found target device : %1",
     "set_high_band_width_audio: fail , m_immdev_enumerator empty!",
     "set_high_band_width_audio: fail , device name empty!",
+    "set_high_band_width_audio: failed at EnumAudioEndpoints : %1",
     "set_high_band_width_audio: Found target device:%1,%2",
     "set_high_band_width_audio: Not Found target device : %1",
     "set_high_band_width_audio: %1 Set the property value fail!",
@@ -47,10 +51,12 @@ constexpr flow_lines render_lines = {
 constexpr flow_lines capture_lines = {
     "read_high_band_width_mic: fail , device name empty!",
     "read_high_band_width_mic: fail , m_immdev_enumerator empty!",
+    "read_high_band_width_mic: failed at EnumAudioEndpoints : %1",
     "read_high_band_width_mic: Found target device : %1 , %2",
     "read_high_band_width_mic: Not Found target device : %1",
     "set_high_band_width_mic: fail , m_immdev_enumerator empty!",
     "set_high_band_width_mic: fail , device name empty!",
+    "set_high_band_width_mic: failed at EnumAudioEndpoints : %1",
     "set_high_band_width_mic: Found target device : %1 , %2",
     "set_high_band_width_mic: Not Found target device : %1",
     "set_high_band_width_mic: %1 Set the property value fail!",
@@ -151,7 +157,12 @@ QByteArray audio_function_helper_c::read_high_band_width(endpoint_flow flow, con
         log_line(text(lines.read_no_server));
         return {};
     }
-    for (const platform::sound_endpoint &endpoint : m_formats->endpoints(flow)) {
+    const auto endpoints = m_formats->endpoints(flow);
+    if (!endpoints) {
+        log_line(text(lines.read_no_list).arg(wanted));
+        return {};
+    }
+    for (const platform::sound_endpoint &endpoint : *endpoints) {
         const QString name = name_of(endpoint);
         if (!name.contains(wanted, Qt::CaseInsensitive))
             continue;
@@ -179,7 +190,12 @@ void audio_function_helper_c::set_high_band_width(endpoint_flow flow, const QByt
         log_line(text(lines.set_empty_name));
         return;
     }
-    for (const platform::sound_endpoint &endpoint : m_formats->endpoints(flow)) {
+    const auto endpoints = m_formats->endpoints(flow);
+    if (!endpoints) {
+        log_line(text(lines.set_no_list).arg(format->name));
+        return;
+    }
+    for (const platform::sound_endpoint &endpoint : *endpoints) {
         const QString name = name_of(endpoint);
         if (!name.contains(format->name, Qt::CaseInsensitive))
             continue;
