@@ -114,10 +114,10 @@ TEST(socket_peer, the_same_user_is_trusted)
 
 TEST(socket_peer, a_peer_of_another_user_is_not_the_users_own)
 {
-    // Only the administrator can be someone else for a moment; another user tests the rest above.
+    // Only the administrator can be someone else for a moment.
     if (getuid() != 0)
-        return;
-    // The test's own temporary folder is closed to others.
+        GTEST_SKIP() << "another user's peer needs the administrator";
+    // A temporary folder is closed to others: this one is opened for the other user.
     QTemporaryDir folder(QStringLiteral("/tmp/orvex-peer-XXXXXX"));
     QFile::setPermissions(folder.path(), QFile::Permissions(0x7777));
     sockaddr_un address{};
