@@ -336,6 +336,36 @@ TEST_F(service_without_a_display, runs_on_without_its_mouse_hook)
     EXPECT_TRUE(plugin_receives(-1));
 }
 
+class service_losing_its_desktop : public running_service {
+protected:
+    std::optional<rig::virtual_desktop> desktop{std::in_place};
+    sensor_root sensors;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(desktop->ready());
+        sensors.set({QStringLiteral("45000")});
+        running_service::SetUp();
+    }
+};
+
+TEST_F(service_losing_its_desktop, runs_on_without_its_mouse_watch)
+{
+    ASSERT_TRUE(rig::wait_until([] { return service_log().contains(QStringLiteral("Start mouse hook process...")); }));
+    rig::message_recorder recorder{MSG_DEVICE_INPUT_RECORD};
+    // A click shows that the watch listens.
+    ASSERT_TRUE(rig::wait_until([&] {
+        rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        return rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) >= 2; }, 500);
+    }));
+    desktop.reset();
+    send(cpu_temperature, 1);
+    EXPECT_TRUE(plugin_receives(45));
+    EXPECT_EQ(services_running().size(), 1u);
+    stop_kernel();
+    EXPECT_TRUE(services_running().empty());
+}
+
 namespace {
 
 /// With the simulated devices, whose module shows what the service reports on its pages.
