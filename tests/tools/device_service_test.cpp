@@ -72,12 +72,12 @@ TEST(service_frames, commands_are_read_whole_however_they_arrive)
 
     // All at once, and byte by byte.
     command_reader joined;
-    QList<command> at_once = joined.take(stream);
+    QList<device_service_command> at_once = joined.take(stream);
     command_reader split;
-    QList<command> by_bytes;
+    QList<device_service_command> by_bytes;
     for (char byte : stream)
         by_bytes += split.take(QByteArray(1, byte));
-    for (const QList<command> &commands : {at_once, by_bytes}) {
+    for (const QList<device_service_command> &commands : {at_once, by_bytes}) {
         ASSERT_EQ(commands.size(), 4);
         EXPECT_EQ(commands[0].id, 0xFF07);
         EXPECT_EQ(read_device_name(commands[0].payload), QStringLiteral("Headset"));
@@ -103,7 +103,7 @@ TEST(service_frames, a_frame_above_the_limit_is_passed_over_and_its_body_is_no_c
     for (qsizetype piece : {huge.size() + next.size(), qsizetype(3), qsizetype(1000), qsizetype(65536)}) {
         command_reader reader;
         const QByteArray stream = huge + next;
-        QList<command> commands;
+        QList<device_service_command> commands;
         bool discarded = false;
         for (qsizetype at = 0; at < stream.size(); at += piece) {
             commands += reader.take(QByteArrayView(stream).sliced(at, std::min(piece, stream.size() - at)));

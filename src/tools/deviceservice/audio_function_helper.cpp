@@ -136,7 +136,7 @@ void audio_function_helper_c::listen_high_band_width_change(const platform::soun
     log_line(QStringLiteral("listen_high_band_width_change; hz: %1 ,bits: %2").arg(endpoint.rate).arg(endpoint.bits));
     if (endpoint.bits > widest_reported_bits || !m_window)
         return;
-    for (const known_format &known : std::as_const(m_known))
+    for (const endpoint_format_entry &known : std::as_const(m_known))
         if (known.name == name && known.flow == endpoint.flow && known.rate == endpoint.rate &&
             known.bits == endpoint.bits)
             return;
@@ -225,7 +225,7 @@ void audio_function_helper_c::set_high_band_width(endpoint_flow flow, const QByt
 
 void audio_function_helper_c::remember_format(const QString &name, quint32 rate, quint16 bits, endpoint_flow flow)
 {
-    for (known_format &known : m_known) {
+    for (endpoint_format_entry &known : m_known) {
         if (known.name == name && known.flow == flow) {
             known.rate = rate;
             known.bits = bits;

@@ -30,7 +30,7 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
-    struct known_format {
+    struct endpoint_format_entry {
         QString name;
         quint32 rate = 0;
         quint16 bits = 0;
@@ -46,6 +46,6 @@ private:
     void send(platform::endpoint_flow flow, const QByteArray &payload);
 
     device_service_c *m_window;
-    QList<known_format> m_known;
+    QList<endpoint_format_entry> m_known;
     std::unique_ptr<platform::endpoint_formats_i> m_formats;
 };

@@ -82,12 +82,12 @@ quint64 button_message(int button, bool pressed)
     return pressed ? press : press + 1;
 }
 
-QList<command> command_reader::take(QByteArrayView bytes)
+QList<device_service_command> command_reader::take(QByteArrayView bytes)
 {
     const auto passed = qsizetype(std::min<quint64>(m_skipping, quint64(bytes.size())));
     m_skipping -= quint64(passed);
     m_buffer.append(bytes.sliced(passed));
-    QList<command> commands;
+    QList<device_service_command> commands;
     qsizetype used = 0;
     for (;;) {
         byte_reader frame(QByteArrayView(m_buffer).sliced(used));
@@ -116,7 +116,7 @@ QList<command> command_reader::take(QByteArrayView bytes)
             break;
         used += 4 + *length;
         byte_reader in(*body);
-        command next;
+        device_service_command next;
         next.id = in.u16().value_or(0);
         // The command word may come alone; what follows it is read when it is there.
         if (in.remaining() >= 2) {

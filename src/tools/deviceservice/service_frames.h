@@ -51,7 +51,7 @@ QByteArray record_bytes(const mouse_record &record);
 quint64 button_message(int button, bool pressed);
 
 /// One command of the main program.
-struct command {
+struct device_service_command {
     quint16 id = 0;
     qint16 argument = 0;
     /// Null when the frame has none.
@@ -67,7 +67,7 @@ public:
     static constexpr quint32 frame_limit = 64 * 1024;
 
     /// The commands completed by `bytes`, in order.
-    QList<command> take(QByteArrayView bytes);
+    QList<device_service_command> take(QByteArrayView bytes);
     /// Whether a frame was thrown away since the last call, because it was too long.
     bool discarded() { return std::exchange(m_discarded, false); }
 
