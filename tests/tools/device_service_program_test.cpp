@@ -364,6 +364,7 @@ TEST_F(service_losing_its_desktop, runs_on_without_its_mouse_watch)
     EXPECT_EQ(services_running().size(), 1u);
     stop_kernel();
     EXPECT_TRUE(services_running().empty());
+    EXPECT_TRUE(QDir(data_dir() + QStringLiteral("dmp/Kelvane Device Service")).isEmpty()) << "it ended whole";
 }
 
 namespace {
