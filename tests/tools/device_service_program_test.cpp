@@ -12,6 +12,7 @@
 #include "rig/wait.h"
 #include "shared/byte_reader.h"
 #include "shared/ipc_commands.h"
+#include "shared/local_server.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
@@ -24,6 +25,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -321,6 +326,53 @@ TEST(device_service, without_a_main_program_to_reach_it_ends_with_exit_code_1)
     ASSERT_TRUE(service.wait_for_exit());
     EXPECT_EQ(service.exit_code(), 1);
     EXPECT_TRUE(service_log().contains(QStringLiteral("dev service can't connect")));
+}
+
+TEST(device_service, ends_with_exit_code_1_at_a_server_of_another_user)
+{
+    // Only the administrator can be someone else for a moment.
+    if (getuid() != 0)
+        GTEST_SKIP() << "another user's server needs the administrator";
+    const QString name = QStringLiteral("another_users_server");
+    publish_server_name(name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(local_socket_path(name));
+    ASSERT_LT(std::size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    // The peer of a connection is whoever listens: nobody, who serves one connection and says
+    // when it listens.
+    int listening[2];
+    ASSERT_EQ(pipe(listening), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0 || listen(server, 1) != 0)
+            _exit(2);
+        if (write(listening[1], "l", 1) != 1)
+            _exit(4);
+        const int accepted = accept(server, nullptr, nullptr);
+        char byte = 0;
+        _exit(accepted >= 0 && read(accepted, &byte, 1) == 0 ? 0 : 3);
+    }
+    close(server);
+    close(listening[1]);
+    char said = 0;
+    ASSERT_EQ(read(listening[0], &said, 1), 1);
+    close(listening[0]);
+
+    rig::program service;
+    ASSERT_TRUE(service.start(service_program));
+    EXPECT_TRUE(service.wait_for_exit());
+    EXPECT_EQ(service.exit_code(), 1);
+    EXPECT_TRUE(service_log().contains(QStringLiteral("the local server belongs to another user")));
+    EXPECT_FALSE(service_log().contains(QStringLiteral("dev service socket_connected"))) << "it said nothing to it";
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    QFile::remove(QFile::decodeName(path));
+    publish_server_name(unpublished_server_name);
 }
 
 class service_without_a_display : public running_service {
