@@ -1,6 +1,7 @@
 // The device service's clicks: from a button that the X server is told of to message 81 in the
 // real kernel, for 500 clicks. Runs on the display that DISPLAY names, with the build's
 // application folder. Prints one line a figure: name, value, target, met or missed.
+#include "bench_kit.h"
 #include "kernel/orvex_kernel.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
@@ -19,6 +20,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+
+using namespace bench;
 
 namespace {
 
@@ -62,12 +65,6 @@ QString service_log()
             text += QString::fromUtf8(file.readAll());
     }
     return text;
-}
-
-void report(const char *name, const QString &value, const char *target, bool met)
-{
-    std::printf("%-28s %12s %-22s %s\n", name, qPrintable(value), target, met ? "met" : "missed");
-    std::fflush(stdout);
 }
 
 } // namespace

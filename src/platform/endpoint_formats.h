@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace platform {
 
 enum class endpoint_flow { render, capture };
 
-struct audio_endpoint {
+struct sound_endpoint {
     /// Names the endpoint to the sound server; changes when its format is changed.
     std::string id;
     /// What the user sees, UTF-8.
@@ -20,6 +21,7 @@ struct audio_endpoint {
     std::uint32_t rate = 0;
     /// Bits per sample.
     std::uint16_t bits = 0;
+    std::uint8_t channels = 0;
 };
 
 enum class format_change {
@@ -36,16 +38,18 @@ enum class format_change {
 
 class endpoint_formats_i {
 public:
-    using handler = std::function<void(const audio_endpoint &)>;
+    using handler = std::function<void(const sound_endpoint &)>;
 
     /// Null when no sound server answers. `on_change` runs on a thread of the connection's own,
-    /// for every endpoint that appears or changes in any way.
+    /// for every endpoint that appears under a new id and every one whose rate or width changes
+    /// (also when it comes back in another format); other changes, such as its volume, are not
+    /// told.
     static std::unique_ptr<endpoint_formats_i> connect(const char *client_name, handler on_change);
 
-    /// The endpoints of one direction in the server's order.
-    virtual std::vector<audio_endpoint> endpoints(endpoint_flow flow) = 0;
+    /// The endpoints of one direction in the server's order; none when the server can't be asked.
+    virtual std::optional<std::vector<sound_endpoint>> endpoints(endpoint_flow flow) = 0;
     /// Runs the endpoint in the new format. It may then have a new id, and its streams may move.
-    virtual format_change set_format(const audio_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits) = 0;
+    virtual format_change set_format(const sound_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits) = 0;
 
     virtual ~endpoint_formats_i() = default;
 };

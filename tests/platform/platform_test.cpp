@@ -73,6 +73,33 @@ TEST(processes, are_found_by_program_file_and_ended)
     EXPECT_TRUE(platform::processes_running(sleeper).empty());
 }
 
+TEST(processes, of_this_session_are_those_with_its_runtime_folder)
+{
+    QTemporaryDir folder;
+    const QString copy = folder.path() + QStringLiteral("/sleeper");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/sleep"), copy));
+    const std::string sleeper = copy.toStdString();
+    const auto start = [&](QProcess &process, const QByteArray &runtime_dir) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromUtf8(runtime_dir));
+        process.setProcessEnvironment(environment);
+        process.start(copy, {QStringLiteral("60")});
+        return process.waitForStarted();
+    };
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
+    QProcess ours, theirs;
+    ASSERT_TRUE(start(ours, QFile::encodeName(folder.path())));
+    ASSERT_TRUE(start(theirs, QFile::encodeName(folder.path() + QStringLiteral("/other"))));
+    EXPECT_EQ(platform::processes_running(sleeper).size(), 2u);
+    EXPECT_EQ(platform::session_processes_running(sleeper), std::vector<int>{int(ours.processId())});
+    qputenv("XDG_RUNTIME_DIR", saved);
+    for (QProcess *process : {&ours, &theirs}) {
+        process->kill();
+        process->waitForFinished();
+    }
+}
+
 TEST(socket_peer, the_same_user_is_trusted)
 {
     int ends[2];
@@ -87,10 +114,10 @@ TEST(socket_peer, the_same_user_is_trusted)
 
 TEST(socket_peer, a_peer_of_another_user_is_not_the_users_own)
 {
-    // Only the administrator can be someone else for a moment; another user tests the rest above.
+    // Only the administrator can be someone else for a moment.
     if (getuid() != 0)
-        return;
-    // The test's own temporary folder is closed to others.
+        GTEST_SKIP() << "another user's peer needs the administrator";
+    // A temporary folder is closed to others: this one is opened for the other user.
     QTemporaryDir folder(QStringLiteral("/tmp/orvex-peer-XXXXXX"));
     QFile::setPermissions(folder.path(), QFile::Permissions(0x7777));
     sockaddr_un address{};

@@ -12,6 +12,7 @@
 #include "rig/wait.h"
 #include "shared/byte_reader.h"
 #include "shared/ipc_commands.h"
+#include "shared/local_server.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
@@ -24,6 +25,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,8 +158,8 @@ protected:
         running_service::SetUp();
     }
 
-    /// The next format report of message `id` under that name: the server's own changes (an
-    /// endpoint that goes idle) are reported besides, under the endpoint's name.
+    /// The next format report of message `id` under that name: changes are reported besides,
+    /// under the endpoint's name.
     std::optional<format> next_report(rig::message_recorder &recorder, u32 id, const QString &name)
     {
         std::optional<format> found;
@@ -272,12 +277,46 @@ TEST_F(service_on_a_desktop, a_null_sinks_format_is_read_changed_and_read_again)
               (format{QStringLiteral("Headset"), 32000, 16}))
         << "the capture report follows the render report";
 
-    // A format change made elsewhere is reported once, under the endpoint's name.
+    // A module that serves an output and an input is not loaded again for one of them.
+    ASSERT_EQ(sound.pactl({QStringLiteral("load-module"), QStringLiteral("module-echo-cancel"),
+                           QStringLiteral("aec_method=null"), QStringLiteral("sink_master=speakers"),
+                           QStringLiteral("source_master=mic"), QStringLiteral("sink_name=canceller_out"),
+                           QStringLiteral("source_name=canceller_in"),
+                           QStringLiteral("sink_properties=device.description=Canceller")}),
+              0);
+    const auto canceller = [&] {
+        return sound.pactl_output({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")})
+            .section(QStringLiteral("canceller_out"), 1)
+            .section(QLatin1Char('\n'), 0, 0);
+    };
+    const QString before = canceller();
+    ASSERT_FALSE(before.isEmpty());
+    const int failures = service_log().count(QStringLiteral("Set the property value fail!"));
+    send(set_render_format, 0, make_payload(QStringLiteral("Canceller"), qint32(22050), qint16(24)));
+    EXPECT_TRUE(rig::wait_until(
+        [&] { return service_log().count(QStringLiteral("Set the property value fail!")) > failures; }));
+    EXPECT_EQ(canceller().toStdString(), before.toStdString());
+    sound.pactl({QStringLiteral("unload-module"), QStringLiteral("module-echo-cancel")});
+
+    // A change of another kind is no format change; one made elsewhere is reported once, under
+    // the endpoint's name.
+    sound.pactl({QStringLiteral("set-source-volume"), QStringLiteral("mic"), QStringLiteral("40%")});
     sound.pactl({QStringLiteral("unload-module"), QStringLiteral("module-null-source")});
     sound.pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"), QStringLiteral("source_name=mic"),
                  QStringLiteral("rate=22050"), QStringLiteral("description=Studio")});
     EXPECT_EQ(next_report(recorder, MSG_HIGH_BAND_MIC_DATA, QStringLiteral("Studio")),
               (format{QStringLiteral("Studio"), 22050, 16}));
+    for (const auto &[id, payload] : std::as_const(recorder.received))
+        EXPECT_NE(read_format(payload)->name, QStringLiteral("Orvex Sim Headset Microphone"))
+            << "the volume is no format";
+
+    // Without its sound server a read says that it can't list the endpoints.
+    sound.pactl({QStringLiteral("exit")});
+    send(read_render_format, 0, name("Headset"));
+    EXPECT_TRUE(rig::wait_until([] {
+        return service_log().contains(
+            QStringLiteral("read_high_band_width_audio: failed at EnumAudioEndpoints : Headset"));
+    }));
 }
 
 TEST(device_service, without_a_main_program_to_reach_it_ends_with_exit_code_1)
@@ -287,6 +326,53 @@ TEST(device_service, without_a_main_program_to_reach_it_ends_with_exit_code_1)
     ASSERT_TRUE(service.wait_for_exit());
     EXPECT_EQ(service.exit_code(), 1);
     EXPECT_TRUE(service_log().contains(QStringLiteral("dev service can't connect")));
+}
+
+TEST(device_service, ends_with_exit_code_1_at_a_server_of_another_user)
+{
+    // Only the administrator can be someone else for a moment.
+    if (getuid() != 0)
+        GTEST_SKIP() << "another user's server needs the administrator";
+    const QString name = QStringLiteral("another_users_server");
+    publish_server_name(name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(local_socket_path(name));
+    ASSERT_LT(std::size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    // The peer of a connection is whoever listens: nobody, who serves one connection and says
+    // when it listens.
+    int listening[2];
+    ASSERT_EQ(pipe(listening), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0 || listen(server, 1) != 0)
+            _exit(2);
+        if (write(listening[1], "l", 1) != 1)
+            _exit(4);
+        const int accepted = accept(server, nullptr, nullptr);
+        char byte = 0;
+        _exit(accepted >= 0 && read(accepted, &byte, 1) == 0 ? 0 : 3);
+    }
+    close(server);
+    close(listening[1]);
+    char said = 0;
+    ASSERT_EQ(read(listening[0], &said, 1), 1);
+    close(listening[0]);
+
+    rig::program service;
+    ASSERT_TRUE(service.start(service_program));
+    EXPECT_TRUE(service.wait_for_exit());
+    EXPECT_EQ(service.exit_code(), 1);
+    EXPECT_TRUE(service_log().contains(QStringLiteral("the local server belongs to another user")));
+    EXPECT_FALSE(service_log().contains(QStringLiteral("dev service socket_connected"))) << "it said nothing to it";
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    QFile::remove(QFile::decodeName(path));
+    publish_server_name(unpublished_server_name);
 }
 
 class service_without_a_display : public running_service {
@@ -300,6 +386,37 @@ TEST_F(service_without_a_display, runs_on_without_its_mouse_hook)
     ASSERT_TRUE(rig::wait_until([] { return service_log().contains(QStringLiteral("Hook mouse failed ")); }));
     send(cpu_temperature, 1);
     EXPECT_TRUE(plugin_receives(-1));
+}
+
+class service_losing_its_desktop : public running_service {
+protected:
+    std::optional<rig::virtual_desktop> desktop{std::in_place};
+    sensor_root sensors;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(desktop->ready());
+        sensors.set({QStringLiteral("45000")});
+        running_service::SetUp();
+    }
+};
+
+TEST_F(service_losing_its_desktop, runs_on_without_its_mouse_watch)
+{
+    ASSERT_TRUE(rig::wait_until([] { return service_log().contains(QStringLiteral("Start mouse hook process...")); }));
+    rig::message_recorder recorder{MSG_DEVICE_INPUT_RECORD};
+    // A click shows that the watch listens.
+    ASSERT_TRUE(rig::wait_until([&] {
+        rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        return rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) >= 2; }, 500);
+    }));
+    desktop.reset();
+    send(cpu_temperature, 1);
+    EXPECT_TRUE(plugin_receives(45));
+    EXPECT_EQ(services_running().size(), 1u);
+    stop_kernel();
+    EXPECT_TRUE(services_running().empty());
+    EXPECT_TRUE(QDir(data_dir() + QStringLiteral("dmp/Kelvane Device Service")).isEmpty()) << "it ended whole";
 }
 
 namespace {

@@ -72,12 +72,12 @@ TEST(service_frames, commands_are_read_whole_however_they_arrive)
 
     // All at once, and byte by byte.
     command_reader joined;
-    QList<command> at_once = joined.take(stream);
+    QList<device_service_command> at_once = joined.take(stream);
     command_reader split;
-    QList<command> by_bytes;
+    QList<device_service_command> by_bytes;
     for (char byte : stream)
         by_bytes += split.take(QByteArray(1, byte));
-    for (const QList<command> &commands : {at_once, by_bytes}) {
+    for (const QList<device_service_command> &commands : {at_once, by_bytes}) {
         ASSERT_EQ(commands.size(), 4);
         EXPECT_EQ(commands[0].id, 0xFF07);
         EXPECT_EQ(read_device_name(commands[0].payload), QStringLiteral("Headset"));
@@ -89,17 +89,32 @@ TEST(service_frames, commands_are_read_whole_however_they_arrive)
     }
 }
 
-TEST(service_frames, a_frame_above_the_limit_is_not_waited_for)
+TEST(service_frames, a_frame_above_the_limit_is_passed_over_and_its_body_is_no_command)
 {
-    command_reader reader;
-    QByteArray huge = make_payload(quint32(command_reader::frame_limit + 1));
-    EXPECT_TRUE(reader.take(huge).isEmpty());
-    EXPECT_TRUE(reader.discarded());
-    // What follows is read as frames again.
-    const QList<command> after = reader.take(command_frame(qint16(0xFF0A), 0, {}));
-    ASSERT_EQ(after.size(), 1);
-    EXPECT_EQ(after[0].id, 0xFF0A);
-    EXPECT_FALSE(reader.discarded());
+    // The body is made of frames that would quit the service if they were read as commands.
+    const QByteArray quit = command_frame(qint16(0xFF02), 0, {});
+    QByteArray body;
+    while (body.size() <= qsizetype(command_reader::frame_limit))
+        body += quit;
+    const QByteArray huge = make_payload(body);
+    const QByteArray next = command_frame(qint16(0xFF0A), 1, {});
+
+    // All at once, and in pieces that cut the frame anywhere.
+    for (qsizetype piece : {huge.size() + next.size(), qsizetype(3), qsizetype(1000), qsizetype(65536)}) {
+        command_reader reader;
+        const QByteArray stream = huge + next;
+        QList<device_service_command> commands;
+        bool discarded = false;
+        for (qsizetype at = 0; at < stream.size(); at += piece) {
+            commands += reader.take(QByteArrayView(stream).sliced(at, std::min(piece, stream.size() - at)));
+            discarded = reader.discarded() || discarded;
+        }
+        EXPECT_TRUE(discarded) << piece;
+        ASSERT_EQ(commands.size(), 1) << piece;
+        EXPECT_EQ(commands[0].id, 0xFF0A) << piece;
+        EXPECT_EQ(commands[0].argument, 1) << piece;
+        EXPECT_FALSE(reader.discarded());
+    }
 }
 
 TEST(service_frames, set_payloads_cut_short_are_refused)
@@ -139,6 +154,23 @@ TEST(outbox, buttons_wait_in_order_ahead_of_the_rest_and_only_wheel_notches_drop
     while (auto frame = box.take())
         order.append(*frame);
     EXPECT_EQ(order, (QList<QByteArray>{"w1", "down", "up", "t"}));
+}
+
+TEST(outbox, beyond_its_limit_takes_no_more_frames_but_a_newer_temperature)
+{
+    outbox_c box;
+    EXPECT_TRUE(box.push(outbox_c::kind::temperature, "t1"));
+    for (std::size_t i = 1; i < outbox_c::limit; ++i)
+        ASSERT_TRUE(box.push(outbox_c::kind::button, "b")) << i;
+    EXPECT_FALSE(box.push(outbox_c::kind::button, "b"));
+    EXPECT_FALSE(box.push(outbox_c::kind::format, "f"));
+    EXPECT_TRUE(box.push(outbox_c::kind::temperature, "t2")) << "it takes the waiting one's place";
+    std::optional<QByteArray> last;
+    std::size_t taken = 0;
+    for (; auto frame = box.take(); ++taken)
+        last = frame;
+    EXPECT_EQ(taken, outbox_c::limit);
+    EXPECT_EQ(last, QByteArray("t2"));
 }
 
 TEST(mouse_hooker, the_wheel_budget_lets_one_notch_through_per_fifty_milliseconds_of_fast_turning)

@@ -4,7 +4,10 @@
 #include "platform/linux/module_arguments.h"
 #include "platform/linux/pulse_context.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -53,14 +56,14 @@ const char *format_name(std::uint16_t bits)
 
 /// An endpoint as the server lists it, with the module that owns it.
 struct listed_endpoint {
-    audio_endpoint endpoint;
+    sound_endpoint endpoint;
     std::uint32_t module = PA_INVALID_INDEX;
 };
 
 listed_endpoint from_sink(const pa_sink_info &info)
 {
     return {{info.name, info.description ? info.description : info.name, endpoint_flow::render, info.sample_spec.rate,
-             bits_of(info.sample_spec.format)},
+             bits_of(info.sample_spec.format), info.sample_spec.channels},
             info.owner_module};
 }
 
@@ -70,7 +73,7 @@ std::optional<listed_endpoint> from_source(const pa_source_info &info)
     if (info.monitor_of_sink != PA_INVALID_INDEX)
         return std::nullopt;
     return listed_endpoint{{info.name, info.description ? info.description : info.name, endpoint_flow::capture,
-                            info.sample_spec.rate, bits_of(info.sample_spec.format)},
+                            info.sample_spec.rate, bits_of(info.sample_spec.format), info.sample_spec.channels},
                            info.owner_module};
 }
 
@@ -84,38 +87,48 @@ public:
     {
         if (!m_pulse.ready())
             return false;
+        // The formats that the endpoints run in now: only another one is a change.
+        std::vector<listed_endpoint> now = list(endpoint_flow::render).value_or(std::vector<listed_endpoint>());
+        for (listed_endpoint &source : list(endpoint_flow::capture).value_or(std::vector<listed_endpoint>()))
+            now.push_back(std::move(source));
         pulse_context::lock held(m_pulse);
+        for (const listed_endpoint &listed : now)
+            m_formats[key_of(listed.endpoint)] = {listed.endpoint.rate, listed.endpoint.bits};
         return m_pulse.subscribe(pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE),
                                  [this](pa_subscription_event_type_t type, uint32_t index) { on_event(type, index); });
     }
 
-    std::vector<audio_endpoint> endpoints(endpoint_flow flow) override
+    std::optional<std::vector<sound_endpoint>> endpoints(endpoint_flow flow) override
     {
-        std::vector<audio_endpoint> found;
-        for (const listed_endpoint &listed : list(flow))
-            found.push_back(listed.endpoint);
+        const std::optional<std::vector<listed_endpoint>> listed = list(flow);
+        if (!listed)
+            return std::nullopt;
+        std::vector<sound_endpoint> found;
+        for (const listed_endpoint &one : *listed)
+            found.push_back(one.endpoint);
         return found;
     }
 
-    format_change set_format(const audio_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits) override
+    format_change set_format(const sound_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits) override
     {
         const std::string format = format_name(bits);
         if (format.empty() || rate == 0)
             return format_change::unsupported;
+        std::optional<std::vector<listed_endpoint>> all = list(endpoint_flow::render);
+        std::optional<std::vector<listed_endpoint>> sources = list(endpoint_flow::capture);
+        if (!all || !sources)
+            return format_change::gone;
+        all->insert(all->end(), sources->begin(), sources->end());
         std::optional<std::uint32_t> module;
-        int owned = 0;
-        for (endpoint_flow flow : {endpoint_flow::render, endpoint_flow::capture}) {
-            for (const listed_endpoint &listed : list(flow))
-                if (listed.endpoint.flow == endpoint.flow && listed.endpoint.id == endpoint.id)
-                    module = listed.module;
-        }
+        for (const listed_endpoint &listed : *all)
+            if (listed.endpoint.flow == endpoint.flow && listed.endpoint.id == endpoint.id)
+                module = listed.module;
         if (!module)
             return format_change::gone;
         if (*module == PA_INVALID_INDEX)
             return format_change::shared;
-        for (endpoint_flow flow : {endpoint_flow::render, endpoint_flow::capture})
-            for (const listed_endpoint &listed : list(flow))
-                owned += listed.module == *module;
+        const auto owned = std::count_if(all->begin(), all->end(),
+                                         [&](const listed_endpoint &listed) { return listed.module == *module; });
         if (owned != 1)
             return format_change::shared;
 
@@ -134,7 +147,23 @@ public:
     }
 
 private:
-    std::vector<listed_endpoint> list(endpoint_flow flow)
+    using endpoint_key = std::pair<endpoint_flow, std::string>;
+
+    static endpoint_key key_of(const sound_endpoint &endpoint) { return {endpoint.flow, endpoint.id}; }
+
+    /// On the loop thread, lock held: tells of an endpoint that is new or runs in another format.
+    void told(const sound_endpoint &endpoint)
+    {
+        const std::pair<std::uint32_t, std::uint16_t> format{endpoint.rate, endpoint.bits};
+        auto [known, added] = m_formats.try_emplace(key_of(endpoint), format);
+        if (!added && known->second == format)
+            return;
+        known->second = format;
+        m_on_change(endpoint);
+    }
+
+    /// None when the server can't be asked.
+    std::optional<std::vector<listed_endpoint>> list(endpoint_flow flow)
     {
         struct collected {
             pulse_context *pulse;
@@ -166,7 +195,7 @@ private:
                 &result);
         }
         if (!m_pulse.wait(op))
-            return {};
+            return std::nullopt;
         return result.endpoints;
     }
 
@@ -242,7 +271,7 @@ private:
                 m_pulse.context(), index,
                 [](pa_context *, const pa_sink_info *info, int last, void *self) {
                     if (!last)
-                        static_cast<pulse_endpoint_formats *>(self)->m_on_change(from_sink(*info).endpoint);
+                        static_cast<pulse_endpoint_formats *>(self)->told(from_sink(*info).endpoint);
                 },
                 this);
         } else if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SOURCE) {
@@ -252,7 +281,7 @@ private:
                     if (last)
                         return;
                     if (auto endpoint = from_source(*info))
-                        static_cast<pulse_endpoint_formats *>(self)->m_on_change(endpoint->endpoint);
+                        static_cast<pulse_endpoint_formats *>(self)->told(endpoint->endpoint);
                 },
                 this);
         }
@@ -262,6 +291,8 @@ private:
 
     // The loop thread calls the handler until the connection has gone.
     handler m_on_change;
+    /// The last format of each endpoint; lock held.
+    std::map<endpoint_key, std::pair<std::uint32_t, std::uint16_t>> m_formats;
     pulse_context m_pulse;
 };
 

@@ -20,6 +20,9 @@ public:
     x_mouse_watch(Display *display, int opcode, handler on_event)
         : m_display(display), m_opcode(opcode), m_on_event(std::move(on_event))
     {
+        // A lost X server ends the watch, not the process.
+        XSetIOErrorExitHandler(
+            m_display, [](Display *, void *self) { static_cast<x_mouse_watch *>(self)->m_lost = true; }, this);
         m_thread = std::make_unique<linux_impl::event_thread>([this] { return ConnectionNumber(m_display); },
                                                               [] { return int(POLLIN); }, [] { return -1; },
                                                               [this] { return read_events(); });
@@ -46,7 +49,7 @@ private:
             }
             XFreeEventData(m_display, cookie);
         }
-        return true;
+        return !m_lost;
     }
 
     void handle(int button, bool pressed)
@@ -72,6 +75,8 @@ private:
     Display *m_display;
     int m_opcode;
     handler m_on_event;
+    /// Set on the watch's thread when the connection broke.
+    bool m_lost = false;
     std::unique_ptr<linux_impl::event_thread> m_thread;
 };
 
@@ -79,6 +84,9 @@ private:
 
 std::unique_ptr<mouse_watch_i> mouse_watch_i::start(handler on_event)
 {
+    // Xlib's own handler of a lost connection ends the process. This one leaves that to the
+    // display's exit handler, whose default still does, and which the watch replaces for its own.
+    XSetIOErrorHandler([](Display *) { return 0; });
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         return nullptr;

@@ -12,6 +12,8 @@ namespace {
 constexpr int CE_HIGH_BAND_WIDTH_CHANGE = 1000;
 /// Wider formats of a change are not reported.
 constexpr quint16 widest_reported_bits = 24;
+/// The bytes that an extensible format description adds to the plain one.
+constexpr int extensible_format_extra = 22;
 
 using platform::endpoint_flow;
 
@@ -19,10 +21,12 @@ using platform::endpoint_flow;
 struct flow_lines {
     const char *read_empty_name; ///< null: no line
     const char *read_no_server;
+    const char *read_no_list;
     const char *read_found;
     const char *read_not_found;
     const char *set_no_server;
     const char *set_empty_name;
+    const char *set_no_list;
     const char *set_found;
     const char *set_not_found;
     const char *set_fail;
@@ -32,10 +36,12 @@ struct flow_lines {
 constexpr flow_lines render_lines = {
     nullptr,
     "read_high_band_width_audio: fail , m_immdev_enumerator empty!",
+    "read_high_band_width_audio: failed at EnumAudioEndpoints : %1",
     "read_high_band_width_audio,Found target device : %1 , %2",
     "read_high_band_width_audio,Not Found target device : %1",
     "set_high_band_width_audio: fail , m_immdev_enumerator empty!",
     "set_high_band_width_audio: fail , device name empty!",
+    "set_high_band_width_audio: failed at EnumAudioEndpoints : %1",
     "set_high_band_width_audio: Found target device:%1,%2",
     "set_high_band_width_audio: Not Found target device : %1",
     "set_high_band_width_audio: %1 Set the property value fail!",
@@ -45,10 +51,12 @@ constexpr flow_lines render_lines = {
 constexpr flow_lines capture_lines = {
     "read_high_band_width_mic: fail , device name empty!",
     "read_high_band_width_mic: fail , m_immdev_enumerator empty!",
+    "read_high_band_width_mic: failed at EnumAudioEndpoints : %1",
     "read_high_band_width_mic: Found target device : %1 , %2",
     "read_high_band_width_mic: Not Found target device : %1",
     "set_high_band_width_mic: fail , m_immdev_enumerator empty!",
     "set_high_band_width_mic: fail , device name empty!",
+    "set_high_band_width_mic: failed at EnumAudioEndpoints : %1",
     "set_high_band_width_mic: Found target device : %1 , %2",
     "set_high_band_width_mic: Not Found target device : %1",
     "set_high_band_width_mic: %1 Set the property value fail!",
@@ -65,26 +73,28 @@ QString text(const char *line)
     return QLatin1String(line);
 }
 
-QString name_of(const platform::audio_endpoint &endpoint)
+QString name_of(const platform::sound_endpoint &endpoint)
 {
     return QString::fromStdString(endpoint.name);
 }
 
-QVariant to_variant(const platform::audio_endpoint &endpoint)
+QVariant to_variant(const platform::sound_endpoint &endpoint)
 {
-    return QVariantList{QString::fromStdString(endpoint.name), int(endpoint.flow), endpoint.rate, int(endpoint.bits)};
+    return QVariantList{QString::fromStdString(endpoint.name), int(endpoint.flow), endpoint.rate, int(endpoint.bits),
+                        int(endpoint.channels)};
 }
 
-platform::audio_endpoint from_variant(const QVariant &value)
+platform::sound_endpoint from_variant(const QVariant &value)
 {
     const QVariantList fields = value.toList();
-    platform::audio_endpoint endpoint;
-    if (fields.size() != 4)
+    platform::sound_endpoint endpoint;
+    if (fields.size() != 5)
         return endpoint;
     endpoint.name = fields[0].toString().toStdString();
     endpoint.flow = endpoint_flow(fields[1].toInt());
     endpoint.rate = fields[2].toUInt();
     endpoint.bits = quint16(fields[3].toInt());
+    endpoint.channels = quint8(fields[4].toInt());
     return endpoint;
 }
 
@@ -117,7 +127,7 @@ void audio_function_helper_c::customEvent(QEvent *event)
     listen_high_band_width_change(from_variant(static_cast<custom_event_c *>(event)->payload()));
 }
 
-void audio_function_helper_c::listen_high_band_width_change(const platform::audio_endpoint &endpoint)
+void audio_function_helper_c::listen_high_band_width_change(const platform::sound_endpoint &endpoint)
 {
     const QString name = short_name(name_of(endpoint));
     log_line(QStringLiteral("listen_high_band_width_change:device_name: %1 ,Dataflow: %2")
@@ -126,7 +136,7 @@ void audio_function_helper_c::listen_high_band_width_change(const platform::audi
     log_line(QStringLiteral("listen_high_band_width_change; hz: %1 ,bits: %2").arg(endpoint.rate).arg(endpoint.bits));
     if (endpoint.bits > widest_reported_bits || !m_window)
         return;
-    for (const known_format &known : std::as_const(m_known))
+    for (const endpoint_format_entry &known : std::as_const(m_known))
         if (known.name == name && known.flow == endpoint.flow && known.rate == endpoint.rate &&
             known.bits == endpoint.bits)
             return;
@@ -147,7 +157,12 @@ QByteArray audio_function_helper_c::read_high_band_width(endpoint_flow flow, con
         log_line(text(lines.read_no_server));
         return {};
     }
-    for (const platform::audio_endpoint &endpoint : m_formats->endpoints(flow)) {
+    const auto endpoints = m_formats->endpoints(flow);
+    if (!endpoints) {
+        log_line(text(lines.read_no_list).arg(wanted));
+        return {};
+    }
+    for (const platform::sound_endpoint &endpoint : *endpoints) {
         const QString name = name_of(endpoint);
         if (!name.contains(wanted, Qt::CaseInsensitive))
             continue;
@@ -175,13 +190,24 @@ void audio_function_helper_c::set_high_band_width(endpoint_flow flow, const QByt
         log_line(text(lines.set_empty_name));
         return;
     }
-    for (const platform::audio_endpoint &endpoint : m_formats->endpoints(flow)) {
+    const auto endpoints = m_formats->endpoints(flow);
+    if (!endpoints) {
+        log_line(text(lines.set_no_list).arg(format->name));
+        return;
+    }
+    for (const platform::sound_endpoint &endpoint : *endpoints) {
         const QString name = name_of(endpoint);
         if (!name.contains(format->name, Qt::CaseInsensitive))
             continue;
         log_line(text(lines.set_found).arg(name, format->name));
+        // The format as it is asked for, in the endpoint's own channels, which stay as they are.
+        const quint32 frame_bits = quint32(endpoint.channels) * quint32(quint16(format->bits));
         log_line(QStringLiteral("deviceFormatProperties->nSamplesPerSec: %1").arg(format->rate));
+        log_line(
+            QStringLiteral("deviceFormatProperties->nAvgBytesPerSec: %1").arg(frame_bits * quint32(format->rate) / 8));
+        log_line(QStringLiteral("deviceFormatProperties->nBlockAlign: %1").arg(quint16(frame_bits / 8)));
         log_line(QStringLiteral("deviceFormatProperties->wBitsPerSample: %1").arg(format->bits));
+        log_line(QStringLiteral("deviceFormatProperties->cbSize: %1").arg(extensible_format_extra));
         const platform::format_change result =
             format->rate <= 0 || format->bits <= 0
                 ? platform::format_change::unsupported
@@ -199,7 +225,7 @@ void audio_function_helper_c::set_high_band_width(endpoint_flow flow, const QByt
 
 void audio_function_helper_c::remember_format(const QString &name, quint32 rate, quint16 bits, endpoint_flow flow)
 {
-    for (known_format &known : m_known) {
+    for (endpoint_format_entry &known : m_known) {
         if (known.name == name && known.flow == flow) {
             known.rate = rate;
             known.bits = bits;

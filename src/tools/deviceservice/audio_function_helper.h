@@ -30,7 +30,7 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
-    struct known_format {
+    struct endpoint_format_entry {
         QString name;
         quint32 rate = 0;
         quint16 bits = 0;
@@ -41,11 +41,11 @@ private:
     /// regard to case; null when there is none.
     QByteArray read_high_band_width(platform::endpoint_flow flow, const QByteArray &payload);
     void set_high_band_width(platform::endpoint_flow flow, const QByteArray &payload);
-    void listen_high_band_width_change(const platform::audio_endpoint &endpoint);
+    void listen_high_band_width_change(const platform::sound_endpoint &endpoint);
     void remember_format(const QString &name, quint32 rate, quint16 bits, platform::endpoint_flow flow);
     void send(platform::endpoint_flow flow, const QByteArray &payload);
 
     device_service_c *m_window;
-    QList<known_format> m_known;
+    QList<endpoint_format_entry> m_known;
     std::unique_ptr<platform::endpoint_formats_i> m_formats;
 };

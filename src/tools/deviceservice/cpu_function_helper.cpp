@@ -25,7 +25,7 @@ void cpu_function_helper_c::on_timeout()
 {
     if (!m_window)
         return;
-    const std::optional<int> degrees = m_sensors.hottest();
+    const std::optional<int> degrees = read_temperature();
     if (!degrees)
         qDebug() << "Failed to get cpu temperature";
     m_window->send_cpu_temperature(degrees.value_or(-1));

@@ -18,6 +18,8 @@ public:
 
 private:
     void on_timeout();
+    /// The hottest plausible sensor in whole degrees; none without one.
+    std::optional<int> read_temperature() const { return m_sensors.hottest(); }
 
     device_service_c *m_window;
     QTimer m_timer;

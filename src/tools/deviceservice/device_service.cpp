@@ -88,17 +88,17 @@ void device_service_c::socket_failed()
 
 void device_service_c::socket_read_data()
 {
-    const QList<service_frame::command> commands = m_reader.take(m_socket->readAll());
+    const QList<service_frame::device_service_command> commands = m_reader.take(m_socket->readAll());
     if (m_reader.discarded())
         log_line(QStringLiteral("dev service socket_read_data, a frame above the size limit was dropped"));
-    for (const service_frame::command &command : commands) {
+    for (const service_frame::device_service_command &command : commands) {
         dispatch(command);
         if (m_quitting)
             break;
     }
 }
 
-void device_service_c::dispatch(const service_frame::command &command)
+void device_service_c::dispatch(const service_frame::device_service_command &command)
 {
     log_line(QStringLiteral("dev service socket_read_data, cmd = %1").arg(command.id));
     switch (command.id) {

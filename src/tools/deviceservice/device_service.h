@@ -30,7 +30,7 @@ private:
     void socket_failed();
     void socket_read_data();
     void bytesWritten(qint64 bytes);
-    void dispatch(const service_frame::command &command);
+    void dispatch(const service_frame::device_service_command &command);
     bool connected() const;
     /// False when the frame was dropped.
     bool send_frame(outbox_c::kind kind, QByteArray frame);

@@ -4,17 +4,7 @@
 
 bool outbox_c::push(kind what, QByteArray frame)
 {
-    if (m_records.size() + m_others.size() >= limit)
-        return false;
-    switch (what) {
-    case kind::wheel:
-        if (!m_records.empty())
-            return false;
-        [[fallthrough]];
-    case kind::button:
-        m_records.push_back({what, std::move(frame)});
-        return true;
-    case kind::temperature: {
+    if (what == kind::temperature) {
         auto waiting =
             std::find_if(m_others.begin(), m_others.end(), [](const entry &e) { return e.what == kind::temperature; });
         if (waiting != m_others.end()) {
@@ -22,12 +12,13 @@ bool outbox_c::push(kind what, QByteArray frame)
             waiting->frame = std::move(frame);
             return true;
         }
-        break;
     }
-    case kind::format:
-        break;
-    }
-    m_others.push_back({what, std::move(frame)});
+    if (what == kind::wheel && !m_records.empty())
+        return false;
+    if (m_records.size() + m_others.size() >= limit)
+        return false;
+    const bool record = what == kind::button || what == kind::wheel;
+    (record ? m_records : m_others).push_back({what, std::move(frame)});
     return true;
 }
 

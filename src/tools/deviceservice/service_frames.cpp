@@ -4,6 +4,7 @@
 #include "shared/kernel_access.h"
 
 #include <QDataStream>
+#include <algorithm>
 
 namespace service_frame {
 namespace {
@@ -81,10 +82,12 @@ quint64 button_message(int button, bool pressed)
     return pressed ? press : press + 1;
 }
 
-QList<command> command_reader::take(QByteArrayView bytes)
+QList<device_service_command> command_reader::take(QByteArrayView bytes)
 {
-    m_buffer.append(bytes);
-    QList<command> commands;
+    const auto passed = qsizetype(std::min<quint64>(m_skipping, quint64(bytes.size())));
+    m_skipping -= quint64(passed);
+    m_buffer.append(bytes.sliced(passed));
+    QList<device_service_command> commands;
     qsizetype used = 0;
     for (;;) {
         byte_reader frame(QByteArrayView(m_buffer).sliced(used));
@@ -97,7 +100,14 @@ QList<command> command_reader::take(QByteArrayView bytes)
             continue;
         }
         if (*length > frame_limit) {
+            // Its body is no command: what has come of it goes, the rest is passed over.
             m_discarded = true;
+            const qsizetype held = m_buffer.size() - used - 4;
+            if (quint64(held) >= *length) {
+                used += 4 + qsizetype(*length);
+                continue;
+            }
+            m_skipping = *length - quint64(held);
             m_buffer.clear();
             return commands;
         }
@@ -106,7 +116,7 @@ QList<command> command_reader::take(QByteArrayView bytes)
             break;
         used += 4 + *length;
         byte_reader in(*body);
-        command next;
+        device_service_command next;
         next.id = in.u16().value_or(0);
         // The command word may come alone; what follows it is read when it is there.
         if (in.remaining() >= 2) {

@@ -51,7 +51,7 @@ QByteArray record_bytes(const mouse_record &record);
 quint64 button_message(int button, bool pressed);
 
 /// One command of the main program.
-struct command {
+struct device_service_command {
     quint16 id = 0;
     qint16 argument = 0;
     /// Null when the frame has none.
@@ -63,16 +63,18 @@ struct command {
 /// array, or the command word alone.
 class command_reader {
 public:
-    /// Frames longer than this are not waited for: what is buffered goes.
+    /// Frames longer than this are not kept: their bytes are passed over as they come.
     static constexpr quint32 frame_limit = 64 * 1024;
 
     /// The commands completed by `bytes`, in order.
-    QList<command> take(QByteArrayView bytes);
-    /// Whether bytes were thrown away since the last call, because a frame was too long.
+    QList<device_service_command> take(QByteArrayView bytes);
+    /// Whether a frame was thrown away since the last call, because it was too long.
     bool discarded() { return std::exchange(m_discarded, false); }
 
 private:
     QByteArray m_buffer;
+    /// What is still to come of a frame that was too long.
+    quint64 m_skipping = 0;
     bool m_discarded = false;
 };
 
