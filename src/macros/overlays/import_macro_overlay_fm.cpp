@@ -392,8 +392,8 @@ void import_macro_overlay_fm_c::on_tabWidget_currentChanged(int)
         }
         // A module unloaded while it takes up the library never reports the end.
         subscribe_messages(this, {MSG_MACRO_TARGET_ADDED, MSG_MACRO_TARGET_REMOVED, MSG_MODULE_UNLOADED});
-        if (auto *owner = owner_as<import_macro_overlay_owner_i>())
-            owner->import_macros(m_imports);
+        auto *owner = owner_as<import_macro_overlay_owner_i>();
+        m_kept = owner && owner->import_macros(m_imports);
         m_processing_timer->start(processing_ms);
     } else if (page == m_final_page) {
         if (m_spinner)
@@ -410,8 +410,13 @@ void import_macro_overlay_fm_c::on_tabWidget_currentChanged(int)
 
 void import_macro_overlay_fm_c::on_processing_timeout()
 {
-    if (m_busy.isEmpty() && m_pages->currentWidget() == m_processing_page)
+    if (!m_busy.isEmpty() || m_pages->currentWidget() != m_processing_page)
+        return;
+    // An import the library could not keep is no success: the overlay closes without "done".
+    if (m_kept)
         m_pages->setCurrentWidget(m_final_page);
+    else
+        fade_out_and_finish();
 }
 
 void import_macro_overlay_fm_c::on_msg_notify(u32 msg_id, QByteArray payload)

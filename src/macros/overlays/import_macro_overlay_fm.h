@@ -24,8 +24,9 @@ public:
     /// The library's macro of that group with the record's name has exactly the record's bytes.
     virtual bool macro_is_identical(QString group, macro_record record) = 0;
     /// Merges the records: one named as a macro of its group replaces that macro's record, the
-    /// others are added, their groups created where the library lacks them.
-    virtual void import_macros(macro_group_list list) = 0;
+    /// others are added, their groups created where the library lacks them. False when the
+    /// merged library could not be kept.
+    virtual bool import_macros(macro_group_list list) = 0;
     /// The overlay has finished; the owner deletes it later.
     virtual void on_import_overlay_closed() = 0;
 
@@ -132,6 +133,8 @@ private:
     QTimer *m_final_timer = nullptr;
     int m_angle = 0;
     bool m_dialog_asked = false;
+    /// The owner kept the merged library: only then does the final page show.
+    bool m_kept = false;
     bool m_finishing = false;
     bool m_finished = false;
 };
