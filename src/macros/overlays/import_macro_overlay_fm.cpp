@@ -266,16 +266,18 @@ bool import_macro_overlay_fm_c::answering() const
            fade_animation()->state() != QAbstractAnimation::Running;
 }
 
-macro_record *import_macro_overlay_fm_c::current_conflict(const char *action)
+macro_record *import_macro_overlay_fm_c::current_conflict(bool keep_both)
 {
     if (m_group_index >= m_conflicts.size()) {
-        qDebug().noquote() << QStringLiteral("Macro group index is not correct! %1, ").arg(QLatin1String(action))
+        qDebug().noquote() << (keep_both ? "Macro group index is not correct! Keep, "
+                                         : "Macro group index is not correct! Replace, ")
                            << m_conflicts.size() << m_group_index;
         return nullptr;
     }
     macro_group &entry = m_conflicts[m_group_index];
     if (m_record_index >= entry.macros.size()) {
-        qDebug().noquote() << QStringLiteral("Macro member index is not correct! %1, ").arg(QLatin1String(action))
+        qDebug().noquote() << (keep_both ? "Macro member index is not correct! Keep, "
+                                         : "Macro member index is not correct! Replace, ")
                            << entry.macros.size() << m_record_index;
         return nullptr;
     }
@@ -286,7 +288,7 @@ void import_macro_overlay_fm_c::on_btn_replace_clicked()
 {
     if (!answering())
         return;
-    macro_record *record = current_conflict("Replace");
+    macro_record *record = current_conflict(false);
     if (!record)
         return;
     if (!m_apply_all->isChecked()) {
@@ -301,7 +303,7 @@ void import_macro_overlay_fm_c::on_btn_keep_both_clicked()
 {
     if (!answering())
         return;
-    macro_record *record = current_conflict("Keep");
+    macro_record *record = current_conflict(true);
     if (!record)
         return;
     if (!m_apply_all->isChecked()) {
@@ -340,9 +342,13 @@ QString import_macro_overlay_fm_c::unique_name(const QString &group, const QStri
 {
     auto *owner = owner_as<import_macro_overlay_owner_i>();
     return unique_macro_name(name, [&](const QString &candidate) {
-        return (owner && owner->macro_exists(group, candidate)) ||
-               group_list_has_macro(m_conflicts, group, candidate) || group_list_has_macro(m_imports, group, candidate);
+        return (owner && owner->macro_exists(group, candidate)) || list_has_macro(group, candidate);
     });
+}
+
+bool import_macro_overlay_fm_c::list_has_macro(const QString &group, const QString &name) const
+{
+    return group_list_has_macro(m_conflicts, group, name) || group_list_has_macro(m_imports, group, name);
 }
 
 void import_macro_overlay_fm_c::on_faded_in()

@@ -91,13 +91,15 @@ private:
     void choose_file();
     void on_file_chosen(const QString &path);
     void show_conflict();
-    /// The current conflict, or null with the debug text of `action` when the indices are off.
-    macro_record *current_conflict(const char *action);
+    /// The current conflict, or null with the debug text of the answer when the indices are off.
+    macro_record *current_conflict(bool keep_both);
     /// An answer is taken only on the question page, between fades.
     bool answering() const;
     void answer_rest(bool keep_both);
     void keep_both(const QString &group, macro_record &record, bool single);
     QString unique_name(const QString &group, const QString &name);
+    /// The conflict list or the import list holds a macro of that name under that group.
+    bool list_has_macro(const QString &group, const QString &name) const;
     void release_type(u16 type);
     void on_processing_timeout();
     void fade_out_and_finish();
