@@ -74,9 +74,7 @@ void export_macro_overlay_fm_c::build()
     setWindowTitle(QStringLiteral("Form"));
     resize(750, 870);
     m_content = make_panel(this, QStringLiteral("wg_content"));
-    m_pages = new QStackedWidget(m_content);
-    m_pages->setObjectName(QStringLiteral("tabWidget"));
-    m_pages->setStyleSheet(QStringLiteral("QStackedWidget#tabWidget{background:transparent; border:none;}"));
+    m_pages = make_page_stack(m_content);
     m_start_page = build_start_page();
     m_final_page = build_final_page();
     m_pages->addWidget(m_start_page);

@@ -98,9 +98,7 @@ void import_macro_overlay_fm_c::build()
     resize(828, 639);
     m_content = make_panel(this, QStringLiteral("wg_content"));
     m_content->setFixedHeight(content_height);
-    m_pages = new QStackedWidget(m_content);
-    m_pages->setObjectName(QStringLiteral("tabWidget"));
-    m_pages->setStyleSheet(QStringLiteral("QStackedWidget#tabWidget{background:transparent; border:none;}"));
+    m_pages = make_page_stack(m_content);
     m_start_page = build_start_page();
     m_processing_page = build_processing_page();
     m_final_page = build_final_page();
