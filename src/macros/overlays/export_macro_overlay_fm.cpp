@@ -55,11 +55,7 @@ export_macro_overlay_fm_c::export_macro_overlay_fm_c(export_macro_overlay_owner_
 
 export_macro_overlay_fm_c::~export_macro_overlay_fm_c()
 {
-    // The dialog is a child: it goes first, so that nothing it reports reaches a part-destroyed form.
-    if (m_dialog && m_dialog->parent() == this) {
-        m_dialog->disconnect(this);
-        delete m_dialog.data();
-    }
+    discard_macro_file_dialog(m_dialog, this);
     if (m_close_timer)
         m_close_timer->stop();
     if (!m_finished && has_owner()) {

@@ -67,11 +67,7 @@ import_macro_overlay_fm_c::import_macro_overlay_fm_c(import_macro_overlay_owner_
 import_macro_overlay_fm_c::~import_macro_overlay_fm_c()
 {
     unsubscribe_messages(this);
-    // The dialog is a child: it goes first, so that nothing it reports reaches a part-destroyed form.
-    if (m_dialog && m_dialog->parent() == this) {
-        m_dialog->disconnect(this);
-        delete m_dialog.data();
-    }
+    discard_macro_file_dialog(m_dialog, this);
     if (m_spinner)
         m_spinner->stop();
     if (m_processing_timer)
