@@ -143,7 +143,7 @@ QWidget *export_macro_overlay_fm_c::build_start_page()
 QWidget *export_macro_overlay_fm_c::build_final_page()
 {
     auto *page = make_panel(nullptr, QStringLiteral("tab_final"));
-    m_result_picture = make_success_mark(page);
+    m_success = make_success_mark(page);
     m_finish_title = make_label(page, QStringLiteral("lb_finish_title"), QStringLiteral("color: white;"),
                                 Qt::AlignCenter, QStringLiteral("DONE!"));
     m_finish_description = make_label(page, QStringLiteral("lb_finish_description"), description_style, Qt::AlignCenter,
@@ -210,7 +210,7 @@ void export_macro_overlay_fm_c::place_widgets()
 
     const int t = m_pages->width();
     const int y0 = (m_pages->height() - final_block) / 2;
-    m_result_picture->move((t - m_result_picture->width()) / 2, y0);
+    m_success->move((t - m_success->width()) / 2, y0);
     m_finish_title->setGeometry(0, y0 + 88, t, 30);
     m_finish_description->setGeometry(0, y0 + 138, t, 36);
 

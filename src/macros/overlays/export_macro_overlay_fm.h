@@ -83,7 +83,7 @@ private:
     QWidget *m_buttons = nullptr;
     zorvik_button_c *m_cancel = nullptr;
     zorvik_solid_button_c *m_done = nullptr;
-    QWidget *m_result_picture = nullptr;
+    QWidget *m_success = nullptr;
     QLabel *m_finish_title = nullptr;
     QLabel *m_finish_description = nullptr;
     QList<export_macro_group_c *> m_groups;
