@@ -496,8 +496,9 @@ TEST_F(macro_manager, an_import_replaces_by_name_adds_the_rest_last_and_is_saved
     mgr->add_listener(&listener);
     const macro_record new_jump = named(QStringLiteral("Jump"), MACRO_TOGGLE, 4);
     const macro_record new_run = named(QStringLiteral("Run"), MACRO_ON_HOLD, 2);
-    mgr->import_macros({{game, {new_jump, named(QStringLiteral("Crawl")), new_run}},
-                        {QStringLiteral("Imported"), {named(QStringLiteral("One")), named(QStringLiteral("Two"))}}});
+    EXPECT_TRUE(mgr->import_macros(
+        {{game, {new_jump, named(QStringLiteral("Crawl")), new_run}},
+         {QStringLiteral("Imported"), {named(QStringLiteral("One")), named(QStringLiteral("Two"))}}}));
 
     EXPECT_EQ(library()->get_member_names(game),
               (QList<QString>{QStringLiteral("Jump"), QStringLiteral("Run"), QStringLiteral("Crawl")}));

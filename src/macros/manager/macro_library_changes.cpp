@@ -354,7 +354,7 @@ void macro_mgr_c::rename_macro(const QString &group_name, const QString &old_nam
         m_page->open_selected_macro();
 }
 
-void macro_mgr_c::import_macros(const macro_group_list &list)
+bool macro_mgr_c::import_macros(const macro_group_list &list)
 {
     QMap<QString, QList<QPair<macro_record, macro_record>>> changes;
     for (const macro_group &imported : list) {
@@ -400,7 +400,7 @@ void macro_mgr_c::import_macros(const macro_group_list &list)
     }
     post_records_replaced(changes);
     // An import is kept at once: the program may end before any later change.
-    save_macro_dat();
+    return save_macro_dat();
 }
 
 void macro_mgr_c::announce_edit(QString group_name, const macro_record &old_record, const macro_record &new_record)

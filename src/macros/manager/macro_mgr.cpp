@@ -113,9 +113,9 @@ macro_group_list macro_mgr_c::library() const
     return list;
 }
 
-void macro_mgr_c::save_macro_dat()
+bool macro_mgr_c::save_macro_dat()
 {
-    m_file.save(library());
+    return m_file.save(library());
 }
 
 macro_mgr_c::group *macro_mgr_c::find_group(const QString &name)

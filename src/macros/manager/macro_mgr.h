@@ -111,8 +111,9 @@ public:
     void request_copy_macro(QString group, QString source, QString new_name);
     void request_delete_macro(QString group, QString name);
 
-    /// Merges an imported list into the library at once and saves it.
-    void import_macros(const macro_group_list &list);
+    /// Merges an imported list into the library at once and saves it; false when the file could
+    /// not be written (the merge stays, and the next save tries again).
+    bool import_macros(const macro_group_list &list);
     /// A macro's record was replaced: tells the others and saves.
     void announce_edit(QString group, const macro_record &old_record, const macro_record &new_record);
     void post_usage_event(QString a1, QString a2, QString a3, QString a4, QString a5);
@@ -122,8 +123,9 @@ public:
     /// The library as the file holds it.
     macro_group_list library() const;
     QString library_path() const { return m_file.path(); }
-    /// Writes the library when it differs from what the file is known to hold.
-    void save_macro_dat();
+    /// Writes the library when it differs from what the file is known to hold; false when it
+    /// could not be written.
+    bool save_macro_dat();
 
 protected:
     void customEvent(QEvent *event) override;

@@ -28,18 +28,13 @@ namespace {
 
 // clang-format off
 constexpr u32 text_cancel              = 3;
-constexpr u32 text_oops                = 4;
 constexpr u32 text_done                = 14;
 constexpr u32 text_export              = 82;
 constexpr u32 text_exported            = 131;
-constexpr u32 text_not_exported        = 132;
 constexpr u32 text_dialog_caption      = 133;
 constexpr u32 text_title               = 171;
 // clang-format on
 
-const QString failure_style = QStringLiteral(
-    "QWidget#wg_device_success{border: none; background-image: url(://resource/graphic/icons/warning-l.png);"
-    " background-repeat: no-repeat; background-position: center;}");
 const QString scroll_bar_style = QStringLiteral(
     "QScrollBar:vertical{width: 26px; margin: 0px 13px 0px 7px; background: rgb(32, 39, 49); border-radius: 2px;}"
     "QScrollBar::handle:vertical{background: rgb(79, 82, 86); border-radius: 2px; min-height: 20px;}"
@@ -60,11 +55,7 @@ export_macro_overlay_fm_c::export_macro_overlay_fm_c(export_macro_overlay_owner_
 
 export_macro_overlay_fm_c::~export_macro_overlay_fm_c()
 {
-    // The dialog is a child: it goes first, so that nothing it reports reaches a part-destroyed form.
-    if (m_dialog && m_dialog->parent() == this) {
-        m_dialog->disconnect(this);
-        delete m_dialog.data();
-    }
+    discard_macro_file_dialog(m_dialog, this);
     if (m_close_timer)
         m_close_timer->stop();
     if (!m_finished && has_owner()) {
@@ -79,9 +70,7 @@ void export_macro_overlay_fm_c::build()
     setWindowTitle(QStringLiteral("Form"));
     resize(750, 870);
     m_content = make_panel(this, QStringLiteral("wg_content"));
-    m_pages = new QStackedWidget(m_content);
-    m_pages->setObjectName(QStringLiteral("tabWidget"));
-    m_pages->setStyleSheet(QStringLiteral("QStackedWidget#tabWidget{background:transparent; border:none;}"));
+    m_pages = make_page_stack(m_content);
     m_start_page = build_start_page();
     m_final_page = build_final_page();
     m_pages->addWidget(m_start_page);
@@ -154,8 +143,7 @@ QWidget *export_macro_overlay_fm_c::build_start_page()
 QWidget *export_macro_overlay_fm_c::build_final_page()
 {
     auto *page = make_panel(nullptr, QStringLiteral("tab_final"));
-    m_result_picture = make_success_mark(page);
-    m_success_style = m_result_picture->styleSheet();
+    m_success = make_success_mark(page);
     m_finish_title = make_label(page, QStringLiteral("lb_finish_title"), QStringLiteral("color: white;"),
                                 Qt::AlignCenter, QStringLiteral("DONE!"));
     m_finish_description = make_label(page, QStringLiteral("lb_finish_description"), description_style, Qt::AlignCenter,
@@ -198,8 +186,8 @@ void export_macro_overlay_fm_c::retranslate(u16)
     m_title->setText(get_translated_text(text_title));
     m_done->setText(get_translated_text(text_export));
     m_cancel->setText(get_translated_text(text_cancel));
-    m_finish_title->setText(m_failed ? get_translated_text(text_oops) : get_translated_text(text_done) + u'!');
-    m_finish_description->setText(get_translated_text(m_failed ? text_not_exported : text_exported));
+    m_finish_title->setText(get_translated_text(text_done) + u'!');
+    m_finish_description->setText(get_translated_text(text_exported));
 }
 
 void export_macro_overlay_fm_c::relayout()
@@ -222,7 +210,7 @@ void export_macro_overlay_fm_c::place_widgets()
 
     const int t = m_pages->width();
     const int y0 = (m_pages->height() - final_block) / 2;
-    m_result_picture->move((t - m_result_picture->width()) / 2, y0);
+    m_success->move((t - m_success->width()) / 2, y0);
     m_finish_title->setGeometry(0, y0 + 88, t, 30);
     m_finish_description->setGeometry(0, y0 + 138, t, 36);
 
@@ -286,17 +274,18 @@ void export_macro_overlay_fm_c::on_faded_out()
 
 void export_macro_overlay_fm_c::on_file_chosen(const QString &path)
 {
-    if (path.isEmpty()) {
+    // The final page belongs to a written file only: a failed export closes as a cancelled one,
+    // and the owner hears false.
+    if (path.isEmpty() || !export_to_file(path)) {
         finish();
         return;
     }
-    const bool written = export_to_file(path);
-    // The content reappears at once, on the page that tells how it went.
+    // The content reappears at once, on the final page.
     forget_fade();
     auto *effect = new QGraphicsOpacityEffect(this);
     effect->setOpacity(1.0);
     m_content->setGraphicsEffect(effect);
-    show_result(written);
+    m_pages->setCurrentWidget(m_final_page);
 }
 
 bool export_macro_overlay_fm_c::export_to_file(const QString &path)
@@ -325,26 +314,17 @@ bool export_macro_overlay_fm_c::export_to_file(const QString &path)
     return true;
 }
 
-void export_macro_overlay_fm_c::show_result(bool written)
-{
-    m_failed = !written;
-    m_result_picture->setStyleSheet(written ? m_success_style : failure_style);
-    retranslate(0);
-    m_pages->setCurrentWidget(m_final_page);
-}
-
 void export_macro_overlay_fm_c::on_tabWidget_currentChanged(int)
 {
     if (m_pages->currentWidget() != m_final_page)
         return;
-    // The texts were set above; this form's fonts are those of the start.
     place_widgets();
     if (!m_close_timer) {
         m_close_timer = new QTimer(this);
         m_close_timer->setSingleShot(true);
         connect(m_close_timer, &QTimer::timeout, this, &export_macro_overlay_fm_c::finish);
     }
-    m_close_timer->start(m_failed ? failure_ms : success_ms);
+    m_close_timer->start(success_ms);
 }
 
 void export_macro_overlay_fm_c::on_btn_cancel_clicked()

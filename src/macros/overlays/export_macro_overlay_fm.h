@@ -32,8 +32,6 @@ class export_macro_overlay_fm_c : public overlay_form_c {
 
 public:
     static constexpr int success_ms = 1000;
-    /// The failure page stays long enough to be read.
-    static constexpr int failure_ms = 3000;
 
     explicit export_macro_overlay_fm_c(export_macro_overlay_owner_i *owner, QWidget *parent = nullptr);
     /// An overlay that goes before it has finished tells its owner, with false.
@@ -49,7 +47,6 @@ public:
     const QList<export_macro_group_c *> &groups() const { return m_groups; }
     QFileDialog *file_dialog() const { return m_dialog; }
     bool exported() const { return m_exported; }
-    bool failed() const { return m_failed; }
 
     void retranslate(u16 language) override;
     void relayout() override;
@@ -73,7 +70,6 @@ private:
     QWidget *build_final_page();
     void place_widgets();
     void on_file_chosen(const QString &path);
-    void show_result(bool written);
     void finish();
 
     QWidget *m_content = nullptr;
@@ -87,15 +83,12 @@ private:
     QWidget *m_buttons = nullptr;
     zorvik_button_c *m_cancel = nullptr;
     zorvik_solid_button_c *m_done = nullptr;
-    QWidget *m_result_picture = nullptr;
-    QString m_success_style;
+    QWidget *m_success = nullptr;
     QLabel *m_finish_title = nullptr;
     QLabel *m_finish_description = nullptr;
     QList<export_macro_group_c *> m_groups;
     QPointer<QFileDialog> m_dialog;
     QTimer *m_close_timer = nullptr;
     bool m_exported = false;
-    /// The file could not be written: the final page says so.
-    bool m_failed = false;
     bool m_finished = false;
 };

@@ -67,11 +67,7 @@ import_macro_overlay_fm_c::import_macro_overlay_fm_c(import_macro_overlay_owner_
 import_macro_overlay_fm_c::~import_macro_overlay_fm_c()
 {
     unsubscribe_messages(this);
-    // The dialog is a child: it goes first, so that nothing it reports reaches a part-destroyed form.
-    if (m_dialog && m_dialog->parent() == this) {
-        m_dialog->disconnect(this);
-        delete m_dialog.data();
-    }
+    discard_macro_file_dialog(m_dialog, this);
     if (m_spinner)
         m_spinner->stop();
     if (m_processing_timer)
@@ -98,9 +94,7 @@ void import_macro_overlay_fm_c::build()
     resize(828, 639);
     m_content = make_panel(this, QStringLiteral("wg_content"));
     m_content->setFixedHeight(content_height);
-    m_pages = new QStackedWidget(m_content);
-    m_pages->setObjectName(QStringLiteral("tabWidget"));
-    m_pages->setStyleSheet(QStringLiteral("QStackedWidget#tabWidget{background:transparent; border:none;}"));
+    m_pages = make_page_stack(m_content);
     m_start_page = build_start_page();
     m_processing_page = build_processing_page();
     m_final_page = build_final_page();
@@ -266,16 +260,18 @@ bool import_macro_overlay_fm_c::answering() const
            fade_animation()->state() != QAbstractAnimation::Running;
 }
 
-macro_record *import_macro_overlay_fm_c::current_conflict(const char *action)
+macro_record *import_macro_overlay_fm_c::current_conflict(bool keep_both)
 {
     if (m_group_index >= m_conflicts.size()) {
-        qDebug().noquote() << QStringLiteral("Macro group index is not correct! %1, ").arg(QLatin1String(action))
+        qDebug().noquote() << (keep_both ? "Macro group index is not correct! Keep, "
+                                         : "Macro group index is not correct! Replace, ")
                            << m_conflicts.size() << m_group_index;
         return nullptr;
     }
     macro_group &entry = m_conflicts[m_group_index];
     if (m_record_index >= entry.macros.size()) {
-        qDebug().noquote() << QStringLiteral("Macro member index is not correct! %1, ").arg(QLatin1String(action))
+        qDebug().noquote() << (keep_both ? "Macro member index is not correct! Keep, "
+                                         : "Macro member index is not correct! Replace, ")
                            << entry.macros.size() << m_record_index;
         return nullptr;
     }
@@ -286,7 +282,7 @@ void import_macro_overlay_fm_c::on_btn_replace_clicked()
 {
     if (!answering())
         return;
-    macro_record *record = current_conflict("Replace");
+    macro_record *record = current_conflict(false);
     if (!record)
         return;
     if (!m_apply_all->isChecked()) {
@@ -301,7 +297,7 @@ void import_macro_overlay_fm_c::on_btn_keep_both_clicked()
 {
     if (!answering())
         return;
-    macro_record *record = current_conflict("Keep");
+    macro_record *record = current_conflict(true);
     if (!record)
         return;
     if (!m_apply_all->isChecked()) {
@@ -340,9 +336,13 @@ QString import_macro_overlay_fm_c::unique_name(const QString &group, const QStri
 {
     auto *owner = owner_as<import_macro_overlay_owner_i>();
     return unique_macro_name(name, [&](const QString &candidate) {
-        return (owner && owner->macro_exists(group, candidate)) ||
-               group_list_has_macro(m_conflicts, group, candidate) || group_list_has_macro(m_imports, group, candidate);
+        return (owner && owner->macro_exists(group, candidate)) || list_has_macro(group, candidate);
     });
+}
+
+bool import_macro_overlay_fm_c::list_has_macro(const QString &group, const QString &name) const
+{
+    return group_list_has_macro(m_conflicts, group, name) || group_list_has_macro(m_imports, group, name);
 }
 
 void import_macro_overlay_fm_c::on_faded_in()
@@ -392,8 +392,8 @@ void import_macro_overlay_fm_c::on_tabWidget_currentChanged(int)
         }
         // A module unloaded while it takes up the library never reports the end.
         subscribe_messages(this, {MSG_MACRO_TARGET_ADDED, MSG_MACRO_TARGET_REMOVED, MSG_MODULE_UNLOADED});
-        if (auto *owner = owner_as<import_macro_overlay_owner_i>())
-            owner->import_macros(m_imports);
+        auto *owner = owner_as<import_macro_overlay_owner_i>();
+        m_kept = owner && owner->import_macros(m_imports);
         m_processing_timer->start(processing_ms);
     } else if (page == m_final_page) {
         if (m_spinner)
@@ -410,8 +410,13 @@ void import_macro_overlay_fm_c::on_tabWidget_currentChanged(int)
 
 void import_macro_overlay_fm_c::on_processing_timeout()
 {
-    if (m_busy.isEmpty() && m_pages->currentWidget() == m_processing_page)
+    if (!m_busy.isEmpty() || m_pages->currentWidget() != m_processing_page)
+        return;
+    // An import the library could not keep is no success: the overlay closes without "done".
+    if (m_kept)
         m_pages->setCurrentWidget(m_final_page);
+    else
+        fade_out_and_finish();
 }
 
 void import_macro_overlay_fm_c::on_msg_notify(u32 msg_id, QByteArray payload)

@@ -24,8 +24,9 @@ public:
     /// The library's macro of that group with the record's name has exactly the record's bytes.
     virtual bool macro_is_identical(QString group, macro_record record) = 0;
     /// Merges the records: one named as a macro of its group replaces that macro's record, the
-    /// others are added, their groups created where the library lacks them.
-    virtual void import_macros(macro_group_list list) = 0;
+    /// others are added, their groups created where the library lacks them. False when the
+    /// merged library could not be kept.
+    virtual bool import_macros(macro_group_list list) = 0;
     /// The overlay has finished; the owner deletes it later.
     virtual void on_import_overlay_closed() = 0;
 
@@ -90,13 +91,15 @@ private:
     void choose_file();
     void on_file_chosen(const QString &path);
     void show_conflict();
-    /// The current conflict, or null with the debug text of `action` when the indices are off.
-    macro_record *current_conflict(const char *action);
+    /// The current conflict, or null with the debug text of the answer when the indices are off.
+    macro_record *current_conflict(bool keep_both);
     /// An answer is taken only on the question page, between fades.
     bool answering() const;
     void answer_rest(bool keep_both);
     void keep_both(const QString &group, macro_record &record, bool single);
     QString unique_name(const QString &group, const QString &name);
+    /// The conflict list or the import list holds a macro of that name under that group.
+    bool list_has_macro(const QString &group, const QString &name) const;
     void release_type(u16 type);
     void on_processing_timeout();
     void fade_out_and_finish();
@@ -132,6 +135,8 @@ private:
     QTimer *m_final_timer = nullptr;
     int m_angle = 0;
     bool m_dialog_asked = false;
+    /// The owner kept the merged library: only then does the final page show.
+    bool m_kept = false;
     bool m_finishing = false;
     bool m_finished = false;
 };

@@ -43,3 +43,11 @@ QFileDialog *open_macro_file_dialog(QWidget *parent, const QString &caption, mac
     dialog->open();
     return dialog;
 }
+
+void discard_macro_file_dialog(QFileDialog *dialog, QWidget *parent)
+{
+    if (!dialog || dialog->parent() != parent)
+        return;
+    dialog->disconnect(parent);
+    delete dialog;
+}

@@ -16,3 +16,6 @@ QString macro_file_folder();
 /// until it reports, so that it goes with the parent unasked; it deletes itself after reporting.
 QFileDialog *open_macro_file_dialog(QWidget *parent, const QString &caption, macro_file_mode mode,
                                     std::function<void(const QString &)> chosen);
+/// For the parent's destructor: deletes the dialog while the parent still holds it, before it can
+/// report to a part-destroyed parent. Nothing when it has reported already.
+void discard_macro_file_dialog(QFileDialog *dialog, QWidget *parent);

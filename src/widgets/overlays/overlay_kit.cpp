@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QVariantAnimation>
 
 namespace overlay_kit {
@@ -78,6 +79,14 @@ zorvik_check_box_c *make_not_show_box(QWidget *parent)
     box->setFixedHeight(20);
     box->hide();
     return box;
+}
+
+QStackedWidget *make_page_stack(QWidget *parent)
+{
+    auto *pages = new QStackedWidget(parent);
+    pages->setObjectName(QStringLiteral("tabWidget"));
+    pages->setStyleSheet(QStringLiteral("QStackedWidget#tabWidget{background:transparent; border:none;}"));
+    return pages;
 }
 
 zorvik_fade_button_c *make_close_button(QWidget *parent)

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QObject;
+class QStackedWidget;
 class QVariantAnimation;
 class QWidget;
 class zorvik_button_c;
@@ -37,6 +38,8 @@ QLabel *make_label(QWidget *parent, const QString &name, const QString &style, Q
 zorvik_button_c *make_button(QWidget *parent, const QString &name, const QString &icon, int style, QColor pressed,
                              QColor hover, const QString &text);
 zorvik_check_box_c *make_not_show_box(QWidget *parent);
+/// The form's transparent, borderless page stack "tabWidget"; the form adds the pages.
+QStackedWidget *make_page_stack(QWidget *parent);
 /// The 40 by 40 cross in a form's corner, pressed by Esc.
 zorvik_fade_button_c *make_close_button(QWidget *parent);
 /// The green ring with its tick of a final page, "wg_device_success".

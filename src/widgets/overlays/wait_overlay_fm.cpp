@@ -55,9 +55,7 @@ void wait_overlay_fm_c::build()
     auto *grid = new QGridLayout(this);
     grid->addWidget(m_content, 0, 0, Qt::AlignCenter);
 
-    m_pages = new QStackedWidget(m_content);
-    m_pages->setObjectName(QStringLiteral("tabWidget"));
-    m_pages->setStyleSheet(QStringLiteral("QStackedWidget#tabWidget{background:transparent; border:none;}"));
+    m_pages = make_page_stack(m_content);
     m_start_page = build_start_page();
     m_final_page = build_final_page();
     m_pages->addWidget(m_start_page);

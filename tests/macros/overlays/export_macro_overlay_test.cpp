@@ -192,13 +192,10 @@ TEST_F(export_overlay, a_target_that_cannot_be_written_keeps_its_bytes_and_shows
         click_export();
         // The dialog asks before replacing a file that exists; the answer is yes.
         EXPECT_EQ(answer_dialog(overlay.data(), target), target == longest ? 1 : 0);
-        ASSERT_TRUE(rig::wait_until([&] { return on_page(overlay, "tab_final"); }));
-        EXPECT_TRUE(overlay->failed());
-        EXPECT_EQ(overlay->findChild<QLabel *>(QStringLiteral("lb_finish_title"))->text(), QStringLiteral("OOPS!"));
-        if (target == longest)
-            shoot(QStringLiteral("export_failure"));
         ASSERT_TRUE(rig::wait_until([&] { return !owner->told.isEmpty(); }));
         EXPECT_EQ(owner->told, QList<bool>{false}) << "the owner hears that nothing was exported";
+        EXPECT_FALSE(on_page(overlay, "tab_final")) << "the final page belongs to a written file only";
+        EXPECT_EQ(kernel->overlay_host(false), nullptr) << "the overlay closes at once";
         delete overlay.data();
     }
     EXPECT_EQ(rig::read_file(longest), QByteArray("old bytes"));

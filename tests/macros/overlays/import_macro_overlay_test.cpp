@@ -181,6 +181,18 @@ TEST_F(import_overlay, a_file_that_is_no_whole_macro_file_closes_at_once_and_lea
     EXPECT_EQ(mgr->get_group_names(), QList<QString>{game});
 }
 
+TEST_F(import_overlay, an_import_the_library_cannot_keep_shows_no_success)
+{
+    start({{game, {named(QStringLiteral("Jump"), 1)}}});
+    // A folder where the library file was: the merged library can't replace it.
+    ASSERT_TRUE(QFile::remove(library_path()));
+    ASSERT_TRUE(QDir().mkpath(library_path()));
+    show(write_macro_file({{fresh, {named(QStringLiteral("One"))}}}));
+    wait_done(false);
+    ASSERT_EQ(owner->imports.size(), 1) << "the list was handed on";
+    EXPECT_EQ(members(fresh), QStringList{QStringLiteral("One")}) << "the merge stays for the next save";
+}
+
 TEST_F(import_overlay, done_waits_for_every_busy_device_and_a_device_unloaded_is_free)
 {
     start({{game, {named(QStringLiteral("Jump"), 1)}}});

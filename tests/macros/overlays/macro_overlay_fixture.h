@@ -58,12 +58,13 @@ public:
         macro->get_record(stored);
         return stored == record;
     }
-    void import_macros(macro_group_list list) override
+    bool import_macros(macro_group_list list) override
     {
         imports.append(list);
-        m_mgr->import_macros(list);
+        const bool kept = m_mgr->import_macros(list);
         if (after_import)
             after_import();
+        return kept;
     }
     void on_import_overlay_closed() override
     {
