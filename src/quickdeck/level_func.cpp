@@ -167,8 +167,10 @@ void level_func_c::show_level(int level)
     m_shown_level = level;
     const bool lit = m_table.shows(level);
     set_lit(lit);
-    if (lit)
+    if (lit) {
         request_effect_update();
-    else
+    } else {
         leave_effect();
+        post_led_off();
+    }
 }

@@ -54,8 +54,8 @@ protected:
     void show_current_level() { show_value(); }
     /// After a change of the settings: they are saved, and the key shows the current value.
     void refresh_level();
-    /// Lights the key in the level's look, or takes it dark and out of its effect when the level
-    /// is none or disabled.
+    /// Lights the key in the level's look, or takes it out of its effect and shows black when the
+    /// level is none or disabled.
     void show_level(int level);
     /// Shows the current value; by default its level.
     virtual void show_value() { show_level(current_level()); }

@@ -215,3 +215,12 @@ public:
     virtual void set_display_option(int option) = 0;                  // 9
     virtual ~quickdeck_perf_fm_owner_i() = default;
 };
+
+/// The charge that a device battery key shows, for callers outside the plug-in that hold it.
+class battery_quickdeck_function_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0x63A64BA0, 0x827A, 0x45F7, 0x974A9808140ACAFE);
+
+    virtual int battery_level() = 0; // 2
+    virtual ~battery_quickdeck_function_i() = default;
+};

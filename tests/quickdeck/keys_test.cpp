@@ -25,7 +25,8 @@ namespace f = quickdeck_function_id;
 
 // The keyboard's Quickdeck keys are F13 and the keys after it, in the sample module's order.
 constexpr int first_key = 0x68;
-constexpr int suite_key = 6, mute_speaker_key = 8, volume_up_key = 12, cpu_key = 14, memory_key = 15;
+constexpr int suite_key = 6, mute_speaker_key = 8, volume_up_key = 12, cpu_key = 14, memory_key = 15,
+              mouse_battery_key = 16, keyboard_battery_key = 17;
 constexpr u16 mouse_type = 301;
 
 /// The colours that a device's Quickdeck key received, in order.
@@ -223,6 +224,20 @@ TEST_F(quickdeck_keys, the_load_keys_follow_the_counters_through_the_apps_that_t
     write_counters(10, 90, 20);
     ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", cpu_key) == QColor(246, 255, 57); }));
     ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", memory_key) == QColor(246, 255, 57); }));
+}
+
+TEST_F(quickdeck_keys, the_battery_keys_follow_the_simulated_devices)
+{
+    plug("keyboard", f::keyboard_battery);
+    ASSERT_TRUE(rig::simulator().plug("mouse"));
+    ASSERT_TRUE(rig::simulator().set_battery("mouse", 15));
+    ASSERT_TRUE(rig::simulator().set_battery("keyboard", 30));
+    // The mouse Low in red, the keyboard Mid in yellow; then the mouse charged, in green.
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", mouse_battery_key) == QColor(244, 0, 0); }));
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", keyboard_battery_key) == QColor(246, 255, 57); }));
+    ASSERT_TRUE(rig::simulator().set_battery("mouse", 80));
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", mouse_battery_key) == QColor(81, 255, 0); }));
+    EXPECT_EQ(last_color("keyboard", keyboard_battery_key), QColor(246, 255, 57));
 }
 
 TEST_F(quickdeck_keys, a_change_followed_by_quitting_at_once_survives)

@@ -1,6 +1,7 @@
 // The level keys: the level rule, the load keys against sources that the test drives, their
 // settings group, and the apps that read the system's counters.
 #include "platform/system_load.h"
+#include "quickdeck/battery_func.h"
 #include "quickdeck/load_func.h"
 #include "quickdeck/quickdeck_effect_mgr.h"
 #include "quickdeck/quickdeck_mgr.h"
@@ -389,6 +390,142 @@ TEST(system_loads, the_memory_load_is_what_programs_cannot_have)
     ASSERT_TRUE(own);
     EXPECT_GT(*own, 0.0);
     EXPECT_LT(*own, 100.0);
+}
+
+} // namespace
+
+namespace {
+
+/// The battery keys, with a product database of mice 0, 5 and 7 and keyboard 9.
+class battery_keys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (u16 type : {0, 5, 7, 9}) {
+            host.products.categories[type] = type == 9 ? 2 : 1;
+            host.products.types[quint32(vendor) << 16 | type] = type;
+        }
+        QFile::remove(quickdeck_mgr_c::settings_path());
+        mgr = new quickdeck_mgr_c;
+        mgr->init();
+        mgr->attach_listener(f::mouse_battery, &keys);
+        mgr->attach_listener(f::keyboard_battery, &keys);
+    }
+    void TearDown() override { static_cast<plugin_i *>(mgr)->release(); }
+    device_battery_func_c *fn(int id = f::mouse_battery)
+    {
+        return dynamic_cast<device_battery_func_c *>(mgr->function(id));
+    }
+    void report(qint16 type, qint16 charge)
+    {
+        host.post(MSG_BATTERY_STATUS, make_payload(type, charge, true));
+        // The message, then the events that the key posts on it.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    void disconnect(qint16 type)
+    {
+        host.post(MSG_DEVICE_DISCONNECTED, make_payload(qint16(vendor), type));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    bool lit(int id = f::mouse_battery) { return mgr->lit_flags().value(id); }
+
+    static constexpr u16 vendor = 0x3a17;
+    quickdeck_host host;
+    quickdeck_mgr_c *mgr = nullptr;
+    recording_keys keys;
+};
+
+TEST_F(battery_keys, a_charge_shows_in_its_level_and_the_first_report_of_none_counts)
+{
+    EXPECT_FALSE(lit());
+    report(7, 0);
+    EXPECT_TRUE(lit()) << "0% is a charge";
+    ASSERT_FALSE(keys.actions.isEmpty());
+    EXPECT_EQ(keys.actions.last(), qMakePair(f::mouse_battery, 0));
+    EXPECT_EQ(fn()->effect(), quickdeck_effect::blink);
+    ASSERT_TRUE(rig::wait_until([&] { return keys.last_color(f::mouse_battery) == QColor(244, 0, 0); }));
+
+    const int actions = int(keys.actions.size());
+    report(7, 0);
+    EXPECT_EQ(keys.actions.size(), actions) << "the same charge again is taken once";
+    report(7, 35);
+    EXPECT_EQ(fn()->current_level(), 2);
+    ASSERT_TRUE(rig::wait_until([&] { return keys.last_color(f::mouse_battery) == QColor(246, 255, 57); }));
+
+    // Charging breathes in green; 102 takes the key dark; another charge above 100 changes no light.
+    report(7, 101);
+    EXPECT_TRUE(lit());
+    EXPECT_EQ(fn()->effect(), quickdeck_effect::breathe);
+    EXPECT_EQ(fn()->color(), QColor(81, 255, 0));
+    ASSERT_TRUE(rig::wait_until(
+        [&] { return keys.last_color(f::mouse_battery).green() > 0 && keys.last_color(f::mouse_battery).red() < 81; }));
+    report(7, 102);
+    EXPECT_FALSE(lit());
+    report(7, 150);
+    EXPECT_FALSE(lit());
+    EXPECT_EQ(fn()->battery_level(), 150);
+    EXPECT_EQ(keys.actions.last(), qMakePair(f::mouse_battery, 150));
+    // Back in the levels after the fixed looks, the key shows the level again.
+    report(7, 80);
+    EXPECT_TRUE(lit());
+    EXPECT_EQ(fn()->effect(), 1);
+    ASSERT_TRUE(rig::wait_until([&] { return keys.last_color(f::mouse_battery) == QColor(81, 255, 0); }));
+    EXPECT_FALSE(lit(f::keyboard_battery)) << "a mouse's report is not the keyboard's";
+    EXPECT_EQ(fn(f::keyboard_battery)->value(), 0);
+    report(9, 15);
+    EXPECT_TRUE(lit(f::keyboard_battery));
+    EXPECT_EQ(fn(f::keyboard_battery)->current_level(), 1);
+    EXPECT_EQ(fn()->value(), 80);
+    // A type that the database doesn't know is nobody's.
+    report(44, 60);
+    EXPECT_EQ(fn()->value(), 80);
+    EXPECT_EQ(fn()->battery_levels().value(0).size(), 1);
+}
+
+TEST_F(battery_keys, the_first_device_to_report_shows_until_it_goes)
+{
+    report(0, 40);
+    report(5, 80);
+    EXPECT_EQ(fn()->value(), 40);
+    report(0, 35);
+    EXPECT_EQ(fn()->value(), 35);
+    report(5, 70);
+    EXPECT_EQ(fn()->value(), 35) << "the second mouse waits its turn";
+    disconnect(0);
+    EXPECT_EQ(fn()->value(), 70);
+    EXPECT_EQ(fn()->battery_levels().value(1).size(), 1);
+    disconnect(0);
+    disconnect(9);
+    EXPECT_EQ(fn()->value(), 70) << "devices that are gone already, or another category's";
+    // Edits that move the level of the charge shown move the key.
+    auto *owner = dynamic_cast<quickdeck_perf_fm_owner_i *>(fn());
+    owner->set_level_enabled(3, false);
+    EXPECT_FALSE(lit()) << "no level above High";
+    owner->set_level_threshold(2, 90);
+    EXPECT_TRUE(lit()) << "Mid reaches 70 now";
+    EXPECT_EQ(fn()->current_level(), 2);
+}
+
+TEST_F(battery_keys, the_last_device_gone_takes_the_key_dark_and_levels_keep_their_group)
+{
+    report(0, 60);
+    EXPECT_TRUE(lit());
+    disconnect(0);
+    EXPECT_FALSE(lit());
+    EXPECT_EQ(fn()->value(), 0);
+    dynamic_cast<quickdeck_perf_fm_owner_i *>(fn())->set_level_color(0, QColor(1, 1, 1));
+    EXPECT_FALSE(lit()) << "no device, no light";
+    report(0, 0);
+    EXPECT_TRUE(lit()) << "0% after a disconnect is a report too";
+
+    const QString path = quickdeck_mgr_c::settings_path();
+    fn()->save_settings(path);
+    EXPECT_EQ(settings_file(path).value("MouseBattery", "Threshold2").toInt(), 49);
+    EXPECT_EQ(settings_file(path).value("MouseBattery", "Color0").value<QColor>(), QColor(1, 1, 1));
+    EXPECT_TRUE(fn(f::headset_battery)->name().startsWith("Kelvane "));
+    EXPECT_NE(query<battery_quickdeck_function_i>(mgr->function(f::mouse_battery)), nullptr);
 }
 
 } // namespace
