@@ -11,16 +11,6 @@ const QString key_speed = QStringLiteral("Speed");
 const QString key_brightness = QStringLiteral("Brightness");
 const QString key_color = QStringLiteral("Color");
 const QString key_led2 = QStringLiteral("LED2");
-// A text that converts to no colour, so that a group without "Color" is noticed.
-const QString missing_color = QStringLiteral("000000");
-
-QColor to_color(const QVariant &stored)
-{
-    if (stored.metaType().id() == QMetaType::QColor)
-        return stored.value<QColor>();
-    return QColor::fromString(stored.toString());
-}
-
 QByteArray usage_record(const QString &target, const QString &action, const QString &property, const QString &old_value,
                         const QString &new_value)
 {
@@ -42,7 +32,7 @@ bool light_setting::load(const QString &path, const QString &group, unsigned key
     if (keys & brightness_key)
         brightness = file.value(group, key_brightness, 0).toInt();
     if (keys & color_key)
-        color = to_color(file.value(group, key_color, missing_color));
+        color = stored_color(file, group, key_color);
     if (keys & led2_key)
         display_option = file.value(group, key_led2, 0).toInt();
     return true;
@@ -62,6 +52,15 @@ void light_setting::save(const QString &path, const QString &group, unsigned key
     if (keys & led2_key)
         file.set_value(group, key_led2, display_option);
     file.sync();
+}
+
+QColor stored_color(const settings_file &file, const QString &group, const QString &key)
+{
+    // A text that converts to no colour, so that a group without the key is noticed.
+    const QVariant stored = file.value(group, key, QStringLiteral("000000"));
+    if (stored.metaType().id() == QMetaType::QColor)
+        return stored.value<QColor>();
+    return QColor::fromString(stored.toString());
 }
 
 QString effect_usage_name(int effect)

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QString>
 
+class settings_file;
+
 struct light_setting {
     /// The keys of the group that a function keeps.
     enum key : unsigned {
@@ -29,6 +31,10 @@ struct light_setting {
 
     friend bool operator==(const light_setting &, const light_setting &) = default;
 };
+
+/// A colour kept in a group: a stored colour, or one converted from the stored text; no colour
+/// when the key is missing.
+QColor stored_color(const settings_file &file, const QString &group, const QString &key);
 
 /// The name of an effect type in usage records.
 QString effect_usage_name(int effect);

@@ -1,6 +1,8 @@
 #include "quickdeck_mgr.h"
 
+#include "battery_func.h"
 #include "cycle_profile_func.h"
+#include "load_func.h"
 #include "media_play_func.h"
 #include "media_track_func.h"
 #include "mute_func.h"
@@ -55,6 +57,10 @@ quickdeck_mgr_c::quickdeck_mgr_c()
     m_creators[f::play_pause] = &make<media_play_func_c>;
     m_creators[f::volume_up] = &make<vol_func_c>;
     m_creators[f::volume_down] = &make<vol_func_c>;
+    for (int id = f::mouse_battery; id <= f::headset_battery; ++id)
+        m_creators[id] = &make<device_battery_func_c>;
+    m_creators[f::cpu_load] = &make<cpu_func_c>;
+    m_creators[f::memory_load] = &make<ram_func_c>;
     m_effects = std::make_unique<quickdeck_effect_mgr_c>();
 
     for (auto it = m_creators.cbegin(); it != m_creators.cend(); ++it) {

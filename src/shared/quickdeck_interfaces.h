@@ -172,3 +172,55 @@ public:
     virtual void set_display_option(int option) = 0;
     virtual ~quickdeck_common_fm_owner_i() = default;
 };
+
+/// The apps under which other components offer the data that the level keys show.
+namespace quickdeck_app_id {
+inline constexpr int processor_load = 4103;
+inline constexpr int memory_load = 4104;
+} // namespace quickdeck_app_id
+
+/// The processor's load, answered by the app 4103.
+class cpu_usage_source_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0x70595C45, 0x9E78, 0x433A, 0xB1209107C292CDF5);
+
+    /// The load in percent. Called on the GUI thread.
+    virtual double current_usage() = 0; // 2
+    /// Called once for each start of a key function, on a thread of its own, before the first
+    /// `current_usage`; it may take its time.
+    virtual void prepare() = 0; // 3
+    virtual ~cpu_usage_source_i() = default;
+};
+
+/// The memory's load, answered by the app 4104.
+class ram_usage_source_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0x8247810D, 0x1A77, 0x42D2, 0xBE603AB03FF2F1B9);
+
+    /// The load in percent. Called on the GUI thread.
+    virtual double current_usage() = 0; // 2
+    virtual ~ram_usage_source_i() = default;
+};
+
+/// What a level panel calls on its key function when the user edits a level.
+class quickdeck_perf_fm_owner_i : public interface_i {
+public:
+    virtual void set_monitor_type(int type) = 0;                      // 2
+    virtual void set_level_enabled(int level, bool on) = 0;           // 3
+    virtual void set_level_threshold(int level, int percent) = 0;     // 4
+    virtual void set_level_effect(int level, int effect) = 0;         // 5
+    virtual void set_level_speed(int level, int speed) = 0;           // 6
+    virtual void set_level_brightness(int level, int brightness) = 0; // 7
+    virtual void set_level_color(int level, QColor color) = 0;        // 8
+    virtual void set_display_option(int option) = 0;                  // 9
+    virtual ~quickdeck_perf_fm_owner_i() = default;
+};
+
+/// The charge that a device battery key shows, for callers outside the plug-in that hold it.
+class battery_quickdeck_function_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0x63A64BA0, 0x827A, 0x45F7, 0x974A9808140ACAFE);
+
+    virtual int battery_level() = 0; // 2
+    virtual ~battery_quickdeck_function_i() = default;
+};

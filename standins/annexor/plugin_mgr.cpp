@@ -1,4 +1,5 @@
 #include "plugin_mgr.h"
+#include "load_apps.h"
 #include "manager_page.h"
 #include "shared/kernel_access.h"
 #include "shared/kernel_interfaces.h"
@@ -48,6 +49,12 @@ void plugin_mgr_c::load_plugins()
             log_line(QStringLiteral("Plugin %1 repeats id %2").arg(file).arg(created->plugin_id()), true);
             created->release();
             continue;
+        }
+        if (auto *quickdeck = query<quickdeck_mgr_i>(created)) {
+            if (m_apps.empty())
+                m_apps = make_load_apps();
+            for (const auto &app : m_apps)
+                quickdeck->register_app(app.get());
         }
         created->init();
         m_plugins.append(created);

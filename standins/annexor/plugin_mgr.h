@@ -1,9 +1,11 @@
 #pragma once
+#include "shared/quickdeck_interfaces.h"
 #include "shared/services.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <vector>
 
 class QLibrary;
 class manager_page_c;
@@ -36,6 +38,8 @@ public:
 private:
     void load_plugins();
 
+    /// The apps registered with the Quickdeck plug-in; released after the plug-ins.
+    std::vector<released_ptr<third_party_app_function_i>> m_apps;
     QList<plugin_i *> m_plugins;
     QList<QLibrary *> m_libraries;
     QPointer<manager_page_c> m_page;

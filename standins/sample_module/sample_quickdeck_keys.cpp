@@ -50,7 +50,11 @@ QList<int> sample_quickdeck_keys_c::keys_of(u16 type)
                 f::previous_track,
                 f::play_pause,
                 f::volume_up,
-                f::volume_down};
+                f::volume_down,
+                f::cpu_load,
+                f::memory_load,
+                f::mouse_battery,
+                f::keyboard_battery};
     case mouse_type:
         return {1, 2, 3, 4, 5, f::cycle_profile};
     case headset_type:

@@ -5,6 +5,7 @@
 #include "keyfunctions/default_key_menu.h"
 #include "keyfunctions/key_function_catalogue.h"
 #include "keyfunctions/translating_kernel.h"
+#include "rig/product_database.h"
 #include "shared/device_interfaces.h"
 
 #include <QWidget>
@@ -17,7 +18,7 @@ class macro_kernel : public translating_kernel,
                      public static_data_mgr_i,
                      public root_key_menu_owner_i,
                      public module_mgr_i,
-                     public settings_tool_i {
+                     public rig::product_database {
 public:
     macro_kernel() { init_key_function_catalogue(); }
     ~macro_kernel()
@@ -88,45 +89,9 @@ public:
     void set_active_module(device_module_i *) override {}
     void set_active_type(u16) override {}
 
-    // settings_tool_i: only the device category is asked
-    u16 device_category(u16 type) override { return categories.value(type); }
-    u16 product_kind(u16, u16) override { return 0; }
-    QString device_name(u16) override { return {}; }
-    QString type_name(u16) override { return {}; }
-    QString panel_info(u16) override { return {}; }
-    QStringList image_list(u16) override { return {}; }
-    u16 master_type(u16 type) override { return type; }
-    u16 type_vid(u16) override { return 0; }
-    u16 type_pid(u16) override { return 0; }
-    u16 master_vid(u16) override { return 0; }
-    u16 master_pid(u16) override { return 0; }
-    QString display_name(u16, u8) override { return {}; }
-    bool offline_listed(u16) override { return false; }
-    bool can_uninstall(u16) override { return false; }
-    QString product_label(u16) override { return {}; }
-    u16 product_type(u16, u16) override { return 0; }
-    u16 alternate_type(u16, u16) override { return 0; }
-    u16 type_by_name(QString) override { return 0; }
-    QString dll_version(u16) override { return {}; }
-    QString data_dir(u16) override { return {}; }
-    QString module_file_name(u16) override { return {}; }
-    QString fw_version(u16) override { return {}; }
-    QString module_dir(u16) override { return {}; }
-    QString images_version(u16) override { return {}; }
-    QString install_dir(u16) override { return {}; }
-    QList<u16> related_types(u16) override { return {}; }
-    QList<u16> supported_vids() override { return {}; }
-    QList<u16> all_types() override { return {}; }
-    QString faq_list_language(u16) override { return {}; }
-    QString faq_file_language(u16) override { return {}; }
-    QString faq_product_name(u16) override { return {}; }
-    QString product_name(u16) override { return {}; }
-
     QList<QPair<u32, QByteArray>> posted;
     /// The shared tree, once the test builds it.
     key_menu_i *root = nullptr;
-    /// Loaded device types and their categories.
-    QMap<u16, u16> categories;
     QWidget content;
     bool window_open = true;
 };

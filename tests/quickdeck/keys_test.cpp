@@ -4,6 +4,7 @@
 #include "devices/sim_fixture.h"
 #include "kernel/orvex_kernel.h"
 #include "platform/audio_levels.h"
+#include "rig/files.h"
 #include "rig/sound_server.h"
 #include "rig/wait.h"
 #include "shared/component_interfaces.h"
@@ -14,6 +15,7 @@
 #include "shared/settings_file.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <atomic>
 
 namespace {
@@ -23,7 +25,8 @@ namespace f = quickdeck_function_id;
 
 // The keyboard's Quickdeck keys are F13 and the keys after it, in the sample module's order.
 constexpr int first_key = 0x68;
-constexpr int suite_key = 6, mute_speaker_key = 8, volume_up_key = 12;
+constexpr int suite_key = 6, mute_speaker_key = 8, volume_up_key = 12, cpu_key = 14, memory_key = 15,
+              mouse_battery_key = 16, keyboard_battery_key = 17;
 constexpr u16 mouse_type = 301;
 
 /// The colours that a device's Quickdeck key received, in order.
@@ -84,6 +87,9 @@ protected:
         rig::simulated_devices::SetUp();
         ASSERT_TRUE(server.ready());
         QFile::remove(setting_dir() + QStringLiteral("QuickdeckSettings.ini"));
+        // The processor's and the memory's counters are the test's.
+        qputenv("ORVEX_SYSTEM_ROOT", QFile::encodeName(system_root.path()));
+        write_counters(0, 0, 50);
         write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1);
         override_application_dir(QStringLiteral(ORVEX_APP_DIR));
         // In the tray: the open-the-suite key brings up the window.
@@ -96,6 +102,7 @@ protected:
             kernel->release();
         kernel = nullptr;
         override_application_dir({});
+        qunsetenv("ORVEX_SYSTEM_ROOT");
         rig::simulated_devices::TearDown();
     }
     static quickdeck_mgr_i *quickdeck()
@@ -122,6 +129,20 @@ protected:
         return nullptr;
     }
 
+    /// The processor's counters after `busy` and `idle` more jiffies, and the memory `used` percent full.
+    void write_counters(int busy, int idle, int used)
+    {
+        m_busy += busy;
+        m_idle += idle;
+        rig::write_file(system_root.path() + "/proc/stat",
+                        QStringLiteral("cpu  %1 0 0 %2 0 0 0 0 0 0\n").arg(m_busy).arg(m_idle).toUtf8());
+        rig::write_file(
+            system_root.path() + "/proc/meminfo",
+            QStringLiteral("MemTotal: 1000 kB\nMemFree: 0 kB\nMemAvailable: %1 kB\n").arg(1000 - used * 10).toUtf8());
+    }
+
+    QTemporaryDir system_root;
+    qint64 m_busy = 1000, m_idle = 1000;
     rig::sound_server server;
     QWidget window;
     orvex_kernel_c *kernel = nullptr;
@@ -188,6 +209,35 @@ TEST_F(quickdeck_keys, the_open_the_suite_key_opens_the_window)
     ASSERT_FALSE(kernel->has_main_window());
     press(suite_key);
     ASSERT_TRUE(rig::wait_until([&] { return kernel->has_main_window(); }));
+}
+
+TEST_F(quickdeck_keys, the_load_keys_follow_the_counters_through_the_apps_that_the_plugin_manager_registered)
+{
+    plug("keyboard", f::cpu_load);
+    ASSERT_TRUE(rig::wait_until([&] { return quickdeck()->function(f::memory_load)->listener_count() == 1; }));
+    EXPECT_NE(query<cpu_usage_source_i>(quickdeck()->app(quickdeck_app_id::processor_load)), nullptr);
+
+    // 90 of 100 jiffies busy: High, red; then 10 of 100: Mid, yellow.
+    write_counters(90, 10, 95);
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", cpu_key) == QColor(244, 0, 0); }));
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", memory_key) == QColor(244, 0, 0); }));
+    write_counters(10, 90, 20);
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", cpu_key) == QColor(246, 255, 57); }));
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", memory_key) == QColor(246, 255, 57); }));
+}
+
+TEST_F(quickdeck_keys, the_battery_keys_follow_the_simulated_devices)
+{
+    plug("keyboard", f::keyboard_battery);
+    ASSERT_TRUE(rig::simulator().plug("mouse"));
+    ASSERT_TRUE(rig::simulator().set_battery("mouse", 15));
+    ASSERT_TRUE(rig::simulator().set_battery("keyboard", 30));
+    // The mouse Low in red, the keyboard Mid in yellow; then the mouse charged, in green.
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", mouse_battery_key) == QColor(244, 0, 0); }));
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", keyboard_battery_key) == QColor(246, 255, 57); }));
+    ASSERT_TRUE(rig::simulator().set_battery("mouse", 80));
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", mouse_battery_key) == QColor(81, 255, 0); }));
+    EXPECT_EQ(last_color("keyboard", keyboard_battery_key), QColor(246, 255, 57));
 }
 
 TEST_F(quickdeck_keys, a_change_followed_by_quitting_at_once_survives)

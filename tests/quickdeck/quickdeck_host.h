@@ -1,9 +1,11 @@
 #pragma once
 // A host for the plug-in's code: a message centre that delivers on the event loop as the real
-// one does, a volume monitor that a test drives, an update client and a kernel that counts
-// the main window's showings.
+// one does, a volume monitor that a test drives, an update client, a product database whose
+// categories and types the test sets, and a kernel that counts the main window's showings.
+#include "rig/product_database.h"
 #include "shared/component_interfaces.h"
 #include "shared/kernel_access.h"
+#include "shared/kernel_interfaces.h"
 #include "shared/listener_list.h"
 #include "shared/quickdeck_interfaces.h"
 #include "shared/update_interfaces.h"
@@ -18,6 +20,7 @@ class quickdeck_host final : public QObject,
                              public message_center_owner_i,
                              public system_volume_monitor_owner_i,
                              public auto_updater_owner_i,
+                             public settings_tool_owner_i,
                              public message_center_i,
                              public system_volume_monitor_i,
                              public listener_mgr_i,
@@ -34,7 +37,8 @@ public:
             return with_monitor ? static_cast<system_volume_monitor_owner_i *>(this) : nullptr;
         if (asked == listener_mgr_i::id)
             return static_cast<listener_mgr_i *>(this);
-        return answer_query<orvex_kernel_i, message_center_owner_i, auto_updater_owner_i>(this, asked);
+        return answer_query<orvex_kernel_i, message_center_owner_i, auto_updater_owner_i, settings_tool_owner_i>(this,
+                                                                                                                 asked);
     }
     void release() override {}
 
@@ -49,6 +53,7 @@ public:
     message_center_i *message_center() override { return this; }
     system_volume_monitor_i *system_volume_monitor() override { return this; }
     auto_updater_i *auto_updater() override { return this; }
+    settings_tool_i *settings_tool() override { return &products; }
 
     // message_center_i: each post is delivered from the event loop, after it returns.
     void post(u32 msg_id, QByteArray payload) override
@@ -110,6 +115,7 @@ public:
     void cancel_download() override {}
     QDateTime last_search_time() override { return {}; }
 
+    rig::product_database products;
     bool with_monitor = true;
     int speaker_volume = 40;
     bool speaker_muted = false;

@@ -43,9 +43,9 @@ constexpr std::uint8_t layer_event = 0x03;
 // The mouse's DPI button and the keyboard's layer-shift key also report on the vendor interface.
 constexpr std::uint8_t quickdeck_event = 0x04;
 constexpr int dpi_button = 5;
-// The keyboard's keys F13 and the thirteen after it are its Quickdeck keys 0 to 13.
+// The keyboard's keys F13 and the seventeen after it are its Quickdeck keys 0 to 17.
 constexpr int first_quickdeck_key = 0x68;
-constexpr int quickdeck_keys = 14;
+constexpr int quickdeck_keys = 18;
 constexpr int layer_key = 0x65;
 constexpr int dpi_stages = 4;
 

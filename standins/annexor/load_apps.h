@@ -1,0 +1,77 @@
+#pragma once
+// The apps that give the Quickdeck plug-in the processor's load (4103) and the memory's load
+// (4104), read from the system's counters. The plug-in manager registers them with the plug-in
+// before its `init` and releases the plug-in before them.
+#include "platform/system_load.h"
+#include "shared/quickdeck_interfaces.h"
+
+#include <mutex>
+#include <vector>
+
+/// What the two apps share: an app that is always there and serves one key function.
+class load_app_c : public third_party_app_function_i {
+public:
+    void release() override { delete this; }
+
+    void init(quickdeck_mgr_i *) override {}
+    bool is_installed() override { return true; }
+    int state() override { return 1; }
+    void connect() override {}
+    QList<int> function_ids() override { return {m_function_id}; }
+    bool start() override { return true; }
+    void stop() override {}
+    void open_setup(int) override {}
+
+protected:
+    explicit load_app_c(int function_id) : m_function_id(function_id) {}
+
+private:
+    const int m_function_id;
+};
+
+class processor_load_app_c final : public load_app_c, public cpu_usage_source_i {
+public:
+    /// `root` as for `platform::processor_load`.
+    explicit processor_load_app_c(std::string root = {});
+
+    void *query_interface(const iid &asked) override
+    {
+        return answer_query<third_party_app_function_i, cpu_usage_source_i>(this, asked);
+    }
+    void release() override { delete this; }
+    QString name() override { return QStringLiteral("Processor"); }
+    int app_id() override { return quickdeck_app_id::processor_load; }
+
+    /// The load since the last reading; the last load when the counters did not move or can't
+    /// be read.
+    double current_usage() override;
+    /// The reading that the next load is measured from.
+    void prepare() override;
+
+private:
+    std::mutex m_mutex;
+    platform::processor_load m_load;
+    double m_last = 0;
+};
+
+class memory_load_app_c final : public load_app_c, public ram_usage_source_i {
+public:
+    explicit memory_load_app_c(std::string root = {});
+
+    void *query_interface(const iid &asked) override
+    {
+        return answer_query<third_party_app_function_i, ram_usage_source_i>(this, asked);
+    }
+    void release() override { delete this; }
+    QString name() override { return QStringLiteral("Memory"); }
+    int app_id() override { return quickdeck_app_id::memory_load; }
+
+    /// 0 when the memory's counters can't be read.
+    double current_usage() override;
+
+private:
+    const std::string m_root;
+};
+
+/// The apps that the plug-in manager registers with the Quickdeck plug-in, and owns.
+std::vector<released_ptr<third_party_app_function_i>> make_load_apps();
