@@ -1,10 +1,14 @@
 #include "kernel/fonts.h"
 
+#include <QApplication>
 #include <QByteArray>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QResource>
 #include <QString>
+#include <QWidget>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -27,9 +31,7 @@ constexpr const char *tooltip_families[] = {
 };
 // clang-format on
 
-} // namespace
-
-void register_suite_fonts()
+void add_suite_fonts()
 {
     for (const char *file : suite_fonts) {
         const QString path = QLatin1String(font_folder) + QLatin1String(file);
@@ -42,6 +44,35 @@ void register_suite_fonts()
         else
             QFontDatabase::addApplicationFont(path);
     }
+}
+
+// Reading the families leaves some two megabytes of them resident, and a suite that sits in the
+// tray all day shows no text. They are read when the first widget that can show is polished,
+// which comes before it is laid out.
+class font_loader final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish && watched->isWidgetType() &&
+            !static_cast<QWidget *>(watched)->testAttribute(Qt::WA_DontShowOnScreen)) {
+            qApp->removeEventFilter(this);
+            add_suite_fonts();
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void register_suite_fonts()
+{
+    static bool requested = false;
+    if (!std::exchange(requested, true))
+        qApp->installEventFilter(new font_loader(qApp));
 }
 
 const char *tooltip_font_family(unsigned language_index)

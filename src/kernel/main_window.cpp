@@ -53,6 +53,8 @@ constexpr session_row session_rows[] = {
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent), m_tray_icon(new QSystemTrayIcon(this))
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    // The program's message window: it takes the desktop's native events and is never shown.
+    setAttribute(Qt::WA_DontShowOnScreen);
     program_log().open(data_dir(), QStringLiteral("OrvexII"));
     log_line(Raygun::instance()->initialize(data_dir() + QStringLiteral("dmp/raygun/"))
                  ? QStringLiteral("MainWindow::setup_raygun_crash_handler_SUCCESSFUL")
