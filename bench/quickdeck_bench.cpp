@@ -2,8 +2,8 @@
 // key functions take with a key on each of them, lit as the sample devices light them.
 // Prints one line a figure: name, value, target, met or missed.
 #include "bench_kit.h"
+#include "quickdeck/core/quickdeck_mgr.h"
 #include "quickdeck/quickdeck_host.h"
-#include "quickdeck/quickdeck_mgr.h"
 
 #include <QCoreApplication>
 

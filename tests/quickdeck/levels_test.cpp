@@ -1,10 +1,10 @@
 // The level keys: the level rule, the load keys against sources that the test drives, their
 // settings group, and the apps that read the system's counters.
 #include "platform/system_load.h"
-#include "quickdeck/battery_func.h"
-#include "quickdeck/load_func.h"
-#include "quickdeck/quickdeck_effect_mgr.h"
-#include "quickdeck/quickdeck_mgr.h"
+#include "quickdeck/core/quickdeck_mgr.h"
+#include "quickdeck/effects/quickdeck_effect_mgr.h"
+#include "quickdeck/levels/battery_func.h"
+#include "quickdeck/levels/load_func.h"
 #include "quickdeck_host.h"
 #include "rig/files.h"
 #include "rig/wait.h"

@@ -1,6 +1,6 @@
 // The plug-in object: its data, the registry of apps, the deferred saves and the answer to the
 // host's notifications.
-#include "quickdeck/quickdeck_mgr.h"
+#include "quickdeck/core/quickdeck_mgr.h"
 #include "quickdeck_host.h"
 #include "rig/wait.h"
 #include "server/notifications/notification_info.h"

@@ -1,0 +1,176 @@
+#include "quickdeck/levels/level_func.h"
+
+#include "quickdeck/core/light_setting.h"
+#include "shared/settings_file.h"
+
+namespace {
+const QString led2_key = QStringLiteral("LED2");
+const QColor no_level_color(0, 0, 0, 255);
+
+QString on_off_text(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+} // namespace
+
+level_func_c::level_func_c(const level_table &defaults, level_table::bound kind)
+    : m_table(defaults), m_defaults(defaults), m_bound(kind)
+{}
+
+level_func_c::~level_func_c()
+{
+    leave_effect();
+}
+
+void level_func_c::load_settings(QString path)
+{
+    const settings_file file(path);
+    const QString name = group();
+    if (!file.groups().contains(name))
+        return;
+    m_display_option = file.value(name, led2_key, 0).toInt();
+    m_table.load(file, name);
+}
+
+void level_func_c::save_settings(QString path)
+{
+    settings_file file(path);
+    const QString name = group();
+    file.set_value(name, led2_key, m_display_option);
+    m_table.save(file, name);
+    file.sync();
+}
+
+void level_func_c::reset()
+{
+    m_table = m_defaults;
+    m_display_option = 0;
+    refresh_level();
+    tell_listeners_display_option(0);
+}
+
+int level_func_c::effect()
+{
+    const int level = current_level();
+    return level < 0 ? 1 : m_table.levels[level].effect;
+}
+
+int level_func_c::speed()
+{
+    const int level = current_level();
+    return level < 0 ? 0 : m_table.levels[level].speed;
+}
+
+int level_func_c::brightness()
+{
+    const int level = current_level();
+    return level < 0 ? 0 : m_table.levels[level].brightness;
+}
+
+QColor level_func_c::color()
+{
+    const int level = current_level();
+    return level < 0 ? no_level_color : m_table.levels[level].color;
+}
+
+template <class T>
+void level_func_c::change(int level, T level_look::*member, T value,
+                          const std::function<void(const T &, const T &)> &record)
+{
+    if (level < 0 || level >= m_table.levels.size() || m_table.levels[level].*member == value)
+        return;
+    const T old = m_table.levels[level].*member;
+    m_table.levels[level].*member = value;
+    refresh_level();
+    record(old, value);
+}
+
+void level_func_c::set_level_enabled(int level, bool on)
+{
+    change<bool>(level, &level_look::enabled, on, [&](bool old, bool now) {
+        post_feature_usage_event(level_name(level), on_off_text(old), on_off_text(now));
+    });
+}
+
+void level_func_c::set_level_threshold(int level, int percent)
+{
+    change<int>(level, &level_look::threshold, percent, [&](int old, int now) {
+        post_range_usage_event(level_name(level), QString::number(old), QString::number(now));
+    });
+}
+
+void level_func_c::set_level_effect(int level, int effect)
+{
+    change<int>(level, &level_look::effect, effect, [&](int old, int now) {
+        post_usage_event(level_name(level), QStringLiteral("Light_Effect_Effect"), effect_usage_name(old),
+                         effect_usage_name(now));
+    });
+}
+
+void level_func_c::set_level_speed(int level, int speed)
+{
+    change<int>(level, &level_look::speed, speed, [&](int old, int now) {
+        post_usage_event(level_name(level), QStringLiteral("Light_Effect_Speed"), QString::number(old),
+                         QString::number(now));
+    });
+}
+
+void level_func_c::set_level_brightness(int level, int brightness)
+{
+    change<int>(level, &level_look::brightness, brightness, [&](int old, int now) {
+        post_usage_event(level_name(level), QStringLiteral("Light_Effect_Brightness"), QString::number(old),
+                         QString::number(now));
+    });
+}
+
+void level_func_c::set_level_color(int level, QColor color)
+{
+    change<QColor>(level, &level_look::color, color, [&](const QColor &old, const QColor &now) {
+        post_usage_event(level_name(level), QStringLiteral("Light_Effect_Color"), old.name(), now.name());
+    });
+}
+
+void level_func_c::set_display_option(int option)
+{
+    if (option == m_display_option)
+        return;
+    const int old = m_display_option;
+    m_display_option = option;
+    mark_changed();
+    tell_listeners_display_option(option);
+    post_usage_event(level_name(0), QStringLiteral("Light_Effect_Display_option"), QString::number(old),
+                     QString::number(option));
+}
+
+void level_func_c::take_value(int value)
+{
+    m_value = value;
+    const int level = current_level();
+    if (level != m_shown_level)
+        show_level(level);
+}
+
+void level_func_c::store_value(int value)
+{
+    m_value = value;
+    m_shown_level = -2;
+}
+
+void level_func_c::refresh_level()
+{
+    mark_changed();
+    show_value();
+}
+
+void level_func_c::show_level(int level)
+{
+    m_shown_level = level;
+    const bool lit = m_table.shows(level);
+    set_lit(lit);
+    if (lit) {
+        request_effect_update();
+    } else {
+        leave_effect();
+        post_led_off();
+    }
+}

@@ -1,0 +1,74 @@
+#include "quickdeck/levels/level_table.h"
+
+#include "quickdeck/core/light_setting.h"
+#include "shared/settings_file.h"
+
+namespace {
+constexpr int top_bound = 100;
+} // namespace
+
+const level_keys &plain_level_keys()
+{
+    static const level_keys keys{QStringLiteral("Usage"), QStringLiteral("Threshold"),  QStringLiteral("Effect"),
+                                 QStringLiteral("Speed"), QStringLiteral("Brightness"), QStringLiteral("Color")};
+    return keys;
+}
+
+int level_table::current_level(int value, bound kind) const
+{
+    const int count = int(levels.size());
+    if (count == 0)
+        return -1;
+    auto bound_of = [&](int i) { return i == count - 1 ? top_bound : levels[i].threshold; };
+    auto inside = [&](int i) { return kind == bound::exclusive ? value < bound_of(i) : value <= bound_of(i); };
+
+    int level = 0;
+    while (level < count && !inside(level))
+        ++level;
+    if (level == count) {
+        if (kind == bound::inclusive)
+            return -1;
+        level = count - 1;
+    }
+    if (levels[level].enabled)
+        return level;
+    if (inside(level)) {
+        for (int up = level + 1; up < count; ++up)
+            if (levels[up].enabled)
+                return up;
+        return -1;
+    }
+    // At or above the top level's bound, with the top level off.
+    for (int down = level - 1; down >= 0; --down)
+        if (levels[down].enabled)
+            return down;
+    return 0;
+}
+
+void level_table::load(const settings_file &file, const QString &group, const level_keys &keys)
+{
+    for (int i = 0; i < levels.size(); ++i) {
+        const QString n = QString::number(i);
+        level_look &l = levels[i];
+        l.enabled = file.value(group, keys.enabled + n, false).toBool();
+        l.threshold = file.value(group, keys.threshold + n, 0).toInt();
+        l.effect = file.value(group, keys.effect + n, 0).toInt();
+        l.speed = file.value(group, keys.speed + n, 0).toInt();
+        l.brightness = file.value(group, keys.brightness + n, 0).toInt();
+        l.color = stored_color(file, group, keys.color + n);
+    }
+}
+
+void level_table::save(settings_file &file, const QString &group, const level_keys &keys) const
+{
+    for (int i = 0; i < levels.size(); ++i) {
+        const QString n = QString::number(i);
+        const level_look &l = levels[i];
+        file.set_value(group, keys.enabled + n, l.enabled);
+        file.set_value(group, keys.threshold + n, l.threshold);
+        file.set_value(group, keys.effect + n, l.effect);
+        file.set_value(group, keys.speed + n, l.speed);
+        file.set_value(group, keys.brightness + n, l.brightness);
+        file.set_value(group, keys.color + n, l.color);
+    }
+}
