@@ -175,6 +175,7 @@ public:
 
 /// The apps under which other components offer the data that the level keys show.
 namespace quickdeck_app_id {
+inline constexpr int gpu = 4102;
 inline constexpr int processor_load = 4103;
 inline constexpr int memory_load = 4104;
 } // namespace quickdeck_app_id
@@ -200,6 +201,24 @@ public:
     /// The load in percent. Called on the GUI thread.
     virtual double current_usage() = 0; // 2
     virtual ~ram_usage_source_i() = default;
+};
+
+/// The graphics processor's load or temperature, answered by the app 4102. Called on the GUI
+/// thread, but `prepare` on a thread of its own, which may still run while the others are called.
+class gpu_usage_source_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0xF9B847FE, 0x21E4, 0x4871, 0xBEB78E4817A1335F);
+
+    /// What `current_value` gives from now on: 0 the load in percent, 1 the temperature in
+    /// degrees Celsius.
+    virtual void select_monitor_type(int type) = 0; // 2
+    virtual int current_value() = 0;                // 3
+    /// Called once for each start of the key function, after `select_monitor_type`, before the
+    /// first `current_value`; it may take its time.
+    virtual void prepare() = 0; // 4
+    /// The key function stopped.
+    virtual void finish() = 0; // 5
+    virtual ~gpu_usage_source_i() = default;
 };
 
 /// What a level panel calls on its key function when the user edits a level.

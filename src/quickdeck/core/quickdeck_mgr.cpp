@@ -3,6 +3,7 @@
 #include "quickdeck/core/quickdeck_func_base.h"
 #include "quickdeck/effects/quickdeck_effect_mgr.h"
 #include "quickdeck/levels/battery_func.h"
+#include "quickdeck/levels/gpu_func.h"
 #include "quickdeck/levels/load_func.h"
 #include "quickdeck/single/cycle_profile_func.h"
 #include "quickdeck/single/media_play_func.h"
@@ -60,6 +61,7 @@ quickdeck_mgr_c::quickdeck_mgr_c()
     for (int id = f::mouse_battery; id <= f::headset_battery; ++id)
         m_creators[id] = &make<device_battery_func_c>;
     m_creators[f::cpu_load] = &make<cpu_func_c>;
+    m_creators[f::gpu] = &make<gpu_func_c>;
     m_creators[f::memory_load] = &make<ram_func_c>;
     m_effects = std::make_unique<quickdeck_effect_mgr_c>();
 

@@ -14,7 +14,11 @@ QString on_off_text(bool on)
 } // namespace
 
 level_func_c::level_func_c(const level_table &defaults, level_table::bound kind)
-    : m_table(defaults), m_defaults(defaults), m_bound(kind)
+    : level_func_c(QList<level_table>{defaults}, kind)
+{}
+
+level_func_c::level_func_c(const QList<level_table> &rows, level_table::bound kind)
+    : m_rows(rows), m_defaults(rows), m_bound(kind)
 {}
 
 level_func_c::~level_func_c()
@@ -28,59 +32,71 @@ void level_func_c::load_settings(QString path)
     const QString name = group();
     if (!file.groups().contains(name))
         return;
+    load_more(file, name);
     m_display_option = file.value(name, led2_key, 0).toInt();
-    m_table.load(file, name);
+    for (int row = 0; row < m_rows.size(); ++row)
+        m_rows[row].load(file, name, row_keys(row));
 }
 
 void level_func_c::save_settings(QString path)
 {
     settings_file file(path);
     const QString name = group();
+    save_more(file, name);
     file.set_value(name, led2_key, m_display_option);
-    m_table.save(file, name);
+    for (int row = 0; row < m_rows.size(); ++row)
+        m_rows[row].save(file, name, row_keys(row));
     file.sync();
 }
 
 void level_func_c::reset()
 {
-    m_table = m_defaults;
+    m_rows = m_defaults;
+    m_row = 0;
     m_display_option = 0;
     refresh_level();
     tell_listeners_display_option(0);
 }
 
+int level_func_c::current_level() const
+{
+    const int level = table().current_level(m_value, m_bound);
+    return table().shows(level) ? level : -1;
+}
+
 int level_func_c::effect()
 {
     const int level = current_level();
-    return level < 0 ? 1 : m_table.levels[level].effect;
+    return level < 0 ? 1 : table().levels[level].effect;
 }
 
 int level_func_c::speed()
 {
     const int level = current_level();
-    return level < 0 ? 0 : m_table.levels[level].speed;
+    return level < 0 ? 0 : table().levels[level].speed;
 }
 
 int level_func_c::brightness()
 {
     const int level = current_level();
-    return level < 0 ? 0 : m_table.levels[level].brightness;
+    return level < 0 ? 0 : table().levels[level].brightness;
 }
 
 QColor level_func_c::color()
 {
     const int level = current_level();
-    return level < 0 ? no_level_color : m_table.levels[level].color;
+    return level < 0 ? no_level_color : table().levels[level].color;
 }
 
 template <class T>
 void level_func_c::change(int level, T level_look::*member, T value,
                           const std::function<void(const T &, const T &)> &record)
 {
-    if (level < 0 || level >= m_table.levels.size() || m_table.levels[level].*member == value)
+    QList<level_look> &levels = m_rows[m_row].levels;
+    if (level < 0 || level >= levels.size() || levels[level].*member == value)
         return;
-    const T old = m_table.levels[level].*member;
-    m_table.levels[level].*member = value;
+    const T old = levels[level].*member;
+    levels[level].*member = value;
     refresh_level();
     record(old, value);
 }
@@ -165,7 +181,7 @@ void level_func_c::refresh_level()
 void level_func_c::show_level(int level)
 {
     m_shown_level = level;
-    const bool lit = m_table.shows(level);
+    const bool lit = table().shows(level);
     set_lit(lit);
     if (lit) {
         request_effect_update();

@@ -33,16 +33,29 @@ public:
     void set_level_color(int level, QColor color) override;
     void set_display_option(int option) override;
 
-    const level_table &table() const { return m_table; }
+    /// The levels in use.
+    const level_table &table() const { return m_rows[m_row]; }
+    const level_table &table(int row) const { return m_rows[row]; }
     int value() const { return m_value; }
-    /// The level of the value now; -1 for none.
-    int current_level() const { return m_table.current_level(m_value, m_bound); }
+    /// The level of the value now; -1 for none, also when the level found is disabled.
+    int current_level() const;
 
 protected:
     level_func_c(const level_table &defaults, level_table::bound kind);
+    /// A function whose measure can be one of several, each with levels of its own: `rows`
+    /// holds their defaults, the first in use.
+    level_func_c(const QList<level_table> &rows, level_table::bound kind);
     ~level_func_c() override;
 
     virtual QString group() = 0;
+    /// The keys of a row's levels in the settings group.
+    virtual const level_keys &row_keys(int) const { return plain_level_keys(); }
+    /// Reads and writes what the function keeps in its group besides the levels.
+    virtual void load_more(const settings_file &, const QString &) {}
+    virtual void save_more(settings_file &, const QString &) const {}
+    int row() const { return m_row; }
+    /// Puts another row of levels in use; an index outside the rows takes the first.
+    void select_row(int row) { m_row = row >= 0 && row < m_rows.size() ? row : 0; }
     /// The target of the usage records of a level's changes.
     virtual QString level_name(int level) = 0;
 
@@ -64,8 +77,9 @@ private:
     template <class T>
     void change(int level, T level_look::*member, T value, const std::function<void(const T &, const T &)> &record);
 
-    level_table m_table;
-    const level_table m_defaults;
+    QList<level_table> m_rows;
+    const QList<level_table> m_defaults;
+    int m_row = 0;
     const level_table::bound m_bound;
     int m_display_option = 0;
     int m_value = 0;

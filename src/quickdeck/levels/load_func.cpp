@@ -12,12 +12,6 @@ namespace {
 constexpr int poll_ms = 1000;
 constexpr u32 cpu_name = 296, ram_name = 297;
 
-template <class I>
-I *source_of(quickdeck_mgr_i *mgr, int app_id)
-{
-    return mgr ? query<I>(mgr->app(app_id)) : nullptr;
-}
-
 } // namespace
 
 level_table load_func_c::default_levels()
@@ -30,8 +24,11 @@ level_table load_func_c::default_levels()
 }
 
 load_func_c::load_func_c(QString group, QString prefix)
-    : level_func_c(default_levels(), level_table::bound::exclusive), m_group(std::move(group)),
-      m_prefix(std::move(prefix))
+    : load_func_c(std::move(group), std::move(prefix), {default_levels()})
+{}
+
+load_func_c::load_func_c(QString group, QString prefix, const QList<level_table> &rows)
+    : level_func_c(rows, level_table::bound::exclusive), m_group(std::move(group)), m_prefix(std::move(prefix))
 {
     m_poll_timer = new QTimer(this);
     connect(m_poll_timer, &QTimer::timeout, this, &load_func_c::timer_triggered);
@@ -96,6 +93,12 @@ void load_func_c::timer_triggered()
         take_load(*load);
 }
 
+void load_func_c::read_now()
+{
+    if (polling())
+        timer_triggered();
+}
+
 void load_func_c::take_load(double load)
 {
     take_value(int(std::trunc(load)));
@@ -110,14 +113,14 @@ QString cpu_func_c::name()
 
 std::optional<double> cpu_func_c::read_load()
 {
-    auto *source = source_of<cpu_usage_source_i>(mgr(), quickdeck_app_id::processor_load);
+    auto *source = app_source<cpu_usage_source_i>(quickdeck_app_id::processor_load);
     return source ? std::optional<double>(source->current_usage()) : std::nullopt;
 }
 
 std::function<void()> cpu_func_c::preparation()
 {
     // Found here, on the function's thread: the other thread only calls the source.
-    auto *source = source_of<cpu_usage_source_i>(mgr(), quickdeck_app_id::processor_load);
+    auto *source = app_source<cpu_usage_source_i>(quickdeck_app_id::processor_load);
     if (!source)
         return {};
     return [source] { source->prepare(); };
@@ -146,6 +149,6 @@ QString ram_func_c::name()
 
 std::optional<double> ram_func_c::read_load()
 {
-    auto *source = source_of<ram_usage_source_i>(mgr(), quickdeck_app_id::memory_load);
+    auto *source = app_source<ram_usage_source_i>(quickdeck_app_id::memory_load);
     return source ? std::optional<double>(source->current_usage()) : std::nullopt;
 }

@@ -20,6 +20,8 @@ public:
 protected:
     /// `prefix`: the first part of the levels' names in usage records.
     load_func_c(QString group, QString prefix);
+    /// With rows of levels of the function's own.
+    load_func_c(QString group, QString prefix, const QList<level_table> &rows);
     ~load_func_c() override;
 
     bool do_start() override;
@@ -35,6 +37,16 @@ protected:
 
     /// A load in percent, cut towards zero.
     void take_load(double load);
+    /// Reads the load now, while the key polls.
+    void read_now();
+    QString prefix() const { return m_prefix; }
+
+    /// The source that the app registered under `app_id` answers; null without one.
+    template <class I>
+    I *app_source(int app_id)
+    {
+        return mgr() ? query<I>(mgr()->app(app_id)) : nullptr;
+    }
 
 private:
     void begin_polling();
