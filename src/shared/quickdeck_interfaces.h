@@ -173,8 +173,37 @@ public:
     virtual ~quickdeck_common_fm_owner_i() = default;
 };
 
+/// A key function that follows an outside app: which app of the manager's it is bound to.
+class third_party_app_quickdeck_function_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0x246BBC26, 0x4CF7, 0x4A9C, 0x85F898BB20D0417D);
+
+    virtual void set_app(int app_id) = 0; // 2
+    virtual int app_id() = 0;             // 3
+    virtual ~third_party_app_quickdeck_function_i() = default;
+};
+
+/// The calls and unread messages of a communication app, answered by its app object. The app
+/// posts message 65 (its app id as qint16, then a bool: a call was declined) when either changes,
+/// and message 64 (its app id) when its `state` changes.
+class communication_app_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0x13030BD6, 0xEA39, 0x4AC3, 0x9EF4B202CF73AD30);
+
+    virtual bool has_unread_messages() = 0; // 2
+    /// How long the unread state has lasted, in milliseconds.
+    virtual int unread_age_ms() = 0;      // 3
+    virtual void clear_unread() = 0;      // 4
+    virtual bool has_incoming_call() = 0; // 5
+    virtual bool is_call_active() = 0;    // 6
+    virtual void answer_call() = 0;       // 7
+    virtual void hang_up_call() = 0;      // 8
+    virtual ~communication_app_i() = default;
+};
+
 /// The apps under which other components offer the data that the level keys show.
 namespace quickdeck_app_id {
+inline constexpr int communication = 4098;
 inline constexpr int gpu = 4102;
 inline constexpr int processor_load = 4103;
 inline constexpr int memory_load = 4104;

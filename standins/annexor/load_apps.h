@@ -102,5 +102,32 @@ private:
     int m_last[2] = {0, 0};
 };
 
+/// An app of another maker's that key functions bind to, which this system doesn't have: it answers
+/// that it is not installed, and never starts.
+class absent_app_c final : public third_party_app_function_i {
+public:
+    absent_app_c(int app_id, QString name, QList<int> function_ids)
+        : m_app_id(app_id), m_name(std::move(name)), m_function_ids(std::move(function_ids))
+    {}
+
+    void *query_interface(const iid &asked) override { return answer_query<third_party_app_function_i>(this, asked); }
+    void release() override { delete this; }
+    void init(quickdeck_mgr_i *) override {}
+    QString name() override { return m_name; }
+    bool is_installed() override { return false; }
+    int app_id() override { return m_app_id; }
+    int state() override { return 0; }
+    void connect() override {}
+    QList<int> function_ids() override { return m_function_ids; }
+    bool start() override { return false; }
+    void stop() override {}
+    void open_setup(int) override {}
+
+private:
+    const int m_app_id;
+    const QString m_name;
+    const QList<int> m_function_ids;
+};
+
 /// The apps that the plug-in manager registers with the Quickdeck plug-in, and owns.
 std::vector<released_ptr<third_party_app_function_i>> make_load_apps();

@@ -1,4 +1,6 @@
 #include "quickdeck/core/quickdeck_mgr.h"
+#include "quickdeck/apps/instant_call_func.h"
+#include "quickdeck/apps/instant_msg_func.h"
 
 #include "quickdeck/core/quickdeck_func_base.h"
 #include "quickdeck/effects/quickdeck_effect_mgr.h"
@@ -58,6 +60,8 @@ quickdeck_mgr_c::quickdeck_mgr_c()
     m_creators[f::play_pause] = &make<media_play_func_c>;
     m_creators[f::volume_up] = &make<vol_func_c>;
     m_creators[f::volume_down] = &make<vol_func_c>;
+    m_creators[f::instant_call] = &make<instant_call_func_c>;
+    m_creators[f::instant_message] = &make<instant_msg_func_c>;
     for (int id = f::mouse_battery; id <= f::headset_battery; ++id)
         m_creators[id] = &make<device_battery_func_c>;
     m_creators[f::cpu_load] = &make<cpu_func_c>;
@@ -292,12 +296,13 @@ void quickdeck_mgr_c::release_functions()
             cycle->stop();
         cycle->release();
     }
-    for (auto *f : std::as_const(m_functions)) {
+    // One by one out of the table: a function that stops asks after the others that still run.
+    while (!m_functions.isEmpty()) {
+        auto *f = m_functions.take(m_functions.firstKey());
         if (f->is_running())
             f->stop();
         f->release();
     }
-    m_functions.clear();
     log_line(QStringLiteral("Release quickdeck functions finish."));
 }
 

@@ -51,7 +51,8 @@ void level_table::load(const settings_file &file, const QString &group, const le
         const QString n = QString::number(i);
         level_look &l = levels[i];
         l.enabled = file.value(group, keys.enabled + n, false).toBool();
-        l.threshold = file.value(group, keys.threshold + n, 0).toInt();
+        if (!keys.threshold.isEmpty())
+            l.threshold = file.value(group, keys.threshold + n, 0).toInt();
         l.effect = file.value(group, keys.effect + n, 0).toInt();
         l.speed = file.value(group, keys.speed + n, 0).toInt();
         l.brightness = file.value(group, keys.brightness + n, 0).toInt();
@@ -65,7 +66,8 @@ void level_table::save(settings_file &file, const QString &group, const level_ke
         const QString n = QString::number(i);
         const level_look &l = levels[i];
         file.set_value(group, keys.enabled + n, l.enabled);
-        file.set_value(group, keys.threshold + n, l.threshold);
+        if (!keys.threshold.isEmpty())
+            file.set_value(group, keys.threshold + n, l.threshold);
         file.set_value(group, keys.effect + n, l.effect);
         file.set_value(group, keys.speed + n, l.speed);
         file.set_value(group, keys.brightness + n, l.brightness);

@@ -18,7 +18,8 @@ struct level_look {
     friend bool operator==(const level_look &, const level_look &) = default;
 };
 
-/// The keys of a level's values in a settings group, before the level's index.
+/// The keys of a level's values in a settings group, before the level's index; levels without
+/// bounds have no threshold key.
 struct level_keys {
     QString enabled, threshold, effect, speed, brightness, color;
 };
