@@ -201,8 +201,21 @@ public:
     virtual ~communication_app_i() = default;
 };
 
+/// A streaming app: whether the user's stream is live, and starting or stopping it. The app
+/// posts message 65 (its app id as qint16) when it learned the live state anew.
+class streaming_app_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0x8E7B83A8, 0xF6AF, 0x453D, 0x9D2609F1346C1B53);
+
+    virtual bool is_live() = 0;      // 2
+    virtual void start_stream() = 0; // 3
+    virtual void stop_stream() = 0;  // 4
+    virtual ~streaming_app_i() = default;
+};
+
 /// The apps under which other components offer the data that the level keys show.
 namespace quickdeck_app_id {
+inline constexpr int streaming_service = 4097;
 inline constexpr int communication = 4098;
 inline constexpr int gpu = 4102;
 inline constexpr int processor_load = 4103;

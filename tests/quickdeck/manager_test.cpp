@@ -106,9 +106,10 @@ TEST_F(manager, keeps_apps_in_order_and_finds_them_by_id_and_function)
     for (auto *app : {&first, &second, &other, &first})
         mgr->register_app(app);
     mgr->register_app(nullptr);
-    EXPECT_EQ(mgr->app_count(), 3);
+    EXPECT_EQ(mgr->app_count(), 4) << "the plug-in's own first";
+    EXPECT_EQ(mgr->app_at(0)->app_id(), quickdeck_app_id::streaming_service);
     EXPECT_EQ(mgr->app_at(-1), nullptr);
-    EXPECT_EQ(mgr->app_at(3), nullptr);
+    EXPECT_EQ(mgr->app_at(4), nullptr);
     EXPECT_EQ(mgr->app(4100), &second) << "the later of two with one id";
     EXPECT_EQ(mgr->app(1), nullptr);
     EXPECT_EQ(mgr->apps_for_function(17), (QList<third_party_app_function_i *>{&second, &other}));

@@ -14,6 +14,7 @@
 #include "quickdeck/single/profile_func.h"
 #include "quickdeck/single/vol_func.h"
 #include "quickdeck/single/zorvik_func.h"
+#include "quickdeck/streaming/twitch.h"
 
 #include "server/notifications/notification_info.h"
 #include "shared/device_interfaces.h"
@@ -68,6 +69,8 @@ quickdeck_mgr_c::quickdeck_mgr_c()
     m_creators[f::gpu] = &make<gpu_func_c>;
     m_creators[f::memory_load] = &make<ram_func_c>;
     m_effects = std::make_unique<quickdeck_effect_mgr_c>();
+    m_own_app.reset(new twitch_c);
+    m_apps.append(m_own_app.get());
 
     for (auto it = m_creators.cbegin(); it != m_creators.cend(); ++it) {
         quickdeck_function_i *function = it.value()();
@@ -104,6 +107,8 @@ quickdeck_mgr_c::~quickdeck_mgr_c()
     log_line(QStringLiteral("Releasing quickdeck effects..."));
     m_effects.reset();
     log_line(QStringLiteral("Release quickdeck effects finish"));
+    m_apps.clear();
+    m_own_app.reset();
 }
 
 void *quickdeck_mgr_c::query_interface(const iid &asked)

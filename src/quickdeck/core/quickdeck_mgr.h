@@ -74,6 +74,8 @@ private:
     QMap<int, creator> m_creators;
     QMap<int, quickdeck_function_i *> m_functions;
     QList<third_party_app_function_i *> m_apps;
+    /// The plug-in's own app, the streaming service's client; registered first.
+    released_ptr<third_party_app_function_i> m_own_app;
     QMap<int, bool> m_lit_flags;
     std::unique_ptr<quickdeck_effect_mgr_c> m_effects;
     std::unique_ptr<trigger_timer_c> m_timer;
