@@ -217,6 +217,8 @@ public:
 namespace quickdeck_app_id {
 inline constexpr int streaming_service = 4097;
 inline constexpr int communication = 4098;
+inline constexpr int broadcaster = 4100;
+inline constexpr int stream_studio = 4101;
 inline constexpr int gpu = 4102;
 inline constexpr int processor_load = 4103;
 inline constexpr int memory_load = 4104;

@@ -64,6 +64,8 @@ std::vector<released_ptr<third_party_app_function_i>> make_load_apps()
     namespace f = quickdeck_function_id;
     apps.emplace_back(new absent_app_c(quickdeck_app_id::communication, QStringLiteral("Communication"),
                                        {f::instant_call, f::instant_message}));
+    apps.emplace_back(new absent_app_c(quickdeck_app_id::broadcaster, QStringLiteral("OBS"), {f::streaming}));
+    apps.emplace_back(new absent_app_c(quickdeck_app_id::stream_studio, QStringLiteral("Streamlabs"), {f::streaming}));
     apps.emplace_back(new gpu_app_c);
     apps.emplace_back(new processor_load_app_c);
     apps.emplace_back(new memory_load_app_c);

@@ -3,11 +3,13 @@
 #include "communication_app.h"
 #include "quickdeck/apps/instant_call_func.h"
 #include "quickdeck/apps/instant_msg_func.h"
+#include "quickdeck/apps/streaming_func.h"
 #include "quickdeck/core/quickdeck_mgr.h"
 #include "quickdeck/effects/quickdeck_effect_mgr.h"
 #include "quickdeck_host.h"
 #include "rig/wait.h"
 #include "shared/settings_file.h"
+#include "streaming_app.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -24,10 +26,13 @@ protected:
         mgr = new quickdeck_mgr_c;
         mgr->register_app(&chat);
         mgr->register_app(&other);
+        mgr->register_app(&broadcaster);
+        mgr->register_app(&studio);
         mgr->init();
     }
     void TearDown() override { static_cast<plugin_i *>(mgr)->release(); }
     instant_call_func_c *call() { return dynamic_cast<instant_call_func_c *>(mgr->function(f::instant_call)); }
+    streaming_func_c *stream() { return dynamic_cast<streaming_func_c *>(mgr->function(f::streaming)); }
     instant_msg_func_c *msg() { return dynamic_cast<instant_msg_func_c *>(mgr->function(f::instant_message)); }
     bool lit(int id) { return mgr->lit_flags().value(id); }
     bool in_effect(int id)
@@ -47,6 +52,7 @@ protected:
 
     quickdeck_host host;
     communication_app chat, other{5000};
+    streaming_app broadcaster{quickdeck_app_id::broadcaster}, studio{quickdeck_app_id::stream_studio};
     quickdeck_mgr_c *mgr = nullptr;
     recording_keys keys;
 };
@@ -247,6 +253,81 @@ TEST_F(app_keys, settings_bind_to_the_own_app_and_the_old_age_reads_as_stored_de
     EXPECT_EQ(dynamic_cast<instant_call_func_c *>(loaded.function(f::instant_call))->lights(), call()->lights());
     loaded.reset_function(f::instant_message);
     EXPECT_EQ(loaded_msg->lights().levels[2].threshold, 120);
+}
+
+TEST_F(app_keys, the_streaming_key_follows_the_live_state_and_a_press_starts_or_stops_the_stream)
+{
+    EXPECT_EQ(stream()->app_id(), quickdeck_app_id::streaming_service);
+    stream()->set_app(studio.app_id());
+    mgr->attach_listener(f::streaming, &keys);
+    EXPECT_EQ(studio.starts, 1);
+    EXPECT_FALSE(lit(f::streaming));
+
+    studio.post_live(true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(lit(f::streaming));
+    EXPECT_EQ(stream()->effect(), quickdeck_effect::breathe);
+    ASSERT_TRUE(rig::wait_until([&] { return in_effect(f::streaming); }));
+    mgr->run_action(f::streaming, 1, &keys);
+    EXPECT_EQ(studio.stream_stops, 0) << "only a press of value 0";
+    mgr->run_action(f::streaming, 0, &keys);
+    EXPECT_EQ(studio.stream_stops, 1);
+
+    studio.post_live(false);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(lit(f::streaming));
+    EXPECT_FALSE(in_effect(f::streaming));
+    mgr->run_action(f::streaming, 0, &keys);
+    EXPECT_EQ(studio.stream_starts, 1);
+    broadcaster.post_live(true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(lit(f::streaming)) << "another app's stream";
+
+    // Switched off, the key stays dark and a press does nothing.
+    stream()->set_enabled(false);
+    studio.post_live(true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(stream()->live());
+    EXPECT_FALSE(lit(f::streaming));
+    mgr->run_action(f::streaming, 0, &keys);
+    EXPECT_EQ(studio.stream_stops, 1);
+
+    // The reset binds to the broadcaster, keeps the switch, and is saved.
+    const int saves = host.posts(MSG_QUICKDECK_FUNCTION_CHANGED);
+    mgr->reset_function(f::streaming);
+    EXPECT_EQ(stream()->app_id(), quickdeck_app_id::broadcaster);
+    EXPECT_EQ(studio.stops, 1);
+    EXPECT_EQ(broadcaster.starts, 1);
+    EXPECT_FALSE(stream()->lights().levels[0].enabled);
+    EXPECT_GT(host.posts(MSG_QUICKDECK_FUNCTION_CHANGED), saves);
+    mgr->detach_listener(f::streaming, &keys);
+    EXPECT_EQ(broadcaster.stops, 1);
+    EXPECT_FALSE(in_effect(f::streaming));
+}
+
+TEST_F(app_keys, the_streaming_group_keeps_its_app_and_a_missing_switch_reads_as_on)
+{
+    stream()->set_app(studio.app_id());
+    stream()->set_color(QColor(1, 2, 3));
+    const QString path = quickdeck_mgr_c::settings_path();
+    stream()->save_settings(path);
+    const settings_file saved(path);
+    EXPECT_EQ(saved.value("Streaming", "AppID").toInt(), quickdeck_app_id::stream_studio);
+    EXPECT_EQ(saved.value("Streaming", "Effect").toInt(), quickdeck_effect::breathe);
+    EXPECT_FALSE(saved.contains("Streaming", "Effect0"));
+
+    settings_file file(path);
+    file.set_value("Streaming", "Usage", false);
+    file.sync();
+    streaming_func_c loaded;
+    loaded.load_settings(path);
+    EXPECT_EQ(loaded.app_id(), quickdeck_app_id::stream_studio);
+    EXPECT_EQ(loaded.color(), QColor(1, 2, 3));
+    EXPECT_FALSE(loaded.lights().levels[0].enabled);
+    file.remove("Streaming", "Usage");
+    file.sync();
+    loaded.load_settings(path);
+    EXPECT_TRUE(loaded.lights().levels[0].enabled);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ protected:
 TEST_F(manager, creates_its_functions_and_answers_the_host)
 {
     const QList<int> ids = mgr->lit_flags().keys();
-    EXPECT_EQ(ids, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17, 18, 21, 22, 23, 24, 25, 26}));
+    EXPECT_EQ(ids, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17, 18, 20, 21, 22, 23, 24, 25, 26}));
     for (int id : {15, 16, 19, 0})
         EXPECT_FALSE(mgr->has_function(id)) << id;
     EXPECT_EQ(mgr->key_color(15), QColor(101, 195, 247));

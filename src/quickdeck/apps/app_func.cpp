@@ -19,9 +19,9 @@ QString on_off_text(bool on)
 } // namespace
 
 app_func_c::app_func_c(QString group, QStringList names, const level_table &lights, const level_table &reset_lights,
-                       int default_app, const level_keys &keys)
-    : m_group(std::move(group)), m_names(std::move(names)), m_reset_lights(reset_lights), m_default_app(default_app),
-      m_keys(keys), m_lights(lights), m_app_id(default_app)
+                       binding bound, const level_keys &keys)
+    : m_group(std::move(group)), m_names(std::move(names)), m_reset_lights(reset_lights), m_binding(bound),
+      m_keys(keys), m_lights(lights), m_app_id(bound.default_app)
 {
     subscribe_messages(this, {MSG_APP_STATE_CHANGED, MSG_APP_CONNECTED});
 }
@@ -38,8 +38,8 @@ void app_func_c::load_settings(QString path)
     const settings_file file(path);
     if (!file.groups().contains(m_group))
         return;
-    // The stored app id is written for others to read; the function is bound to its own app.
-    m_app_id = m_default_app;
+    // Where the stored app id is only written for others to read, the function is bound to its own app.
+    m_app_id = m_binding.stored ? file.value(m_group, app_id_key, 0).toInt() : m_binding.default_app;
     m_display_option = file.value(m_group, led2_key, 0).toInt();
     m_lights.load(file, m_group, m_keys);
     after_load();
@@ -58,7 +58,7 @@ void app_func_c::reset()
 {
     m_lights = m_reset_lights;
     m_display_option = 0;
-    rebind(m_default_app);
+    rebind(m_binding.reset_app);
     mark_changed();
     show_light(shown_light());
     tell_listeners_display_option(m_display_option);
@@ -186,7 +186,8 @@ void app_func_c::change(int state, T level_look::*member, T value,
     record(old, value);
 }
 
-template void app_func_c::change<int>(int, int level_look::*, int, const std::function<void(const int &, const int &)> &);
+template void app_func_c::change<int>(int, int level_look::*, int,
+                                      const std::function<void(const int &, const int &)> &);
 
 void app_func_c::set_state_enabled(int state, bool on)
 {

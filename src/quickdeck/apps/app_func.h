@@ -43,9 +43,18 @@ public:
     const level_table &lights() const { return m_lights; }
 
 protected:
+    /// How a function binds to its app.
+    struct binding {
+        /// The app at construction, and the one that a load binds to unless the file is read.
+        int default_app;
+        /// The app that a reset binds to.
+        int reset_app;
+        /// Whether a load takes the app from the file.
+        bool stored;
+    };
     /// `names`: the states' names in usage records. `reset_lights`: what a reset restores.
     app_func_c(QString group, QStringList names, const level_table &lights, const level_table &reset_lights,
-               int default_app, const level_keys &keys);
+               binding bound, const level_keys &keys);
 
     bool do_start() override;
     void do_stop() override;
@@ -90,7 +99,7 @@ private:
     const QString m_group;
     const QStringList m_names;
     const level_table m_reset_lights;
-    const int m_default_app;
+    const binding m_binding;
     const level_keys m_keys;
     level_table m_lights;
     int m_app_id;

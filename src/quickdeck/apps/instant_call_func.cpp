@@ -5,6 +5,7 @@
 #include <QDataStream>
 
 namespace {
+constexpr int communication = quickdeck_app_id::communication;
 constexpr u32 call_name = 291;
 constexpr int hang_up_ms = 3000;
 
@@ -29,7 +30,7 @@ level_table instant_call_func_c::default_lights()
 instant_call_func_c::instant_call_func_c()
     : app_func_c(QStringLiteral("InstantCall_"),
                  {QStringLiteral("Calls_Incoming"), QStringLiteral("Calls_Answer"), QStringLiteral("Calls_Decline")},
-                 default_lights(), default_lights(), quickdeck_app_id::communication, call_keys())
+                 default_lights(), default_lights(), {communication, communication, false}, call_keys())
 {
     m_hang_up_timer = new QTimer(this);
     m_hang_up_timer->setSingleShot(true);

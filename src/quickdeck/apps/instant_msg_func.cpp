@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 namespace {
+constexpr int communication = quickdeck_app_id::communication;
 constexpr u32 message_name = 292;
 constexpr int old_seconds = 130, reset_old_seconds = 120;
 constexpr int clear_after_ms = 120000;
@@ -32,7 +33,7 @@ level_table instant_msg_func_c::reset_lights()
 instant_msg_func_c::instant_msg_func_c()
     : app_func_c(QStringLiteral("InstantMsg_"),
                  {QStringLiteral("Messages_New"), QStringLiteral("Messages_Recent"), QStringLiteral("Messages_Old")},
-                 default_lights(), reset_lights(), quickdeck_app_id::communication, plain_level_keys())
+                 default_lights(), reset_lights(), {communication, communication, false}, plain_level_keys())
 {
     for (QTimer **timer : {&m_new_timer, &m_recent_timer, &m_old_timer, &m_reset_timer}) {
         *timer = new QTimer(this);

@@ -1,6 +1,7 @@
 #include "quickdeck/core/quickdeck_mgr.h"
 #include "quickdeck/apps/instant_call_func.h"
 #include "quickdeck/apps/instant_msg_func.h"
+#include "quickdeck/apps/streaming_func.h"
 
 #include "quickdeck/core/quickdeck_func_base.h"
 #include "quickdeck/effects/quickdeck_effect_mgr.h"
@@ -63,6 +64,7 @@ quickdeck_mgr_c::quickdeck_mgr_c()
     m_creators[f::volume_down] = &make<vol_func_c>;
     m_creators[f::instant_call] = &make<instant_call_func_c>;
     m_creators[f::instant_message] = &make<instant_msg_func_c>;
+    m_creators[f::streaming] = &make<streaming_func_c>;
     for (int id = f::mouse_battery; id <= f::headset_battery; ++id)
         m_creators[id] = &make<device_battery_func_c>;
     m_creators[f::cpu_load] = &make<cpu_func_c>;

@@ -48,9 +48,9 @@ int level_table::current_level(int value, bound kind) const
 void level_table::load(const settings_file &file, const QString &group, const level_keys &keys)
 {
     for (int i = 0; i < levels.size(); ++i) {
-        const QString n = QString::number(i);
+        const QString n = keys.indexed ? QString::number(i) : QString();
         level_look &l = levels[i];
-        l.enabled = file.value(group, keys.enabled + n, false).toBool();
+        l.enabled = file.value(group, keys.enabled + n, keys.missing_enabled).toBool();
         if (!keys.threshold.isEmpty())
             l.threshold = file.value(group, keys.threshold + n, 0).toInt();
         l.effect = file.value(group, keys.effect + n, 0).toInt();
@@ -63,7 +63,7 @@ void level_table::load(const settings_file &file, const QString &group, const le
 void level_table::save(settings_file &file, const QString &group, const level_keys &keys) const
 {
     for (int i = 0; i < levels.size(); ++i) {
-        const QString n = QString::number(i);
+        const QString n = keys.indexed ? QString::number(i) : QString();
         const level_look &l = levels[i];
         file.set_value(group, keys.enabled + n, l.enabled);
         if (!keys.threshold.isEmpty())

@@ -22,6 +22,10 @@ struct level_look {
 /// bounds have no threshold key.
 struct level_keys {
     QString enabled, threshold, effect, speed, brightness, color;
+    /// Whether the keys end in the level's index; a table of one level may go without.
+    bool indexed = true;
+    /// What a missing on/off switch reads as.
+    bool missing_enabled = false;
 };
 
 /// "Usage%1", "Threshold%1", "Effect%1", "Speed%1", "Brightness%1", "Color%1".
@@ -45,7 +49,7 @@ struct level_table {
     bool shows(int level) const { return level >= 0 && level < levels.size() && levels[level].enabled; }
 
     /// Reads each level's keys from `group`, which the caller found in the file; a key that is
-    /// missing reads as 0 (false, no colour).
+    /// missing reads as 0 (no colour; the switch as the keys say).
     void load(const settings_file &file, const QString &group, const level_keys &keys = plain_level_keys());
     /// Writes each level's keys into `group`; the caller syncs the file.
     void save(settings_file &file, const QString &group, const level_keys &keys = plain_level_keys()) const;
