@@ -35,14 +35,7 @@ protected:
     streaming_func_c *stream() { return dynamic_cast<streaming_func_c *>(mgr->function(f::streaming)); }
     instant_msg_func_c *msg() { return dynamic_cast<instant_msg_func_c *>(mgr->function(f::instant_message)); }
     bool lit(int id) { return mgr->lit_flags().value(id); }
-    bool in_effect(int id)
-    {
-        auto *effects = static_cast<quickdeck_effect_mgr_c *>(mgr->effect_mgr());
-        for (int type : {1, 2, 3})
-            if (effects->thread(type) && effects->thread(type)->holds_function(mgr->function(id)))
-                return true;
-        return false;
-    }
+    bool in_effect(int id) { return ::in_effect(mgr, mgr->function(id)); }
     /// The app's change, delivered.
     void change(bool declined = false)
     {

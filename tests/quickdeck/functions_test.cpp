@@ -41,13 +41,7 @@ protected:
     {
         return static_cast<quickdeck_effect_mgr_c *>(mgr->effect_mgr())->thread(type);
     }
-    bool in_effect(quickdeck_function_i *function)
-    {
-        for (int type : {1, 2, 3})
-            if (thread(type) && thread(type)->holds_function(function))
-                return true;
-        return false;
-    }
+    bool in_effect(quickdeck_function_i *function) { return ::in_effect(mgr, function); }
     bool lit(int id) { return mgr->lit_flags().value(id); }
 
     quickdeck_host host;

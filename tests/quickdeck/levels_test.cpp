@@ -140,14 +140,7 @@ protected:
     }
     load_func_c *fn(int id) { return dynamic_cast<load_func_c *>(mgr->function(id)); }
     bool lit(int id) { return mgr->lit_flags().value(id); }
-    bool in_effect(int id)
-    {
-        auto *effects = static_cast<quickdeck_effect_mgr_c *>(mgr->effect_mgr());
-        for (int type : {1, 2, 3})
-            if (effects->thread(type) && effects->thread(type)->holds_function(mgr->function(id)))
-                return true;
-        return false;
-    }
+    bool in_effect(int id) { return ::in_effect(mgr, mgr->function(id)); }
     int usage_records() const { return host.posts(MSG_USAGE_EVENT); }
 
     quickdeck_host host;

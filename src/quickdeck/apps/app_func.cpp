@@ -12,10 +12,6 @@ namespace {
 const QString app_id_key = QStringLiteral("AppID");
 const QString led2_key = QStringLiteral("LED2");
 
-QString on_off_text(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
 } // namespace
 
 app_func_c::app_func_c(QString group, QStringList names, const level_table &lights, const level_table &reset_lights,
@@ -171,60 +167,44 @@ void app_func_c::show_light(int light)
 }
 
 template <class T>
-void app_func_c::change(int state, T level_look::*member, T value,
-                        const std::function<void(const T &, const T &)> &record)
+void app_func_c::change(int index, T level_look::*member, T value)
 {
-    if (state < 0 || state >= m_lights.levels.size() || m_lights.levels[state].*member == value)
+    const std::optional<level_look> old = m_lights.set(index, member, value);
+    if (!old)
         return;
-    const T old = m_lights.levels[state].*member;
-    m_lights.levels[state].*member = value;
-    light_edited(state);
+    light_edited(index);
     // The state shown takes its new light at once; one switched off goes dark.
-    if (state == shown_light())
-        show_light(state);
+    if (index == shown_light())
+        show_light(index);
     mark_changed();
-    record(old, value);
+    post_look_change(state_name(index), *old, m_lights.levels[index]);
 }
 
-template void app_func_c::change<int>(int, int level_look::*, int,
-                                      const std::function<void(const int &, const int &)> &);
+template void app_func_c::change<int>(int, int level_look::*, int);
 
 void app_func_c::set_state_enabled(int state, bool on)
 {
-    change<bool>(state, &level_look::enabled, on, [&](bool old, bool now) {
-        post_feature_usage_event(state_name(state), on_off_text(old), on_off_text(now));
-    });
+    change<bool>(state, &level_look::enabled, on);
 }
 
 void app_func_c::set_state_effect(int state, int effect)
 {
-    change<int>(state, &level_look::effect, effect, [&](int old, int now) {
-        post_usage_event(state_name(state), QStringLiteral("Light_Effect_Effect"), effect_usage_name(old),
-                         effect_usage_name(now));
-    });
+    change<int>(state, &level_look::effect, effect);
 }
 
 void app_func_c::set_state_speed(int state, int speed)
 {
-    change<int>(state, &level_look::speed, speed, [&](int old, int now) {
-        post_usage_event(state_name(state), QStringLiteral("Light_Effect_Speed"), QString::number(old),
-                         QString::number(now));
-    });
+    change<int>(state, &level_look::speed, speed);
 }
 
 void app_func_c::set_state_brightness(int state, int brightness)
 {
-    change<int>(state, &level_look::brightness, brightness, [&](int old, int now) {
-        post_usage_event(state_name(state), QStringLiteral("Light_Effect_Brightness"), QString::number(old),
-                         QString::number(now));
-    });
+    change<int>(state, &level_look::brightness, brightness);
 }
 
 void app_func_c::set_state_color(int state, QColor color)
 {
-    change<QColor>(state, &level_look::color, color, [&](const QColor &old, const QColor &now) {
-        post_usage_event(state_name(state), QStringLiteral("Light_Effect_Color"), old.name(), now.name());
-    });
+    change<QColor>(state, &level_look::color, color);
 }
 
 void app_func_c::set_display_option(int option)

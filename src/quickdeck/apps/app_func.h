@@ -86,7 +86,7 @@ protected:
     /// Stores a light's value, unless the state is unknown or the value unchanged, and posts its
     /// usage record.
     template <class T>
-    void change(int state, T level_look::*member, T value, const std::function<void(const T &, const T &)> &record);
+    void change(int state, T level_look::*member, T value);
 
 private:
     const level_look &light();

@@ -138,9 +138,7 @@ void instant_msg_func_c::reset_timer_triggered()
 
 void instant_msg_func_c::set_threshold(int state, int seconds)
 {
-    change<int>(state, &level_look::threshold, seconds, [&](int old, int now) {
-        post_range_usage_event(state_name(state), QString::number(old), QString::number(now));
-    });
+    change<int>(state, &level_look::threshold, seconds);
 }
 
 void instant_msg_func_c::light_edited(int state)

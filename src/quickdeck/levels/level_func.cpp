@@ -7,10 +7,6 @@ namespace {
 const QString led2_key = QStringLiteral("LED2");
 const QColor no_level_color(0, 0, 0, 255);
 
-QString on_off_text(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
 } // namespace
 
 level_func_c::level_func_c(const level_table &defaults, level_table::bound kind)
@@ -89,61 +85,43 @@ QColor level_func_c::color()
 }
 
 template <class T>
-void level_func_c::change(int level, T level_look::*member, T value,
-                          const std::function<void(const T &, const T &)> &record)
+void level_func_c::change(int index, T level_look::*member, T value)
 {
-    QList<level_look> &levels = m_rows[m_row].levels;
-    if (level < 0 || level >= levels.size() || levels[level].*member == value)
+    const std::optional<level_look> old = m_rows[m_row].set(index, member, value);
+    if (!old)
         return;
-    const T old = levels[level].*member;
-    levels[level].*member = value;
     refresh_level();
-    record(old, value);
+    post_look_change(level_name(index), *old, m_rows[m_row].levels[index]);
 }
 
 void level_func_c::set_level_enabled(int level, bool on)
 {
-    change<bool>(level, &level_look::enabled, on, [&](bool old, bool now) {
-        post_feature_usage_event(level_name(level), on_off_text(old), on_off_text(now));
-    });
+    change<bool>(level, &level_look::enabled, on);
 }
 
 void level_func_c::set_level_threshold(int level, int percent)
 {
-    change<int>(level, &level_look::threshold, percent, [&](int old, int now) {
-        post_range_usage_event(level_name(level), QString::number(old), QString::number(now));
-    });
+    change<int>(level, &level_look::threshold, percent);
 }
 
 void level_func_c::set_level_effect(int level, int effect)
 {
-    change<int>(level, &level_look::effect, effect, [&](int old, int now) {
-        post_usage_event(level_name(level), QStringLiteral("Light_Effect_Effect"), effect_usage_name(old),
-                         effect_usage_name(now));
-    });
+    change<int>(level, &level_look::effect, effect);
 }
 
 void level_func_c::set_level_speed(int level, int speed)
 {
-    change<int>(level, &level_look::speed, speed, [&](int old, int now) {
-        post_usage_event(level_name(level), QStringLiteral("Light_Effect_Speed"), QString::number(old),
-                         QString::number(now));
-    });
+    change<int>(level, &level_look::speed, speed);
 }
 
 void level_func_c::set_level_brightness(int level, int brightness)
 {
-    change<int>(level, &level_look::brightness, brightness, [&](int old, int now) {
-        post_usage_event(level_name(level), QStringLiteral("Light_Effect_Brightness"), QString::number(old),
-                         QString::number(now));
-    });
+    change<int>(level, &level_look::brightness, brightness);
 }
 
 void level_func_c::set_level_color(int level, QColor color)
 {
-    change<QColor>(level, &level_look::color, color, [&](const QColor &old, const QColor &now) {
-        post_usage_event(level_name(level), QStringLiteral("Light_Effect_Color"), old.name(), now.name());
-    });
+    change<QColor>(level, &level_look::color, color);
 }
 
 void level_func_c::set_display_option(int option)

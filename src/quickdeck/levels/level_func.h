@@ -75,7 +75,7 @@ protected:
 
 private:
     template <class T>
-    void change(int level, T level_look::*member, T value, const std::function<void(const T &, const T &)> &record);
+    void change(int level, T level_look::*member, T value);
 
     QList<level_table> m_rows;
     const QList<level_table> m_defaults;

@@ -74,3 +74,23 @@ void level_table::save(settings_file &file, const QString &group, const level_ke
         file.set_value(group, keys.color + n, l.color);
     }
 }
+
+void post_look_change(const QString &target, const level_look &old, const level_look &now)
+{
+    auto on_off = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    if (old.enabled != now.enabled)
+        post_feature_usage_event(target, on_off(old.enabled), on_off(now.enabled));
+    else if (old.threshold != now.threshold)
+        post_range_usage_event(target, QString::number(old.threshold), QString::number(now.threshold));
+    else if (old.effect != now.effect)
+        post_usage_event(target, QStringLiteral("Light_Effect_Effect"), effect_usage_name(old.effect),
+                         effect_usage_name(now.effect));
+    else if (old.speed != now.speed)
+        post_usage_event(target, QStringLiteral("Light_Effect_Speed"), QString::number(old.speed),
+                         QString::number(now.speed));
+    else if (old.brightness != now.brightness)
+        post_usage_event(target, QStringLiteral("Light_Effect_Brightness"), QString::number(old.brightness),
+                         QString::number(now.brightness));
+    else if (old.color != now.color)
+        post_usage_event(target, QStringLiteral("Light_Effect_Color"), old.color.name(), now.color.name());
+}

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class settings_file;
 
@@ -45,6 +46,17 @@ struct level_table {
     /// with exclusive bounds, a value at or above 100 whose top level is disabled takes the first
     /// enabled one below it, and level 0 when none is.
     int current_level(int value, bound kind) const;
+    /// Stores a value of a level: the level's look before, or none when there is no such level or
+    /// the value is unchanged.
+    template <class T>
+    std::optional<level_look> set(int level, T level_look::*member, const T &value)
+    {
+        if (level < 0 || level >= levels.size() || levels[level].*member == value)
+            return std::nullopt;
+        const level_look old = levels[level];
+        levels[level].*member = value;
+        return old;
+    }
     /// Whether `level` is an enabled level.
     bool shows(int level) const { return level >= 0 && level < levels.size() && levels[level].enabled; }
 
@@ -56,3 +68,7 @@ struct level_table {
 
     friend bool operator==(const level_table &, const level_table &) = default;
 };
+
+/// Posts the usage record of the value in which two looks of a level differ, with `target` as its
+/// target: a switch, a bound or a part of the light.
+void post_look_change(const QString &target, const level_look &old, const level_look &now);
