@@ -1,5 +1,5 @@
 // The Quickdeck plug-in library: its one entry point builds the plug-in object.
-#include "quickdeck_mgr.h"
+#include "quickdeck/core/quickdeck_mgr.h"
 
 #include "shared/services.h"
 

@@ -173,8 +173,53 @@ public:
     virtual ~quickdeck_common_fm_owner_i() = default;
 };
 
+/// A key function that follows an outside app: which app of the manager's it is bound to.
+class third_party_app_quickdeck_function_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0x246BBC26, 0x4CF7, 0x4A9C, 0x85F898BB20D0417D);
+
+    virtual void set_app(int app_id) = 0; // 2
+    virtual int app_id() = 0;             // 3
+    virtual ~third_party_app_quickdeck_function_i() = default;
+};
+
+/// The calls and unread messages of a communication app, answered by its app object. The app
+/// posts message 65 (its app id as qint16, then a bool: a call was declined) when either changes,
+/// and message 64 (its app id) when its `state` changes.
+class communication_app_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0x13030BD6, 0xEA39, 0x4AC3, 0x9EF4B202CF73AD30);
+
+    virtual bool has_unread_messages() = 0; // 2
+    /// How long the unread state has lasted, in milliseconds.
+    virtual int unread_age_ms() = 0;      // 3
+    virtual void clear_unread() = 0;      // 4
+    virtual bool has_incoming_call() = 0; // 5
+    virtual bool is_call_active() = 0;    // 6
+    virtual void answer_call() = 0;       // 7
+    virtual void hang_up_call() = 0;      // 8
+    virtual ~communication_app_i() = default;
+};
+
+/// A streaming app: whether the user's stream is live, and starting or stopping it. The app
+/// posts message 65 (its app id as qint16) when it learned the live state anew.
+class streaming_app_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0x8E7B83A8, 0xF6AF, 0x453D, 0x9D2609F1346C1B53);
+
+    virtual bool is_live() = 0;      // 2
+    virtual void start_stream() = 0; // 3
+    virtual void stop_stream() = 0;  // 4
+    virtual ~streaming_app_i() = default;
+};
+
 /// The apps under which other components offer the data that the level keys show.
 namespace quickdeck_app_id {
+inline constexpr int streaming_service = 4097;
+inline constexpr int communication = 4098;
+inline constexpr int broadcaster = 4100;
+inline constexpr int stream_studio = 4101;
+inline constexpr int gpu = 4102;
 inline constexpr int processor_load = 4103;
 inline constexpr int memory_load = 4104;
 } // namespace quickdeck_app_id
@@ -200,6 +245,24 @@ public:
     /// The load in percent. Called on the GUI thread.
     virtual double current_usage() = 0; // 2
     virtual ~ram_usage_source_i() = default;
+};
+
+/// The graphics processor's load or temperature, answered by the app 4102. Called on the GUI
+/// thread, but `prepare` on a thread of its own, which may still run while the others are called.
+class gpu_usage_source_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0xF9B847FE, 0x21E4, 0x4871, 0xBEB78E4817A1335F);
+
+    /// What `current_value` gives from now on: 0 the load in percent, 1 the temperature in
+    /// degrees Celsius.
+    virtual void select_monitor_type(int type) = 0; // 2
+    virtual int current_value() = 0;                // 3
+    /// Called once for each start of the key function, after `select_monitor_type`, before the
+    /// first `current_value`; it may take its time.
+    virtual void prepare() = 0; // 4
+    /// The key function stopped.
+    virtual void finish() = 0; // 5
+    virtual ~gpu_usage_source_i() = default;
 };
 
 /// What a level panel calls on its key function when the user edits a level.

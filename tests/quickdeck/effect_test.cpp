@@ -1,7 +1,7 @@
 // The effect threads: their step rules, their timing as it reaches a key, and how the manager
 // moves keys between them.
 #include "fake_function.h"
-#include "quickdeck/quickdeck_effect_mgr.h"
+#include "quickdeck/effects/quickdeck_effect_mgr.h"
 #include "rig/wait.h"
 
 #include <QCoreApplication>

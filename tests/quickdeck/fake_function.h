@@ -1,6 +1,6 @@
 #pragma once
 // A key function whose light a test sets directly, and which records the colours that reach it.
-#include "quickdeck/quickdeck_func_base.h"
+#include "quickdeck/core/quickdeck_func_base.h"
 #include "shared/custom_event.h"
 
 #include <QEvent>

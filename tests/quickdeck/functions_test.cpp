@@ -1,13 +1,13 @@
 // The key functions inside the plug-in object, with a host whose message centre, volume monitor
 // and update client the tests drive.
-#include "quickdeck/cycle_profile_func.h"
-#include "quickdeck/media_play_func.h"
-#include "quickdeck/media_track_func.h"
-#include "quickdeck/mute_func.h"
-#include "quickdeck/profile_func.h"
-#include "quickdeck/quickdeck_effect_mgr.h"
-#include "quickdeck/quickdeck_mgr.h"
-#include "quickdeck/vol_func.h"
+#include "quickdeck/core/quickdeck_mgr.h"
+#include "quickdeck/effects/quickdeck_effect_mgr.h"
+#include "quickdeck/single/cycle_profile_func.h"
+#include "quickdeck/single/media_play_func.h"
+#include "quickdeck/single/media_track_func.h"
+#include "quickdeck/single/mute_func.h"
+#include "quickdeck/single/profile_func.h"
+#include "quickdeck/single/vol_func.h"
 #include "quickdeck_host.h"
 #include "rig/wait.h"
 #include "shared/message_ids.h"
@@ -41,13 +41,7 @@ protected:
     {
         return static_cast<quickdeck_effect_mgr_c *>(mgr->effect_mgr())->thread(type);
     }
-    bool in_effect(quickdeck_function_i *function)
-    {
-        for (int type : {1, 2, 3})
-            if (thread(type) && thread(type)->holds_function(function))
-                return true;
-        return false;
-    }
+    bool in_effect(quickdeck_function_i *function) { return ::in_effect(mgr, function); }
     bool lit(int id) { return mgr->lit_flags().value(id); }
 
     quickdeck_host host;

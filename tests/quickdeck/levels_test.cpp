@@ -1,10 +1,10 @@
 // The level keys: the level rule, the load keys against sources that the test drives, their
 // settings group, and the apps that read the system's counters.
 #include "platform/system_load.h"
-#include "quickdeck/battery_func.h"
-#include "quickdeck/load_func.h"
-#include "quickdeck/quickdeck_effect_mgr.h"
-#include "quickdeck/quickdeck_mgr.h"
+#include "quickdeck/core/quickdeck_mgr.h"
+#include "quickdeck/effects/quickdeck_effect_mgr.h"
+#include "quickdeck/levels/battery_func.h"
+#include "quickdeck/levels/load_func.h"
 #include "quickdeck_host.h"
 #include "rig/files.h"
 #include "rig/wait.h"
@@ -140,14 +140,7 @@ protected:
     }
     load_func_c *fn(int id) { return dynamic_cast<load_func_c *>(mgr->function(id)); }
     bool lit(int id) { return mgr->lit_flags().value(id); }
-    bool in_effect(int id)
-    {
-        auto *effects = static_cast<quickdeck_effect_mgr_c *>(mgr->effect_mgr());
-        for (int type : {1, 2, 3})
-            if (effects->thread(type) && effects->thread(type)->holds_function(mgr->function(id)))
-                return true;
-        return false;
-    }
+    bool in_effect(int id) { return ::in_effect(mgr, mgr->function(id)); }
     int usage_records() const { return host.posts(MSG_USAGE_EVENT); }
 
     quickdeck_host host;

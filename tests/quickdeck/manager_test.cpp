@@ -1,6 +1,6 @@
 // The plug-in object: its data, the registry of apps, the deferred saves and the answer to the
 // host's notifications.
-#include "quickdeck/quickdeck_mgr.h"
+#include "quickdeck/core/quickdeck_mgr.h"
 #include "quickdeck_host.h"
 #include "rig/wait.h"
 #include "server/notifications/notification_info.h"
@@ -80,7 +80,7 @@ protected:
 TEST_F(manager, creates_its_functions_and_answers_the_host)
 {
     const QList<int> ids = mgr->lit_flags().keys();
-    EXPECT_EQ(ids, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 21, 22, 23, 24, 26}));
+    EXPECT_EQ(ids, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17, 18, 20, 21, 22, 23, 24, 25, 26}));
     for (int id : {15, 16, 19, 0})
         EXPECT_FALSE(mgr->has_function(id)) << id;
     EXPECT_EQ(mgr->key_color(15), QColor(101, 195, 247));
@@ -106,9 +106,10 @@ TEST_F(manager, keeps_apps_in_order_and_finds_them_by_id_and_function)
     for (auto *app : {&first, &second, &other, &first})
         mgr->register_app(app);
     mgr->register_app(nullptr);
-    EXPECT_EQ(mgr->app_count(), 3);
+    EXPECT_EQ(mgr->app_count(), 4) << "the plug-in's own first";
+    EXPECT_EQ(mgr->app_at(0)->app_id(), quickdeck_app_id::streaming_service);
     EXPECT_EQ(mgr->app_at(-1), nullptr);
-    EXPECT_EQ(mgr->app_at(3), nullptr);
+    EXPECT_EQ(mgr->app_at(4), nullptr);
     EXPECT_EQ(mgr->app(4100), &second) << "the later of two with one id";
     EXPECT_EQ(mgr->app(1), nullptr);
     EXPECT_EQ(mgr->apps_for_function(17), (QList<third_party_app_function_i *>{&second, &other}));

@@ -2,6 +2,7 @@
 // A host for the plug-in's code: a message centre that delivers on the event loop as the real
 // one does, a volume monitor that a test drives, an update client, a product database whose
 // categories and types the test sets, and a kernel that counts the main window's showings.
+#include "quickdeck/effects/quickdeck_effect_mgr.h"
 #include "rig/product_database.h"
 #include "shared/component_interfaces.h"
 #include "shared/kernel_access.h"
@@ -163,3 +164,13 @@ public:
     QList<QPair<int, QColor>> color_settings;
     QList<QPair<int, int>> options;
 };
+
+/// Whether one of the plug-in's effect threads holds the function.
+inline bool in_effect(quickdeck_mgr_i *mgr, quickdeck_function_i *function)
+{
+    auto *effects = static_cast<quickdeck_effect_mgr_c *>(mgr->effect_mgr());
+    for (int type : {quickdeck_effect::fully_lit, quickdeck_effect::blink, quickdeck_effect::breathe})
+        if (effects->thread(type) && effects->thread(type)->holds_function(function))
+            return true;
+    return false;
+}

@@ -2,15 +2,17 @@
 // both in millidegrees Celsius.
 #include "platform/cpu_temperature.h"
 
+#include "system_files.h"
+
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <dirent.h>
 #include <string_view>
 
 namespace platform {
 namespace {
+
+using system_files::entries;
+using system_files::first_line;
 
 // hwmon chips whose temperatures are the processor's.
 constexpr std::array<std::string_view, 7> cpu_chips = {"coretemp",    "k10temp",     "k8temp",     "zenpower",
@@ -20,36 +22,6 @@ constexpr std::array<std::string_view, 5> cpu_zones = {"x86_pkg_temp", "cpu-ther
                                                        "soc_thermal"};
 // A sensor that reads exactly 0 has no reading; above this it is not the processor's.
 constexpr long highest_millidegrees = 125000;
-
-std::string first_line(const std::string &path)
-{
-    std::string line;
-    if (FILE *file = std::fopen(path.c_str(), "re")) {
-        char buffer[128];
-        if (std::fgets(buffer, sizeof buffer, file))
-            line = buffer;
-        std::fclose(file);
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
-        line.pop_back();
-    return line;
-}
-
-/// The entries of a folder whose names begin with `prefix`, sorted.
-std::vector<std::string> entries(const std::string &folder, std::string_view prefix)
-{
-    std::vector<std::string> names;
-    if (DIR *dir = opendir(folder.c_str())) {
-        while (dirent *entry = readdir(dir)) {
-            const std::string_view name = entry->d_name;
-            if (name.starts_with(prefix))
-                names.emplace_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N> &names, std::string_view name)
@@ -61,11 +33,7 @@ bool listed(const std::array<std::string_view, N> &names, std::string_view name)
 
 cpu_sensors cpu_sensors::find(std::string root)
 {
-    if (root.empty()) {
-        const char *moved = std::getenv("ORVEX_SYSTEM_ROOT");
-        root = moved && *moved ? moved : "/";
-    }
-    const std::string base = root.empty() || root.back() != '/' ? root + '/' : root;
+    const std::string base = system_files::base_of(std::move(root));
     cpu_sensors found;
     const std::string hwmon = base + "sys/class/hwmon/";
     for (const std::string &chip : entries(hwmon, "hwmon")) {
@@ -87,10 +55,8 @@ std::optional<int> cpu_sensors::hottest() const
 {
     std::optional<long> highest;
     for (const std::string &file : m_files) {
-        const std::string text = first_line(file);
-        char *end = nullptr;
-        const long value = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end != 0 || value <= 0 || value > highest_millidegrees)
+        long value = 0;
+        if (!system_files::whole_number(first_line(file), value) || value <= 0 || value > highest_millidegrees)
             continue;
         if (!highest || value > *highest)
             highest = value;

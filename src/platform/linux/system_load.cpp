@@ -2,23 +2,14 @@
 // and /proc/meminfo (kibibytes).
 #include "platform/system_load.h"
 
+#include "system_files.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace platform {
-namespace {
-
-std::string base_of(std::string root)
-{
-    if (root.empty()) {
-        const char *moved = std::getenv("ORVEX_SYSTEM_ROOT");
-        root = moved && *moved ? moved : "/";
-    }
-    return root.back() == '/' ? root : root + '/';
-}
-
-} // namespace
+using system_files::base_of;
 
 processor_load::processor_load(std::string root) : m_file(base_of(std::move(root)) + "proc/stat") {}
 

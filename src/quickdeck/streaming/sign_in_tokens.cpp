@@ -1,0 +1,95 @@
+#include "quickdeck/streaming/sign_in_tokens.h"
+
+#include "shared/settings_file.h"
+
+#include <memory>
+
+namespace {
+const QString group = QStringLiteral("Twitch");
+const QString access_key = QStringLiteral("token");
+const QString refresh_key = QStringLiteral("re_token");
+
+void write_file_value(const QString &path, const QString &key, const QString &value)
+{
+    settings_file file(path);
+    file.set_value(group, key, value);
+    file.sync();
+}
+} // namespace
+
+sign_in_tokens::sign_in_tokens(QString settings_path)
+    : m_path(std::move(settings_path)), m_store(QStringLiteral("Kelvane Orvex II streaming sign-in"))
+{}
+
+QString sign_in_tokens::reference()
+{
+    return QStringLiteral("secret-store");
+}
+
+void sign_in_tokens::load(std::function<void()> done)
+{
+    const settings_file file(m_path);
+    if (!file.exists()) {
+        done();
+        return;
+    }
+    struct pending_load {
+        int left = 2;
+        bool in_clear = false;
+        std::function<void()> done;
+    };
+    auto pending = std::make_shared<pending_load>();
+    pending->done = std::move(done);
+    const int generation = m_generation;
+    auto finish = [this, pending] {
+        if (--pending->left > 0)
+            return;
+        if (pending->in_clear)
+            save();
+        pending->done();
+    };
+    for (auto [key, token] : {std::pair{access_key, &access}, std::pair{refresh_key, &refresh}}) {
+        const QString stored = file.value(group, key).toString();
+        if (stored != reference()) {
+            if (!stored.isEmpty()) {
+                *token = stored;
+                pending->in_clear = true;
+            }
+            finish();
+            continue;
+        }
+        m_store.read(key, [this, token, generation, finish](std::optional<QByteArray> secret) {
+            if (generation == m_generation && secret)
+                *token = QString::fromUtf8(*secret);
+            finish();
+        });
+    }
+}
+
+void sign_in_tokens::save()
+{
+    ++m_generation;
+    store(access_key, access);
+    store(refresh_key, refresh);
+}
+
+void sign_in_tokens::store(const QString &key, const QString &token)
+{
+    if (token.isEmpty()) {
+        write_file_value(m_path, key, QString());
+        m_store.erase(key, [](bool) {});
+        return;
+    }
+    // Until the store has it, the file keeps what it had; without a store it holds nothing.
+    m_store.write(key, token.toUtf8(), [this, key, generation = m_generation](bool stored) {
+        if (generation == m_generation)
+            write_file_value(m_path, key, stored ? reference() : QString());
+    });
+}
+
+void sign_in_tokens::erase()
+{
+    access.clear();
+    refresh.clear();
+    save();
+}

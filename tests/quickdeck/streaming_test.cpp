@@ -1,0 +1,306 @@
+// The streaming service's client against a loopback service: the sign-in through a browser that
+// the test plays, the tokens kept in a Secret Service of the test's own, the user's live state,
+// and the studio's hotkeys typed on a virtual desktop.
+#include "platform/keyboard.h"
+#include "quickdeck/core/quickdeck_mgr.h"
+#include "quickdeck/streaming/twitch.h"
+#include "quickdeck_host.h"
+#include "rig/buses.h"
+#include "rig/desktop.h"
+#include "rig/files.h"
+#include "rig/wait.h"
+#include "shared/message_ids.h"
+#include "shared/settings_file.h"
+#include "streaming_service.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+/// The user's browser: it takes the addresses that the client opens, and sends the service's
+/// redirect to the loopback listener after a delay, in two pieces.
+class browser : public QObject {
+    Q_OBJECT
+public:
+    browser() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
+    ~browser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+
+    /// What the redirect carries; `state` empty for the sign-in's own.
+    QString query_before_state = QStringLiteral("code=a-code&scope=user%3Aread%3Aemail");
+    QString state;
+    int delay_ms = 0;
+    QList<QUrl> opened;
+    /// The redirects whose connection the client closed.
+    int closed = 0;
+
+    Q_INVOKABLE void open(const QUrl &url)
+    {
+        opened.append(url);
+        const QUrlQuery query(url);
+        const QUrl redirect(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+        const QString sent_state = state.isEmpty() ? query.queryItemValue(QStringLiteral("state")) : state;
+        const QByteArray line = ("GET /?" + query_before_state + "&state=" + sent_state + " HTTP/1.1\r\n").toUtf8();
+        QTimer::singleShot(delay_ms, this, [this, port = redirect.port(), line] {
+            auto *socket = new QTcpSocket(this);
+            QObject::connect(socket, &QTcpSocket::disconnected, this, [this] { ++closed; });
+            QObject::connect(socket, &QTcpSocket::connected, socket, [socket, line] {
+                socket->write(line.left(10));
+                QTimer::singleShot(50, socket, [socket, line] {
+                    if (socket->state() == QAbstractSocket::ConnectedState)
+                        socket->write(line.mid(10) + "Host: localhost\r\n\r\n");
+                });
+            });
+            socket->connectToHost(QHostAddress::LocalHost, quint16(port));
+        });
+    }
+};
+
+/// One Secret Service for the whole program.
+class streaming_client : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { keyring = std::make_unique<rig::secret_service>(); }
+    static void TearDownTestSuite() { keyring.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(keyring->ready());
+        QFile::remove(quickdeck_mgr_c::settings_path());
+        rig::write_file(deployment.path() + "/deployment.ini",
+                        ("[Twitch]\noauth_endpoint=" + service.address() + "\napi_endpoint=" + service.address() +
+                         "/\nclient_id=client-1\nclient_secret=very-secret-1\nwebsite=\n")
+                            .toUtf8());
+        qputenv("ORVEX_DEPLOYMENT", QFile::encodeName(deployment.path() + "/deployment.ini"));
+        make_plugin();
+    }
+    void TearDown() override
+    {
+        plugin.reset();
+        qunsetenv("ORVEX_DEPLOYMENT");
+    }
+    void make_plugin()
+    {
+        plugin.reset();
+        plugin.reset(new quickdeck_mgr_c);
+        plugin->init();
+        client = dynamic_cast<twitch_c *>(plugin->app(quickdeck_app_id::streaming_service));
+        client->set_login_reporter([this](bool signed_in) { reports.append(signed_in); });
+    }
+    bool signs_in()
+    {
+        client->login();
+        return rig::wait_until([&] { return client->sign_in() == twitch_c::signed_in; }, 10000);
+    }
+    QByteArray settings_text() const { return rig::read_file(quickdeck_mgr_c::settings_path()); }
+    bool stored_by_reference() const
+    {
+        const settings_file file(quickdeck_mgr_c::settings_path());
+        return file.value("Twitch", "token").toString() == sign_in_tokens::reference() &&
+               file.value("Twitch", "re_token").toString() == sign_in_tokens::reference();
+    }
+
+    static inline std::unique_ptr<rig::secret_service> keyring;
+    quickdeck_host host;
+    streaming_service service;
+    browser user;
+    QTemporaryDir deployment;
+    std::unique_ptr<quickdeck_mgr_c, void (*)(quickdeck_mgr_c *)> plugin{
+        nullptr, [](quickdeck_mgr_c *mgr) { static_cast<plugin_i *>(mgr)->release(); }};
+    twitch_c *client = nullptr;
+    QList<bool> reports;
+};
+
+TEST_F(streaming_client, a_late_redirect_in_two_pieces_signs_in_and_the_tokens_are_kept_as_secrets)
+{
+    EXPECT_TRUE(client->listening());
+    EXPECT_TRUE(twitch_c::candidate_ports().contains(client->port()));
+    user.delay_ms = 3000;
+    ASSERT_TRUE(signs_in());
+    ASSERT_EQ(user.opened.size(), 1);
+    const QUrlQuery asked(user.opened.first());
+    EXPECT_EQ(asked.queryItemValue("client_id"), "client-1");
+    EXPECT_EQ(asked.queryItemValue("response_type"), "code");
+    EXPECT_EQ(asked.queryItemValue("state").size(), 36);
+
+    ASSERT_EQ(service.requests("/oauth2/token").size(), 1);
+    const QUrlQuery form(QString::fromUtf8(service.requests("/oauth2/token").first().body));
+    EXPECT_EQ(form.queryItemValue("grant_type"), "authorization_code");
+    EXPECT_EQ(form.queryItemValue("code"), "a-code");
+    EXPECT_EQ(form.queryItemValue("client_secret"), "very-secret-1");
+    EXPECT_EQ(form.queryItemValue("redirect_uri", QUrl::FullyDecoded),
+              QStringLiteral("http://localhost:%1").arg(client->port()));
+    EXPECT_FALSE(client->listening()) << "one code for a sign-in";
+    EXPECT_EQ(reports, QList<bool>{true});
+    EXPECT_GE(host.posts(MSG_APP_STATE_CHANGED), 1);
+
+    // The user, then the stream, asked with the access token; live.
+    ASSERT_TRUE(rig::wait_until([&] { return client->is_live(); }));
+    EXPECT_EQ(client->user_login(), "streamer");
+    EXPECT_TRUE(service.requests("/helix/users").first().headers.contains("Bearer a-token-1"));
+    EXPECT_TRUE(service.requests("/helix/streams").first().target.endsWith("user_login=streamer"));
+    ASSERT_TRUE(rig::wait_until([&] { return host.posts(MSG_APP_CONNECTED) >= 1; }));
+    EXPECT_TRUE(client->polling());
+
+    // The file holds references only; the next run finds the secrets and refreshes with them.
+    ASSERT_TRUE(rig::wait_until([&] { return stored_by_reference(); }));
+    EXPECT_FALSE(settings_text().contains("a-token-1"));
+    EXPECT_FALSE(settings_text().contains("r-token-1"));
+    EXPECT_TRUE(quickdeck_mgr_c::has_stored_sign_in());
+    service.answers["/oauth2/token"] = {200, R"({"access_token":"a-token-2"})"};
+    make_plugin();
+    ASSERT_TRUE(rig::wait_until([&] { return client->sign_in() == twitch_c::signed_in; }));
+    const QUrlQuery refresh(QString::fromUtf8(service.requests("/oauth2/token").last().body));
+    EXPECT_EQ(refresh.queryItemValue("grant_type"), "refresh_token");
+    EXPECT_EQ(refresh.queryItemValue("refresh_token"), "r-token-1");
+    EXPECT_EQ(client->tokens().access, "a-token-2");
+    EXPECT_EQ(client->tokens().refresh, "r-token-1") << "no new refresh token keeps the old";
+
+    // Signing out erases them; the next sign-in goes through the browser again.
+    client->disconnect();
+    EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
+    EXPECT_FALSE(client->polling());
+    EXPECT_FALSE(client->is_live());
+    ASSERT_TRUE(rig::wait_until([&] { return !quickdeck_mgr_c::has_stored_sign_in(); }));
+    user.delay_ms = 0;
+    service.answers["/oauth2/token"] = {200, R"({"access_token":"a-token-3","refresh_token":"r-token-3"})"};
+    ASSERT_TRUE(signs_in());
+    EXPECT_EQ(user.opened.size(), 2);
+}
+
+TEST_F(streaming_client, a_wrong_or_missing_state_or_an_error_reply_signs_nobody_in)
+{
+    struct row {
+        QString before_state, state;
+    };
+    const QList<row> rows = {
+        {"code=a-code", "0b6f4c1e-0000-4000-8000-000000000000"},
+        {"error=access_denied&code=a-code", ""},
+    };
+    for (const row &r : rows) {
+        user.query_before_state = r.before_state;
+        user.state = r.state;
+        const int closed = user.closed;
+        client->login();
+        // The connection is closed without an answer, and the listener takes the next one.
+        ASSERT_TRUE(rig::wait_until([&] { return user.closed > closed; }));
+        EXPECT_TRUE(client->listening()) << r.before_state.toStdString();
+        EXPECT_TRUE(service.requests("/oauth2/token").isEmpty());
+        EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
+    }
+
+    // A right redirect, but the service refuses the code.
+    user.query_before_state = "code=a-code";
+    user.state.clear();
+    service.answers["/oauth2/token"] = {400, R"({"status":400,"message":"Invalid authorization code"})"};
+    client->login();
+    ASSERT_TRUE(rig::wait_until([&] { return reports.size() == 1; }, 10000));
+    EXPECT_EQ(reports, QList<bool>{false});
+    EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
+    EXPECT_FALSE(quickdeck_mgr_c::has_stored_sign_in());
+    EXPECT_TRUE(client->tokens().access.isEmpty());
+    // A 2xx without an access token is no sign-in either.
+    service.answers["/oauth2/token"] = {200, R"({"refresh_token":"r"})"};
+    client->login();
+    ASSERT_TRUE(rig::wait_until([&] { return reports.size() == 2; }, 10000));
+    EXPECT_EQ(reports.last(), false);
+}
+
+TEST_F(streaming_client, error_replies_leave_the_user_and_the_live_state_and_a_rejected_refresh_is_cleared)
+{
+    ASSERT_TRUE(signs_in());
+    ASSERT_TRUE(rig::wait_until([&] { return service.requests("/helix/streams").size() == 1; }));
+    EXPECT_EQ(client->user_login(), "streamer");
+    // Signed in again, the user's query fails: the user stays, and the stream is asked after.
+    service.answers["/helix/users"] = {401, R"({"error":"Unauthorized","status":401,"message":"Invalid token"})"};
+    client->connect();
+    ASSERT_TRUE(rig::wait_until([&] { return service.requests("/helix/streams").size() == 2; }));
+    EXPECT_EQ(service.requests("/helix/users").size(), 2);
+    EXPECT_EQ(client->user_login(), "streamer") << "not a user called NaN";
+
+    // The stored tokens refreshed, but refused: cleared, from memory and the file.
+    ASSERT_TRUE(rig::wait_until([&] { return stored_by_reference(); }));
+    service.answers["/oauth2/token"] = {400,
+                                        R"({"error":"Bad Request","status":400,"message":"Invalid refresh token"})"};
+    make_plugin();
+    ASSERT_TRUE(rig::wait_until([&] { return service.requests("/oauth2/token").size() == 3; }));
+    ASSERT_TRUE(rig::wait_until([&] { return !quickdeck_mgr_c::has_stored_sign_in(); }));
+    EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
+    EXPECT_TRUE(client->tokens().refresh.isEmpty());
+
+    QByteArray port;
+    EXPECT_FALSE(client->set("ConnectionPort", make_payload(qint32(0))));
+    EXPECT_FALSE(client->set("ConnectionPort", make_payload(qint32(70000))));
+    ASSERT_TRUE(client->set("ConnectionPort", make_payload(qint32(4368))));
+    ASSERT_TRUE(client->get("ConnectionPort", port));
+    EXPECT_EQ(port, make_payload(qint32(4368)));
+}
+
+TEST_F(streaming_client, a_press_types_the_studio_hotkey_and_a_stream_reply_in_error_keeps_the_live_state)
+{
+    rig::virtual_desktop desktop;
+    ASSERT_TRUE(desktop.ready());
+    struct recorded {
+        std::mutex lock;
+        QList<QPair<int, bool>> keys;
+        qsizetype count()
+        {
+            std::lock_guard guard(lock);
+            return keys.size();
+        }
+    } typed;
+    auto capture = platform::keyboard_capture_i::start([&](const platform::key_event &e) {
+        std::lock_guard guard(typed.lock);
+        typed.keys.append({e.evdev_code, e.pressed});
+    });
+    ASSERT_NE(capture, nullptr);
+
+    // Without an installation there is no hotkey file, whatever lies in the current folder.
+    ASSERT_TRUE(signs_in());
+    client->start_stream();
+    EXPECT_FALSE(client->is_installed());
+
+    QTemporaryDir studio;
+    rig::write_file(studio.path() + "/hotkeys.json", R"({"hotkeySettings":[{"id":"startStream","hotkey":["KeyQ"]},)"
+                                                     R"({"id":"startStream","hotkey":["Control","Shift","KeyS"]},)"
+                                                     R"({"id":"stopStream","hotkey":["Control","NoSuchKey"]}]})");
+    rig::write_file(
+        qEnvironmentVariable("XDG_DATA_HOME") + "/applications/studio.desktop",
+        ("[Desktop Entry]\nType=Application\nName=Twitch Studio\nExec=studio\nPath=" + studio.path() + "\n").toUtf8());
+    EXPECT_TRUE(client->is_installed());
+    client->stop_stream();
+    client->start_stream();
+    ASSERT_TRUE(rig::wait_until([&] { return typed.count() == 6; }));
+    const QList<QPair<int, bool>> chord = {{29, true}, {42, true}, {31, true}, {29, false}, {42, false}, {31, false}};
+    EXPECT_EQ(typed.keys, chord) << "the later of two, held together, let go in order; the unknown name typed nothing";
+
+    service.answers["/helix/streams"] = {500, "{}"};
+    const int replies = host.posts(MSG_APP_CONNECTED);
+    ASSERT_TRUE(rig::wait_until([&] { return host.posts(MSG_APP_CONNECTED) > replies; }, 10000));
+    EXPECT_TRUE(client->is_live()) << "an error reply is not offline";
+    client->disconnect();
+    client->start_stream();
+    user.delay_ms = 0;
+    ASSERT_TRUE(signs_in());
+    client->start_stream();
+    ASSERT_TRUE(rig::wait_until([&] { return typed.count() == 12; }));
+    EXPECT_EQ(typed.keys.mid(6), chord) << "nothing typed while signed out";
+}
+
+TEST(studio_hotkeys, names_stand_for_their_keys)
+{
+    const QList<QPair<QString, int>> rows = {{"KeyA", 30},         {"KeyJ", 36},   {"KeyK", 37},  {"KeyL", 38},
+                                             {"KeyZ", 44},         {"Digit0", 11}, {"Digit1", 2}, {"Numpad0", 82},
+                                             {"Numpad9", 73},      {"F1", 59},     {"F12", 88},   {"Enter", 28},
+                                             {"ContextMenu", 127}, {"keya", -1},   {"F13", -1},   {"", -1}};
+    for (const auto &[name, code] : rows)
+        EXPECT_EQ(studio_hotkeys::key_code(name), code) << name.toStdString();
+}
+
+} // namespace
+
+#include "streaming_test.moc"
