@@ -82,6 +82,8 @@ public:
     explicit fake_source(int id) : m_id(id) {}
     void *query_interface(const iid &asked) override
     {
+        if (!answers)
+            return answer_query<third_party_app_function_i>(this, asked);
         if (asked == cpu_usage_source_i::id)
             return m_id == quickdeck_app_id::processor_load ? static_cast<cpu_usage_source_i *>(this) : nullptr;
         if (asked == ram_usage_source_i::id)
@@ -117,6 +119,8 @@ public:
     std::atomic<int> readings{0}, preparations{0};
     std::atomic<bool> prepared_elsewhere{false};
     bool held = false;
+    /// Whether it answers its load interface: an app that has lost its source doesn't.
+    bool answers = true;
     std::binary_semaphore gate{0};
 
 private:
@@ -220,6 +224,36 @@ TEST_F(load_keys, the_memory_key_reads_its_source_and_a_posted_load_reaches_only
     }).join();
     ASSERT_TRUE(rig::wait_until([&] { return fn(f::cpu_load)->value() == 77; }));
     EXPECT_EQ(fn(f::memory_load)->value(), 90);
+}
+
+TEST_F(load_keys, without_its_source_the_memory_key_reads_no_load_and_the_processor_key_keeps_its_own)
+{
+    cpu.load = 70;
+    ram.load = 70;
+    mgr->attach_listener(f::cpu_load, &keys);
+    mgr->attach_listener(f::memory_load, &keys);
+    ASSERT_TRUE(rig::wait_until([&] { return fn(f::cpu_load)->value() == 70 && fn(f::memory_load)->value() == 70; }));
+    cpu.answers = ram.answers = false;
+    const int readings = cpu.readings + ram.readings;
+    ASSERT_TRUE(rig::wait_until([&] { return fn(f::memory_load)->value() == 0; }));
+    EXPECT_EQ(fn(f::cpu_load)->value(), 70);
+    EXPECT_EQ(cpu.readings + ram.readings, readings);
+
+    // Without a level the processor key's brightness is level 0's, the memory key's none.
+    auto *cpu_owner = dynamic_cast<quickdeck_perf_fm_owner_i *>(fn(f::cpu_load));
+    auto *ram_owner = dynamic_cast<quickdeck_perf_fm_owner_i *>(fn(f::memory_load));
+    for (auto *owner : {cpu_owner, ram_owner}) {
+        owner->set_level_brightness(0, 40);
+        for (int level = 0; level < 3; ++level)
+            owner->set_level_enabled(level, false);
+    }
+    ASSERT_EQ(fn(f::memory_load)->current_level(), -1);
+    EXPECT_EQ(fn(f::memory_load)->brightness(), 0);
+    cpu.answers = true;
+    cpu.load = 10;
+    ASSERT_TRUE(rig::wait_until([&] { return fn(f::cpu_load)->value() == 10; }));
+    ASSERT_EQ(fn(f::cpu_load)->current_level(), -1);
+    EXPECT_EQ(fn(f::cpu_load)->brightness(), 40);
 }
 
 TEST_F(load_keys, an_edit_or_a_reset_that_moves_the_level_moves_the_key)

@@ -117,6 +117,11 @@ std::optional<double> cpu_func_c::read_load()
     return source ? std::optional<double>(source->current_usage()) : std::nullopt;
 }
 
+int cpu_func_c::brightness()
+{
+    return current_level() < 0 ? table().levels.value(0).brightness : load_func_c::brightness();
+}
+
 std::function<void()> cpu_func_c::preparation()
 {
     // Found here, on the function's thread: the other thread only calls the source.
@@ -149,6 +154,7 @@ QString ram_func_c::name()
 
 std::optional<double> ram_func_c::read_load()
 {
+    // Unlike the processor key, which skips the tick, the memory key shows no load without its app.
     auto *source = app_source<ram_usage_source_i>(quickdeck_app_id::memory_load);
-    return source ? std::optional<double>(source->current_usage()) : std::nullopt;
+    return source ? source->current_usage() : 0.0;
 }

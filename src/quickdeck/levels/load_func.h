@@ -65,6 +65,8 @@ class cpu_func_c final : public load_func_c {
 public:
     cpu_func_c();
     QString name() override;
+    /// Without a current level, level 0's.
+    int brightness() override;
 
 protected:
     std::optional<double> read_load() override;
