@@ -73,8 +73,8 @@ TEST(quickdeck_effect, a_key_shows_its_colour_scaled_by_the_alpha_and_opaque)
 
 TEST(quickdeck_effect, fully_lit_shows_its_brightness_from_the_first_colour_and_repeats_it)
 {
-    quickdeck_effect_mgr_c effects;
     fake_function key;
+    quickdeck_effect_mgr_c effects;
     key.light_brightness = 102;
     effects.start_effect(&key);
     ASSERT_TRUE(rig::wait_until([&] { return key.colors.size() >= 3; }));
@@ -84,8 +84,8 @@ TEST(quickdeck_effect, fully_lit_shows_its_brightness_from_the_first_colour_and_
 
 TEST(quickdeck_effect, blink_alternates_between_the_colour_and_black)
 {
-    quickdeck_effect_mgr_c effects;
     fake_function key;
+    quickdeck_effect_mgr_c effects;
     key.light_effect = quickdeck_effect::blink;
     // Slow enough that a busy test machine takes every colour before the next.
     key.light_speed = 8;
@@ -98,8 +98,8 @@ TEST(quickdeck_effect, blink_alternates_between_the_colour_and_black)
 
 TEST(quickdeck_effect, every_key_of_a_type_joins_its_thread_and_leaves_from_any_thread)
 {
-    quickdeck_effect_mgr_c effects;
     fake_function first, second;
+    quickdeck_effect_mgr_c effects;
     effects.start_effect(&first);
     effects.start_effect(&second);
     ASSERT_TRUE(rig::wait_until([&] { return !first.colors.isEmpty() && !second.colors.isEmpty(); }))
@@ -114,8 +114,8 @@ TEST(quickdeck_effect, every_key_of_a_type_joins_its_thread_and_leaves_from_any_
 
 TEST(quickdeck_effect, update_moves_a_key_to_the_thread_of_its_new_effect)
 {
-    quickdeck_effect_mgr_c effects;
     fake_function key;
+    quickdeck_effect_mgr_c effects;
     key.light_effect = quickdeck_effect::blink;
     effects.update_effect(&key);
     ASSERT_TRUE(effects.thread(quickdeck_effect::blink)->holds_function(&key));
@@ -139,8 +139,8 @@ TEST(quickdeck_effect, update_moves_a_key_to_the_thread_of_its_new_effect)
 
 TEST(quickdeck_effect, a_busy_gui_thread_has_at_most_one_colour_waiting_for_each_key)
 {
-    quickdeck_effect_mgr_c effects;
     fake_function key;
+    quickdeck_effect_mgr_c effects;
     key.light_effect = quickdeck_effect::breathe;
     key.light_speed = 10;
     effects.start_effect(&key);
@@ -157,8 +157,8 @@ TEST(quickdeck_effect, a_busy_gui_thread_has_at_most_one_colour_waiting_for_each
 
 TEST(quickdeck_effect, a_change_that_meets_an_undelivered_colour_follows_it_before_the_next_step)
 {
-    quickdeck_effect_mgr_c effects;
     fake_function key;
+    quickdeck_effect_mgr_c effects;
     // The light changes while its first colour is being delivered, as a volume key's brightness
     // does while the GUI thread is behind.
     key.on_color = [&](const QColor &) {

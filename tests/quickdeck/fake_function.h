@@ -1,5 +1,7 @@
 #pragma once
 // A key function whose light a test sets directly, and which records the colours that reach it.
+// Like a real function, it must outlive its place in the effect threads: a test declares it
+// before the effect manager, which then stops its threads first.
 #include "quickdeck/core/quickdeck_func_base.h"
 #include "shared/custom_event.h"
 
