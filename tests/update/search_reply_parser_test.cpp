@@ -53,7 +53,7 @@ TEST_F(search_reply_parser, the_suite_and_its_shared_packages_become_records)
                                         "Color": {"Bg": "#102030", "Font": "#ffffff"}, "Mode": {"Id": 2, "Name": "m"}}]},
         "ReleaseTextNotesLink": {"allLanguages": "https://cdn/notes", "allLanguagesHash": "nh"}})");
     ASSERT_EQ(reply.result.value(suite).size(), 1);
-    const update_info &record = *reply.result.value(suite).first();
+    const update_info record = *reply.result.value(suite).first();
     EXPECT_EQ(record.kind, QStringLiteral("Dll"));
     EXPECT_EQ(record.latest_version, read_version(QStringLiteral("9.1.0")));
     EXPECT_EQ(record.record_version, record.latest_version);
@@ -66,7 +66,7 @@ TEST_F(search_reply_parser, the_suite_and_its_shared_packages_become_records)
     EXPECT_EQ(reply.change_log_link, QStringLiteral("https://cdn/notes"));
     EXPECT_EQ(reply.change_log_hash, QStringLiteral("nh"));
     ASSERT_EQ(reply.notifications.value(suite).size(), 1);
-    const notification_info &note = reply.notifications.value(suite).first();
+    const notification_info note = reply.notifications.value(suite).first();
     EXPECT_EQ(note.id, 7);
     EXPECT_EQ(note.background, QColor(0x10, 0x20, 0x30));
     EXPECT_EQ(note.mode_id, 2);
