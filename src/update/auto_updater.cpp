@@ -92,9 +92,7 @@ auto_updater_c::auto_updater_c(interface_i *kernel) : m_kernel(kernel), m_books(
     // still hear of a later loss.
     if (!network_online())
         write_log(prefix + QStringLiteral("Network error."));
-    if (auto *info = QNetworkInformation::instance())
-        connect(info, &QNetworkInformation::reachabilityChanged, this,
-                &auto_updater_c::on_network_reachability_changed);
+    watch_reachability();
 
     m_update_timer = new QTimer(this);
     m_update_timer->setSingleShot(true);
@@ -522,17 +520,23 @@ void auto_updater_c::add_update_notification(u16 product, const QString &title, 
 
 bool auto_updater_c::network_online()
 {
-    // Many systems have no back end; that is no warning, only an unknown state.
-    if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend()) {
-        write_log(QStringLiteral("No suitable QNetworkInformation backend available."));
-        return false;
-    }
+    // The back end is loaded by the content server's connection when it first looks up a host
+    // that is not on this computer; until then the state is unknown.
     auto *info = QNetworkInformation::instance();
     if (!info) {
         write_log(QStringLiteral("QNetworkInformation instance not available!"));
         return false;
     }
     return info->reachability() == QNetworkInformation::Reachability::Online;
+}
+
+void auto_updater_c::watch_reachability()
+{
+    auto *info = QNetworkInformation::instance();
+    if (m_watching_reachability || !info)
+        return;
+    m_watching_reachability = true;
+    connect(info, &QNetworkInformation::reachabilityChanged, this, &auto_updater_c::on_network_reachability_changed);
 }
 
 void auto_updater_c::on_network_reachability_changed(QNetworkInformation::Reachability reachability)
@@ -636,6 +640,7 @@ void auto_updater_c::start_download()
             if (record)
                 forget_counts(record.get());
     m_cancel_requested = false;
+    watch_reachability();
     write_log(prefix + QStringLiteral("Prepare start download"));
     m_resolving_host = true;
     const bool started = m_connection->start_lookup(

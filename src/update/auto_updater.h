@@ -77,7 +77,7 @@ public:
 
     /// Whether the reply names the percentage of `received` of `total`; 0 without a total.
     static int progress_percent(qint64 received, qint64 total);
-    /// Reachability as the platform reports it; false when it cannot tell.
+    /// Reachability as the platform reports it; false when it cannot tell yet.
     static bool network_online();
     /// A bool option of the general settings page; false when any link is missing.
     static bool get_general_setting_flag(const QString &key);
@@ -119,6 +119,8 @@ private:
     void add_update_notification(u16 product, const QString &title, const QString &text, u32 message_id,
                                  const QString &third, const QByteArray &data);
     void on_network_reachability_changed(QNetworkInformation::Reachability reachability);
+    /// Follows the platform's reachability once it is known; a run in work ends when it is lost.
+    void watch_reachability();
     bool busy() const;
     template <class F>
     void notify_listeners(F &&tell);
@@ -147,6 +149,7 @@ private:
     std::unique_ptr<server_connection_c> m_connection;
     server_notification_c *m_server_notifications = nullptr;
     bool m_offline_mode = false;
+    bool m_watching_reachability = false;
     QString m_suite_version;
 
     QNetworkAccessManager *m_page_manager = nullptr;
