@@ -10,6 +10,7 @@
 #include "server/campaigns/campaigns.h"
 #include "server/eula/eula_handler.h"
 #include "server/help/faq.h"
+#include "update/auto_updater.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/paths.h"
@@ -110,6 +111,8 @@ orvex_kernel_c::~orvex_kernel_c()
     m_eula.reset();
     unsubscribe_messages(static_cast<msg_observer_i *>(this));
     m_faq.reset();
+    // Waits for its search and verification tasks.
+    m_auto_updater.reset();
     // Ends its archiver and waits for its collecting tasks.
     m_support.reset();
     m_queue_overlay_mgr.reset();

@@ -23,6 +23,7 @@
 #include "shared/paths.h"
 #include "shared/settings_accessors.h"
 #include "shared/settings_file.h"
+#include "update/auto_updater.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -125,6 +126,7 @@ void orvex_kernel_c::init()
 
     // The shared key-function menu exists before the device modules that show it.
     m_static_data.reset(new static_data_mgr_c(&plugin_macro_menu_groups));
+    m_auto_updater = std::make_unique<auto_updater_c>(static_cast<orvex_kernel_i *>(this));
     m_faq = std::make_unique<faq_c>(static_cast<orvex_kernel_i *>(this));
     m_support.reset(new support_c(static_cast<orvex_kernel_i *>(this)));
     m_eula = std::make_unique<eula_handler_c>(static_cast<orvex_kernel_i *>(this));
@@ -191,6 +193,13 @@ void orvex_kernel_c::refresh_for_device()
 {
     if (m_faq)
         m_faq->request_faq_datas();
+    if (m_auto_updater)
+        m_auto_updater->search_update(false);
+}
+
+auto_updater_i *orvex_kernel_c::auto_updater()
+{
+    return m_auto_updater.get();
 }
 
 bool orvex_kernel_c::is_eula_agreed() const

@@ -26,6 +26,7 @@ class log_c;
 class macro_mgr_c;
 class eula_handler_c;
 class faq_c;
+class auto_updater_c;
 
 class orvex_kernel_c : public QObject,
                        public orvex_kernel_i,
@@ -113,7 +114,7 @@ public:
     QRect main_widget_rect() override;
     lumafx_mgr_i *lumafx_mgr() override { return m_lumafx.get(); }
     static_data_mgr_i *static_data_mgr() override { return m_static_data.get(); }
-    auto_updater_i *auto_updater() override { return nullptr; }
+    auto_updater_i *auto_updater() override;
     QSize main_frame_size() override;
     support_i *support() override { return m_support.get(); }
     google_analytics_tool_i *google_analytics_tool() override { return m_analytics.get(); }
@@ -192,6 +193,7 @@ private:
     std::unique_ptr<QProcess> m_device_service;
     std::unique_ptr<eula_handler_c> m_eula;
     std::unique_ptr<faq_c> m_faq;
+    std::unique_ptr<auto_updater_c> m_auto_updater;
     released_ptr<support_i> m_support;
 
     listener_list<listener_i> m_listeners;

@@ -217,3 +217,10 @@ QString local_socket_path(const QString &name)
 {
     return QFile::decodeName(QByteArray::fromStdString(platform::runtime_folder())) + u'/' + name;
 }
+
+QString archiver_path()
+{
+    const QString own =
+        application_dir() + QStringLiteral("7-Zip/") + QString::fromStdString(platform::program_file("7za.exe"));
+    return QFileInfo(own).isExecutable() ? own : QStringLiteral("7zz");
+}

@@ -23,6 +23,8 @@ QString application_dir();
 /// library of the process sees it.
 void override_application_dir(const QString &folder);
 
+/// The archive program: the application folder's own "7-Zip/7za" when there is one, else 7zz.
+QString archiver_path();
 /// The server language code of a language index: "de", "fr" or "en".
 QString language_code(unsigned language_index);
 

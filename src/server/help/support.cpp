@@ -151,9 +151,7 @@ QString support_c::archive_path()
 
 QString support_c::archiver()
 {
-    const QString own =
-        application_dir() + QStringLiteral("7-Zip/") + QString::fromStdString(platform::program_file("7za.exe"));
-    return QFileInfo(own).isExecutable() ? own : QStringLiteral("7zz");
+    return archiver_path();
 }
 
 template <class F>

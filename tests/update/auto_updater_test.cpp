@@ -1,0 +1,339 @@
+// The update client of the real kernel against the loopback content server: search, CDN page,
+// package transfer with resume, verification with a real archive, and the failures between.
+#include "server/help/help_fixture.h"
+#include "shared/message_ids.h"
+#include "shared/settings_accessors.h"
+#include "shared/settings_file.h"
+#include "update/auto_updater.h"
+#include "update/update_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace update_test;
+
+namespace {
+
+rig::content_server &server()
+{
+    return help_server();
+}
+
+const QString search_path = QStringLiteral("/orvex2/autoupdate/en");
+const QString page_path = QStringLiteral("/cdn/suite");
+const QString package_path = QStringLiteral("/files/Suite_9.0.0.7z");
+
+/// What the client tells its listeners.
+class recording_listener : public listener_i, public auto_updater_listener_i {
+public:
+    void *query_interface(const iid &asked) override
+    {
+        return answer_query<listener_i, auto_updater_listener_i>(this, asked);
+    }
+    void release() override {}
+    void on_listener_mgr_destroyed(listener_mgr_i *) override {}
+    void on_search_finished() override { ++searches; }
+    void on_download_started() override { ++started; }
+    void on_download_finished(bool ok) override { finished.append(ok); }
+    void on_download_progress(int percent) override { progress.append(percent); }
+    void on_update_finished() override {}
+
+    int searches = 0;
+    int started = 0;
+    QList<bool> finished;
+    QList<int> progress;
+};
+
+class auto_updater : public help_fixture {
+protected:
+    void SetUp() override
+    {
+        help_fixture::SetUp();
+        attach();
+        // A package of a few megabytes, so that a cut transfer leaves part of it.
+        QMap<QString, QByteArray> files;
+        QByteArray big(3 * 1024 * 1024, Qt::Uninitialized);
+        quint32 seed = 12345;
+        for (char &c : big) {
+            seed = seed * 1664525 + 1013904223;
+            c = char(seed >> 24);
+        }
+        files.insert(QStringLiteral("Kelvane Orvex II"), big);
+        files.insert(QStringLiteral("Data/Devices/ORVEX_II/version.ini"), "[General]\nversion=9.0.0\n");
+        archive = make_package(packages.path(), QStringLiteral("Suite_9.0.0.7z"), files);
+        ASSERT_FALSE(archive.isEmpty());
+        archive_bytes = rig::read_file(archive);
+        route_suite(md5_of(archive_bytes), server().url(page_path));
+        server().route(QStringLiteral("GET"), page_path, plain(server().url(package_path) + u'\n'));
+        route_package(QJsonObject{{QStringLiteral("body_file"), archive}, {QStringLiteral("ranges"), true}});
+    }
+    void TearDown() override
+    {
+        detach();
+        help_fixture::TearDown();
+    }
+    void attach()
+    {
+        updater = dynamic_cast<auto_updater_c *>(kernel->auto_updater());
+        ASSERT_NE(updater, nullptr);
+        listener = std::make_unique<recording_listener>();
+        updater->add_listener(listener.get());
+    }
+    void detach()
+    {
+        if (updater)
+            updater->remove_listener(listener.get());
+        updater = nullptr;
+    }
+    /// The program quits and starts again on the same data folder.
+    void stop()
+    {
+        detach();
+        kernel_fixture::TearDown();
+    }
+    void start()
+    {
+        kernel_fixture::SetUp();
+        attach();
+    }
+
+    void route_suite(const QString &hash, const QString &page)
+    {
+        const QJsonObject update{{QStringLiteral("Hash"), hash},
+                                 {QStringLiteral("Size"), archive_bytes.size()},
+                                 {QStringLiteral("File"), page}};
+        server().route(QStringLiteral("POST"), search_path,
+                       encrypted({{QStringLiteral("Software"), QJsonObject{{QStringLiteral("Version"), "9.0.0"},
+                                                                           {QStringLiteral("JsonVersion"), "90"},
+                                                                           {QStringLiteral("Update"), update}}},
+                                  {QStringLiteral("Hardware"), QJsonObject()}}));
+    }
+    void route_package(const QJsonValue &answer) { server().route(QStringLiteral("GET"), package_path, answer); }
+    QJsonObject whole() const { return {{QStringLiteral("body_file"), archive}}; }
+
+    /// A forced search, until its result is applied.
+    bool search()
+    {
+        const int before = listener->searches;
+        updater->search_update(true);
+        return rig::wait_until([&] { return listener->searches > before; });
+    }
+    /// A run, until the listeners hear its end; its result.
+    std::optional<bool> download()
+    {
+        const qsizetype before = listener->finished.size();
+        updater->start_download();
+        if (!rig::wait_until([&] { return listener->finished.size() > before; }))
+            return std::nullopt;
+        return listener->finished.last();
+    }
+    QString log() const { return rig::log_text(data_dir() + QStringLiteral("Log/Auto_Update")); }
+    QString kept_package() const { return update_dir() + QStringLiteral("Suite_9.0.0.7z"); }
+    QString recorded_file() const
+    {
+        return settings_file(update_dir(), QStringLiteral("Update.ini"))
+            .value(QStringLiteral("ORVEX_II"), QStringLiteral("Dll_file"))
+            .toString();
+    }
+
+    QTemporaryDir packages;
+    QString archive;
+    QByteArray archive_bytes;
+    auto_updater_c *updater = nullptr;
+    std::unique_ptr<recording_listener> listener;
+};
+
+TEST_F(auto_updater, searches_downloads_and_verifies_a_newer_suite)
+{
+    rig::message_recorder messages({MSG_UPDATE_SEARCH_FINISHED, MSG_AUTO_UPDATE_RESULT});
+    auto_updater_i *client = updater;
+    EXPECT_FALSE(client->has_update());
+    ASSERT_TRUE(search()) << log().toStdString();
+
+    const auto request = server().requests(search_path).last();
+    EXPECT_EQ(request.header(QStringLiteral("accept-version")), QLatin1String("4"));
+    EXPECT_EQ(request.header(QStringLiteral("accept-key")), rig::test_api_key());
+    EXPECT_EQ(request.header(QStringLiteral("KVOXII-VERSION")), get_dll_version(suite));
+    ASSERT_TRUE(request.decrypted);
+    const QJsonObject sent = QJsonDocument::fromJson(request.plain.toUtf8()).object();
+    EXPECT_EQ(sent.value(QLatin1String("System")).toInt(), 1);
+    EXPECT_EQ(sent.value(QLatin1String("Software")).toString(), get_dll_version(suite));
+    EXPECT_TRUE(sent.value(QLatin1String("Hardware")).isObject());
+    EXPECT_TRUE(client->has_update());
+    EXPECT_TRUE(client->last_search_time().isValid());
+    EXPECT_EQ(messages.count(MSG_UPDATE_SEARCH_FINISHED), 1);
+    EXPECT_FALSE(client->check_packages());
+
+    EXPECT_EQ(download(), true) << log().toStdString();
+    EXPECT_EQ(listener->started, 1);
+    ASSERT_FALSE(listener->progress.isEmpty());
+    EXPECT_EQ(listener->progress.last(), 100);
+    EXPECT_EQ(rig::read_file(kept_package()), archive_bytes);
+    EXPECT_EQ(recorded_file(), QStringLiteral("Suite_9.0.0.7z"));
+    EXPECT_TRUE(client->check_packages());
+    EXPECT_FALSE(client->has_update());
+    EXPECT_GE(messages.count(MSG_AUTO_UPDATE_RESULT), 1);
+
+    const auto page = server().requests(page_path).last();
+    EXPECT_EQ(page.header(QStringLiteral("accept-version")), QLatin1String("1"));
+    EXPECT_EQ(page.header(QStringLiteral("accept-key")), rig::test_api_key());
+    EXPECT_TRUE(page.header(QStringLiteral("accept-iv")).isEmpty());
+    EXPECT_TRUE(server().requests(package_path).last().header(QStringLiteral("Range")).isEmpty());
+}
+
+TEST_F(auto_updater, a_partial_package_ends_whole_whatever_the_server_does_with_the_range)
+{
+    struct row {
+        const char *name;
+        QJsonValue answer;
+        bool resumed; ///< the bytes on disk were kept
+    };
+    const QJsonObject wrong_range{
+        {QStringLiteral("status"), 206},
+        {QStringLiteral("body_file"), archive},
+        {QStringLiteral("headers"), QJsonObject{{QStringLiteral("Content-Range"), QStringLiteral("bytes 7-99/100")}}}};
+    const QList<row> rows = {
+        {"honoured", QJsonObject{{QStringLiteral("body_file"), archive}, {QStringLiteral("ranges"), true}}, true},
+        {"ignored", whole(), false},
+        {"wrong Content-Range", QJsonArray{wrong_range, whole()}, false},
+        {"416", QJsonArray{QJsonObject{{QStringLiteral("status"), 416}}, whole()}, false},
+    };
+    qsizetype resumed_before = 0;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        // A client of its own for each: a page link is asked for once a minute at most.
+        stop();
+        QDir(update_dir()).removeRecursively();
+        start();
+        route_package(r.answer);
+        ASSERT_TRUE(search());
+        const qsizetype half = archive_bytes.size() / 2;
+        ASSERT_TRUE(rig::write_file(kept_package(), archive_bytes.left(half)));
+        server().clear_requests();
+        EXPECT_EQ(download(), true) << log().toStdString();
+        EXPECT_EQ(rig::read_file(kept_package()), archive_bytes);
+        const auto requests = server().requests(package_path);
+        ASSERT_FALSE(requests.isEmpty());
+        EXPECT_EQ(requests.first().header(QStringLiteral("Range")), QStringLiteral("bytes=%1-").arg(half));
+        EXPECT_EQ(log().count(QLatin1String("Resume download accepted")) > resumed_before, r.resumed);
+        resumed_before = log().count(QLatin1String("Resume download accepted"));
+    }
+}
+
+TEST_F(auto_updater, a_cut_transfer_resumes_after_quitting_with_the_warning_open)
+{
+    route_package(QJsonArray{QJsonObject{{QStringLiteral("body_file"), archive},
+                                         {QStringLiteral("cut_after"), int(archive_bytes.size() / 3)}},
+                             QJsonObject{{QStringLiteral("body_file"), archive}, {QStringLiteral("ranges"), true}}});
+    ASSERT_TRUE(search());
+    EXPECT_EQ(download(), false) << log().toStdString();
+    ASSERT_TRUE(rig::wait_until([&] { return updater->download_failed_overlay() != nullptr; }));
+    const qint64 partial = QFileInfo(kept_package()).size();
+    EXPECT_GT(partial, 0);
+    EXPECT_LT(partial, archive_bytes.size());
+
+    // Quitting with the warning still open keeps the partial file for the next start.
+    stop();
+    EXPECT_EQ(QFileInfo(kept_package()).size(), partial);
+    start();
+    EXPECT_EQ(QFileInfo(kept_package()).size(), partial);
+    // Without the settings window no search of the start runs; the forced one that stands in for
+    // it empties the Update folder, so the partial file is put back behind it.
+    const QByteArray kept = rig::read_file(kept_package());
+    ASSERT_TRUE(search());
+    ASSERT_TRUE(rig::write_file(kept_package(), kept));
+    server().clear_requests();
+    EXPECT_EQ(download(), true) << log().toStdString();
+    EXPECT_EQ(server().requests(package_path).first().header(QStringLiteral("Range")),
+              QStringLiteral("bytes=%1-").arg(partial));
+    EXPECT_EQ(rig::read_file(kept_package()), archive_bytes);
+}
+
+TEST_F(auto_updater, refused_packages_leave_nothing_recorded)
+{
+    struct row {
+        const char *name;
+        std::function<void()> arrange;
+        bool fetched; ///< the package itself was asked for
+    };
+    const QList<row> rows = {
+        {"wrong hash", [&] { route_suite(md5_of("other"), server().url(page_path)); }, true},
+        {"upper-case hash", [&] { route_suite(md5_of(archive_bytes).toUpper(), server().url(page_path)); }, true},
+        {"http package link",
+         [&] {
+             QString link = server().url(package_path);
+             link.replace(QLatin1String("https:"), QLatin1String("http:"));
+             server().route(QStringLiteral("GET"), page_path, plain(link));
+         },
+         false},
+        {"http page link",
+         [&] {
+             QString page = server().url(page_path);
+             route_suite(md5_of(archive_bytes), page.replace(QLatin1String("https:"), QLatin1String("http:")));
+         },
+         false},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        stop();
+        QDir(update_dir()).removeRecursively();
+        start();
+        r.arrange();
+        server().clear_requests();
+        ASSERT_TRUE(search());
+        EXPECT_EQ(download(), false);
+        EXPECT_EQ(server().requests(package_path).isEmpty(), !r.fetched);
+        EXPECT_TRUE(recorded_file().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(kept_package()));
+        EXPECT_FALSE(updater->check_packages());
+        route_suite(md5_of(archive_bytes), server().url(page_path));
+        server().route(QStringLiteral("GET"), page_path, plain(server().url(package_path)));
+    }
+}
+
+TEST_F(auto_updater, an_untrusted_certificate_gives_no_result)
+{
+    stop();
+    server().write_deployment(rig::test_api_key(), rig::test_aes_key(), QStringLiteral("Production"), QString());
+    start();
+    updater->search_update(true);
+    ASSERT_TRUE(rig::wait_until([&] { return log().contains(QLatin1String("Auto update : request error = ")); }))
+        << log().toStdString();
+    EXPECT_EQ(listener->searches, 0);
+    EXPECT_FALSE(updater->has_update());
+    EXPECT_TRUE(server().requests(page_path).isEmpty());
+}
+
+TEST_F(auto_updater, a_cancel_deletes_the_partial_package_and_opens_no_warning)
+{
+    route_package(QJsonObject{{QStringLiteral("body_file"), archive}, {QStringLiteral("delay_ms"), 3000}});
+    ASSERT_TRUE(search());
+    const qsizetype before = listener->finished.size();
+    updater->start_download();
+    ASSERT_TRUE(rig::wait_until([&] { return !server().requests(package_path).isEmpty(); }));
+    EXPECT_TRUE(updater->is_downloading());
+    updater->cancel_download();
+    ASSERT_TRUE(rig::wait_until([&] { return listener->finished.size() > before; }));
+    EXPECT_FALSE(listener->finished.last());
+    EXPECT_FALSE(updater->is_downloading());
+    EXPECT_EQ(updater->download_failed_overlay(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(kept_package()));
+}
+
+TEST_F(auto_updater, progress_is_a_share_of_the_whole_run)
+{
+    EXPECT_EQ(auto_updater_c::progress_percent(150, 600), 25);
+    EXPECT_EQ(auto_updater_c::progress_percent(1, 3), 33);
+    EXPECT_EQ(auto_updater_c::progress_percent(5, 0), 0);
+    EXPECT_EQ(auto_updater_c::progress_percent(3000000000LL, 6000000000LL), 50);
+    EXPECT_EQ(auto_updater_c::page_throttle_ms(0), 60000);
+    EXPECT_EQ(auto_updater_c::page_throttle_ms(3), 300000);
+    EXPECT_EQ(auto_updater_c::page_throttle_ms(5), 1800000);
+    EXPECT_EQ(auto_updater_c::system_code(QStringLiteral("debian"), QStringLiteral("12")), 1);
+    EXPECT_EQ(auto_updater_c::system_code(QStringLiteral("windows"), QStringLiteral("11")), 28);
+    EXPECT_EQ(auto_updater_c::system_code(QStringLiteral("windows"), QStringLiteral("7 SP 1")), 6);
+    EXPECT_EQ(auto_updater_c::system_code(QStringLiteral("windows"), QStringLiteral("12")), 27);
+}
+
+}

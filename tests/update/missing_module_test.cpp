@@ -1,0 +1,112 @@
+// A connected device whose module is missing: its search starts by itself, and its first module is
+// downloaded and counts as ready.
+#include "rig/device_simulator.h"
+#include "server/help/help_fixture.h"
+#include "shared/settings_file.h"
+#include "update/auto_updater.h"
+#include "update/update_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace update_test;
+
+namespace {
+
+class recording_listener : public listener_i, public auto_updater_listener_i {
+public:
+    void *query_interface(const iid &asked) override
+    {
+        return answer_query<listener_i, auto_updater_listener_i>(this, asked);
+    }
+    void release() override {}
+    void on_listener_mgr_destroyed(listener_mgr_i *) override {}
+    void on_search_finished() override { ++searches; }
+    void on_download_started() override {}
+    void on_download_finished(bool ok) override { finished.append(ok); }
+    void on_download_progress(int) override {}
+    void on_update_finished() override {}
+
+    int searches = 0;
+    QList<bool> finished;
+};
+
+class missing_module : public help_fixture {
+protected:
+    void SetUp() override
+    {
+        const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("devices.sock"));
+        simulator = std::make_unique<rig::device_simulator>(socket.toStdString());
+        ASSERT_TRUE(simulator->listening());
+        ASSERT_TRUE(simulator->plug("mouse"));
+        qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+        help_fixture::SetUp();
+        updater = dynamic_cast<auto_updater_c *>(kernel->auto_updater());
+        ASSERT_NE(updater, nullptr);
+        updater->add_listener(&listener);
+    }
+    void TearDown() override
+    {
+        if (updater)
+            updater->remove_listener(&listener);
+        help_fixture::TearDown();
+        qunsetenv("ORVEX_SIMULATED_DEVICES");
+        simulator.reset();
+    }
+
+    std::unique_ptr<rig::device_simulator> simulator;
+    auto_updater_c *updater = nullptr;
+    recording_listener listener;
+    QTemporaryDir packages;
+};
+
+TEST_F(missing_module, the_device_searches_by_itself_and_its_first_module_is_fetched_and_ready)
+{
+    const QString archive = make_package(packages.path(), QStringLiteral("Spare_1.0.0.7z"),
+                                         {{QStringLiteral("SpareModule.so"), QByteArray(4096, 'm')},
+                                          {QStringLiteral("Version.ini"), "[General]\nversion=1.0.0\n"}});
+    ASSERT_FALSE(archive.isEmpty());
+    const QByteArray bytes = rig::read_file(archive);
+    const QString page = QStringLiteral("/cdn/spare");
+    const QString package = QStringLiteral("/files/Spare_1.0.0.7z");
+    const QJsonObject dll{{QStringLiteral("Version"), QStringLiteral("1.0.0")},
+                          {QStringLiteral("Hash"), md5_of(bytes)},
+                          {QStringLiteral("Size"), bytes.size()},
+                          {QStringLiteral("File"), help_server().url(page)}};
+    const QJsonObject spare{
+        {QStringLiteral("Autoupdate"), QJsonObject{{QStringLiteral("Version"), QStringLiteral("1.0")},
+                                                   {QStringLiteral("JsonVersion"), QStringLiteral("7")},
+                                                   {QStringLiteral("Dll"), dll}}}};
+    help_server().route(
+        QStringLiteral("POST"), QStringLiteral("/orvex2/autoupdate/en"),
+        encrypted({{QStringLiteral("Software"), QJsonObject()},
+                   {QStringLiteral("Hardware"),
+                    QJsonObject{{QStringLiteral("3a17"), QJsonObject{{QStringLiteral("10ff"), spare}}}}}}));
+    help_server().route(QStringLiteral("GET"), page, plain(help_server().url(package)));
+    help_server().route(QStringLiteral("GET"), package, QJsonObject{{QStringLiteral("body_file"), archive}});
+
+    // No search without a reason: the settings' automatic search is off.
+    ASSERT_TRUE(simulator->plug("broken"));
+    ASSERT_TRUE(rig::wait_until([&] { return listener.searches > 0; }))
+        << rig::log_text(data_dir() + QStringLiteral("Log/Auto_Update")).toStdString();
+    const auto request = help_server().requests(QStringLiteral("/orvex2/autoupdate/en")).last();
+    const QJsonObject hardware =
+        QJsonDocument::fromJson(request.plain.toUtf8()).object().value(QLatin1String("Hardware")).toObject();
+    EXPECT_TRUE(hardware.value(QLatin1String("3A17")).toObject().contains(QLatin1String("10FF")))
+        << request.plain.toStdString();
+    ASSERT_TRUE(updater->has_update());
+
+    updater->start_download();
+    ASSERT_TRUE(rig::wait_until([&] { return !listener.finished.isEmpty(); }));
+    EXPECT_TRUE(listener.finished.last())
+        << rig::log_text(data_dir() + QStringLiteral("Log/Auto_Update")).toStdString();
+    // The group of the device without its module outlived the run's pruning: the package counts.
+    const settings_file books(update_dir(), QStringLiteral("Update.ini"));
+    EXPECT_EQ(books.value(QStringLiteral("ORVEX_SIM_SPARE"), QStringLiteral("Dll")).toString(),
+              QStringLiteral("1.0.0"));
+    EXPECT_EQ(books.value(QStringLiteral("ORVEX_SIM_SPARE"), QStringLiteral("Dll_file")).toString(),
+              QStringLiteral("Spare_1.0.0.7z"));
+    EXPECT_TRUE(updater->check_packages());
+}
+
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The real kernel, whose product database answers the update client's questions, with an Update
+// folder of the test's own; packages are real archives made by the archive program.
+#include "kernel/kernel_fixture.h"
+#include "rig/files.h"
+#include "rig/wait.h"
+#include "update/update_books.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace update_test {
+
+inline constexpr u16 suite = 1;
+inline constexpr u16 mouse = 301;
+inline constexpr u16 keyboard = 302;
+
+/// An archive of `files` (name -> content) made by the archive program in `folder`.
+inline QString make_package(const QString &folder, const QString &name, const QMap<QString, QByteArray> &files)
+{
+    const QString source = folder + QStringLiteral("/src_") + name;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        rig::write_file(source + u'/' + it.key(), it.value());
+    const QString archive = folder + u'/' + name;
+    QProcess zip;
+    zip.setWorkingDirectory(source);
+    zip.setStandardInputFile(QProcess::nullDevice());
+    zip.start(QStandardPaths::findExecutable(QStringLiteral("7zz")),
+              {QStringLiteral("a"), QStringLiteral("-bd"), archive, QStringLiteral(".")});
+    if (!zip.waitForFinished(-1) || zip.exitCode() != 0)
+        return {};
+    return archive;
+}
+
+/// Another application folder whose product folders hold these versions, by "Area/FOLDER"
+/// ("Devices/ORVEX_SAMPLE"); the product database reads it from then on.
+class installed_versions {
+public:
+    explicit installed_versions(const QMap<QString, QString> &versions)
+    {
+        for (auto it = versions.cbegin(); it != versions.cend(); ++it)
+            rig::write_file(m_folder.filePath(QStringLiteral("Data/") + it.key() + QStringLiteral("/version.ini")),
+                            "[General]\nversion=" + it.value().toUtf8() + "\n");
+        override_application_dir(m_folder.path() + u'/');
+    }
+    ~installed_versions() { override_application_dir(QStringLiteral(ORVEX_APP_DIR)); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+inline QString md5_of(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+}
