@@ -134,13 +134,25 @@ void macro_event_panel_c::layout_from(int first)
     const int height = count ? y + 60 : 120;
     if (minimumHeight() != height)
         setMinimumHeight(height);
-    update_group_rects();
+    m_changed = QRect();
+    for (int i = first; i < count; ++i)
+        m_changed = m_changed.united(m_items[i].key.adjusted(0, -8, 0, 8))
+                        .united(m_items[i].plus.toAlignedRect())
+                        .united(m_items[i].delay);
+    update_group_rects(first);
 }
 
-void macro_event_panel_c::update_group_rects()
+void macro_event_panel_c::update_group_rects(int first)
 {
-    m_segments.clear();
-    for (const macro_event_group &g : m_events.groups()) {
+    // Groups that end before the first placed event keep their outlines.
+    const QList<macro_event_group> &groups = m_events.groups();
+    const int kept = std::min<int>(
+        m_segments.size(), int(std::lower_bound(groups.begin(), groups.end(), first,
+                                                [](const macro_event_group &g, int i) { return g.last() < i; }) -
+                               groups.begin()));
+    m_segments.resize(kept);
+    for (int index = kept; index < groups.size(); ++index) {
+        const macro_event_group &g = groups[index];
         QList<QRect> segments;
         for (int i = g.first; i <= g.last(); ++i) {
             QRect r = m_items[i].key;
@@ -159,8 +171,10 @@ void macro_event_panel_c::update_group_rects()
                 segments.append(r);
             }
         }
-        for (QRect &s : segments)
+        for (QRect &s : segments) {
             s.adjust(-12, -12, 12, 12);
+            m_changed = m_changed.united(s);
+        }
         m_segments.append(segments);
     }
 }
@@ -195,8 +209,13 @@ void macro_event_panel_c::paintEvent(QPaintEvent *event)
                            QPainter::VerticalSubpixelPositioning);
     const QRect dirty = event->rect();
     painter.setPen(Qt::NoPen);
-    for (int g = 0; g < m_segments.size(); ++g) {
+    const auto first_group =
+        std::lower_bound(m_segments.begin(), m_segments.end(), dirty.top(),
+                         [](const QList<QRect> &segments, int top) { return segments.back().bottom() < top; });
+    for (int g = int(first_group - m_segments.begin()); g < m_segments.size(); ++g) {
         const QList<QRect> &segments = m_segments[g];
+        if (segments.front().top() > dirty.bottom())
+            break;
         const int n = int(segments.size());
         for (int s = 0; s < n; ++s) {
             const QRect r = segments[s];
@@ -213,9 +232,15 @@ void macro_event_panel_c::paintEvent(QPaintEvent *event)
         }
     }
     const int count = std::min<int>(m_items.size(), m_events.size());
-    for (int i = 0; i < count; ++i) {
+    // Rows run down the panel: only those near the dirty area are looked at. A delay may stand on
+    // the row after its key's.
+    const auto from = std::lower_bound(m_items.begin(), m_items.begin() + count, dirty.top(),
+                                       [](const item &it, int top) { return it.key.top() + 2 * row_height < top; });
+    for (int i = int(from - m_items.begin()); i < count; ++i) {
         const item &it = m_items[i];
         const QRect k = it.key;
+        if (k.top() - row_height > dirty.bottom())
+            break;
         if (!k.adjusted(0, -8, 0, 8).intersects(dirty) && !it.plus.toAlignedRect().intersects(dirty) &&
             !it.delay.intersects(dirty))
             continue;

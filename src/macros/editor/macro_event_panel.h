@@ -29,6 +29,9 @@ public:
     /// Places the events from `first` on, the earlier ones kept (after events were appended).
     void layout_from(int first);
 
+    /// What the last placing moved or added, to be repainted.
+    QRect changed_area() const { return m_changed; }
+
     QRect key_rect(int i) const { return m_items[i].key; }
     QRect delay_rect(int i) const { return m_items[i].delay; }
     QRectF plus_rect(int i) const { return m_items[i].plus; }
@@ -66,7 +69,7 @@ private:
         bool plus_lit = false;
     };
 
-    void update_group_rects();
+    void update_group_rects(int first);
     void highlight(QPoint p);
     void open_delay_editor(int i);
     void commit_delay();
@@ -78,6 +81,7 @@ private:
     QList<item> m_items;
     QList<QList<QRect>> m_segments;
     int m_lit_group = -1;
+    QRect m_changed;
     bool m_edit_mode = false;
     QFont m_key_font;
     QFont m_delay_font;

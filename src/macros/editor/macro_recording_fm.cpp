@@ -564,7 +564,10 @@ bool macro_recording_fm_c::impl::eventFilter(QObject *watched, QEvent *event)
 void macro_recording_fm_c::impl::refresh_panel(int from)
 {
     panel->layout_from(from);
-    panel->update();
+    if (from > 0)
+        panel->update(panel->changed_area());
+    else
+        panel->update();
 }
 
 void macro_recording_fm_c::impl::scroll_to_end()

@@ -25,9 +25,12 @@ QString macro_key_name(u8 code)
     return evdev ? QString::fromStdString(platform::key_name(evdev)) : QString();
 }
 
-QList<macro_event_group> macro_event_list_c::groups() const
+const QList<macro_event_group> &macro_event_list_c::groups() const
 {
-    QList<macro_event_group> out;
+    if (m_groups_valid)
+        return m_groups;
+    QList<macro_event_group> &out = m_groups;
+    out.clear();
     for (int i = 0; i < size(); ++i) {
         const u32 g = m_events[i].group;
         if (!g)
@@ -37,6 +40,7 @@ QList<macro_event_group> macro_event_list_c::groups() const
         else
             out.append({i, 1});
     }
+    m_groups_valid = true;
     return out;
 }
 
@@ -57,7 +61,14 @@ bool macro_event_list_c::append(const macro_event &event, bool join_last_group)
     if (size() >= max_events)
         return false;
     macro_event e = event;
-    e.group = join_last_group && !m_events.isEmpty() && m_events.back().group ? m_events.back().group : new_group();
+    const bool join = join_last_group && !m_events.isEmpty() && m_events.back().group;
+    e.group = join ? m_events.back().group : new_group();
+    if (m_groups_valid) {
+        if (join)
+            ++m_groups.back().count;
+        else
+            m_groups.append({int(m_events.size()), 1});
+    }
     m_events.append(e);
     return true;
 }
@@ -67,11 +78,13 @@ void macro_event_list_c::remove(int first, int count)
     first = std::clamp(first, 0, size());
     count = std::clamp(count, 0, size() - first);
     m_events.remove(first, count);
+    changed();
 }
 
 void macro_event_list_c::clear()
 {
     m_events.clear();
+    changed();
 }
 
 int macro_event_list_c::partner(int i) const
@@ -106,6 +119,7 @@ void macro_event_list_c::remove_pair(int i)
     if (other >= 0)
         m_events.remove(std::max(i, other));
     m_events.remove(other >= 0 ? std::min(i, other) : i);
+    changed();
 }
 
 void macro_event_list_c::remove_group(int g)
@@ -114,6 +128,7 @@ void macro_event_list_c::remove_group(int g)
     if (g < 0 || g >= all.size())
         return;
     m_events.remove(all[g].first, all[g].count);
+    changed();
 }
 
 bool macro_event_list_c::duplicate_group(int g)
@@ -127,6 +142,7 @@ bool macro_event_list_c::duplicate_group(int g)
         e.group = id;
     m_events.insert(all[g].last() + 1, copy.size(), macro_event{});
     std::copy(copy.begin(), copy.end(), m_events.begin() + all[g].last() + 1);
+    changed();
     return true;
 }
 
@@ -141,6 +157,7 @@ bool macro_event_list_c::insert_pair(int index, u8 code, u32 delay)
     const int at = anchored ? index + 1 : size();
     m_events.insert(at, release);
     m_events.insert(at, press);
+    changed();
     return true;
 }
 
@@ -246,4 +263,5 @@ void macro_event_list_c::load(const macro_record &record)
         e.group = group;
         m_events.append(e);
     }
+    changed();
 }

@@ -42,7 +42,7 @@ public:
     const QList<macro_event> &events() const { return m_events; }
 
     /// The groups in list order.
-    QList<macro_event_group> groups() const;
+    const QList<macro_event_group> &groups() const;
     /// The group index of event i, -1 for none.
     int group_of(int i) const;
 
@@ -82,6 +82,11 @@ public:
 private:
     u32 new_group() { return ++m_last_group; }
 
+    /// Any change but an append makes the groups be found again.
+    void changed() { m_groups_valid = false; }
+
     QList<macro_event> m_events;
     u32 m_last_group = 0;
+    mutable QList<macro_event_group> m_groups;
+    mutable bool m_groups_valid = true;
 };
