@@ -96,4 +96,3 @@ struct fake_desktop {
         QTest::mouseClick(w, Qt::LeftButton);
     }
 };
-

@@ -1,10 +1,10 @@
 // The editor on the real kernel (texts, fonts, the overlay host), with a page of the test's own
 // and input that the test types.
 #include "kernel/kernel_fixture.h"
+#include "macros/editor/fake_page.h"
 #include "macros/editor/macro_event_panel.h"
 #include "macros/editor/macro_record_button.h"
 #include "macros/editor/macro_recording_fm.h"
-#include "macros/editor/fake_page.h"
 #include "macros/library/macro.h"
 #include "rig/wait.h"
 #include "widgets/overlays/confirm_overlay_fm.h"
