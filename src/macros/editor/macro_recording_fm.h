@@ -3,6 +3,8 @@
 // screen of a new macro, records the keyboard and the mouse into the panel, edits the events,
 // renames the macro and hands the finished record to the page on Save.
 #include "macros/editor/macro_editor_page.h"
+#include "macros/editor/macro_input.h"
+#include "macros/events/macro_event_list.h"
 #include "shared/macro_interfaces.h"
 
 #include <QWidget>
@@ -41,6 +43,16 @@ public:
     void set_all_delays(u32 ms);
     /// Shows or hides the delays; hiding sets them to 10 ms.
     void show_delays(bool show);
+
+    /// The events as they stand.
+    const macro_event_list_c &events() const;
+
+    /// What hears the desktop's input for every editor made afterwards (tests hear their own).
+    static void set_input_backend(macro_input_c::backend backend);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     class impl;

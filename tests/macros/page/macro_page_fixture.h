@@ -4,7 +4,7 @@
 #include "macros/overlays/macro_overlay_fixture.h"
 #include "macros/page/macro_mgr_fm.h"
 #include "macros/page/trigger_mode.h"
-#include "recording_form_double.h"
+#include "macros/editor/macro_recording_fm.h"
 #include "rig/message_recorder.h"
 #include "shared/message_ids.h"
 #include "widgets/toggles/zorvik_switch_box.h"
@@ -18,7 +18,6 @@ class macro_page_fixture : public macro_overlay_fixture {
 protected:
     void open(const macro_group_list &library)
     {
-        editor_log::get().clear();
         start(library);
         messages = std::make_unique<rig::message_recorder>(std::initializer_list<u32>{MSG_MACRO_RECORD_CHANGED});
         mgr->set_page_factory([](macro_mgr_c *m) { return new macro_mgr_fm_c(m); });
@@ -31,9 +30,9 @@ protected:
     {
         messages.reset();
         macro_overlay_fixture::TearDown();
-        editor_log::get().clear();
     }
 
+    macro_recording_fm_c *editor() const { return page->recording_form(); }
     bool fade_done() const { return page->fade_animation()->state() == QAbstractAnimation::Stopped; }
     template <class W>
     W *child(const char *name) const

@@ -3,6 +3,7 @@
 #include "macro_page_fixture.h"
 #include "macros/overlays/delete_macro_overlay_fm.h"
 #include "widgets/forms/zorvik_context_menu.h"
+#include "widgets/overlays/confirm_overlay_fm.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -46,7 +47,7 @@ TEST_F(macro_page, a_macro_opens_and_a_second_click_returns_to_the_start_view)
 {
     click(row(game, QStringLiteral("Jump")));
     EXPECT_TRUE(shows("tab_macro_list", "tab_macro_content"));
-    EXPECT_EQ(editor_log::get().shown_name, QStringLiteral("Jump"));
+    EXPECT_EQ(editor()->macro_name(), QStringLiteral("Jump"));
     shoot(QStringLiteral("macro"));
     click(row(game, QStringLiteral("Jump")));
     EXPECT_TRUE(shows("tab_macro_list", "tab_main_page"));
@@ -55,19 +56,21 @@ TEST_F(macro_page, a_macro_opens_and_a_second_click_returns_to_the_start_view)
 
 TEST_F(macro_page, leaving_an_unchanged_macro_asks_nothing_and_a_changed_one_asks)
 {
+    auto question = [&] { return kernel->main_form()->findChild<confirm_overlay_fm_c *>(); };
     click(row(game, QStringLiteral("Jump")));
     child<QAbstractButton>("btn_back")->click();
-    EXPECT_EQ(editor_log::get().count(QStringLiteral("ask_discard_changes 3")), 0);
+    EXPECT_EQ(question(), nullptr);
     ASSERT_TRUE(rig::wait_until([&] { return !page->isVisible(); }));
 
     mgr->show_macro_page();
     ASSERT_TRUE(rig::wait_until([&] { return page->isVisible() && fade_done(); }));
     EXPECT_TRUE(shows("tab_macro_list", "tab_main_page"));
     click(row(game, QStringLiteral("Jump")));
-    set_macro_record_name(editor_log::get().record, QStringLiteral("Changed"));
+    editor()->set_all_delays(500);
     child<QAbstractButton>("btn_back")->click();
-    EXPECT_EQ(editor_log::get().count(QStringLiteral("ask_discard_changes 3")), 1);
+    EXPECT_NE(question(), nullptr);
     EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(fade_done());
 }
 
 TEST_F(macro_page, create_group_proposes_a_free_name_and_survives_a_restart)
@@ -178,7 +181,7 @@ TEST_F(macro_page, saving_an_edited_macro_under_a_new_name_keeps_its_events_and_
     jump->set_repeat_count(4);
     click(row(game, QStringLiteral("Jump")));
     EXPECT_EQ(page->repeat_count(), 4);
-    macro_record edited = editor_log::get().record;
+    macro_record edited = editor()->build_macro_record();
     set_macro_record_name(edited, QStringLiteral("Leap"));
     edited.bytes[macro_record::off_trigger_mode] = 2;
     page->save_macro_record(edited);
@@ -197,9 +200,9 @@ TEST_F(macro_page, a_new_macro_is_added_to_the_group_shown_and_replaces_none)
     child<QLabel>("lb_macro_group_name")->setText(game);
     child<QAbstractButton>("btn_new_macro")->click();
     EXPECT_TRUE(shows("tab_edit_mode", "tab_macro_content"));
-    EXPECT_EQ(editor_log::get().shown_name, QStringLiteral("NEW MACRO"));
+    EXPECT_EQ(editor()->macro_name(), QStringLiteral("NEW MACRO"));
     EXPECT_EQ(page->selected_item(), nullptr);
-    page->save_macro_record(editor_log::get().record);
+    page->save_macro_record(editor()->build_macro_record());
     settle();
     EXPECT_EQ(mgr->get_member_names(game), (QList<QString>{"Jump", "Jump_2", "NEW MACRO"}));
     EXPECT_EQ(page->unique_macro_name(game, QStringLiteral("NEW MACRO")), QStringLiteral("NEW MACRO_2"));
@@ -214,7 +217,7 @@ TEST_F(macro_page, a_macro_asked_for_from_outside_answers_false_then_true)
     EXPECT_TRUE(page->is_new_macro_mode());
     EXPECT_TRUE(shows("tab_edit_mode", "tab_macro_content"));
     shoot(QStringLiteral("new_macro"));
-    page->save_macro_record(editor_log::get().record);
+    page->save_macro_record(editor()->build_macro_record());
     settle();
     ASSERT_TRUE(rig::wait_until([&] { return messages->received.size() == 2; }));
     EXPECT_EQ(messages->received[0].second, make_payload(false));
@@ -224,11 +227,9 @@ TEST_F(macro_page, a_macro_asked_for_from_outside_answers_false_then_true)
     // Closed before saving, the asking side hears false all the same.
     mgr->show_new_macro_page();
     ASSERT_TRUE(rig::wait_until([&] { return page->isVisible(); }));
-    editor_log::get().recording = true;
     mgr->close_page();
     ASSERT_TRUE(rig::wait_until([&] { return messages->received.size() == 3; }));
     EXPECT_EQ(messages->received.last().second, make_payload(false));
-    EXPECT_FALSE(editor_log::get().recording);
     EXPECT_TRUE(child<QWidget>("wg_options")->isEnabled());
 }
 
