@@ -1,5 +1,6 @@
 #include "macros/overlays/delete_macro_overlay_fm.h"
 
+#include "shared/byte_reader.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
 #include "widgets/buttons/zorvik_button.h"
@@ -19,14 +20,6 @@ namespace {
 constexpr u32 text_ok = 73;
 constexpr u32 text_cancel = 3;
 constexpr int button_gap = 12;
-
-qint16 device_type(const QByteArray &payload)
-{
-    QDataStream in(payload);
-    qint16 type = 0;
-    in >> type;
-    return type;
-}
 } // namespace
 
 delete_macro_overlay_fm_c::delete_macro_overlay_fm_c(delete_macro_overlay_owner_i *owner, QWidget *parent)
@@ -204,7 +197,10 @@ void delete_macro_overlay_fm_c::on_msg_notify(u32 msg_id, QByteArray payload)
     // Once the final page shows, the wait is over.
     if (m_pages->currentWidget() != m_processing)
         return;
-    const qint16 type = device_type(payload);
+    const std::optional<qint16> read = byte_reader(payload).i16();
+    if (!read)
+        return;
+    const qint16 type = *read;
     if (msg_id == MSG_MACRO_TARGET_ADDED) {
         if (!m_busy_types.contains(type))
             m_busy_types.append(type);

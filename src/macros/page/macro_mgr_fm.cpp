@@ -6,6 +6,7 @@
 #include "macros/manager/macro_mgr.h"
 #include "macros/page/trigger_mode.h"
 #include "platform/keyboard.h"
+#include "shared/byte_reader.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
 #include "widgets/buttons/zorvik_button.h"
@@ -42,14 +43,6 @@ constexpr u32 text_devices_updated = 1115;
 constexpr int wait_done_ms = 5000;
 /// The ending of a leave: the editor asks about unsaved changes.
 constexpr u32 reason_back = 3;
-
-qint16 device_type(const QByteArray &payload)
-{
-    QDataStream in(payload);
-    qint16 type = 0;
-    in >> type;
-    return type;
-}
 
 } // namespace
 
@@ -582,7 +575,10 @@ void macro_mgr_fm_c::on_wait_overlay_close()
 
 void macro_mgr_fm_c::on_msg_notify(u32 msg_id, QByteArray payload)
 {
-    const qint16 type = device_type(payload);
+    const std::optional<qint16> read = byte_reader(payload).i16();
+    if (!read)
+        return;
+    const qint16 type = *read;
     // The delete and import overlays wait for the devices themselves: the list stays up to date,
     // but no wait overlay comes over theirs.
     const bool overlay_waits = m_delete_overlay || m_import_overlay;

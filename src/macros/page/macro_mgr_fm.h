@@ -149,6 +149,8 @@ public:
     const QList<trigger_mode_c *> &trigger_modes() const { return m_trigger_modes; }
     /// The capture of the stop shortcut runs.
     bool is_capturing_shortcut() const { return m_capture != nullptr; }
+    /// The keys of the capture in progress.
+    const QList<u8> &captured_shortcut_keys() const { return m_shortcut_capture.captured(); }
     /// The shortcut as the editor field shows it.
     QString shortcut_text(const QList<u8> &usages) const;
     /// One key of the capture, on the GUI thread.
@@ -270,6 +272,8 @@ private:
     QList<u8> m_saved_shortcut;
     shortcut_capture_c m_shortcut_capture;
     std::unique_ptr<platform::keyboard_capture_i> m_capture;
+    /// Counts the captures: a key still on its way from an earlier one is dropped.
+    quint64 m_capture_generation = 0;
     QColor m_editor_background{18, 21, 26, 0};
     QColor m_editor_text{255, 255, 255, 64};
     QVariantAnimation *m_background_animation = nullptr;

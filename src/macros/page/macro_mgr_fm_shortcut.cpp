@@ -100,11 +100,12 @@ void macro_mgr_fm_c::install_capture_hook()
     if (m_capture)
         return;
     QPointer<macro_mgr_fm_c> self(this);
-    m_capture = platform::keyboard_capture_i::start([self](const platform::key_event &key) {
+    const quint64 generation = ++m_capture_generation;
+    m_capture = platform::keyboard_capture_i::start([self, generation](const platform::key_event &key) {
         QMetaObject::invokeMethod(
             self.data(),
-            [self, key] {
-                if (self)
+            [self, generation, key] {
+                if (self && self->m_capture_generation == generation)
                     self->on_capture_key(key.evdev_code, key.pressed);
             },
             Qt::QueuedConnection);
@@ -116,6 +117,8 @@ void macro_mgr_fm_c::install_capture_hook()
 
 void macro_mgr_fm_c::remove_capture_hook()
 {
+    if (m_capture)
+        ++m_capture_generation;
     m_capture.reset();
 }
 

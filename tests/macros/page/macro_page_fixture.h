@@ -1,10 +1,10 @@
 #pragma once
 // The page on the real kernel and its macro manager, over the real main window (offscreen).
+#include "macros/editor/macro_recording_fm.h"
 #include "macros/manager/macro_menu_edits.h"
 #include "macros/overlays/macro_overlay_fixture.h"
 #include "macros/page/macro_mgr_fm.h"
 #include "macros/page/trigger_mode.h"
-#include "macros/editor/macro_recording_fm.h"
 #include "rig/message_recorder.h"
 #include "shared/message_ids.h"
 #include "widgets/toggles/zorvik_switch_box.h"
