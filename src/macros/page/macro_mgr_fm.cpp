@@ -205,6 +205,7 @@ void macro_mgr_fm_c::show_main(QWidget *parent, QRect geometry)
     open_with(parent, geometry);
     show_views(tab_macro_list, tab_main_page);
     btn_create_group->setEnabled(!m_panel || m_panel->current_menu() == m_mgr->own_key_menu());
+    m_opacity->setEnabled(true);
     m_fade->setDirection(QAbstractAnimation::Forward);
     m_fade->start();
 }
@@ -218,6 +219,7 @@ void macro_mgr_fm_c::show_new_macro(QWidget *parent, QRect geometry)
     show_views(tab_edit_mode, tab_macro_content);
     layout_trigger_modes();
     m_recording_form->start_new_macro(new_macro_name());
+    m_opacity->setEnabled(true);
     m_fade->setDirection(QAbstractAnimation::Forward);
     m_fade->start();
 }
@@ -242,6 +244,7 @@ void macro_mgr_fm_c::hide_page()
 {
     if (!m_fade)
         return;
+    m_opacity->setEnabled(true);
     m_fade->setDirection(QAbstractAnimation::Backward);
     m_fade->start();
     if (recording())
@@ -258,9 +261,13 @@ void macro_mgr_fm_c::fade_animation_finished()
     if (m_fade->direction() == QAbstractAnimation::Backward) {
         m_cover->uncover();
         close();
-    } else if (m_panel) {
-        m_panel->show_function_ids({KEY_FUNCTION_MACRO});
-        btn_create_group->setEnabled(true);
+    } else {
+        // Faded in, the page paints as it is: the effect would render it through a picture of its own.
+        m_opacity->setEnabled(false);
+        if (m_panel) {
+            m_panel->show_function_ids({KEY_FUNCTION_MACRO});
+            btn_create_group->setEnabled(true);
+        }
     }
 }
 
