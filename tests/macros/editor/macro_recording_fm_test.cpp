@@ -290,6 +290,9 @@ TEST_F(macro_editor_on_desktop, recording_ctrl_a_and_b_takes_the_keys_from_every
     type(ev_b, true);
     type(ev_b, false);
     ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 6; }));
+    EXPECT_EQ(form->events().at(0).name, "Ctrl");
+    EXPECT_EQ(form->events().at(4).name, "B");
+    shoot("recording_desktop_keys");
     // The click on Save reaches the mouse watch from the desktop, and the button from the test.
     auto *save = child<QPushButton>("btn_save");
     const QPoint at = save->mapToGlobal(save->rect().center());
