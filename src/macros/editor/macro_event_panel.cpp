@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QSpinBox>
 #include <QSvgRenderer>
+#include <QTimer>
 
 namespace {
 
@@ -42,8 +43,10 @@ QPainterPath ring(const QRectF &r, bool open_left, bool open_right)
 
 macro_event_panel_c::macro_event_panel_c(macro_event_list_c &events, macro_recording_options_i &options,
                                          QWidget *parent)
-    : QWidget(parent), m_events(events), m_options(options), m_spin_box(new QSpinBox(this))
+    : QWidget(parent), m_events(events), m_options(options), m_fade(new QTimer(this)), m_spin_box(new QSpinBox(this))
 {
+    m_fade->setInterval(16);
+    connect(m_fade, &QTimer::timeout, this, &macro_event_panel_c::fade_step);
     setObjectName("wg_content");
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -228,7 +231,11 @@ void macro_event_panel_c::paintEvent(QPaintEvent *event)
             painter.drawRoundedRect(r, 4, 4);
             const bool open_left = n >= 2 && s > 0;
             const bool open_right = n >= 2 && s < n - 1;
-            painter.fillPath(ring(r, open_left, open_right), g == m_lit_group ? highlight_color : group_border);
+            const double level = g < m_group_levels.size() ? m_group_levels[g] : 0.0;
+            const QColor border(int(group_border.red() + (highlight_color.red() - group_border.red()) * level),
+                                int(group_border.green() + (highlight_color.green() - group_border.green()) * level),
+                                int(group_border.blue() + (highlight_color.blue() - group_border.blue()) * level));
+            painter.fillPath(ring(r, open_left, open_right), border);
         }
     }
     const int count = std::min<int>(m_items.size(), m_events.size());
@@ -248,7 +255,9 @@ void macro_event_panel_c::paintEvent(QPaintEvent *event)
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, 18));
         painter.drawRoundedRect(k, 4, 4);
-        painter.fillPath(ring(k, false, false), it.key_lit ? highlight_color : QColor(117, 56, 255, 0));
+        QColor ring_color = highlight_color;
+        ring_color.setAlphaF(it.key_level);
+        painter.fillPath(ring(k, false, false), ring_color);
         if (QSvgRenderer *svg = picture(e.code)) {
             svg->render(&painter, QRectF(k.x() + (k.width() - 24) / 2, k.y() + (k.height() - 24) / 2, 24, 24));
         } else {
@@ -271,8 +280,8 @@ void macro_event_panel_c::paintEvent(QPaintEvent *event)
             painter.drawText(QRect(d.x(), d.y() + d.height() / 2, d.width(), d.height() / 2),
                              Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("ms"));
             if (m_edit_mode) {
-                const double a = it.plus_lit ? 1.0 : 0.0;
-                const double r = it.plus_lit ? 9.5 : 8.5;
+                const double a = it.plus_level;
+                const double r = (17.0 + 2.0 * it.plus_level) * 0.5;
                 const QPointF c = it.plus.center();
                 QColor plus = highlight_color;
                 plus.setAlphaF(a);
@@ -332,8 +341,35 @@ void macro_event_panel_c::highlight(QPoint p)
             changed = true;
         }
     }
-    if (changed)
-        update();
+    if (changed && !m_fade->isActive()) {
+        m_fade_clock.start();
+        m_fade->start();
+    }
+}
+
+void macro_event_panel_c::fade_step()
+{
+    const double step = std::max<qint64>(1, m_fade_clock.restart()) / 200.0;
+    auto towards = [step](double level, bool lit) {
+        return lit ? std::min(1.0, level + step) : std::max(0.0, level - step);
+    };
+    m_group_levels.resize(m_segments.size());
+    bool moving = false;
+    for (int g = 0; g < m_group_levels.size(); ++g) {
+        const double next = towards(m_group_levels[g], g == m_lit_group);
+        moving |= next != m_group_levels[g];
+        m_group_levels[g] = next;
+    }
+    for (item &it : m_items) {
+        const double key = towards(it.key_level, it.key_lit);
+        const double plus = towards(it.plus_level, it.plus_lit);
+        moving |= key != it.key_level || plus != it.plus_level;
+        it.key_level = key;
+        it.plus_level = plus;
+    }
+    update();
+    if (!moving)
+        m_fade->stop();
 }
 
 void macro_event_panel_c::mouseMoveEvent(QMouseEvent *event)

@@ -5,11 +5,13 @@
 #include "macros/events/macro_event_list.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QMap>
 #include <QWidget>
 
 class QSpinBox;
+class QTimer;
 class QSvgRenderer;
 class macro_recording_options_i;
 
@@ -67,6 +69,9 @@ private:
         int depth = 0;
         bool key_lit = false;
         bool plus_lit = false;
+        /// How far the highlights have faded in, 0 to 1.
+        double key_level = 0;
+        double plus_level = 0;
     };
 
     void update_group_rects(int first);
@@ -81,6 +86,11 @@ private:
     QList<item> m_items;
     QList<QList<QRect>> m_segments;
     int m_lit_group = -1;
+    QList<double> m_group_levels;
+    /// Moves every highlight towards its target, the whole way in 200 ms.
+    void fade_step();
+    QTimer *m_fade;
+    QElapsedTimer m_fade_clock;
     QRect m_changed;
     bool m_edit_mode = false;
     QFont m_key_font;

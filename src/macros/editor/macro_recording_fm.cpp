@@ -14,6 +14,7 @@
 #include "widgets/forms/zorvik_context_menu.h"
 #include "widgets/lists/zorvik_scrollbar.h"
 #include "widgets/overlays/confirm_overlay_fm.h"
+#include "widgets/overlays/overlay_kit.h"
 #include "widgets/overlays/remap_overlay_fm.h"
 #include "widgets/overlays/validate_name_overlay_fm.h"
 
@@ -38,16 +39,14 @@ macro_input_c::backend &input_backend()
     return backend;
 }
 
+/// A toolkit pill button at its place, in the toolkit's colours until the caller sets its own.
 zorvik_button_c *make_button(QWidget *parent, const QString &name, const QString &icon, int style,
                              const QRect &geometry, const QString &text)
 {
-    auto *button = new zorvik_button_c(parent);
-    button->setObjectName(name);
+    const zorvik_button_c plain;
+    zorvik_button_c *button =
+        overlay_kit::make_button(parent, name, icon, style, plain.press_color(), plain.hover_color(), text);
     button->setGeometry(geometry);
-    button->setIcon(QIcon(icon));
-    button->setIconSize(QSize(24, 24));
-    button->set_style(style);
-    button->setText(text);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -55,10 +54,8 @@ zorvik_button_c *make_button(QWidget *parent, const QString &name, const QString
 QLabel *make_label(QWidget *parent, const QString &name, const QRect &geometry, const QString &style,
                    const QString &text)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
+    QLabel *label = overlay_kit::make_label(parent, name, style, Qt::AlignLeft | Qt::AlignVCenter, text);
     label->setGeometry(geometry);
-    label->setStyleSheet(style);
     return label;
 }
 
@@ -245,12 +242,13 @@ void macro_recording_fm_c::impl::build()
     scroll_area->setFrameShape(QFrame::NoFrame);
     scroll_area->setStyleSheet("QScrollArea { background: transparent; border: none; }");
     scroll_area->viewport()->setAutoFillBackground(false);
+    scroll_area->viewport()->setStyleSheet("background: transparent;");
     auto *bar = new zorvik_scrollbar_c(scroll_area);
     scroll_area->setVerticalScrollBar(bar);
     scroll_contents = new QWidget;
     scroll_contents->setObjectName("scrollAreaWidgetContents");
     scroll_contents->setGeometry(0, 0, 747, 448);
-    scroll_contents->setAttribute(Qt::WA_TranslucentBackground);
+    scroll_contents->setStyleSheet("QWidget#scrollAreaWidgetContents { background: transparent; }");
     auto *grid2 = new QGridLayout(scroll_contents);
     grid2->setObjectName("gridLayout_2");
     grid2->setContentsMargins(0, 0, 0, 0);

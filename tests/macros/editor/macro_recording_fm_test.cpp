@@ -6,6 +6,8 @@
 #include "macros/editor/macro_record_button.h"
 #include "macros/editor/macro_recording_fm.h"
 #include "macros/library/macro.h"
+#include "platform/keyboard.h"
+#include "rig/desktop.h"
 #include "rig/wait.h"
 #include "widgets/overlays/confirm_overlay_fm.h"
 
@@ -243,6 +245,78 @@ TEST_F(macro_editor, screenshots_of_its_states)
     shoot("editing_delay");
     QTest::keyClick(spin, Qt::Key_Return);
     EXPECT_EQ(form->events().at(0).delay, 250u);
+}
+
+/// The editor on a virtual desktop, hearing its real keyboard and mouse.
+class macro_editor_on_desktop : public macro_editor {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(desktop_x.ready());
+        macro_editor::SetUp();
+        macro_recording_fm_c::set_input_backend(macro_input_c::platform_backend());
+        // The editor made by the fixture heard the test's desktop: this one hears the real one.
+        delete form;
+        form = new macro_recording_fm_c(&page, &host);
+        host.layout()->addWidget(form);
+        QCoreApplication::processEvents();
+        keys = platform::key_synthesizer_i::open();
+        ASSERT_NE(keys, nullptr);
+    }
+    void TearDown() override
+    {
+        macro_editor::TearDown();
+        macro_recording_fm_c::set_input_backend(macro_input_c::platform_backend());
+    }
+    void type(std::uint16_t code, bool pressed) { ASSERT_TRUE(keys->send(code, pressed)); }
+
+    rig::virtual_desktop desktop_x;
+    std::unique_ptr<platform::key_synthesizer_i> keys;
+};
+
+TEST_F(macro_editor_on_desktop, recording_ctrl_a_and_b_takes_the_keys_from_everyone_and_saves_six_events)
+{
+    page.fixed = true;
+    page.mouse = true;
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    ASSERT_TRUE(form->is_recording_macro());
+    EXPECT_EQ(platform::keyboard_capture_i::start([](const platform::key_event &) {}), nullptr)
+        << "no other client can have the keys";
+    type(ev_ctrl, true);
+    type(ev_a, true);
+    type(ev_a, false);
+    type(ev_ctrl, false);
+    type(ev_b, true);
+    type(ev_b, false);
+    ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 6; }));
+    EXPECT_EQ(form->events().at(0).name, "Ctrl");
+    EXPECT_EQ(form->events().at(4).name, "B");
+    shoot("recording_desktop_keys");
+    // The click on Save reaches the mouse watch from the desktop, and the button from the test.
+    auto *save = child<QPushButton>("btn_save");
+    const QPoint at = save->mapToGlobal(save->rect().center());
+    rig::desktop_tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 8; }));
+    save->click();
+    ASSERT_EQ(page.saved.size(), 1);
+    EXPECT_EQ(entry_count(page.saved[0]), 6);
+    EXPECT_NE(platform::keyboard_capture_i::start([](const platform::key_event &) {}), nullptr)
+        << "the keyboard is free again";
+}
+
+TEST_F(macro_editor_on_desktop, the_481st_event_is_not_recorded_and_frees_the_keyboard)
+{
+    page.mouse = false;
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    for (int i = 0; i < 241; ++i) {
+        type(ev_b, true);
+        type(ev_b, false);
+    }
+    ASSERT_TRUE(rig::wait_until([&] { return !form->is_recording_macro(); }));
+    EXPECT_EQ(form->events().size(), 480);
+    EXPECT_NE(platform::keyboard_capture_i::start([](const platform::key_event &) {}), nullptr);
 }
 
 }
