@@ -88,16 +88,16 @@ TEST_F(macro_page, create_group_proposes_a_free_name_and_survives_a_restart)
 TEST_F(macro_page, a_taken_name_is_refused_with_its_hint)
 {
     const struct {
-        void (macro_mgr_fm_c::*open)();
+        std::function<void()> open;
         QString taken;
         u32 hint;
     } cases[] = {
-        {&macro_mgr_fm_c::on_btn_create_group_clicked, game, 190},
-        {&macro_mgr_fm_c::duplicate_macro_member_menu_clicked, QStringLiteral("Jump_2"), 192},
+        {[&] { page->on_btn_create_group_clicked(); }, game, 190},
+        {[&] { page->duplicate_macro_member_menu_clicked(); }, QStringLiteral("Jump_2"), 192},
     };
     click(row(game, QStringLiteral("Jump")));
     for (const auto &c : cases) {
-        (page->*c.open)();
+        c.open();
         ASSERT_NE(page->name_overlay(), nullptr);
         bool valid = true;
         QString hint;
