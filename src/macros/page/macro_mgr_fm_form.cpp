@@ -75,6 +75,15 @@ QWidget *make_header(QWidget *parent, const QString &name, elide_label_c *&label
     return header;
 }
 
+/// The column of an option page: a header strip, then its rows.
+QVBoxLayout *page_column(QWidget *page)
+{
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
 zorvik_button_c *make_pill(QWidget *parent, const QString &name, const QString &icon, const QString &text)
 {
     zorvik_button_c *button = make_button(parent, name, icon, zorvik_button_c::LEFT, white, white, text);
@@ -276,9 +285,7 @@ QWidget *macro_mgr_fm_c::build_edit_side()
 QWidget *macro_mgr_fm_c::build_actions_page()
 {
     tab_actions = make_panel(nullptr, QStringLiteral("tab_actions"));
-    auto *column = new QVBoxLayout(tab_actions);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = page_column(tab_actions);
     QWidget *header = make_area(tab_actions, QStringLiteral("wg_add_action"),
                                 QStringLiteral("border-bottom: 1px solid rgba(255, 255, 255, 13);"));
     header->setFixedHeight(48);
@@ -344,9 +351,7 @@ zorvik_switch_box_c *macro_mgr_fm_c::add_option(QWidget *parent, const char *nam
 QWidget *macro_mgr_fm_c::build_delays_page()
 {
     tab_delays = make_panel(nullptr, QStringLiteral("tab_delays"));
-    auto *column = new QVBoxLayout(tab_delays);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = page_column(tab_delays);
     column->addWidget(make_header(tab_delays, QStringLiteral("wg_action_delays"), lb_action_delays,
                                   QStringLiteral("lb_action_delays"), QStringLiteral("ACTION DELAYS")));
     wg_delay_content = make_panel(tab_delays, QStringLiteral("wg_delay_content"));
@@ -381,9 +386,7 @@ QWidget *macro_mgr_fm_c::build_delays_page()
 QWidget *macro_mgr_fm_c::build_trigger_page()
 {
     tab_trigger = make_panel(nullptr, QStringLiteral("tab_trigger"));
-    auto *column = new QVBoxLayout(tab_trigger);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = page_column(tab_trigger);
     column->addWidget(make_header(tab_trigger, QStringLiteral("wg_select_trigger_top_bar"), lb_select_trigger,
                                   QStringLiteral("lb_select_trigger"), QStringLiteral("SELECT TRIGGER")));
     wg_trigger_mode = make_panel(tab_trigger, QStringLiteral("wg_trigger_mode"));
@@ -394,9 +397,7 @@ QWidget *macro_mgr_fm_c::build_trigger_page()
 QWidget *macro_mgr_fm_c::build_options_page()
 {
     tab_options = make_panel(nullptr, QStringLiteral("tab_options"));
-    auto *column = new QVBoxLayout(tab_options);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = page_column(tab_options);
     column->addWidget(make_header(tab_options, QStringLiteral("wg_options_top_bar"), lb_recording_options,
                                   QStringLiteral("lb_recording_options"), QStringLiteral("RECORDING OPTIONS")));
     wg_options = make_panel(tab_options, QStringLiteral("wg_options"));
