@@ -1,4 +1,5 @@
 #include "macros/editor/macro_recording_fm.h"
+#include "macros/editor/macro_recording_fm_impl.h"
 
 #include "keys/key_prints.h"
 #include "macros/editor/macro_event_panel.h"
@@ -64,119 +65,17 @@ int advance(const QWidget *widget, const QString &text)
     return QFontMetrics(widget->font()).horizontalAdvance(text);
 }
 
-QString text(u32 id)
-{
-    return get_translated_text(id);
 }
 
-constexpr int new_macro_reason = 0;
-constexpr int close_reason = 1;
-constexpr int back_reason = 3;
-
+QString editor_text(u32 id)
+{
+    return get_translated_text(id);
 }
 
 void macro_recording_fm_c::set_input_backend(macro_input_c::backend backend)
 {
     input_backend() = std::move(backend);
 }
-
-class macro_recording_fm_c::impl : public QObject,
-                                   public form_base_c,
-                                   public confirm_overlay_fm_owner_i,
-                                   public validate_name_overlay_fm_owner_i,
-                                   public remap_overlay_owner_i {
-public:
-    impl(macro_recording_fm_c *form, macro_editor_page_i *page);
-    ~impl() override;
-
-    // form_base_c
-    void retranslate(u16 language) override;
-    void relayout() override;
-
-    // Overlay owners.
-    void on_confirm_overlay_close(confirm_overlay_fm_c *overlay, bool confirmed) override;
-    void validate_name(QString name, bool &valid, QString &hint) override;
-    void on_validate_name_overlay_close(validate_name_overlay_fm_c *overlay) override;
-    void on_remap_overlay_assign(quint32 index, quint8 usage) override;
-    void on_remap_overlay_close() override;
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-    void build();
-    void build_menus();
-    void register_fonts();
-    void layout_panel();
-    void layout_name_area();
-    void paint_name_area();
-    void name_hover(bool in);
-    void refresh_panel(int from = 0);
-    void scroll_to_end();
-
-    void set_record_button_paused(bool paused);
-    void show_recording_look();
-    void show_view_look();
-    void on_btn_record_clicked();
-    void btn_pause_record_clicked(bool checked);
-    void on_btn_save_clicked();
-    void on_btn_cancel_clicked();
-    void on_btn_edit_clicked();
-    void hook();
-    void unhook();
-    void on_input(const macro_input_event &event);
-    void remove_ending_click(QWidget *clicked);
-
-    void insert_key_pair(int index, u8 usage);
-    void open_capture(bool edit, int index);
-
-    macro_recording_fm_c *q;
-    macro_editor_page_i *page;
-    QString macro_name = QStringLiteral("NEW MACRO");
-    bool edit_mode = false;
-    u32 discard_reason = 0;
-    macro_event_list_c events;
-    macro_recorder_c recorder;
-    macro_input_c *input = nullptr;
-    macro_event_panel_c *panel = nullptr;
-    macro_record_button_c *record_button = nullptr;
-    QMap<quint8, QString> key_prints;
-
-    QWidget *wg_top_panel = nullptr;
-    QWidget *wg_macro_name_area = nullptr;
-    QLineEdit *edit_macro_name = nullptr;
-    zorvik_scaled_button_c *btn_close_macro = nullptr;
-    QTabWidget *tab_widget = nullptr;
-    QWidget *tab_record = nullptr;
-    QWidget *tab_edit = nullptr;
-    zorvik_button_c *btn_cancel = nullptr;
-    zorvik_button_c *btn_save = nullptr;
-    zorvik_button_c *btn_edit = nullptr;
-    zorvik_button_c *btn_delete_macro = nullptr;
-    zorvik_button_c *btn_duplicate_macro = nullptr;
-    zorvik_button_c *btn_record = nullptr;
-    QLabel *lb_trigger = nullptr, *lb_delay = nullptr, *lb_repeat = nullptr;
-    QLabel *lb_trigger_type = nullptr, *lb_delay_type = nullptr, *lb_repeat_type = nullptr;
-    QLabel *lb_record_description = nullptr;
-    QLabel *lb_start_creating = nullptr;
-    QScrollArea *scroll_area = nullptr;
-    QWidget *scroll_contents = nullptr;
-    QWidget *key_font_carrier = nullptr;
-    QWidget *delay_font_carrier = nullptr;
-
-    zorvik_context_menu_c *keys_menu = nullptr;
-    zorvik_context_menu_c *insert_menu = nullptr;
-    zorvik_context_menu_c *edit_menu = nullptr;
-    /// The event or group that the open menu acts on.
-    int menu_target = -1;
-
-    QPointer<confirm_overlay_fm_c> confirm_overlay;
-    QPointer<validate_name_overlay_fm_c> rename_overlay;
-    QPointer<remap_overlay_fm_c> edit_key_overlay;
-    QPointer<remap_overlay_fm_c> insert_key_overlay;
-
-    double name_icon_alpha = 0;
-    double name_offset = 0;
-    QPixmap edit_icon;
-};
 
 macro_recording_fm_c::impl::impl(macro_recording_fm_c *form, macro_editor_page_i *page_)
     : q(form), page(page_), recorder(events, *page_)
@@ -369,48 +268,6 @@ void macro_recording_fm_c::impl::build()
     build_menus();
 }
 
-void macro_recording_fm_c::impl::build_menus()
-{
-    auto add = [this](QMenu *menu, u32 id, const QString &icon, auto slot) {
-        QAction *action = menu->addAction(QIcon(icon), text(id).toUpper());
-        connect(action, &QAction::triggered, this, slot);
-    };
-    add(keys_menu, 83, ":/icons/resource/graphic/icons/Basics/Duplicate.png", [this] {
-        if (events.duplicate_group(menu_target))
-            refresh_panel();
-    });
-    add(keys_menu, 62, ":/icons/resource/graphic/icons/Basics/trash_Default.png", [this] {
-        if (menu_target < 0 || menu_target >= events.groups().size())
-            return;
-        events.remove_group(menu_target);
-        refresh_panel();
-        scroll_to_end();
-    });
-    QMenu *mouse =
-        insert_menu->addMenu(QIcon(":/resource/graphic/icons/functions/keys-mouse.png"), text(115).toUpper());
-    mouse->setFont(insert_menu->font());
-    add(mouse, 163, ":/resource/graphic/icons/functions/key-mouse-left.png",
-        [this] { insert_key_pair(menu_target, MACRO_CODE_LEFT_BUTTON); });
-    add(mouse, 164, ":/resource/graphic/icons/functions/key-mouse-right.png",
-        [this] { insert_key_pair(menu_target, MACRO_CODE_RIGHT_BUTTON); });
-    add(mouse, 165, ":/resource/graphic/icons/functions/mouse-click.png",
-        [this] { insert_key_pair(menu_target, MACRO_CODE_MIDDLE_BUTTON); });
-    add(insert_menu, 161, ":/icons/resource/graphic/icons/Devices/keyboard-tkl.png", [this] {
-        if (menu_target >= 0 && menu_target < events.size())
-            open_capture(false, menu_target);
-    });
-    add(edit_menu, 61, ":/resource/graphic/icons/functions/rename.png", [this] {
-        if (menu_target >= 0 && menu_target < events.size())
-            open_capture(true, menu_target);
-    });
-    add(edit_menu, 62, ":/icons/resource/graphic/icons/Basics/trash_Default.png", [this] {
-        if (menu_target < 0 || menu_target >= events.size())
-            return;
-        events.remove_pair(menu_target);
-        refresh_panel();
-    });
-}
-
 void macro_recording_fm_c::impl::register_fonts()
 {
     add_text_item(lb_start_creating, "KELVANE", 24, 0.02);
@@ -432,18 +289,18 @@ void macro_recording_fm_c::impl::register_fonts()
 
 void macro_recording_fm_c::impl::retranslate(u16)
 {
-    lb_trigger->setText(text(735));
-    lb_delay->setText(text(736));
-    lb_repeat->setText(text(737));
+    lb_trigger->setText(editor_text(735));
+    lb_delay->setText(editor_text(736));
+    lb_repeat->setText(editor_text(737));
     // The save caption keeps its own text: the shared text of its id names another saving.
-    btn_cancel->setText(text(3));
-    lb_start_creating->setText(text(1028));
-    lb_record_description->setText(text(886));
-    btn_record->setText(text(193));
-    btn_edit->setText(to_title_case(text(61)));
-    btn_duplicate_macro->setToolTip(text(83));
-    btn_delete_macro->setToolTip(text(62));
-    record_button->setText(record_button->isChecked() ? text(193) : text(284) + "...");
+    btn_cancel->setText(editor_text(3));
+    lb_start_creating->setText(editor_text(1028));
+    lb_record_description->setText(editor_text(886));
+    btn_record->setText(editor_text(193));
+    btn_edit->setText(to_title_case(editor_text(61)));
+    btn_duplicate_macro->setToolTip(editor_text(83));
+    btn_delete_macro->setToolTip(editor_text(62));
+    record_button->setText(record_button->isChecked() ? editor_text(193) : editor_text(284) + "...");
 }
 
 void macro_recording_fm_c::impl::relayout()
@@ -550,7 +407,7 @@ bool macro_recording_fm_c::impl::eventFilter(QObject *watched, QEvent *event)
             rename_overlay = new validate_name_overlay_fm_c(this, q);
             rename_overlay->set_old_name(macro_name);
             rename_overlay->set_max_length(78);
-            rename_overlay->show_overlay(text(177), macro_name);
+            rename_overlay->show_overlay(editor_text(177), macro_name);
         }
     } else if (watched == panel && event->type() == QEvent::Resize) {
         layout_panel();
@@ -575,22 +432,6 @@ void macro_recording_fm_c::impl::scroll_to_end()
         bar->setValue(bar->maximum());
 }
 
-void macro_recording_fm_c::impl::set_record_button_paused(bool paused)
-{
-    if (record_button->isChecked() != paused)
-        record_button->setChecked(paused);
-    const QString caption = paused ? text(193) : text(284) + "...";
-    record_button->setText(caption);
-    if (paused)
-        record_button->stop_recording_animation();
-    else
-        record_button->start_recording_animation();
-    record_button->setToolTip(caption);
-    panel->update();
-    record_button->setFixedWidth(QFontMetrics(record_button->font()).horizontalAdvance(caption) + 70);
-    record_button->move(btn_save->x() - record_button->width() - 16, 22);
-}
-
 void macro_recording_fm_c::impl::show_recording_look()
 {
     lb_start_creating->hide();
@@ -612,239 +453,6 @@ void macro_recording_fm_c::impl::show_view_look()
     btn_save->hide();
     tab_widget->setCurrentWidget(tab_edit);
     btn_close_macro->setVisible(!edit_mode);
-}
-
-void macro_recording_fm_c::impl::hook()
-{
-    const bool take = page->keyboard_events_enabled();
-    if (!input->hook_keyboard(take)) {
-        // Nothing would be heard: the recording shows paused.
-        log_line(QStringLiteral("Macro record: the keyboard could not be %1").arg(take ? "taken" : "watched"), true);
-        input->unhook_mouse();
-        set_record_button_paused(true);
-        page->set_controls_locked(false);
-        return;
-    }
-    if (page->mouse_clicks_enabled() && !input->hook_mouse())
-        log_line(QStringLiteral("Macro record: the mouse could not be watched"), true);
-}
-
-void macro_recording_fm_c::impl::unhook()
-{
-    input->unhook_keyboard();
-    input->unhook_mouse();
-}
-
-void macro_recording_fm_c::impl::on_btn_record_clicked()
-{
-    page->on_recording_started();
-    show_recording_look();
-    btn_close_macro->setVisible(!edit_mode);
-    set_record_button_paused(false);
-    recorder.start();
-    log_line(QStringLiteral("Macro record: User press start record button"), true);
-    hook();
-    refresh_panel();
-}
-
-void macro_recording_fm_c::impl::on_input(const macro_input_event &e)
-{
-    // Events heard before the hooks were removed but handled after are not recorded.
-    if (!input->keyboard_hooked())
-        return;
-    const int before = events.size();
-    macro_recorder_c::outcome result = e.from == macro_input_event::source::key
-                                           ? recorder.key(e.code, e.pressed, e.time_ms, e.name)
-                                           : recorder.button(e.code, e.pressed, e.time_ms, e.where);
-    switch (result) {
-    case macro_recorder_c::outcome::limit_reached:
-        unhook();
-        return;
-    case macro_recorder_c::outcome::stop_shortcut:
-        unhook();
-        set_record_button_paused(true);
-        page->set_controls_locked(false);
-        refresh_panel();
-        return;
-    case macro_recorder_c::outcome::none:
-        break;
-    }
-    if (events.size() != before) {
-        refresh_panel(before);
-        scroll_to_end();
-    }
-}
-
-void macro_recording_fm_c::impl::remove_ending_click(QWidget *clicked)
-{
-    const QRect area(clicked->mapToGlobal(QPoint(0, 0)), clicked->size());
-    recorder.remove_ending_click([area](QPoint p) { return area.contains(p); });
-}
-
-void macro_recording_fm_c::impl::btn_pause_record_clicked(bool checked)
-{
-    set_record_button_paused(checked);
-    if (checked) {
-        log_line(QStringLiteral("Macro record: User press Stop record button"), true);
-        input->drain();
-        if (input->mouse_hooked())
-            remove_ending_click(record_button);
-        refresh_panel();
-        unhook();
-    } else {
-        log_line(QStringLiteral("Macro record: User press Record record button to continue record"), true);
-        recorder.resume(macro_recorder_c::now_ms());
-        hook();
-    }
-    page->set_controls_locked(!record_button->isChecked());
-}
-
-void macro_recording_fm_c::impl::on_btn_save_clicked()
-{
-    const bool mouse = input->keyboard_hooked() && input->mouse_hooked();
-    input->drain();
-    q->stop_recording();
-    set_record_button_paused(true);
-    if (mouse)
-        remove_ending_click(btn_save);
-    if (!events.empty())
-        events.set_delay(events.size() - 1, 0);
-    refresh_panel();
-    page->save_macro_record(q->build_macro_record());
-    page->show_macro_list();
-    edit_mode = false;
-    panel->set_edit_mode(false);
-    page->set_controls_locked(false);
-    show_view_look();
-    btn_close_macro->show();
-}
-
-void macro_recording_fm_c::impl::on_btn_cancel_clicked()
-{
-    macro_i *current = page->current_macro();
-    if (current) {
-        macro_record stored;
-        current->get_record(stored);
-        if (stored == q->build_macro_record()) {
-            q->stop_recording();
-            edit_mode = false;
-            panel->set_edit_mode(false);
-            page->set_controls_locked(false);
-            page->show_current_macro();
-            page->show_macro_list();
-            return;
-        }
-    }
-    q->ask_discard_changes(new_macro_reason);
-}
-
-void macro_recording_fm_c::impl::on_btn_edit_clicked()
-{
-    page->show_edit_options();
-    edit_mode = true;
-    panel->set_edit_mode(true);
-    show_recording_look();
-    btn_close_macro->hide();
-    set_record_button_paused(true);
-    refresh_panel();
-}
-
-void macro_recording_fm_c::impl::on_confirm_overlay_close(confirm_overlay_fm_c *overlay, bool confirmed)
-{
-    if (overlay != confirm_overlay)
-        return;
-    overlay->deleteLater();
-    confirm_overlay = nullptr;
-    if (confirmed) {
-        if (discard_reason == back_reason)
-            page->hide_page();
-        else
-            page->back_to_list();
-        page->set_controls_locked(false);
-        if (discard_reason == new_macro_reason)
-            page->show_current_macro();
-        return;
-    }
-    if (discard_reason == close_reason)
-        return;
-    edit_mode = true;
-    panel->set_edit_mode(true);
-    set_record_button_paused(false);
-    q->resume_recording();
-}
-
-void macro_recording_fm_c::impl::validate_name(QString name, bool &valid, QString &hint)
-{
-    valid = false;
-    if (name.isEmpty())
-        hint = text(191);
-    else if (page->name_taken(name))
-        hint = text(192);
-    else {
-        valid = true;
-        hint.clear();
-    }
-}
-
-void macro_recording_fm_c::impl::on_validate_name_overlay_close(validate_name_overlay_fm_c *overlay)
-{
-    if (overlay != rename_overlay)
-        return;
-    if (overlay->is_accepted()) {
-        const QString old_name = macro_name;
-        macro_name = overlay->name();
-        edit_macro_name->setText(macro_name);
-        // Only the name changes: the events stay as they are being edited.
-        page->rename_macro_in_group(old_name, macro_name);
-        wg_top_panel->update();
-    }
-    overlay->deleteLater();
-    rename_overlay = nullptr;
-}
-
-void macro_recording_fm_c::impl::open_capture(bool edit, int index)
-{
-    QPointer<remap_overlay_fm_c> &slot = edit ? edit_key_overlay : insert_key_overlay;
-    if (!slot)
-        slot = new remap_overlay_fm_c(this, quint32(index), q);
-    if (edit)
-        slot->set_key(events.at(index).code);
-    slot->show_overlay();
-}
-
-void macro_recording_fm_c::impl::on_remap_overlay_assign(quint32 index, quint8 usage)
-{
-    if (edit_key_overlay) {
-        if (int(index) >= events.size())
-            return;
-        events.remap_pair(int(index), usage);
-        panel->update();
-    } else if (insert_key_overlay) {
-        insert_key_pair(int(index), usage);
-    }
-}
-
-void macro_recording_fm_c::impl::on_remap_overlay_close()
-{
-    // One overlay for each use: it goes once it has closed.
-    for (remap_overlay_fm_c *overlay : {edit_key_overlay.data(), insert_key_overlay.data()}) {
-        if (overlay)
-            overlay->deleteLater();
-    }
-    edit_key_overlay = nullptr;
-    insert_key_overlay = nullptr;
-}
-
-void macro_recording_fm_c::impl::insert_key_pair(int index, u8 usage)
-{
-    if (index < 0)
-        return;
-    if (!events.insert_pair(index, usage, u32(std::max(0, page->delay_time())))) {
-        log_line(QStringLiteral("Macro editor: the macro holds %1 events, no more can be added")
-                     .arg(macro_event_list_c::max_events));
-        return;
-    }
-    refresh_panel(index + 1);
 }
 
 // The form.
@@ -904,7 +512,7 @@ void macro_recording_fm_c::show_macro(macro_i *macro)
     d->show_view_look();
     const u16 mode = macro->trigger_mode();
     if (mode <= MACRO_TOGGLE)
-        d->lb_trigger_type->setText(to_title_case(text(173 + mode)));
+        d->lb_trigger_type->setText(to_title_case(editor_text(173 + mode)));
     u32 first = 0;
     for (int i = 0; i < d->events.size(); ++i) {
         const u32 delay = d->events.at(i).delay;
@@ -912,12 +520,12 @@ void macro_recording_fm_c::show_macro(macro_i *macro)
             first = delay;
             d->lb_delay_type->setText(QStringLiteral("%1ms").arg(first));
         } else if (delay != first && i != d->events.size() - 1) {
-            d->lb_delay_type->setText(to_title_case(text(252)));
+            d->lb_delay_type->setText(to_title_case(editor_text(252)));
             break;
         }
     }
     const u16 repeat = macro->repeat_count();
-    d->lb_repeat_type->setText(repeat == 1 ? text(260) : QStringLiteral("%1x").arg(repeat));
+    d->lb_repeat_type->setText(repeat == 1 ? editor_text(260) : QStringLiteral("%1x").arg(repeat));
     d->relayout();
     d->wg_top_panel->update();
     update();
@@ -929,10 +537,10 @@ void macro_recording_fm_c::ask_discard_changes(u32 reason)
     stop_recording();
     auto *overlay = new confirm_overlay_fm_c(d.get(), this);
     d->confirm_overlay = overlay;
-    overlay->set_texts(text(278), text(1152));
+    overlay->set_texts(editor_text(278), editor_text(1152));
     overlay->set_warning_image(":/resource/graphic/icons/warning-l.png");
-    overlay->set_ok_button_text(text(3), ":/resource/graphic/icons/checkmark_green.png");
-    overlay->set_cancel_button_text(text(830), ":/resource/graphic/icons/crossmark_red.png");
+    overlay->set_ok_button_text(editor_text(3), ":/resource/graphic/icons/checkmark_green.png");
+    overlay->set_cancel_button_text(editor_text(830), ":/resource/graphic/icons/crossmark_red.png");
     overlay->show_overlay();
     d->edit_mode = false;
     d->panel->set_edit_mode(false);

@@ -10,10 +10,13 @@
 #include "rig/desktop.h"
 #include "rig/wait.h"
 #include "widgets/overlays/confirm_overlay_fm.h"
+#include "widgets/overlays/validate_name_overlay_fm.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -201,6 +204,74 @@ TEST_F(macro_editor, opening_a_macro_and_cancelling_asks_nothing)
     form->set_all_delays(500);
     child<QPushButton>("btn_cancel")->click();
     EXPECT_NE(form->findChild<confirm_overlay_fm_c *>(), nullptr);
+}
+
+TEST_F(macro_editor, editing_a_macro_through_its_menus_and_renaming_it_keeps_everything_on_save)
+{
+    page.fixed = true;
+    page.repeat = 3;
+    record_ctrl_a_then_b();
+    desktop.click_on(child<QPushButton>("btn_save"));
+    macro_c stored({}, page.saved[0]);
+    page.current = &stored;
+    form->show_macro(&stored);
+    child<QPushButton>("btn_edit")->click();
+
+    auto *panel = form->findChild<macro_event_panel_c *>();
+    auto menu = [&](const char *title) {
+        for (auto *m : form->findChildren<QMenu *>())
+            if (m->title() == QLatin1String(title))
+                return m;
+        return static_cast<QMenu *>(nullptr);
+    };
+    // A right click on the second group's outline, on no key: its copy follows it.
+    const QRect outline = panel->group_segments(1).front();
+    QTest::mouseClick(panel, Qt::RightButton, {}, outline.topLeft() + QPoint(3, 3));
+    ASSERT_TRUE(menu("Macro keys menu")->isVisible());
+    menu("Macro keys menu")->actions().front()->trigger();
+    menu("Macro keys menu")->hide();
+    EXPECT_EQ(form->events().groups().size(), 3);
+    // A left click inserted after A's press, from the plus circle.
+    QTest::mouseClick(panel, Qt::LeftButton, {}, panel->plus_rect(1).center().toPoint());
+    ASSERT_TRUE(menu("Macro insert menu")->isVisible());
+    menu("Macro insert menu")->actions().front()->menu()->actions().front()->trigger();
+    menu("Macro insert menu")->hide();
+    ASSERT_EQ(form->events().size(), 10);
+    EXPECT_EQ(form->events().at(2).code, MACRO_CODE_LEFT_BUTTON);
+    EXPECT_EQ(form->events().groups().front().count, 6);
+    form->randomize_delays();
+
+    // Renaming changes only the name: the edits stay. The overlay shows over the main window.
+    kernel->show_main_window();
+    auto *name_area = child<QWidget>("wg_macro_name_area");
+    QTest::mouseClick(name_area, Qt::LeftButton);
+    validate_name_overlay_fm_c *rename = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *overlay = qobject_cast<validate_name_overlay_fm_c *>(w))
+            rename = overlay;
+    ASSERT_NE(rename, nullptr);
+    ASSERT_TRUE(rig::wait_until([&] { return rename->findChild<QLineEdit *>("edit_name")->isVisible(); }));
+    rename->findChild<QLineEdit *>("edit_name")->setText("Taken");
+    rename->findChild<QPushButton *>("btn_done")->click();
+    EXPECT_FALSE(rename->is_accepted());
+    rename->findChild<QLineEdit *>("edit_name")->setText("Renamed");
+    rename->findChild<QPushButton *>("btn_done")->click();
+    ASSERT_TRUE(rig::wait_until([&] { return page.renamed == QStringList{"Renamed"}; }));
+    EXPECT_EQ(form->events().size(), 10);
+
+    child<QPushButton>("btn_save")->click();
+    ASSERT_EQ(page.saved.size(), 2);
+    const macro_record &r = page.saved[1];
+    EXPECT_EQ(entry_count(r), 10);
+    EXPECT_EQ(r.bytes[3], 3) << "the repeat count";
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(r.bytes.data()) + 5), "Renamed");
+    macro_event_list_c saved;
+    saved.load(r);
+    for (int i = 0; i + 1 < saved.size(); ++i) {
+        EXPECT_GE(saved.at(i).delay, 50u);
+        EXPECT_LE(saved.at(i).delay, 999u);
+    }
+    EXPECT_EQ(saved.at(9).delay, 0u);
 }
 
 TEST_F(macro_editor, a_new_macro_asks_before_it_is_thrown_away)
