@@ -8,6 +8,7 @@
 #include "kernel/static_data_mgr.h"
 #include "macros/manager/library_menu_groups.h"
 #include "macros/manager/macro_mgr.h"
+#include "macros/page/macro_mgr_fm.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "mainwindow/overlay/queue_overlay_mgr.h"
 #include "server/campaigns/banner_mgr.h"
@@ -117,6 +118,7 @@ void orvex_kernel_c::init()
     // The library is loaded at once: the plug-in manager answers plug-in 2 with it from its
     // creation on, and the shared key-function tree takes its groups below.
     m_macro_mgr = std::make_unique<macro_mgr_c>();
+    m_macro_mgr->set_page_factory([](macro_mgr_c *mgr) -> macro_page_i * { return new macro_mgr_fm_c(mgr); });
     query<macro_mgr_i>(static_cast<plugin_i *>(m_macro_mgr.get()))->init();
     load_plugin_manager();
     register_fonts();

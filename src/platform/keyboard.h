@@ -25,6 +25,18 @@ public:
     virtual ~keyboard_capture_i() = default;
 };
 
+/// Reports every key of the desktop without taking it from anyone, for as long as it lives.
+/// Auto-repeated presses are dropped. The handler runs on a thread of the watch's own.
+class keyboard_watch_i {
+public:
+    using handler = std::function<void(const key_event &)>;
+
+    /// Null when the desktop offers no global input.
+    static std::unique_ptr<keyboard_watch_i> start(handler on_key);
+
+    virtual ~keyboard_watch_i() = default;
+};
+
 /// Presses and releases keys of the desktop as if they were typed, for as long as it lives.
 class key_synthesizer_i {
 public:

@@ -63,6 +63,13 @@ void plugin_mgr_c::load_plugins()
     }
 }
 
+void plugin_mgr_c::plugins(QList<plugin_i *> &out)
+{
+    out = m_plugins;
+    if (plugin_i *macros = plugin(PLUGIN_ID_MACRO_MGR))
+        out.prepend(macros);
+}
+
 QList<u16> plugin_mgr_c::plugin_ids()
 {
     QList<u16> ids;

@@ -26,7 +26,8 @@ public:
     void release() override { delete this; }
 
     QList<u16> plugin_ids() override;
-    void plugins(QList<plugin_i *> &out) override { out = m_plugins; }
+    /// The built-in macro plug-in first, then the loaded ones.
+    void plugins(QList<plugin_i *> &out) override;
     plugin_i *plugin(u16 plugin_id) override;
     /// Shows the manager's page over the main window's content, once.
     void show_manager_page() override;

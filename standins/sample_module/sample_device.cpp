@@ -108,7 +108,7 @@ void *sample_device_c::query_interface(const iid &asked)
 void sample_device_c::init(orvex_kernel_i *)
 {
     subscribe_messages(this, {MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED, MSG_MACRO_LIBRARY_CHANGED,
-                              MSG_HIGH_BAND_MIC_DATA, MSG_HIGH_BAND_AUDIO_DATA});
+                              MSG_MACRO_RECORD_CHANGED, MSG_HIGH_BAND_MIC_DATA, MSG_HIGH_BAND_AUDIO_DATA});
     m_macros = query<listener_mgr_i>(service<macro_mgr_i>());
     if (m_macros)
         m_macros->add_listener(this);
@@ -276,6 +276,11 @@ void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
 {
     if (msg_id == MSG_MACRO_LIBRARY_CHANGED) {
         take_up_macros();
+        return;
+    }
+    if (msg_id == MSG_MACRO_RECORD_CHANGED) {
+        if (m_keys_page)
+            m_keys_page->on_new_macro_recorded(payload);
         return;
     }
     if (msg_id == MSG_HIGH_BAND_MIC_DATA || msg_id == MSG_HIGH_BAND_AUDIO_DATA) {

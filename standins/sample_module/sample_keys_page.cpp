@@ -1,9 +1,12 @@
 #include "sample_keys_page.h"
 
+#include "shared/kernel_access.h"
 #include "shared/kernel_interfaces.h"
+#include "shared/macro_interfaces.h"
 #include "widgets/functions/functions_panel.h"
 
 #include <QButtonGroup>
+#include <QDataStream>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -86,6 +89,13 @@ sample_keys_page_c::sample_keys_page_c(sample_key_assignments_c *assignments, co
     m_keys->setExclusive(true);
     for (int n = 0; n < int(m_assignments->keys().size()); ++n)
         keys->addWidget(key_button(n));
+    auto *new_macro = new QPushButton(QStringLiteral("Record a new macro for this key"));
+    new_macro->setObjectName(QStringLiteral("new_macro_button"));
+    new_macro->setFixedSize(320, 40);
+    new_macro->setStyleSheet(QStringLiteral("text-align:center;color:white"));
+    connect(new_macro, &QPushButton::clicked, this, &sample_keys_page_c::ask_for_new_macro);
+    keys->addSpacing(10);
+    keys->addWidget(new_macro);
     keys->addStretch(1);
 
     m_panel = new functions_panel_c;
@@ -206,6 +216,29 @@ void sample_keys_page_c::on_item_clicked(key_menu_item_i *item)
         chosen.macro_name = item->name();
     }
     m_assignments->assign(m_current, chosen);
+    show_functions();
+}
+
+void sample_keys_page_c::ask_for_new_macro()
+{
+    auto *macros = service<macro_mgr_i>();
+    if (!macros)
+        return;
+    m_asking_key = m_current;
+    macros->show_new_macro_page();
+}
+
+void sample_keys_page_c::on_new_macro_recorded(const QByteArray &payload)
+{
+    QDataStream in(payload);
+    bool added = false;
+    QString group, name;
+    in >> added >> group >> name;
+    // The page's own false comes first; only the manager's true names the macro.
+    if (!added || in.status() != QDataStream::Ok || m_asking_key < 0 ||
+        m_asking_key >= int(m_assignments->keys().size()))
+        return;
+    m_assignments->assign(std::exchange(m_asking_key, -1), {{}, KEY_FUNCTION_MACRO, {}, group, name});
     show_functions();
 }
 

@@ -24,6 +24,10 @@ public:
     void choose_key(int index);
     /// The macro library changed the tree's macros: list them again and name the keys anew.
     void on_macros_changed();
+    /// Opens the macro page on a new macro, which the chosen key gets once it is saved.
+    void ask_for_new_macro();
+    /// Message 14: false when the macro page has left its new macro, else (true, group, name).
+    void on_new_macro_recorded(const QByteArray &payload);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -45,4 +49,6 @@ private:
     QButtonGroup *m_keys = nullptr;
     functions_panel_c *m_panel = nullptr;
     int m_current = 0;
+    /// The key that asked for a new macro, or -1.
+    int m_asking_key = -1;
 };

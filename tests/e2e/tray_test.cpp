@@ -60,13 +60,13 @@ bool painted_at_size(const rig::virtual_desktop &desktop, const QString &window,
     });
 }
 
-/// Opens the plug-in manager's page from its side-bar button, above the Quickdeck plug-in's at the
-/// bottom; it covers the content.
+/// Opens the plug-in manager's page from its side-bar button, above the macro plug-in's and the
+/// Quickdeck plug-in's at the bottom; it covers the content.
 void open_manager_page(const rig::virtual_desktop &desktop, const QString &window)
 {
     constexpr int side_bar_button_height = 52;
     const QRect geometry = window_geometry(window);
-    const QPoint button(24, geometry.height() - 48 - 26 - side_bar_button_height);
+    const QPoint button(24, geometry.height() - 48 - 26 - 2 * side_bar_button_height);
     rig::desktop_tool(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(button.x()),
                        QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")});

@@ -146,11 +146,30 @@ TEST(keyboard, synthesised_keys_arrive_in_their_order)
     EXPECT_FALSE(keyboard->send(300, true)) << "beyond what the desktop numbers";
 }
 
+TEST(keyboard, a_watch_hears_the_keys_and_leaves_the_keyboard_free)
+{
+    rig::virtual_desktop desktop;
+    ASSERT_TRUE(desktop.ready());
+    recorded_keys watched;
+    auto watch = platform::keyboard_watch_i::start(watched.handler());
+    ASSERT_NE(watch, nullptr);
+    // Another client takes the keyboard: the watch still hears every key.
+    recorded_keys taken;
+    auto capture = platform::keyboard_capture_i::start(taken.handler());
+    ASSERT_NE(capture, nullptr);
+    press(30);
+    ASSERT_TRUE(rig::wait_until([&] { return watched.count() == 2 && taken.count() == 2; }));
+    EXPECT_EQ(watched.events[0].evdev_code, 30);
+    EXPECT_TRUE(watched.events[0].pressed);
+    EXPECT_FALSE(watched.events[1].pressed);
+}
+
 TEST(keyboard, absent_desktop_is_reported)
 {
     const QByteArray old = qgetenv("DISPLAY");
     qputenv("DISPLAY", ":9999");
     EXPECT_EQ(platform::keyboard_capture_i::start([](const platform::key_event &) {}), nullptr);
+    EXPECT_EQ(platform::keyboard_watch_i::start([](const platform::key_event &) {}), nullptr);
     EXPECT_EQ(platform::key_name(30), "");
     EXPECT_EQ(platform::key_synthesizer_i::open(), nullptr);
     qputenv("DISPLAY", old);

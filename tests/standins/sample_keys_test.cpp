@@ -4,6 +4,8 @@
 #include "kernel/orvex_kernel.h"
 #include "keyfunctions/default_key_menu.h"
 #include "keyfunctions/key_function_catalogue.h"
+#include "macros/editor/macro_recording_fm.h"
+#include "macros/page/macro_mgr_fm.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
 #include "shared/macro_interfaces.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -324,4 +327,22 @@ TEST_F(sample_keys, a_macro_given_to_a_key_is_found_again_after_a_restart_and_fo
               QStringLiteral("Renamed"));
     EXPECT_EQ(file.value(QStringLiteral("Keys301"), QStringLiteral("Key4MacroName")).toString(),
               QStringLiteral("Burst fire"));
+}
+
+TEST_F(sample_keys, a_macro_recorded_for_a_key_goes_to_that_key)
+{
+    show_keys_page();
+    page->findChild<QPushButton *>(QStringLiteral("key_button_2"))->click();
+    page->findChild<QPushButton *>(QStringLiteral("new_macro_button"))->click();
+    macro_mgr_fm_c *macro_page = nullptr;
+    ASSERT_TRUE(rig::wait_until([&] {
+        macro_page = form->findChild<macro_mgr_fm_c *>();
+        return macro_page && macro_page->isVisible() && macro_page->is_new_macro_mode() &&
+               macro_page->fade_animation()->state() == QAbstractAnimation::Stopped;
+    }));
+    screenshot("sample_keys_new_macro");
+    const QString name = macro_page->recording_form()->macro_name();
+    macro_page->save_macro_record(macro_page->recording_form()->build_macro_record());
+    ASSERT_TRUE(rig::wait_until([&] { return function_text(2) == name; }));
+    ASSERT_TRUE(rig::wait_until([&] { return !macro_page->isVisible(); }));
 }

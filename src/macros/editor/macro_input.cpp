@@ -1,0 +1,110 @@
+#include "macros/editor/macro_input.h"
+
+#include "macros/events/macro_recorder.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_input.h"
+
+#include <QHash>
+
+macro_input_c::backend macro_input_c::platform_backend()
+{
+    backend b;
+    b.keyboard = [](bool take, std::function<void(std::uint16_t, bool)> on_key) -> std::shared_ptr<void> {
+        auto handler = [on_key](const platform::key_event &e) { on_key(e.evdev_code, e.pressed); };
+        if (take)
+            return std::shared_ptr<platform::keyboard_capture_i>(platform::keyboard_capture_i::start(handler));
+        return std::shared_ptr<platform::keyboard_watch_i>(platform::keyboard_watch_i::start(handler));
+    };
+    b.mouse = [](std::function<void(int, bool, QPoint)> on_button) -> std::shared_ptr<void> {
+        return std::shared_ptr<platform::mouse_watch_i>(
+            platform::mouse_watch_i::start([on_button](const platform::mouse_event &e) {
+                if (e.what == platform::mouse_event::kind::button)
+                    on_button(e.button, e.pressed, QPoint(e.x, e.y));
+            }));
+    };
+    return b;
+}
+
+macro_input_c::macro_input_c(backend hooks, sink on_event, QObject *parent)
+    : QObject(parent), m_backend(std::move(hooks)), m_sink(std::move(on_event))
+{}
+
+macro_input_c::~macro_input_c()
+{
+    unhook_keyboard();
+    unhook_mouse();
+}
+
+bool macro_input_c::hook_keyboard(bool take)
+{
+    if (m_keyboard)
+        return true;
+    // Names are asked of the desktop on the hook's thread, once per key.
+    auto names = std::make_shared<QHash<std::uint16_t, QString>>();
+    m_keyboard = m_backend.keyboard(take, [this, names](std::uint16_t code, bool pressed) {
+        macro_input_event e;
+        e.time_ms = macro_recorder_c::now_ms();
+        e.code = code;
+        e.pressed = pressed;
+        auto name = names->find(code);
+        if (name == names->end())
+            name = names->insert(code, macro_recorder_c::recorded_key_name(code));
+        e.name = *name;
+        std::lock_guard guard(m_lock);
+        queue(std::move(e));
+    });
+    return bool(m_keyboard);
+}
+
+bool macro_input_c::hook_mouse()
+{
+    if (m_mouse)
+        return true;
+    m_mouse = m_backend.mouse([this](int button, bool pressed, QPoint where) {
+        macro_input_event e;
+        e.time_ms = macro_recorder_c::now_ms();
+        e.from = macro_input_event::source::button;
+        e.code = std::uint16_t(button);
+        e.pressed = pressed;
+        e.where = where;
+        std::lock_guard guard(m_lock);
+        queue(std::move(e));
+    });
+    return bool(m_mouse);
+}
+
+void macro_input_c::unhook_keyboard()
+{
+    // The hook's thread ends with its handle, so nothing is queued for it afterwards.
+    m_keyboard.reset();
+}
+
+void macro_input_c::unhook_mouse()
+{
+    m_mouse.reset();
+}
+
+void macro_input_c::queue(macro_input_event event)
+{
+    // Called with the lock held.
+    m_queue.push_back(std::move(event));
+    if (!m_drain_posted) {
+        m_drain_posted = true;
+        QMetaObject::invokeMethod(
+            this, [this] { drain(); }, Qt::QueuedConnection);
+    }
+}
+
+void macro_input_c::drain()
+{
+    std::vector<macro_input_event> events;
+    {
+        std::lock_guard guard(m_lock);
+        events.swap(m_queue);
+        m_drain_posted = false;
+    }
+    for (const macro_input_event &e : events) {
+        // The sink may remove the hooks; what was heard before still counts.
+        m_sink(e);
+    }
+}

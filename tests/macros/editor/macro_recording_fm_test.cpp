@@ -1,0 +1,393 @@
+// The editor on the real kernel (texts, fonts, the overlay host), with a page of the test's own
+// and input that the test types.
+#include "kernel/kernel_fixture.h"
+#include "macros/editor/fake_page.h"
+#include "macros/editor/macro_event_panel.h"
+#include "macros/editor/macro_record_button.h"
+#include "macros/editor/macro_recording_fm.h"
+#include "macros/library/macro.h"
+#include "platform/keyboard.h"
+#include "rig/desktop.h"
+#include "rig/wait.h"
+#include "widgets/overlays/confirm_overlay_fm.h"
+#include "widgets/overlays/validate_name_overlay_fm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+constexpr std::uint16_t ev_ctrl = 29, ev_a = 30, ev_b = 48, ev_f9 = 67;
+
+class macro_editor : public kernel_fixture {
+protected:
+    void SetUp() override
+    {
+        kernel_fixture::SetUp();
+        macro_recording_fm_c::set_input_backend(desktop.backend());
+        host.setObjectName("host");
+        host.setStyleSheet("QWidget#host { background-color: rgb(14, 17, 21); }");
+        host.resize(747, 612);
+        form = new macro_recording_fm_c(&page, &host);
+        auto *grid = new QGridLayout(&host);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->addWidget(form);
+        host.show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        delete form;
+        kernel_fixture::TearDown();
+    }
+
+    template <class T>
+    T *child(const char *name)
+    {
+        return form->findChild<T *>(QLatin1String(name));
+    }
+    macro_record_button_c *record_button() { return form->findChild<macro_record_button_c *>(); }
+    bool drained()
+    {
+        QCoreApplication::processEvents();
+        return true;
+    }
+    QList<u8> codes()
+    {
+        QList<u8> out;
+        for (const macro_event &e : form->events().events())
+            out << e.code;
+        return out;
+    }
+    static int entry_count(const macro_record &r) { return r.bytes[85] | r.bytes[86] << 8; }
+    void shoot(const QString &name)
+    {
+        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(host.grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/macro_editor_%1.png").arg(name)));
+    }
+    void record_ctrl_a_then_b()
+    {
+        form->start_new_macro("NEW MACRO 0001");
+        child<QPushButton>("btn_record")->click();
+        desktop.key(ev_ctrl, true);
+        desktop.key(ev_a, true);
+        desktop.key(ev_a, false);
+        desktop.key(ev_ctrl, false);
+        desktop.tap(ev_b);
+        drained();
+    }
+
+    fake_page page;
+    fake_desktop desktop;
+    QWidget host;
+    macro_recording_fm_c *form = nullptr;
+};
+
+TEST_F(macro_editor, saving_a_recording_stores_its_events_without_the_click_on_save)
+{
+    page.fixed = true;
+    record_ctrl_a_then_b();
+    EXPECT_TRUE(desktop.taken);
+    EXPECT_TRUE(page.locked);
+    desktop.click_on(child<QPushButton>("btn_save"));
+    ASSERT_EQ(page.saved.size(), 1);
+    const macro_record &r = page.saved[0];
+    ASSERT_EQ(entry_count(r), 6);
+    macro_event_list_c stored;
+    stored.load(r);
+    EXPECT_EQ(stored.groups().size(), 2);
+    const u8 codes[] = {0xE0, 0x04, 0x04, 0xE0, 0x05, 0x05};
+    const u32 delays[] = {10, 10, 10, 10, 10, 0};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(stored.at(i).code, codes[i]);
+        EXPECT_EQ(stored.at(i).delay, delays[i]);
+    }
+    EXPECT_FALSE(desktop.keyboard_hooked());
+    EXPECT_FALSE(desktop.mouse_hooked());
+    EXPECT_FALSE(page.locked);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(r.bytes.data()) + 5), "NEW MACRO 0001");
+}
+
+TEST_F(macro_editor, the_keyboard_is_only_watched_with_keyboard_events_off)
+{
+    page.keyboard = false;
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    EXPECT_TRUE(desktop.keyboard_hooked());
+    EXPECT_FALSE(desktop.taken);
+    desktop.tap(ev_a);
+    drained();
+    EXPECT_TRUE(form->events().empty());
+}
+
+TEST_F(macro_editor, the_stop_shortcut_pauses_unrecorded_with_keyboard_events_on_and_off)
+{
+    page.shortcut = true;
+    page.shortcut_usages = {0xE0, 0x42};
+    for (bool keyboard : {true, false}) {
+        page.keyboard = keyboard;
+        form->start_new_macro("M");
+        child<QPushButton>("btn_record")->click();
+        desktop.tap(ev_a);
+        desktop.key(ev_ctrl, true);
+        desktop.key(ev_f9, true);
+        drained();
+        EXPECT_FALSE(desktop.keyboard_hooked()) << keyboard;
+        EXPECT_TRUE(record_button()->isChecked()) << keyboard;
+        EXPECT_EQ(codes(), (keyboard ? QList<u8>{0x04, 0x04} : QList<u8>{})) << keyboard;
+    }
+}
+
+TEST_F(macro_editor, the_event_after_the_480th_is_not_recorded_and_the_keyboard_is_free)
+{
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    for (int i = 0; i < 241; ++i)
+        desktop.tap(ev_a);
+    drained();
+    EXPECT_EQ(form->events().size(), 480);
+    EXPECT_FALSE(desktop.keyboard_hooked());
+    EXPECT_FALSE(desktop.mouse_hooked());
+    EXPECT_FALSE(form->is_recording_macro());
+}
+
+TEST_F(macro_editor, a_keyboard_that_cannot_be_taken_shows_the_recording_paused)
+{
+    desktop.refuse_keyboard = true;
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    EXPECT_TRUE(record_button()->isChecked());
+    EXPECT_FALSE(form->is_recording_macro());
+    EXPECT_FALSE(page.locked);
+}
+
+TEST_F(macro_editor, pausing_with_the_record_button_drops_only_that_click)
+{
+    record_ctrl_a_then_b();
+    desktop.click_on(record_button());
+    drained();
+    EXPECT_EQ(form->events().size(), 6);
+    EXPECT_FALSE(desktop.keyboard_hooked());
+    EXPECT_FALSE(page.locked);
+    // Resuming keeps the events and records on.
+    QTest::mouseClick(record_button(), Qt::LeftButton);
+    EXPECT_TRUE(desktop.keyboard_hooked());
+    desktop.tap(ev_a);
+    drained();
+    EXPECT_EQ(form->events().size(), 8);
+}
+
+TEST_F(macro_editor, opening_a_macro_and_cancelling_asks_nothing)
+{
+    page.fixed = true;
+    page.repeat = 5;
+    record_ctrl_a_then_b();
+    desktop.click_on(child<QPushButton>("btn_save"));
+    macro_c stored({}, page.saved[0]);
+    page.current = &stored;
+    form->show_macro(&stored);
+    EXPECT_EQ(child<QLabel>("lb_repeat_type")->text(), "5x");
+    EXPECT_EQ(child<QLabel>("lb_delay_type")->text(), "10ms");
+    child<QPushButton>("btn_edit")->click();
+    child<QPushButton>("btn_cancel")->click();
+    EXPECT_EQ(page.shown_current, 1);
+    EXPECT_EQ(form->findChild<confirm_overlay_fm_c *>(), nullptr);
+
+    // A change is asked about.
+    form->set_all_delays(500);
+    child<QPushButton>("btn_cancel")->click();
+    EXPECT_NE(form->findChild<confirm_overlay_fm_c *>(), nullptr);
+}
+
+TEST_F(macro_editor, editing_a_macro_through_its_menus_and_renaming_it_keeps_everything_on_save)
+{
+    page.fixed = true;
+    page.repeat = 3;
+    record_ctrl_a_then_b();
+    desktop.click_on(child<QPushButton>("btn_save"));
+    macro_c stored({}, page.saved[0]);
+    page.current = &stored;
+    form->show_macro(&stored);
+    child<QPushButton>("btn_edit")->click();
+
+    auto *panel = form->findChild<macro_event_panel_c *>();
+    auto menu = [&](const char *title) {
+        for (auto *m : form->findChildren<QMenu *>())
+            if (m->title() == QLatin1String(title))
+                return m;
+        return static_cast<QMenu *>(nullptr);
+    };
+    // A right click on the second group's outline, on no key: its copy follows it.
+    const QRect outline = panel->group_segments(1).front();
+    QTest::mouseClick(panel, Qt::RightButton, {}, outline.topLeft() + QPoint(3, 3));
+    ASSERT_TRUE(menu("Macro keys menu")->isVisible());
+    menu("Macro keys menu")->actions().front()->trigger();
+    menu("Macro keys menu")->hide();
+    EXPECT_EQ(form->events().groups().size(), 3);
+    // A left click inserted after A's press, from the plus circle.
+    QTest::mouseClick(panel, Qt::LeftButton, {}, panel->plus_rect(1).center().toPoint());
+    ASSERT_TRUE(menu("Macro insert menu")->isVisible());
+    menu("Macro insert menu")->actions().front()->menu()->actions().front()->trigger();
+    menu("Macro insert menu")->hide();
+    ASSERT_EQ(form->events().size(), 10);
+    EXPECT_EQ(form->events().at(2).code, MACRO_CODE_LEFT_BUTTON);
+    EXPECT_EQ(form->events().groups().front().count, 6);
+    form->randomize_delays();
+
+    // Renaming changes only the name: the edits stay. The overlay shows over the main window.
+    kernel->show_main_window();
+    auto *name_area = child<QWidget>("wg_macro_name_area");
+    QTest::mouseClick(name_area, Qt::LeftButton);
+    validate_name_overlay_fm_c *rename = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *overlay = qobject_cast<validate_name_overlay_fm_c *>(w))
+            rename = overlay;
+    ASSERT_NE(rename, nullptr);
+    ASSERT_TRUE(rig::wait_until([&] { return rename->findChild<QLineEdit *>("edit_name")->isVisible(); }));
+    rename->findChild<QLineEdit *>("edit_name")->setText("Taken");
+    rename->findChild<QPushButton *>("btn_done")->click();
+    EXPECT_FALSE(rename->is_accepted());
+    rename->findChild<QLineEdit *>("edit_name")->setText("Renamed");
+    rename->findChild<QPushButton *>("btn_done")->click();
+    ASSERT_TRUE(rig::wait_until([&] { return page.renamed == QStringList{"Renamed"}; }));
+    EXPECT_EQ(form->events().size(), 10);
+
+    child<QPushButton>("btn_save")->click();
+    ASSERT_EQ(page.saved.size(), 2);
+    const macro_record &r = page.saved[1];
+    EXPECT_EQ(entry_count(r), 10);
+    EXPECT_EQ(r.bytes[3], 3) << "the repeat count";
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(r.bytes.data()) + 5), "Renamed");
+    macro_event_list_c saved;
+    saved.load(r);
+    for (int i = 0; i + 1 < saved.size(); ++i) {
+        EXPECT_GE(saved.at(i).delay, 50u);
+        EXPECT_LE(saved.at(i).delay, 999u);
+    }
+    EXPECT_EQ(saved.at(9).delay, 0u);
+}
+
+TEST_F(macro_editor, a_new_macro_asks_before_it_is_thrown_away)
+{
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    child<QPushButton>("btn_cancel")->click();
+    EXPECT_FALSE(form->is_recording_macro());
+    EXPECT_NE(form->findChild<confirm_overlay_fm_c *>(), nullptr);
+}
+
+TEST_F(macro_editor, screenshots_of_its_states)
+{
+    form->start_new_macro("NEW MACRO 0001");
+    shoot("empty");
+    page.fixed = true;
+    page.fixed_ms = 25;
+    child<QPushButton>("btn_record")->click();
+    // F13 to F24 and the buttons are named without asking the desktop.
+    constexpr std::uint16_t ev_f13 = 183;
+    desktop.key(ev_ctrl, true);
+    desktop.tap(ev_f13);
+    desktop.key(ev_ctrl, false);
+    desktop.buttons(1, true, {});
+    desktop.buttons(3, true, {});
+    desktop.buttons(3, false, {});
+    desktop.buttons(1, false, {});
+    for (int i = 1; i < 10; ++i)
+        desktop.tap(ev_f13 + i);
+    drained();
+    shoot("recording");
+    desktop.click_on(child<QPushButton>("btn_save"));
+    macro_c stored({}, page.saved[0]);
+    form->show_macro(&stored);
+    shoot("groups");
+    child<QPushButton>("btn_edit")->click();
+    auto *panel = form->findChild<macro_event_panel_c *>();
+    QTest::mouseClick(panel, Qt::LeftButton, {}, panel->delay_rect(0).center());
+    auto *spin = panel->findChild<QSpinBox *>();
+    ASSERT_TRUE(spin->isVisible());
+    spin->setValue(250);
+    shoot("editing_delay");
+    QTest::keyClick(spin, Qt::Key_Return);
+    EXPECT_EQ(form->events().at(0).delay, 250u);
+}
+
+/// The editor on a virtual desktop, hearing its real keyboard and mouse.
+class macro_editor_on_desktop : public macro_editor {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(desktop_x.ready());
+        macro_editor::SetUp();
+        macro_recording_fm_c::set_input_backend(macro_input_c::platform_backend());
+        // The editor made by the fixture heard the test's desktop: this one hears the real one.
+        delete form;
+        form = new macro_recording_fm_c(&page, &host);
+        host.layout()->addWidget(form);
+        QCoreApplication::processEvents();
+        keys = platform::key_synthesizer_i::open();
+        ASSERT_NE(keys, nullptr);
+    }
+    void TearDown() override
+    {
+        macro_editor::TearDown();
+        macro_recording_fm_c::set_input_backend(macro_input_c::platform_backend());
+    }
+    void type(std::uint16_t code, bool pressed) { ASSERT_TRUE(keys->send(code, pressed)); }
+
+    rig::virtual_desktop desktop_x;
+    std::unique_ptr<platform::key_synthesizer_i> keys;
+};
+
+TEST_F(macro_editor_on_desktop, recording_ctrl_a_and_b_takes_the_keys_from_everyone_and_saves_six_events)
+{
+    page.fixed = true;
+    page.mouse = true;
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    ASSERT_TRUE(form->is_recording_macro());
+    EXPECT_EQ(platform::keyboard_capture_i::start([](const platform::key_event &) {}), nullptr)
+        << "no other client can have the keys";
+    type(ev_ctrl, true);
+    type(ev_a, true);
+    type(ev_a, false);
+    type(ev_ctrl, false);
+    type(ev_b, true);
+    type(ev_b, false);
+    ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 6; }));
+    EXPECT_EQ(form->events().at(0).name, "Ctrl");
+    EXPECT_EQ(form->events().at(4).name, "B");
+    shoot("recording_desktop_keys");
+    // The click on Save reaches the mouse watch from the desktop, and the button from the test.
+    auto *save = child<QPushButton>("btn_save");
+    const QPoint at = save->mapToGlobal(save->rect().center());
+    rig::desktop_tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 8; }));
+    save->click();
+    ASSERT_EQ(page.saved.size(), 1);
+    EXPECT_EQ(entry_count(page.saved[0]), 6);
+    EXPECT_NE(platform::keyboard_capture_i::start([](const platform::key_event &) {}), nullptr)
+        << "the keyboard is free again";
+}
+
+TEST_F(macro_editor_on_desktop, the_481st_event_is_not_recorded_and_frees_the_keyboard)
+{
+    page.mouse = false;
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    for (int i = 0; i < 241; ++i) {
+        type(ev_b, true);
+        type(ev_b, false);
+    }
+    ASSERT_TRUE(rig::wait_until([&] { return !form->is_recording_macro(); }));
+    EXPECT_EQ(form->events().size(), 480);
+    EXPECT_NE(platform::keyboard_capture_i::start([](const platform::key_event &) {}), nullptr);
+}
+
+}

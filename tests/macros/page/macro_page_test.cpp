@@ -1,0 +1,310 @@
+// The macro page on the real manager: its views, the names and deletions of groups and macros,
+// the store of an edited or a new macro, the trigger cards and the wait for the devices.
+#include "macro_page_fixture.h"
+#include "macros/overlays/delete_macro_overlay_fm.h"
+#include "widgets/forms/zorvik_context_menu.h"
+#include "widgets/overlays/confirm_overlay_fm.h"
+
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString game = QStringLiteral("Game");
+const QString mine = QStringLiteral("MY MACROS");
+
+class macro_page : public macro_page_fixture {
+protected:
+    void SetUp() override
+    {
+        open({{game, {named(QStringLiteral("Jump"), 3), named(QStringLiteral("Jump_2"), 1)}}, {mine, {}}});
+    }
+    /// Clicks the row as the functions panel does.
+    void click(key_menu_item_i *item) { page->on_item_clicked(item); }
+    QByteArray stored_bytes() { return library_bytes(); }
+};
+
+TEST_F(macro_page, opens_on_the_list_and_the_start_view)
+{
+    EXPECT_TRUE(shows("tab_macro_list", "tab_main_page"));
+    EXPECT_TRUE(child<QWidget>("btn_create_group")->isEnabled());
+    EXPECT_EQ(page->selected_trigger_mode(), 0);
+    shoot(QStringLiteral("list"));
+}
+
+TEST_F(macro_page, opening_a_group_disables_create_group_and_names_it)
+{
+    page->functions_panel()->open_group(query<key_menu_i>(group_row(game)));
+    click(group_row(game));
+    EXPECT_EQ(child<QLabel>("lb_macro_group_name")->text(), game);
+    ASSERT_TRUE(rig::wait_until([&] { return !page->functions_panel()->is_animating(); }));
+    page->on_item_clicked(group_row(game));
+    EXPECT_FALSE(child<QWidget>("btn_create_group")->isEnabled());
+}
+
+TEST_F(macro_page, a_macro_opens_and_a_second_click_returns_to_the_start_view)
+{
+    click(row(game, QStringLiteral("Jump")));
+    EXPECT_TRUE(shows("tab_macro_list", "tab_macro_content"));
+    EXPECT_EQ(editor()->macro_name(), QStringLiteral("Jump"));
+    shoot(QStringLiteral("macro"));
+    click(row(game, QStringLiteral("Jump")));
+    EXPECT_TRUE(shows("tab_macro_list", "tab_main_page"));
+    EXPECT_FALSE(row(game, QStringLiteral("Jump"))->is_selected());
+}
+
+TEST_F(macro_page, leaving_an_unchanged_macro_asks_nothing_and_a_changed_one_asks)
+{
+    auto question = [&] { return kernel->main_form()->findChild<confirm_overlay_fm_c *>(); };
+    click(row(game, QStringLiteral("Jump")));
+    child<QAbstractButton>("btn_back")->click();
+    EXPECT_EQ(question(), nullptr);
+    ASSERT_TRUE(rig::wait_until([&] { return !page->isVisible(); }));
+
+    mgr->show_macro_page();
+    ASSERT_TRUE(rig::wait_until([&] { return page->isVisible() && fade_done(); }));
+    EXPECT_TRUE(shows("tab_macro_list", "tab_main_page"));
+    click(row(game, QStringLiteral("Jump")));
+    editor()->set_all_delays(500);
+    child<QAbstractButton>("btn_back")->click();
+    EXPECT_NE(question(), nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(fade_done());
+}
+
+TEST_F(macro_page, create_group_proposes_a_free_name_and_survives_a_restart)
+{
+    child<QAbstractButton>("btn_create_group")->click();
+    ASSERT_NE(page->name_overlay(), nullptr);
+    EXPECT_EQ(page->name_overlay()->name(), QStringLiteral("MY MACROS_2"));
+    answer_name(QStringLiteral("Work"));
+    settle();
+    EXPECT_TRUE(mgr->get_group_names().contains(QStringLiteral("Work")));
+    EXPECT_EQ(child<QLabel>("lb_macro_group_name")->text(), QStringLiteral("Work"));
+    EXPECT_EQ(read_macro_file(library_path()).groups.first().name, QStringLiteral("Work"));
+}
+
+TEST_F(macro_page, a_taken_name_is_refused_with_its_hint)
+{
+    const struct {
+        std::function<void()> open;
+        QString taken;
+        u32 hint;
+    } cases[] = {
+        {[&] { page->on_btn_create_group_clicked(); }, game, 190},
+        {[&] { page->duplicate_macro_member_menu_clicked(); }, QStringLiteral("Jump_2"), 192},
+    };
+    click(row(game, QStringLiteral("Jump")));
+    for (const auto &c : cases) {
+        c.open();
+        ASSERT_NE(page->name_overlay(), nullptr);
+        bool valid = true;
+        QString hint;
+        page->validate_name(c.taken, valid, hint);
+        EXPECT_FALSE(valid);
+        EXPECT_EQ(hint, get_translated_text(c.hint));
+        page->validate_name(QString(), valid, hint);
+        EXPECT_FALSE(valid);
+        delete page->name_overlay();
+    }
+}
+
+TEST_F(macro_page, duplicate_rename_and_delete_a_macro)
+{
+    click(row(game, QStringLiteral("Jump")));
+    page->duplicate_macro_member_menu_clicked();
+    EXPECT_EQ(page->name_overlay()->name(), QStringLiteral("Jump_3"));
+    answer_name(QStringLiteral("Jump_3"));
+    settle();
+    EXPECT_EQ(mgr->get_member_names(game), (QList<QString>{"Jump", "Jump_3", "Jump_2"}));
+
+    page->member_menu()->setProperty("GroupName", game);
+    page->member_menu()->setProperty("MacroName", QStringLiteral("Jump_3"));
+    page->rename_macro_member_menu_clicked();
+    answer_name(QStringLiteral("Dash"));
+    settle();
+    EXPECT_EQ(mgr->get_member_names(game), (QList<QString>{"Jump", "Dash", "Jump_2"}));
+
+    click(row(game, QStringLiteral("Dash")));
+    page->delete_macro_member_menu_clicked();
+    delete_macro_overlay_fm_c *overlay = page->delete_overlay();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(rig::wait_until([&] { return fade_stopped(overlay); }));
+    overlay->findChild<QAbstractButton *>(QStringLiteral("btn_ok"))->click();
+    // The selection goes at once: the macro is deleted before the overlay closes.
+    ASSERT_TRUE(rig::wait_until([&] { return page->delete_overlay() == nullptr; }, 10000));
+    EXPECT_EQ(page->selected_item(), nullptr);
+    EXPECT_TRUE(shows("tab_macro_list", "tab_main_page"));
+    EXPECT_EQ(mgr->get_member_names(game), (QList<QString>{"Jump", "Jump_2"}));
+    EXPECT_EQ(read_macro_file(library_path()).groups.at(0).macros.size(), 2);
+}
+
+TEST_F(macro_page, rename_and_delete_a_group)
+{
+    page->group_menu()->setProperty("GroupName", game);
+    page->rename_macro_group_menu_clicked();
+    bool valid = true;
+    QString hint;
+    page->validate_name(mine, valid, hint);
+    EXPECT_FALSE(valid);
+    answer_name(QStringLiteral("Games"));
+    settle();
+    EXPECT_EQ(mgr->get_group_names(), (QList<QString>{"Games", mine}));
+
+    page->group_menu()->setProperty("GroupName", QStringLiteral("Games"));
+    page->delete_macro_group_menu_clicked();
+    delete_macro_overlay_fm_c *overlay = page->delete_overlay();
+    ASSERT_TRUE(rig::wait_until([&] { return fade_stopped(overlay); }));
+    shoot(QStringLiteral("delete_group"));
+    overlay->findChild<QAbstractButton *>(QStringLiteral("btn_ok"))->click();
+    settle();
+    EXPECT_EQ(mgr->get_group_names(), QList<QString>{mine});
+    ASSERT_TRUE(rig::wait_until([&] { return page->delete_overlay() == nullptr; }, 10000));
+}
+
+TEST_F(macro_page, cancelling_a_deletion_deletes_nothing)
+{
+    page->group_menu()->setProperty("GroupName", game);
+    page->delete_macro_group_menu_clicked();
+    delete_macro_overlay_fm_c *overlay = page->delete_overlay();
+    ASSERT_TRUE(rig::wait_until([&] { return fade_stopped(overlay); }));
+    QTest::keyClick(overlay->findChild<QAbstractButton *>(QStringLiteral("btn_cancel")), Qt::Key_Escape);
+    ASSERT_TRUE(rig::wait_until([&] { return page->delete_overlay() == nullptr; }));
+    settle();
+    EXPECT_EQ(mgr->get_group_names(), (QList<QString>{game, mine}));
+}
+
+TEST_F(macro_page, saving_an_edited_macro_under_a_new_name_keeps_its_events_and_repeats)
+{
+    macro_i *jump = mgr->find_macro(game, QStringLiteral("Jump"));
+    jump->set_repeat_count(4);
+    click(row(game, QStringLiteral("Jump")));
+    EXPECT_EQ(page->repeat_count(), 4);
+    macro_record edited = editor()->build_macro_record();
+    set_macro_record_name(edited, QStringLiteral("Leap"));
+    edited.bytes[macro_record::off_trigger_mode] = 2;
+    page->save_macro_record(edited);
+    settle();
+    macro_i *leap = mgr->find_macro(game, QStringLiteral("Leap"));
+    ASSERT_NE(leap, nullptr);
+    macro_record stored;
+    leap->get_record(stored);
+    EXPECT_EQ(stored, edited);
+    EXPECT_EQ(read_macro_file(library_path()).groups.at(0).macros.at(0), edited);
+}
+
+TEST_F(macro_page, a_new_macro_is_added_to_the_group_shown_and_replaces_none)
+{
+    click(row(game, QStringLiteral("Jump")));
+    child<QLabel>("lb_macro_group_name")->setText(game);
+    child<QAbstractButton>("btn_new_macro")->click();
+    EXPECT_TRUE(shows("tab_edit_mode", "tab_macro_content"));
+    EXPECT_EQ(editor()->macro_name(), QStringLiteral("NEW MACRO"));
+    EXPECT_EQ(page->selected_item(), nullptr);
+    page->save_macro_record(editor()->build_macro_record());
+    settle();
+    EXPECT_EQ(mgr->get_member_names(game), (QList<QString>{"Jump", "Jump_2", "NEW MACRO"}));
+    EXPECT_EQ(page->unique_macro_name(game, QStringLiteral("NEW MACRO")), QStringLiteral("NEW MACRO_2"));
+    EXPECT_EQ(messages->count(MSG_MACRO_RECORD_CHANGED), 0);
+}
+
+TEST_F(macro_page, a_macro_asked_for_from_outside_answers_false_then_true)
+{
+    page->close_page();
+    mgr->show_new_macro_page();
+    ASSERT_TRUE(rig::wait_until([&] { return page->isVisible() && fade_done(); }));
+    EXPECT_TRUE(page->is_new_macro_mode());
+    EXPECT_TRUE(shows("tab_edit_mode", "tab_macro_content"));
+    shoot(QStringLiteral("new_macro"));
+    page->save_macro_record(editor()->build_macro_record());
+    settle();
+    ASSERT_TRUE(rig::wait_until([&] { return messages->received.size() == 2; }));
+    EXPECT_EQ(messages->received[0].second, make_payload(false));
+    EXPECT_EQ(messages->received[1].second, make_payload(true, mine, QStringLiteral("NEW MACRO")));
+    ASSERT_TRUE(rig::wait_until([&] { return !page->isVisible(); }));
+
+    // Closed before saving, the asking side hears false all the same.
+    mgr->show_new_macro_page();
+    ASSERT_TRUE(rig::wait_until([&] { return page->isVisible(); }));
+    mgr->close_page();
+    ASSERT_TRUE(rig::wait_until([&] { return messages->received.size() == 3; }));
+    EXPECT_EQ(messages->received.last().second, make_payload(false));
+    EXPECT_TRUE(child<QWidget>("wg_options")->isEnabled());
+}
+
+TEST_F(macro_page, trigger_cards_take_left_clicks_on_a_card_only)
+{
+    page->show_edit_options();
+    child<QStackedWidget>("tabWidget_edit")->setCurrentWidget(child<QWidget>("tab_trigger"));
+    QWidget *cards = child<QWidget>("wg_trigger_mode");
+    ASSERT_TRUE(rig::wait_until([&] { return cards->isVisible(); }));
+    page->layout_trigger_modes();
+    const QRectF third = page->trigger_modes().at(2)->rect;
+    EXPECT_EQ(third, QRectF(20, 196, cards->width() - 40, 80));
+    QTest::mouseClick(cards, Qt::RightButton, {}, third.center().toPoint());
+    EXPECT_EQ(page->selected_trigger_mode(), 0);
+    QTest::mouseClick(cards, Qt::LeftButton, {}, QPoint(40, 104)); // the gap
+    EXPECT_EQ(page->selected_trigger_mode(), 0);
+    QTest::mouseClick(cards, Qt::LeftButton, {}, third.center().toPoint());
+    EXPECT_EQ(page->selected_trigger_mode(), 2);
+    int selected = 0;
+    for (trigger_mode_c *card : page->trigger_modes())
+        selected += card->selected;
+    EXPECT_EQ(selected, 1);
+    page->set_controls_locked(true);
+    QTest::mouseClick(cards, Qt::LeftButton, {}, page->trigger_modes().at(1)->rect.center().toPoint());
+    EXPECT_EQ(page->selected_trigger_mode(), 2);
+    page->set_controls_locked(false);
+    shoot(QStringLiteral("trigger"));
+}
+
+TEST_F(macro_page, devices_hold_one_wait_overlay_until_the_last_has_finished)
+{
+    // Each message is delivered before the next is posted.
+    auto post = [](u32 id, qint16 type) {
+        post_message(id, make_payload(type));
+        QCoreApplication::processEvents();
+    };
+    post(MSG_MACRO_TARGET_REMOVED, 9);
+    EXPECT_EQ(page->wait_overlay(), nullptr);
+    post(MSG_MACRO_TARGET_ADDED, 1);
+    post(MSG_MACRO_TARGET_ADDED, 2);
+    wait_overlay_fm_c *overlay = page->wait_overlay();
+    ASSERT_NE(overlay, nullptr);
+    post(MSG_MACRO_TARGET_REMOVED, 1);
+    EXPECT_EQ(page->busy_device_types(), QList<qint16>{2});
+    // A module unloaded releases its type too.
+    post(MSG_MODULE_UNLOADED, 2);
+    EXPECT_TRUE(page->busy_device_types().isEmpty());
+    EXPECT_EQ(overlay->findChild<QStackedWidget *>(QStringLiteral("tabWidget"))->currentWidget()->objectName(),
+              QStringLiteral("final_tab"));
+}
+
+TEST_F(macro_page, under_a_delete_overlay_the_busy_list_follows_without_a_wait_overlay)
+{
+    page->group_menu()->setProperty("GroupName", game);
+    page->delete_macro_group_menu_clicked();
+    post_message(MSG_MACRO_TARGET_ADDED, make_payload(qint16(3)));
+    ASSERT_TRUE(rig::wait_until([&] { return page->busy_device_types() == QList<qint16>{3}; }));
+    EXPECT_EQ(page->wait_overlay(), nullptr);
+    post_message(MSG_MACRO_TARGET_REMOVED, make_payload(qint16(3)));
+    EXPECT_TRUE(rig::wait_until([&] { return page->busy_device_types().isEmpty(); }));
+}
+
+TEST_F(macro_page, export_and_import_open_once)
+{
+    child<QAbstractButton>("btn_export")->click();
+    export_macro_overlay_fm_c *exporting = page->export_overlay();
+    ASSERT_NE(exporting, nullptr);
+    child<QAbstractButton>("btn_export")->click();
+    EXPECT_EQ(page->export_overlay(), exporting);
+    ASSERT_TRUE(rig::wait_until([&] { return fade_stopped(exporting); }));
+    shoot(QStringLiteral("export"));
+    page->on_export_overlay_closed(false);
+    EXPECT_EQ(page->export_overlay(), nullptr);
+    child<QAbstractButton>("btn_import")->click();
+    EXPECT_NE(page->import_overlay(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// The stop-shortcut editor with the keys of a virtual desktop: it takes the keyboard only while it
+// has the focus, makes one key or two into the shortcut, and MacroSettings.ini keeps it.
+#include "macro_page_fixture.h"
+#include "macros/page/recording_options_file.h"
+#include "platform/keyboard.h"
+#include "rig/desktop.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// evdev codes
+constexpr u16 left_ctrl = 29, key_a = 30;
+
+bool keyboard_free()
+{
+    return platform::keyboard_capture_i::start([](const platform::key_event &) {}) != nullptr;
+}
+
+void xdotool(const QStringList &arguments)
+{
+    rig::desktop_tool(QStringLiteral("xdotool"), arguments);
+}
+
+QString code(u16 evdev)
+{
+    return QString::number(evdev + 8);
+}
+
+class shortcut_editor : public macro_page_fixture {
+protected:
+    static void SetUpTestSuite() { desktop = new rig::virtual_desktop; }
+    static void TearDownTestSuite() { delete desktop; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(desktop->ready());
+        // Each test starts without the options that an earlier page wrote.
+        QFile::remove(recording_options_path());
+        open({{QStringLiteral("Game"), {named(QStringLiteral("Jump"), 1)}}});
+        page->show_edit_options();
+        page->on_tab_macro_pages_selectingTabChanged(1, 1);
+        editor = child<QWidget>("wg_shortcut_editor");
+        child<zorvik_switch_box_c>("switch_shortcut")->set_checked_immediately(true);
+        editor->setEnabled(true);
+        kernel->main_form()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(kernel->main_form()));
+    }
+    void focus()
+    {
+        editor->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(rig::wait_until([&] { return page->is_capturing_shortcut(); }));
+    }
+
+    static inline rig::virtual_desktop *desktop = nullptr;
+    QWidget *editor = nullptr;
+};
+
+TEST_F(shortcut_editor, a_chord_commits_at_its_second_key_and_frees_the_keyboard)
+{
+    focus();
+    EXPECT_FALSE(keyboard_free());
+    shoot(QStringLiteral("shortcut_capturing"));
+    xdotool({QStringLiteral("keydown"), code(left_ctrl), QStringLiteral("key"), code(key_a), QStringLiteral("keyup"),
+             code(left_ctrl)});
+    ASSERT_TRUE(rig::wait_until([&] { return !page->is_capturing_shortcut(); }));
+    EXPECT_EQ(page->shortcut_keys(), (QList<u8>{0xE0, 0x04}));
+    EXPECT_FALSE(editor->hasFocus());
+    EXPECT_TRUE(keyboard_free());
+    EXPECT_TRUE(page->shortcut_text(page->shortcut_keys()).endsWith(QStringLiteral(" + A")));
+    shoot(QStringLiteral("shortcut"));
+
+    // The page writes it as it goes; the next page reads it back.
+    page->close_page();
+    delete page;
+    const auto stored = read_recording_options(recording_options_path());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->shortcut, (QList<u8>{0xE0, 0x04}));
+    EXPECT_TRUE(stored->shortcut_enabled);
+}
+
+TEST_F(shortcut_editor, one_key_alone_and_a_focus_lost_midway_keeps_nothing)
+{
+    focus();
+    xdotool({QStringLiteral("keydown"), code(key_a)});
+    ASSERT_TRUE(rig::wait_until([&] { return page->captured_shortcut_keys() == QList<u8>{0x04}; }));
+    // The mouse moves the focus away with A held: nothing is committed, nothing kept.
+    child<QWidget>("wg_options")->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(rig::wait_until([&] { return !page->is_capturing_shortcut(); }));
+    xdotool({QStringLiteral("keyup"), code(key_a)});
+    EXPECT_TRUE(page->shortcut_keys().isEmpty());
+    EXPECT_TRUE(page->captured_shortcut_keys().isEmpty());
+
+    focus();
+    // A one-digit number would name a key by its symbol.
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(rig::wait_until([&] { return !page->is_capturing_shortcut(); }));
+    EXPECT_EQ(page->shortcut_keys(), QList<u8>{0x29});
+}
+
+} // namespace
