@@ -10,11 +10,11 @@
 #include "server/campaigns/campaigns.h"
 #include "server/eula/eula_handler.h"
 #include "server/help/faq.h"
-#include "update/auto_updater.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/paths.h"
 #include "shared/processes.h"
+#include "update/auto_updater.h"
 
 #include <QCoreApplication>
 #include <QDir>
