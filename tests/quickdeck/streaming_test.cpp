@@ -222,12 +222,22 @@ TEST_F(streaming_client, error_replies_leave_the_user_and_the_live_state_and_a_r
     EXPECT_EQ(service.requests("/helix/users").size(), 2);
     EXPECT_EQ(client->user_login(), "streamer") << "not a user called NaN";
 
-    // The stored tokens refreshed, but refused: cleared, from memory and the file.
+    // A refresh that finds the service failing keeps the stored tokens for the next run.
     ASSERT_TRUE(rig::wait_until([&] { return stored_by_reference(); }));
+    service.answers["/oauth2/token"] = {503, "{}"};
+    const qsizetype told = reports.size();
+    make_plugin();
+    ASSERT_TRUE(rig::wait_until([&] { return reports.size() > told; }, 10000));
+    EXPECT_EQ(service.requests("/oauth2/token").size(), 3);
+    EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
+    EXPECT_EQ(client->tokens().refresh, "r-token-1");
+    EXPECT_TRUE(stored_by_reference());
+
+    // The stored tokens refreshed, but refused: cleared, from memory and the file.
     service.answers["/oauth2/token"] = {400,
                                         R"({"error":"Bad Request","status":400,"message":"Invalid refresh token"})"};
     make_plugin();
-    ASSERT_TRUE(rig::wait_until([&] { return service.requests("/oauth2/token").size() == 3; }));
+    ASSERT_TRUE(rig::wait_until([&] { return service.requests("/oauth2/token").size() == 4; }));
     ASSERT_TRUE(rig::wait_until([&] { return !quickdeck_mgr_c::has_stored_sign_in(); }));
     EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
     EXPECT_TRUE(client->tokens().refresh.isEmpty());

@@ -300,10 +300,11 @@ void twitch_c::on_token_reply(QNetworkReply *reply, bool refreshing)
         query_user();
         start_polling();
     } else {
-        log_line(QStringLiteral("Twitch sign-in failed: status %1")
-                     .arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()));
-        // A refresh token that the service refused is no use again.
-        if (refreshing)
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        log_line(QStringLiteral("Twitch sign-in failed: status %1").arg(status));
+        // A refresh token that the service refused is no use again; one that never reached the
+        // service, or found it failing, is kept for the next try.
+        if (refreshing && (answer.contains(QStringLiteral("error")) || (status >= 400 && status < 500)))
             m_tokens->erase();
         set_sign_in(signed_out);
     }
