@@ -299,6 +299,12 @@ TEST_F(streaming_client, a_press_types_the_studio_hotkey_and_a_stream_reply_in_e
     client->start_stream();
     ASSERT_TRUE(rig::wait_until([&] { return typed.count() == 12; }));
     EXPECT_EQ(typed.keys.mid(6), chord) << "nothing typed while signed out";
+
+    // The plug-in unloaded while the keys are held lets them go.
+    client->start_stream();
+    plugin.reset();
+    ASSERT_TRUE(rig::wait_until([&] { return typed.count() == 18; }));
+    EXPECT_EQ(typed.keys.mid(12), chord);
 }
 
 TEST(studio_hotkeys, names_stand_for_their_keys)
