@@ -18,6 +18,23 @@ namespace {
 
 namespace f = quickdeck_function_id;
 
+/// Counts the events of one type that reach the objects it watches.
+class event_counter : public QObject {
+public:
+    explicit event_counter(int type) : m_type(type) {}
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        seen += int(event->type()) == m_type;
+        return false;
+    }
+
+private:
+    const int m_type;
+};
+
 class app_keys : public ::testing::Test {
 protected:
     void SetUp() override
@@ -256,11 +273,22 @@ TEST_F(app_keys, the_streaming_key_follows_the_live_state_and_a_press_starts_or_
     EXPECT_EQ(studio.starts, 1);
     EXPECT_FALSE(lit(f::streaming));
 
+    event_counter updates(quickdeck_event_type::effect_update);
+    stream()->installEventFilter(&updates);
     studio.post_live(true);
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(lit(f::streaming));
     EXPECT_EQ(stream()->effect(), quickdeck_effect::breathe);
     ASSERT_TRUE(rig::wait_until([&] { return in_effect(f::streaming); }));
+    // The app reports the stream with each poll: the same state again leaves the breath alone.
+    ASSERT_GE(updates.seen, 1);
+    const int seen = updates.seen;
+    studio.post_live(true);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(updates.seen, seen);
+    EXPECT_TRUE(lit(f::streaming));
+    stream()->removeEventFilter(&updates);
     mgr->run_action(f::streaming, 1, &keys);
     EXPECT_EQ(studio.stream_stops, 0) << "only a press of value 0";
     mgr->run_action(f::streaming, 0, &keys);

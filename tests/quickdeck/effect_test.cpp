@@ -35,7 +35,7 @@ TEST(quickdeck_effect, periods_follow_the_speed_and_unknown_speeds_take_the_midd
     for (const row &r : {row{1, 1000, 75}, row{5, 600, 55}, row{10, 100, 30}, row{0, 500, 55}, row{11, 500, 55}}) {
         EXPECT_EQ(quickdeck_effect_c::period_for(quickdeck_effect::blink, r.speed), r.blink) << r.speed;
         EXPECT_EQ(quickdeck_effect_c::period_for(quickdeck_effect::breathe, r.speed), r.breathe) << r.speed;
-        EXPECT_EQ(quickdeck_effect_c::period_for(quickdeck_effect::fully_lit, r.speed), 500) << r.speed;
+        EXPECT_EQ(quickdeck_effect_c::period_for(quickdeck_effect::fully_lit, r.speed), 1000) << r.speed;
     }
 }
 
@@ -148,11 +148,40 @@ TEST(quickdeck_effect, a_busy_gui_thread_has_at_most_one_colour_waiting_for_each
     auto *thread = effects.thread(quickdeck_effect::breathe);
     while (thread->steps() < 20)
         QThread::msleep(5);
-    QCoreApplication::sendPostedEvents(&key, quickdeck_event_type::led_color);
+    QCoreApplication::sendPostedEvents(thread);
     EXPECT_EQ(key.colors.size(), 1);
     // Once it was delivered, the newest colour follows.
     const int before = thread->steps();
     ASSERT_TRUE(rig::wait_until([&] { return key.colors.size() >= 2 && thread->steps() > before; }));
+}
+
+TEST(quickdeck_effect, the_keys_of_one_pass_reach_the_gui_thread_in_one_event)
+{
+    fake_function first, second;
+    quickdeck_effect_mgr_c effects;
+    for (fake_function *key : {&first, &second}) {
+        key->light_effect = quickdeck_effect::breathe;
+        key->light_speed = 10;
+        effects.start_effect(key);
+    }
+    // Two passes: the first one's colours are still undelivered, so the second posts none.
+    auto *thread = effects.thread(quickdeck_effect::breathe);
+    while (thread->steps() < 4)
+        QThread::msleep(5);
+    struct counter : QObject {
+        int events = 0;
+        bool eventFilter(QObject *, QEvent *) override
+        {
+            ++events;
+            return false;
+        }
+    } delivered;
+    thread->installEventFilter(&delivered);
+    QCoreApplication::sendPostedEvents(thread);
+    thread->removeEventFilter(&delivered);
+    EXPECT_EQ(delivered.events, 1);
+    EXPECT_EQ(first.colors.size(), 1);
+    EXPECT_EQ(second.colors.size(), 1);
 }
 
 TEST(quickdeck_effect, a_change_that_meets_an_undelivered_colour_follows_it_before_the_next_step)

@@ -222,12 +222,22 @@ TEST_F(streaming_client, error_replies_leave_the_user_and_the_live_state_and_a_r
     EXPECT_EQ(service.requests("/helix/users").size(), 2);
     EXPECT_EQ(client->user_login(), "streamer") << "not a user called NaN";
 
-    // The stored tokens refreshed, but refused: cleared, from memory and the file.
+    // A refresh that finds the service failing keeps the stored tokens for the next run.
     ASSERT_TRUE(rig::wait_until([&] { return stored_by_reference(); }));
+    service.answers["/oauth2/token"] = {503, "{}"};
+    const qsizetype told = reports.size();
+    make_plugin();
+    ASSERT_TRUE(rig::wait_until([&] { return reports.size() > told; }, 10000));
+    EXPECT_EQ(service.requests("/oauth2/token").size(), 3);
+    EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
+    EXPECT_EQ(client->tokens().refresh, "r-token-1");
+    EXPECT_TRUE(stored_by_reference());
+
+    // The stored tokens refreshed, but refused: cleared, from memory and the file.
     service.answers["/oauth2/token"] = {400,
                                         R"({"error":"Bad Request","status":400,"message":"Invalid refresh token"})"};
     make_plugin();
-    ASSERT_TRUE(rig::wait_until([&] { return service.requests("/oauth2/token").size() == 3; }));
+    ASSERT_TRUE(rig::wait_until([&] { return service.requests("/oauth2/token").size() == 4; }));
     ASSERT_TRUE(rig::wait_until([&] { return !quickdeck_mgr_c::has_stored_sign_in(); }));
     EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
     EXPECT_TRUE(client->tokens().refresh.isEmpty());
@@ -289,6 +299,12 @@ TEST_F(streaming_client, a_press_types_the_studio_hotkey_and_a_stream_reply_in_e
     client->start_stream();
     ASSERT_TRUE(rig::wait_until([&] { return typed.count() == 12; }));
     EXPECT_EQ(typed.keys.mid(6), chord) << "nothing typed while signed out";
+
+    // The plug-in unloaded while the keys are held lets them go.
+    client->start_stream();
+    plugin.reset();
+    ASSERT_TRUE(rig::wait_until([&] { return typed.count() == 18; }));
+    EXPECT_EQ(typed.keys.mid(12), chord);
 }
 
 TEST(studio_hotkeys, names_stand_for_their_keys)

@@ -53,8 +53,13 @@ void streaming_func_c::on_app_connected(QDataStream &)
     auto *stream = app_interface<streaming_app_i>(true);
     if (!stream)
         return;
+    const bool was_live = m_live;
     m_live = stream->is_live();
-    show_light(shown_light());
+    // Each poll of the stream reports it: an unchanged state keeps the key's breath where it is.
+    if (m_live != was_live)
+        show_light(shown_light());
+    else if (lights().shows(0))
+        set_lit(m_live);
 }
 
 void streaming_func_c::do_action(int value, quickdeck_key_listener_i *listener)

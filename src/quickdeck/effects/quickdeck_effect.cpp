@@ -6,13 +6,15 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
-// A steady key is shown at once and its colour repeated now and then, for a device that missed
-// it; the repetition costs no more than a blinking key.
-constexpr int fully_lit_period_ms = 500;
+// A steady key is shown at once and its colour repeated once a second, for a device that missed
+// it; the repetition costs no more than a slow blinking key.
+constexpr int fully_lit_period_ms = 1000;
 constexpr int default_speed_blink_ms = 500;
 constexpr int default_speed_breathe_ms = 55;
 constexpr double breathe_step_share = 0.05;
@@ -20,17 +22,49 @@ constexpr double breathe_step_share = 0.05;
 // at the key's next step.
 constexpr qint64 retry_ms = 10;
 
-/// A colour event that marks its entry delivered when it goes, delivered or dropped with its
-/// receiver.
-class colour_event_c final : public custom_event_c {
+/// The first point of the period's grid on the thread's clock after `after`: the keys of one
+/// period step together, so that the thread and the GUI thread wake once for all of them.
+qint64 next_on_grid(qint64 after, int period)
+{
+    return period > 0 ? (after / period + 1) * period : after;
+}
+
+/// The colours of one pass of the thread, posted as one event to the thread object on the GUI
+/// thread, which hands each to its function: the GUI thread wakes once for all of them. Each
+/// key's colour counts as delivered once the batch is gone, delivered or dropped.
+class colour_batch_c final : public QEvent {
 public:
-    colour_event_c(int type, QByteArray bytes, std::shared_ptr<std::atomic<bool>> in_flight)
-        : custom_event_c(type, QVariant(std::move(bytes))), m_in_flight(std::move(in_flight))
-    {}
-    ~colour_event_c() override { m_in_flight->store(false); }
+    struct colour {
+        QPointer<QObject> target;
+        int event_type = 0;
+        QByteArray bytes;
+        std::shared_ptr<std::atomic<bool>> in_flight;
+    };
+
+    static QEvent::Type type()
+    {
+        static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return registered;
+    }
+
+    explicit colour_batch_c(std::vector<colour> colours) : QEvent(type()), m_colours(std::move(colours)) {}
+    ~colour_batch_c() override
+    {
+        for (const colour &c : m_colours)
+            c.in_flight->store(false);
+    }
+
+    void deliver() const
+    {
+        for (const colour &c : m_colours) {
+            custom_event_c event(c.event_type, QVariant(c.bytes));
+            if (QObject *target = c.target.data())
+                QCoreApplication::sendEvent(target, &event);
+        }
+    }
 
 private:
-    std::shared_ptr<std::atomic<bool>> m_in_flight;
+    std::vector<colour> m_colours;
 };
 
 } // namespace
@@ -132,7 +166,7 @@ void quickdeck_effect_c::add_function(quickdeck_function_i *function)
     e.brightness = std::clamp(function->brightness(), 0, 255);
     e.color = function->color();
     QMutexLocker held(&m_lock);
-    e.due = m_clock.elapsed() + e.period;
+    e.due = next_on_grid(m_clock.elapsed() + e.period - 1, e.period);
     if (m_type == quickdeck_effect::fully_lit) {
         // Shown at once, and at its brightness from the first colour on.
         e.level = e.brightness;
@@ -171,13 +205,13 @@ void quickdeck_effect_c::update_function(quickdeck_function_i *function)
         e.target = target;
         e.event_type = event_type;
         e.period = period;
-        e.due = m_clock.elapsed() + period;
+        e.due = next_on_grid(m_clock.elapsed() + period - 1, period);
         e.level = brightness;
         e.color.setAlpha(brightness);
         e.changed = true;
     } else if (period != e.period) {
         e.period = period;
-        e.due = m_clock.elapsed() + period;
+        e.due = next_on_grid(m_clock.elapsed() + period - 1, period);
         e.phase = 0;
     }
     m_wake.wakeAll();
@@ -189,17 +223,12 @@ bool quickdeck_effect_c::holds_function(quickdeck_function_i *function)
     return m_entries.count(function) != 0;
 }
 
-void quickdeck_effect_c::post(entry &e)
+void quickdeck_effect_c::customEvent(QEvent *event)
 {
-    // Without a receiver there is nothing to offer again.
-    if (!e.target)
-        e.changed = false;
-    if (!e.target || e.in_flight->load())
-        return;
-    QByteArray bytes = color_payload(shown_color(e.color));
-    e.in_flight->store(true);
-    e.changed = false;
-    QCoreApplication::postEvent(e.target, new colour_event_c(e.event_type, std::move(bytes), e.in_flight));
+    if (event->type() == colour_batch_c::type())
+        static_cast<colour_batch_c *>(event)->deliver();
+    else
+        QThread::customEvent(event);
 }
 
 void quickdeck_effect_c::run()
@@ -208,21 +237,31 @@ void quickdeck_effect_c::run()
     while (!m_stop) {
         const qint64 now = m_clock.elapsed();
         qint64 next = -1;
+        std::vector<colour_batch_c::colour> colours;
         for (auto &[function, e] : m_entries) {
             if (now >= e.due) {
                 step(m_type, e);
                 ++m_steps;
                 e.changed = true;
                 e.due += e.period;
-                // A late thread steps once and keeps its rhythm from now on, without bursts.
+                // A late thread steps once and keeps its grid from now on, without bursts.
                 if (e.due <= now)
-                    e.due = now + e.period;
+                    e.due = next_on_grid(now, e.period);
             }
-            if (e.changed)
-                post(e);
+            // Without a receiver there is nothing to offer again; a key whose last colour is
+            // still undelivered gets none more.
+            if (e.changed && !e.target)
+                e.changed = false;
+            if (e.changed && !e.in_flight->load()) {
+                e.in_flight->store(true);
+                e.changed = false;
+                colours.push_back({e.target, e.event_type, color_payload(shown_color(e.color)), e.in_flight});
+            }
             const qint64 wake_at = e.changed ? std::min(e.due, now + retry_ms) : e.due;
             next = next < 0 ? wake_at : std::min(next, wake_at);
         }
+        if (!colours.empty())
+            QCoreApplication::postEvent(this, new colour_batch_c(std::move(colours)));
         if (m_stop)
             break;
         if (next < 0)

@@ -3,12 +3,14 @@
 // or breathe. The thread sleeps until the next step of one of its keys is due, and without keys
 // until it is woken; a colour held back behind an undelivered one is offered again shortly. It
 // reads only what `add_function` and `update_function` took from the function on the GUI
-// thread, and it posts colours; it never calls a function.
+// thread, and it posts the colours of each pass as one event to this object, which hands them to
+// their functions on the GUI thread; it never calls a function.
 #include "shared/quickdeck_interfaces.h"
 
 #include <QColor>
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QPointer>
 #include <QThread>
 #include <QWaitCondition>
 #include <atomic>
@@ -19,7 +21,8 @@ class quickdeck_effect_c final : public QThread {
 public:
     /// The light of one key as the thread steps it.
     struct entry {
-        QObject *target = nullptr;
+        /// Set on the GUI thread, which alone deletes the function.
+        QPointer<QObject> target;
         int event_type = 0;
         int period = 0;     ///< ms between two steps
         qint64 due = 0;     ///< when the next step is due, on the thread's clock
@@ -59,10 +62,10 @@ public:
 
 protected:
     void run() override;
+    /// Hands a pass's colours to their functions.
+    void customEvent(QEvent *event) override;
 
 private:
-    void post(entry &e);
-
     const int m_type;
     QMutex m_lock;
     QWaitCondition m_wake;

@@ -64,6 +64,8 @@ twitch_c::~twitch_c()
 {
     if (m_poll_timer)
         m_poll_timer->stop();
+    // A hotkey's keys still held are let go: the desktop would keep them pressed.
+    let_go_keys();
 }
 
 void *twitch_c::query_interface(const iid &asked)
@@ -300,10 +302,11 @@ void twitch_c::on_token_reply(QNetworkReply *reply, bool refreshing)
         query_user();
         start_polling();
     } else {
-        log_line(QStringLiteral("Twitch sign-in failed: status %1")
-                     .arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()));
-        // A refresh token that the service refused is no use again.
-        if (refreshing)
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        log_line(QStringLiteral("Twitch sign-in failed: status %1").arg(status));
+        // A refresh token that the service refused is no use again; one that never reached the
+        // service, or found it failing, is kept for the next try.
+        if (refreshing && (answer.contains(QStringLiteral("error")) || (status >= 400 && status < 500)))
             m_tokens->erase();
         set_sign_in(signed_out);
     }
@@ -453,11 +456,18 @@ void twitch_c::press_studio_hotkey(const QString &id)
         log_line(QStringLiteral("Can't type the studio's hotkey: the desktop takes no keys."));
         return;
     }
-    for (int code : *keys)
+    m_held = *keys;
+    for (int code : std::as_const(m_held))
         m_keyboard->send(std::uint16_t(code), true);
-    QTimer::singleShot(hold_keys_ms, this, [this, codes = *keys] {
-        for (int code : codes)
-            m_keyboard->send(std::uint16_t(code), false);
-        m_keyboard.reset();
-    });
+    QTimer::singleShot(hold_keys_ms, this, &twitch_c::let_go_keys);
+}
+
+void twitch_c::let_go_keys()
+{
+    if (!m_keyboard)
+        return;
+    for (int code : std::as_const(m_held))
+        m_keyboard->send(std::uint16_t(code), false);
+    m_held.clear();
+    m_keyboard.reset();
 }

@@ -87,6 +87,8 @@ private:
     void forget_user();
     QString studio_install_location();
     void press_studio_hotkey(const QString &id);
+    /// Lets go the keys of the hotkey typed last, if they are still held.
+    void let_go_keys();
 
     QString m_client_id, m_client_secret, m_token_address, m_authorize_base, m_api_base;
     std::unique_ptr<sign_in_tokens> m_tokens;
@@ -106,4 +108,5 @@ private:
     studio_hotkeys m_hotkeys;
     /// The keyboard that holds a hotkey's keys until they are let go.
     std::unique_ptr<platform::key_synthesizer_i> m_keyboard;
+    QList<int> m_held;
 };
