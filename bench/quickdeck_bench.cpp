@@ -89,7 +89,9 @@ int main(int argc, char **argv)
         for (int id = 1; id <= 5; ++id)
             mgr->run_action(id, id == 2 ? 1 : 0, &keys);
         mgr->run_action(quickdeck_function_id::cycle_profile, 1, &keys);
-        serve_events(500);
+        // The keys' first seconds (the load apps' first readings, the processor key's preparation on
+        // the pool) are not what they cost all day.
+        serve_events(3000);
         constexpr int measured_ms = 10000;
         const double before = cpu_seconds();
         serve_events(measured_ms);
