@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -96,7 +97,8 @@ std::vector<gameinput_device_record> GameInputSource::snapshot() const
     return m_devices;
 }
 
-bool GameInputSource::read_gamepad(const gamepad_ptr &device, platform::gamepad_state &state) const
+bool GameInputSource::read_gamepad(const gamepad_ptr &device, platform::gamepad_state &state,
+                                   std::uint64_t &timestamp) const
 {
     if (!device)
         return false;
@@ -104,6 +106,9 @@ bool GameInputSource::read_gamepad(const gamepad_ptr &device, platform::gamepad_
     if (!device->read(reading))
         return false;
     state = reading;
+    timestamp = std::uint64_t(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
     return true;
 }
 

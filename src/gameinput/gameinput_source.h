@@ -51,8 +51,9 @@ public:
     std::vector<gameinput_device_record> snapshot() const;
     void set_removal_notification(removal notify) { m_on_removed = std::move(notify); }
 
-    /// False, with the state as it was, when there is no reading.
-    bool read_gamepad(const gamepad_ptr &device, platform::gamepad_state &state) const;
+    /// False, with the state and timestamp as they were, when there is no reading. The timestamp is
+    /// of the monotonic clock, in microseconds.
+    bool read_gamepad(const gamepad_ptr &device, platform::gamepad_state &state, std::uint64_t &timestamp) const;
 
 private:
     void add_device(const gamepad_ptr &device);

@@ -72,8 +72,7 @@ void InputPoller::poll()
             continue;
         ControllerInputState state;
         platform::gamepad_state reading;
-        if (m_manager->source().read_gamepad(registration.device, reading)) {
-            state.timestamp = reading.timestamp_us;
+        if (m_manager->source().read_gamepad(registration.device, reading, state.timestamp)) {
             state.buttons = reading.buttons;
             state.left_thumb_x = reading.left_x;
             state.left_thumb_y = reading.left_y;

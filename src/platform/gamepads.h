@@ -51,8 +51,7 @@ struct gamepad_identity {
 
 /// One reading: sticks from -1 to 1 with up and right positive, triggers from 0 to 1.
 struct gamepad_state {
-    std::uint64_t timestamp_us = 0; ///< of the monotonic clock
-    std::uint32_t buttons = 0;      ///< `gamepad_button` bits
+    std::uint32_t buttons = 0; ///< `gamepad_button` bits
     float left_x = 0, left_y = 0, right_x = 0, right_y = 0;
     float left_trigger = 0, right_trigger = 0;
 };

@@ -81,7 +81,8 @@ bool under_umockdev()
     return false; // the bench reports that it is not ready
 }();
 
-// The gamepad's axes as its event node reports them, and its buttons by code.
+// The gamepad's axes as its event node reports them, and its buttons by code: a table of the bench's
+// own, so that a mapping that the back end gets wrong shows.
 struct pad_axis {
     int code, minimum, maximum;
     float platform::gamepad_state::*field;

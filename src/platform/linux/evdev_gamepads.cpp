@@ -15,7 +15,6 @@
 #include <mutex>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace platform::linux_impl {
@@ -58,13 +57,6 @@ struct bit_set {
     unsigned long words[(bits + 8 * sizeof(long) - 1) / (8 * sizeof(long))] = {};
     bool has(unsigned bit) const { return words[bit / (8 * sizeof(long))] >> (bit % (8 * sizeof(long))) & 1ul; }
 };
-
-std::uint64_t monotonic_us()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::uint64_t(now.tv_sec) * 1000000u + std::uint64_t(now.tv_nsec) / 1000u;
-}
 
 float scaled(const input_absinfo &range, int value, axis_kind kind)
 {
@@ -130,7 +122,6 @@ public:
                 apply(events[i]);
         }
         state = m_state;
-        state.timestamp_us = monotonic_us();
         return true;
     }
 

@@ -9,33 +9,10 @@
 #include <map>
 #include <mutex>
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace platform::sim {
 namespace {
-
-std::uint64_t monotonic_us()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::uint64_t(now.tv_sec) * 1000000u + std::uint64_t(now.tv_nsec) / 1000u;
-}
-
-int attach(const std::string &socket, frame kind, std::uint32_t id)
-{
-    const int fd = connect_to(socket);
-    if (fd < 0)
-        return -1;
-    message request = make(kind);
-    request.id = id;
-    const auto answer = send_frame(fd, request) ? receive_frame(fd) : std::nullopt;
-    if (!answer || answer->kind != frame::reply || answer->value < 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 gamepad_identity identity_of(const node_record &record)
 {
@@ -83,7 +60,6 @@ public:
                 m_state = *reading;
         }
         state = m_state;
-        state.timestamp_us = monotonic_us();
         return true;
     }
 
@@ -170,8 +146,8 @@ private:
         for (const auto &[id, record] : present) {
             if (m_pads.count(id))
                 continue;
-            const int input = attach(m_socket, frame::open_input, id);
-            const int control = input < 0 ? -1 : attach(m_socket, frame::open_control, id);
+            const int input = open_connection(m_socket, frame::open_input, id);
+            const int control = input < 0 ? -1 : open_connection(m_socket, frame::open_control, id);
             if (control < 0) {
                 if (input >= 0)
                     close(input);

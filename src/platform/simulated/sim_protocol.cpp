@@ -131,7 +131,7 @@ std::vector<std::uint8_t> encode_pad(const gamepad_state &state)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    out << quint64(state.timestamp_us) << quint32(state.buttons) << state.left_x << state.left_y << state.right_x
+    out << quint32(state.buttons) << state.left_x << state.left_y << state.right_x
         << state.right_y << state.left_trigger << state.right_trigger;
     return bytes_of(bytes);
 }
@@ -142,13 +142,11 @@ std::optional<gamepad_state> decode_pad(const std::vector<std::uint8_t> &bytes)
     QDataStream in(data);
     in.setFloatingPointPrecision(QDataStream::SinglePrecision);
     gamepad_state state;
-    quint64 timestamp = 0;
     quint32 buttons = 0;
-    in >> timestamp >> buttons >> state.left_x >> state.left_y >> state.right_x >> state.right_y >>
+    in >> buttons >> state.left_x >> state.left_y >> state.right_x >> state.right_y >>
         state.left_trigger >> state.right_trigger;
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
-    state.timestamp_us = timestamp;
     state.buttons = buttons;
     return state;
 }
@@ -216,6 +214,21 @@ std::optional<message> receive_frame(int socket)
     if (got <= 0)
         return std::nullopt;
     return decode(buffer.data(), std::size_t(got));
+}
+
+int open_connection(const std::string &socket_path, frame kind, std::uint32_t id)
+{
+    const int fd = connect_to(socket_path);
+    if (fd < 0)
+        return -1;
+    message request = make(kind);
+    request.id = id;
+    const auto answer = send_frame(fd, request) ? receive_frame(fd) : std::nullopt;
+    if (!answer || answer->kind != frame::reply || answer->value < 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 std::optional<message> ask(const std::string &socket_path, const message &request)

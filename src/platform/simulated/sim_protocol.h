@@ -87,6 +87,9 @@ int connect_to(const std::string &socket_path);
 /// Without `wait`, a frame that the peer has no room for is dropped, as a device's report is.
 bool send_frame(int socket, const message &frame, bool wait = true);
 std::optional<message> receive_frame(int socket);
+/// One of the two connections of an opened node (`open_input` or `open_control`); -1 when the
+/// simulator refuses it.
+int open_connection(const std::string &socket_path, frame kind, std::uint32_t id);
 /// Connects, sends one frame and waits for the answer; closes the connection again.
 std::optional<message> ask(const std::string &socket_path, const message &request);
 
