@@ -12,7 +12,11 @@ constexpr std::chrono::milliseconds poll_period{4};
 
 } // namespace
 
-InputPoller::InputPoller(controller_manager *manager) : m_manager(manager) {}
+InputPoller::InputPoller(controller_manager *manager) : m_manager(manager)
+{
+    // The thread's name, where the system shows threads.
+    setObjectName(QStringLiteral("gamepad input"));
+}
 
 InputPoller::~InputPoller()
 {
