@@ -70,12 +70,14 @@ struct alignas(8) ControllerInputState {
 static_assert(sizeof(ControllerInputState) == 40);
 Q_DECLARE_METATYPE(ControllerInputState)
 
-/// A reading for one receiver, posted to it every cycle while input runs.
+/// A reading for one receiver, posted to it every cycle while input runs. Its type information is
+/// emitted wherever it is used, so that a module checks the events it gets without linking the
+/// library.
 class Q_DECL_EXPORT controller_data_event_c : public QEvent {
 public:
     explicit controller_data_event_c(QEvent::Type type);
     controller_data_event_c(const controller_data_event_c &other);
-    ~controller_data_event_c() override;
+    ~controller_data_event_c() override = default;
     controller_data_event_c &operator=(const controller_data_event_c &other);
 
     QVariant state; ///< a `ControllerInputState`

@@ -14,8 +14,6 @@ controller_data_event_c::controller_data_event_c(QEvent::Type type) : QEvent(typ
 
 controller_data_event_c::controller_data_event_c(const controller_data_event_c &other) = default;
 
-controller_data_event_c::~controller_data_event_c() = default;
-
 controller_data_event_c &controller_data_event_c::operator=(const controller_data_event_c &other) = default;
 
 extern "C" {

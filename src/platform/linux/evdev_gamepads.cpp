@@ -326,16 +326,11 @@ private:
 
 std::unique_ptr<gamepad_watch_i> install_evdev_gamepad_watch(gamepad_watch_i::handler on_change)
 {
-    udev_ptr<udev> context(udev_new());
-    if (!context)
+    auto opened = open_monitor({{"input", nullptr}});
+    if (!opened)
         return nullptr;
-    udev_ptr<udev_monitor> monitor(udev_monitor_new_from_netlink(context.get(), "udev"));
-    if (!monitor)
-        return nullptr;
-    udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), "input", nullptr);
-    if (udev_monitor_enable_receiving(monitor.get()) < 0)
-        return nullptr;
-    return std::make_unique<evdev_gamepad_watch>(std::move(context), std::move(monitor), std::move(on_change));
+    return std::make_unique<evdev_gamepad_watch>(std::move(opened->first), std::move(opened->second),
+                                                 std::move(on_change));
 }
 
 }

@@ -156,6 +156,21 @@ std::optional<hid::hid_node> hid_node_of(udev_device *hidraw)
     return node;
 }
 
+std::optional<std::pair<udev_ptr<udev>, udev_ptr<udev_monitor>>> open_monitor(const std::vector<watched_kind> &kinds)
+{
+    udev_ptr<udev> context(udev_new());
+    if (!context)
+        return std::nullopt;
+    udev_ptr<udev_monitor> monitor(udev_monitor_new_from_netlink(context.get(), "udev"));
+    if (!monitor)
+        return std::nullopt;
+    for (const auto &kind : kinds)
+        udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), kind.subsystem, kind.devtype);
+    if (udev_monitor_enable_receiving(monitor.get()) < 0)
+        return std::nullopt;
+    return std::pair{std::move(context), std::move(monitor)};
+}
+
 void for_each_device(udev *context, const char *subsystem, const char *devtype,
                      const std::function<void(udev_device *)> &each)
 {

@@ -31,6 +31,14 @@ std::string chain_entry(udev_device *device);
 /// The device and its ancestors up to the root, as parent chain entries.
 std::vector<std::string> parent_chain_of(udev_device *device);
 
+/// A udev context and a monitor that receives the events of these subsystems (and device types,
+/// where given); nothing when udev can't be reached.
+struct watched_kind {
+    const char *subsystem;
+    const char *devtype;
+};
+std::optional<std::pair<udev_ptr<udev>, udev_ptr<udev_monitor>>> open_monitor(const std::vector<watched_kind> &kinds);
+
 /// Calls `each` for every device of the subsystem (and the device type, when given).
 void for_each_device(udev *context, const char *subsystem, const char *devtype,
                      const std::function<void(udev_device *)> &each);

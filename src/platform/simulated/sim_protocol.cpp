@@ -131,8 +131,8 @@ std::vector<std::uint8_t> encode_pad(const gamepad_state &state)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    out << quint32(state.buttons) << state.left_x << state.left_y << state.right_x
-        << state.right_y << state.left_trigger << state.right_trigger;
+    out << quint32(state.buttons) << state.left_x << state.left_y << state.right_x << state.right_y
+        << state.left_trigger << state.right_trigger;
     return bytes_of(bytes);
 }
 
@@ -143,8 +143,8 @@ std::optional<gamepad_state> decode_pad(const std::vector<std::uint8_t> &bytes)
     in.setFloatingPointPrecision(QDataStream::SinglePrecision);
     gamepad_state state;
     quint32 buttons = 0;
-    in >> buttons >> state.left_x >> state.left_y >> state.right_x >> state.right_y >>
-        state.left_trigger >> state.right_trigger;
+    in >> buttons >> state.left_x >> state.left_y >> state.right_x >> state.right_y >> state.left_trigger >>
+        state.right_trigger;
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
     state.buttons = buttons;
@@ -225,6 +225,20 @@ int open_connection(const std::string &socket_path, frame kind, std::uint32_t id
     request.id = id;
     const auto answer = send_frame(fd, request) ? receive_frame(fd) : std::nullopt;
     if (!answer || answer->kind != frame::reply || answer->value < 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int open_watch(const std::string &socket_path)
+{
+    const int fd = connect_to(socket_path);
+    if (fd < 0)
+        return -1;
+    // The simulator answers once it reports changes to this connection.
+    const auto answer = send_frame(fd, make(frame::watch)) ? receive_frame(fd) : std::nullopt;
+    if (!answer || answer->kind != frame::reply) {
         close(fd);
         return -1;
     }

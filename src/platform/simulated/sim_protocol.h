@@ -90,6 +90,9 @@ std::optional<message> receive_frame(int socket);
 /// One of the two connections of an opened node (`open_input` or `open_control`); -1 when the
 /// simulator refuses it.
 int open_connection(const std::string &socket_path, frame kind, std::uint32_t id);
+/// A connection on which the simulator reports each node plugged or unplugged; -1 when it can't be
+/// reached.
+int open_watch(const std::string &socket_path);
 /// Connects, sends one frame and waits for the answer; closes the connection again.
 std::optional<message> ask(const std::string &socket_path, const message &request);
 
