@@ -6,6 +6,7 @@
 #include "rig/wait.h"
 
 #include <QLibrary>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -241,6 +242,36 @@ TEST_F(controllers, a_timed_rumble_reaches_the_device_and_ends)
     rumbles = bench().rumbles("gamepad");
     EXPECT_EQ(rumbles[1].low_frequency, 0);
     EXPECT_EQ(rumbles[1].high_frequency, 0);
+}
+
+TEST_F(controllers, a_later_endless_rumble_is_not_ended_by_the_earlier_ones_expiry)
+{
+    start_with("gamepad");
+    ASSERT_EQ(library().refresh(), 1);
+    const auto info = info_at(0);
+    const std::string key = info.key;
+    reading_receiver receiver;
+    library().add_receiver(&receiver, reading_event, QString::fromUtf8(info.hid_path));
+    ASSERT_TRUE(library().rumble(key.c_str(), 1, 1, 0, 0, 20));
+    ASSERT_TRUE(library().rumble(key.c_str(), 0.5f, 0.5f, 0, 0, 0));
+    const auto now_us = [] {
+        return std::uint64_t(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+    };
+    // A cycle whose reading came well after the first rumble's time was up, and one more: the
+    // first cycle's expiries were served before the second one read.
+    const std::uint64_t due = now_us() + 40000;
+    ASSERT_TRUE(library().start());
+    ASSERT_TRUE(rig::wait_until([&] {
+        const auto later = std::find_if(receiver.states.begin(), receiver.states.end(),
+                                        [&](const ControllerInputState &s) { return s.timestamp >= due; });
+        return later != receiver.states.end() && later + 1 != receiver.states.end();
+    }));
+    const auto rumbles = bench().rumbles("gamepad");
+    ASSERT_EQ(rumbles.size(), 2u) << "no expiry zeroed the second rumble";
+    EXPECT_NEAR(rumbles[1].low_frequency, 0.5f, 0.001f);
+    library().remove_receiver(&receiver);
 }
 
 TEST_F(controllers, levels_are_clamped_a_long_rumble_is_endless_and_shutdown_ends_it)
