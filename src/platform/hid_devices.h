@@ -22,6 +22,9 @@ struct hid_identity {
     /// The physical device that the interface belongs to, as 36 lower-case characters; empty
     /// when unknown.
     std::string container_id;
+    /// The device that holds the interface and each of its ancestors up to the root, nearest first,
+    /// each as bus, ids and name between backslashes ("USB\\VID_3A17&PID_2001&MI_00\\1-1:1.0").
+    std::vector<std::string> parent_chain;
 };
 
 /// One top-level collection of a present HID device. A device interface may hold several.

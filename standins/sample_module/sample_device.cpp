@@ -1,5 +1,7 @@
 #include "sample_device.h"
 
+#include "sample_gamepad.h"
+#include "sample_gamepad_page.h"
 #include "sample_keys_page.h"
 #include "sample_lighting_page.h"
 
@@ -21,6 +23,7 @@ namespace {
 constexpr u16 bookmark_profiles = 1;
 constexpr u16 bookmark_lighting = 2;
 constexpr u16 bookmark_keys = 3;
+constexpr u16 gamepad_type = 307;
 constexpr unsigned short vendor_page = 0xFF00;
 constexpr unsigned short vendor_usage = 1;
 constexpr unsigned char event_report = 0x10;
@@ -93,9 +96,11 @@ sample_device_c::~sample_device_c()
     if (m_macros)
         m_macros->remove_listener(this);
     close_device();
+    m_gamepad.reset();
     delete m_page.data();
     delete m_lighting_page.data();
     delete m_keys_page.data();
+    delete m_gamepad_page.data();
     m_lighting.reset();
 }
 
@@ -112,7 +117,8 @@ void sample_device_c::init(orvex_kernel_i *)
     m_macros = query<listener_mgr_i>(service<macro_mgr_i>());
     if (m_macros)
         m_macros->add_listener(this);
-    open_device();
+    if (!is_gamepad())
+        open_device();
 }
 
 void sample_device_c::on_listener_mgr_destroyed(listener_mgr_i *mgr)
@@ -296,7 +302,13 @@ void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
     stream >> vendor >> product;
     if (u16(vendor) != m_vendor_id || u16(product) != m_product_id)
         return;
-    if (msg_id == MSG_DEVICE_CONNECTED) {
+    if (msg_id == MSG_DEVICE_CONNECTED && is_gamepad()) {
+        // A receiver keeps the gamepad it was registered for: a new one is registered anew.
+        if (m_shown && m_gamepad) {
+            m_gamepad->stop();
+            start_gamepad_input();
+        }
+    } else if (msg_id == MSG_DEVICE_CONNECTED) {
         close_device();
         open_device();
     } else if (msg_id == MSG_DEVICE_DISCONNECTED) {
@@ -316,12 +328,17 @@ void sample_device_c::show(QWidget *container, u16)
         m_lighting_page = new sample_lighting_page_c(m_lighting.get(), m_name);
     if (m_key_assignments && !m_keys_page)
         m_keys_page = new sample_keys_page_c(m_key_assignments.get(), m_name);
+    if (is_gamepad() && !m_gamepad_page) {
+        if (!m_gamepad)
+            m_gamepad = std::make_unique<sample_gamepad_c>(m_vendor_id, m_product_id);
+        m_gamepad_page = new sample_gamepad_page_c(m_gamepad.get(), m_name);
+    }
     // The pages fill the container and follow its size; the bookmark chooses the one shown.
     if (!container->layout()) {
         auto *fill = new QVBoxLayout(container);
         fill->setContentsMargins(0, 0, 0, 0);
     }
-    for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_lighting_page, m_keys_page}) {
+    for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_lighting_page, m_keys_page, m_gamepad_page}) {
         if (!page)
             continue;
         page->setParent(container);
@@ -332,6 +349,17 @@ void sample_device_c::show(QWidget *container, u16)
         window->installEventFilter(this);
     start_service_reports();
     update_page();
+}
+
+void sample_device_c::start_gamepad_input()
+{
+    if (m_gamepad && m_gamepad_page)
+        m_gamepad->start(m_gamepad_page, sample_gamepad_page_c::reading_type());
+}
+
+bool sample_device_c::is_gamepad() const
+{
+    return m_type == gamepad_type;
 }
 
 bool sample_device_c::is_headset() const
@@ -364,8 +392,11 @@ void sample_device_c::stop_service_reports()
 
 bool sample_device_c::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Close && m_shown && m_page && watched == m_page->window())
+    if (event->type() == QEvent::Close && m_shown && m_page && watched == m_page->window()) {
         stop_service_reports();
+        if (m_gamepad)
+            m_gamepad->stop();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -426,8 +457,15 @@ void sample_device_c::update_page()
     // A device with lights has a lighting page of its own, a device with keys a keys page.
     const bool own_lighting = lighting && m_lighting_page;
     const bool own_keys = bookmark == bookmark_keys && m_keys_page;
+    const bool own_controls = !lighting && !own_keys && m_gamepad_page;
     if (m_shown)
-        m_page->setVisible(!own_lighting && !own_keys);
+        m_page->setVisible(!own_lighting && !own_keys && !own_controls);
+    if (m_gamepad_page)
+        m_gamepad_page->setVisible(m_shown && own_controls);
+    if (m_gamepad && m_shown && own_controls)
+        start_gamepad_input();
+    else if (m_gamepad)
+        m_gamepad->stop();
     if (m_lighting_page)
         m_lighting_page->setVisible(m_shown && own_lighting);
     if (m_keys_page)
@@ -452,8 +490,10 @@ void sample_device_c::select_bookmark(u16 bookmark)
 void sample_device_c::hide()
 {
     stop_service_reports();
+    if (m_gamepad)
+        m_gamepad->stop();
     m_shown = false;
-    for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_lighting_page, m_keys_page})
+    for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_lighting_page, m_keys_page, m_gamepad_page})
         if (page)
             page->hide();
 }

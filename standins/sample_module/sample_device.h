@@ -15,6 +15,8 @@
 #include <thread>
 
 class sample_keys_page_c;
+class sample_gamepad_c;
+class sample_gamepad_page_c;
 
 class sample_device_c final : public QObject,
                               public device_module_i,
@@ -113,6 +115,9 @@ private:
     void stop_service_reports();
     void send_service(u16 command, u16 argument, const QByteArray &data = {});
     bool is_headset() const;
+    /// A gamepad's readings come through the game-controller library, only while its page is shown.
+    bool is_gamepad() const;
+    void start_gamepad_input();
 
     const u16 m_type;
     u16 m_vendor_id = 0;
@@ -131,6 +136,8 @@ private:
     QPointer<QWidget> m_lighting_page;
     std::unique_ptr<sample_key_assignments_c> m_key_assignments;
     QPointer<sample_keys_page_c> m_keys_page;
+    std::unique_ptr<sample_gamepad_c> m_gamepad;
+    QPointer<sample_gamepad_page_c> m_gamepad_page;
     bool m_shown = false;
     /// The macro manager while this device listens to it.
     listener_mgr_i *m_macros = nullptr;

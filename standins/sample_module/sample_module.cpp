@@ -11,13 +11,14 @@ struct served {
     comp_factory factory;
 };
 
-// The simulated mouse, keyboard, headset and receiver. Their component types are their device types.
+// The simulated mouse, keyboard, headset, receiver and gamepad. Their component types are their device types.
 // clang-format off
 const served served_types[] = {
     {301, [] { return static_cast<interface_i *>(static_cast<device_module_i *>(new sample_device_c(301))); }},
     {302, [] { return static_cast<interface_i *>(static_cast<device_module_i *>(new sample_device_c(302))); }},
     {303, [] { return static_cast<interface_i *>(static_cast<device_module_i *>(new sample_device_c(303))); }},
     {305, [] { return static_cast<interface_i *>(static_cast<device_module_i *>(new sample_device_c(305))); }},
+    {307, [] { return static_cast<interface_i *>(static_cast<device_module_i *>(new sample_device_c(307))); }},
 };
 // clang-format on
 

@@ -53,6 +53,8 @@ struct received_report {
 /// The invented vendor of the simulated devices.
 constexpr std::uint16_t sim_vendor = 0x3A17;
 
+/// "gamepad" (a game-pad HID interface 0 and the gamepad of the same USB interface) and
+/// "twinpad" (the same, with two game-pad collections on that interface, which tie in pairing),
 /// "mouse" (three HID interfaces, one of them with two collections; button 5 also steps its DPI),
 /// "keyboard" (key 0x65 also reports a layer shift), "headset"
 /// (two collections on one interface and a serial port), "receiver" (meant to be plugged below a
@@ -72,6 +74,10 @@ public:
     virtual bool set_battery(const std::string &name, int level) = 0;
     virtual bool send_input(const std::string &name, int interface, const report &bytes) = 0;
     virtual std::vector<received_report> received(const std::string &name) = 0;
+    /// Moves a plugged gamepad's sticks and triggers and presses its buttons as the state says.
+    virtual bool set_pad(const std::string &name, const platform::gamepad_state &state) = 0;
+    /// The rumble that a plugged gamepad was asked for, oldest first; a stop has zero levels.
+    virtual std::vector<platform::sim::rumble_request> rumbles(const std::string &name) = 0;
     /// Whether the back end reads the device's strings by index; the system's can't.
     virtual bool has_indexed_strings() const = 0;
 };

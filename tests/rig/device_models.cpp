@@ -34,6 +34,22 @@ const report vendor_descriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15
                                   0x08, 0x85, 0x10, 0x95, 0x1F, 0x09, 0x01, 0x81, 0x02, 0x85, 0x11, 0x95, 0x1F,
                                   0x09, 0x01, 0x91, 0x02, 0x85, 0x12, 0x95, 0x1F, 0x09, 0x01, 0xB1, 0x02, 0xC0};
 
+// A game pad: sixteen buttons, four 16-bit stick axes and two 8-bit triggers.
+report pad_collection(std::uint8_t report_id = 0)
+{
+    report bytes = {0x05, 0x01, 0x09, 0x05, 0xA1, 0x01};
+    if (report_id) {
+        bytes.push_back(0x85);
+        bytes.push_back(report_id);
+    }
+    const report body = {0x05, 0x09, 0x19, 0x01, 0x29, 0x10, 0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x10,
+                         0x81, 0x02, 0x05, 0x01, 0x09, 0x30, 0x09, 0x31, 0x09, 0x33, 0x09, 0x34, 0x16, 0x00,
+                         0x80, 0x26, 0xFF, 0x7F, 0x75, 0x10, 0x95, 0x04, 0x81, 0x02, 0x09, 0x32, 0x09, 0x35,
+                         0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x02, 0x81, 0x02, 0xC0};
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
 constexpr std::uint8_t vendor_input = 0x10;
 constexpr std::uint8_t battery_feature = 0x12;
 constexpr std::size_t vendor_report_size = 32;
@@ -165,9 +181,18 @@ std::vector<sim_model> standard_models()
     // The collection is never closed.
     broken.interfaces = {hid_interface(0, report(mouse_descriptor.begin(), mouse_descriptor.end() - 1), false)};
 
+    sim_interface pad;
+    pad.kind = node_kind::gamepad;
+    pad.number = 0;
+    sim_model gamepad = named_model("gamepad", 0x2001, 0x0110, "Orvex Sim Gamepad", "P0001");
+    gamepad.interfaces = {hid_interface(0, pad_collection(), false), pad};
+    // Two players on one interface: the gamepad finds two partners that are equally good.
+    sim_model twinpad = named_model("twinpad", 0x2002, 0x0100, "Orvex Sim Twin Pad", "P0002");
+    twinpad.interfaces = {hid_interface(0, concat(pad_collection(1), pad_collection(2)), false), pad};
+
     for (auto *model : {&mouse, &keyboard, &headset, &receiver})
         model->battery_feature = battery_feature;
-    return {mouse, keyboard, headset, receiver, classic, faulty, broken};
+    return {mouse, keyboard, headset, receiver, classic, faulty, broken, gamepad, twinpad};
 }
 
 }

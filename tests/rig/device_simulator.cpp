@@ -1,5 +1,7 @@
 #include "rig/device_simulator.h"
 
+#include "platform/hid/hid_node.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -161,14 +163,23 @@ bool device_simulator::handle(client &peer, const message &frame)
     case frame::open_input:
     case frame::open_control: {
         const auto [device, n] = find_node(frame.id);
-        if (peer.kind != role::unknown || !n || n->record.kind != node_kind::hid) {
+        if (peer.kind != role::unknown || !n ||
+            (n->record.kind != node_kind::hid && n->record.kind != node_kind::gamepad)) {
             reply.value = -1;
             platform::sim::send_frame(peer.fd, reply);
             return false;
         }
         peer.kind = frame.kind == frame::open_input ? role::input : role::control;
         peer.node = frame.id;
-        return platform::sim::send_frame(peer.fd, reply);
+        if (!platform::sim::send_frame(peer.fd, reply))
+            return false;
+        // A gamepad's sticks and buttons stay where they are: a reader learns them at once.
+        if (peer.kind == role::input && n->record.kind == node_kind::gamepad) {
+            auto state = make(frame::report);
+            state.bytes = platform::sim::encode_pad(device->pad);
+            return platform::sim::send_frame(peer.fd, state);
+        }
+        return true;
     }
     case frame::watch:
         peer.kind = role::watch;
@@ -198,6 +209,19 @@ message device_simulator::answer_control(std::uint32_t node_id, const message &f
     }
     switch (frame.kind) {
     case frame::write:
+        if (n->record.kind == node_kind::gamepad) {
+            const auto rumble = platform::sim::decode_rumble(frame.bytes);
+            if (!rumble) {
+                reply.value = -1;
+                reply.text = "not a rumble";
+                break;
+            }
+            if (device->rumbles.size() >= received_kept)
+                device->rumbles.erase(device->rumbles.begin(), device->rumbles.begin() + received_kept / 2);
+            device->rumbles.push_back(*rumble);
+            reply.value = static_cast<std::int32_t>(frame.bytes.size());
+            break;
+        }
         if (device->received.size() >= received_kept)
             device->received.erase(device->received.begin(), device->received.begin() + received_kept / 2);
         device->received.push_back({received_report::output, n->interface, frame.bytes});
@@ -262,7 +286,7 @@ bool device_simulator::plug(const std::string &name, std::uint16_t hub_vendor_id
     const auto *found = model(name);
     if (!found || m_plugged.count(name))
         return false;
-    plugged device{found, {}, {}, 100};
+    plugged device{found, {}, {}, 100, {}, {}};
     auto record_of = [&](node_kind kind, int interface) {
         platform::sim::node_record record;
         record.kind = kind;
@@ -280,9 +304,20 @@ bool device_simulator::plug(const std::string &name, std::uint16_t hub_vendor_id
         return record;
     };
     auto usb = record_of(node_kind::usb_device, -1);
+    const std::string usb_name = "usb" + std::to_string(usb.id);
+    usb.parent_chain = {platform::hid::usb_device_entry(
+        found->vendor_id, found->product_id, found->serial_number.empty() ? usb_name : found->serial_number)};
     device.nodes.push_back({usb.id, -1, usb, {}});
     for (const auto &interface : found->interfaces) {
         auto record = record_of(interface.kind, interface.number);
+        // The interface's USB part, and the HID device above a HID interface.
+        record.parent_chain = {platform::hid::usb_interface_entry(found->vendor_id, found->product_id, interface.number,
+                                                                  usb_name + ":1." + std::to_string(interface.number)),
+                               usb.parent_chain.front()};
+        if (interface.kind == node_kind::hid)
+            record.parent_chain.insert(record.parent_chain.begin(),
+                                       platform::hid::hid_device_entry(found->vendor_id, found->product_id,
+                                                                       "sim" + std::to_string(record.id)));
         record.descriptor = interface.descriptor;
         record.port_name = interface.port_name;
         device.nodes.push_back({record.id, interface.number, record, interface.features});
@@ -361,6 +396,34 @@ bool device_simulator::set_battery(const std::string &name, int level)
     return true;
 }
 
+bool device_simulator::set_pad(const std::string &name, const platform::gamepad_state &state)
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_plugged.find(name);
+    if (found == m_plugged.end())
+        return false;
+    auto frame = make(frame::report);
+    frame.bytes = platform::sim::encode_pad(state);
+    bool has_pad = false;
+    for (const auto &n : found->second.nodes) {
+        if (n.record.kind != node_kind::gamepad)
+            continue;
+        has_pad = true;
+        for (const auto &peer : m_clients)
+            if (peer.kind == role::input && peer.node == n.id)
+                platform::sim::send_frame(peer.fd, frame, false);
+    }
+    found->second.pad = state;
+    return has_pad;
+}
+
+std::vector<platform::sim::rumble_request> device_simulator::rumbles(const std::string &name)
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_plugged.find(name);
+    return found == m_plugged.end() ? std::vector<platform::sim::rumble_request>{} : found->second.rumbles;
+}
+
 std::vector<received_report> device_simulator::received(const std::string &name)
 {
     std::lock_guard lock(m_lock);
@@ -392,6 +455,8 @@ std::string device_simulator::show()
         for (const auto &r : device.received)
             text << "  " << (r.kind == received_report::output ? "output" : "feature") << " interface "
                  << r.interface << ' ' << hex(r.bytes) << '\n';
+        for (const auto &r : device.rumbles)
+            text << "  rumble " << r.low_frequency << ' ' << r.high_frequency << " for " << r.duration_ms << " ms\n";
     }
     return text.str().empty() ? "nothing plugged\n" : text.str();
 }
@@ -417,8 +482,20 @@ std::string device_simulator::run_command(const std::string &line)
         if (argument.empty() || *end)
             return "error: " + verb + " needs a number\n";
         done = verb == "press" ? press(name, static_cast<int>(value)) : set_battery(name, static_cast<int>(value));
+    } else if (verb == "pad") {
+        platform::gamepad_state state;
+        char *end = nullptr;
+        state.buttons = static_cast<std::uint32_t>(std::strtoul(argument.c_str(), &end, 0));
+        auto &numbers = words;
+        if (argument.empty() || *end)
+            return "error: pad needs the buttons as a number\n";
+        numbers >> state.left_x >> state.left_y >> state.right_x >> state.right_y >> state.left_trigger >>
+            state.right_trigger;
+        if (numbers.fail())
+            return "error: pad needs the buttons, four stick axes and two triggers\n";
+        done = set_pad(name, state);
     } else {
-        return "error: the commands are plug, unplug, press, battery and show\n";
+        return "error: the commands are plug, unplug, press, battery, pad and show\n";
     }
     return done ? "ok\n" : "error: " + verb + " " + name + " failed\n";
 }

@@ -26,12 +26,16 @@ public:
     bool set_battery(const std::string &name, int level) override;
     bool send_input(const std::string &name, int interface, const report &bytes) override;
     std::vector<received_report> received(const std::string &name) override;
+    bool set_pad(const std::string &name, const platform::gamepad_state &state) override;
+    std::vector<platform::sim::rumble_request> rumbles(const std::string &name) override;
     bool has_indexed_strings() const override { return true; }
     /// How many connections a device's interfaces hold open.
     int open_connections(const std::string &name);
 
     /// "plug NAME [VVVV:PPPP]" (the hub above it), "unplug NAME", "press NAME BUTTON",
-    /// "battery NAME LEVEL", "show"; answers "ok", a listing or "error: ...".
+    /// "battery NAME LEVEL", "pad NAME BUTTONS LX LY RX RY LT RT" (a gamepad's buttons as a number,
+    /// sticks from -1 to 1, triggers from 0 to 1), "show" (with each gamepad's rumble); answers "ok",
+    /// a listing or "error: ...".
     std::string run_command(const std::string &line);
 
 private:
@@ -46,6 +50,8 @@ private:
         std::vector<node> nodes;
         std::vector<received_report> received;
         int battery = 100;
+        platform::gamepad_state pad;
+        std::vector<platform::sim::rumble_request> rumbles;
     };
     enum class role { unknown, input, control, watch, gone };
     struct client {

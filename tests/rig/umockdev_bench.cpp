@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <linux/hidraw.h>
+#include <linux/input.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -26,6 +27,11 @@ struct umockdev_bench::node {
     std::deque<report> waiting;
     std::map<std::uint8_t, report> features;
     UMockdevIoctlBase *handler = nullptr;
+    /// An event node of a gamepad rather than a hidraw node.
+    bool evdev = false;
+    std::map<int, int> axes; ///< the gamepad's axis values by code
+    std::uint32_t buttons = 0;
+    ff_effect effect{};
 };
 
 struct umockdev_bench::plugged {
@@ -33,7 +39,9 @@ struct umockdev_bench::plugged {
     std::vector<std::unique_ptr<node>> nodes;
     std::vector<received_report> received;
     std::vector<gchar *> paths; ///< in the order of adding
-    std::vector<gchar *> hidraw_paths;
+    std::vector<gchar *> node_paths;
+    std::map<int, gchar *> interfaces; ///< the USB interfaces by number
+    std::vector<platform::sim::rumble_request> rumbles;
 };
 
 namespace {
@@ -72,6 +80,55 @@ bool under_umockdev()
     execvp(arguments[0], arguments.data());
     return false; // the bench reports that it is not ready
 }();
+
+// The gamepad's axes as its event node reports them, and its buttons by code: a table of the bench's
+// own, so that a mapping that the back end gets wrong shows.
+struct pad_axis {
+    int code, minimum, maximum;
+    float platform::gamepad_state::*field;
+    bool inverted;
+};
+constexpr pad_axis pad_axes[] = {
+    {ABS_X, -32768, 32767, &platform::gamepad_state::left_x, false},
+    {ABS_Y, -32768, 32767, &platform::gamepad_state::left_y, true},
+    {ABS_RX, -32768, 32767, &platform::gamepad_state::right_x, false},
+    {ABS_RY, -32768, 32767, &platform::gamepad_state::right_y, true},
+    {ABS_Z, 0, 255, &platform::gamepad_state::left_trigger, false},
+    {ABS_RZ, 0, 255, &platform::gamepad_state::right_trigger, false},
+    {ABS_HAT0X, -1, 1, nullptr, false},
+    {ABS_HAT0Y, -1, 1, nullptr, false},
+};
+struct pad_key {
+    int code;
+    std::uint32_t button;
+};
+constexpr pad_key pad_keys[] = {
+    {BTN_SOUTH, platform::pad_south},        {BTN_EAST, platform::pad_east},
+    {BTN_WEST, platform::pad_west},          {BTN_NORTH, platform::pad_north},
+    {BTN_TL, platform::pad_left_shoulder},   {BTN_TR, platform::pad_right_shoulder},
+    {BTN_SELECT, platform::pad_view},        {BTN_START, platform::pad_menu},
+    {BTN_MODE, platform::pad_guide},         {BTN_THUMBL, platform::pad_left_stick},
+    {BTN_THUMBR, platform::pad_right_stick},
+};
+
+int raw_value(const pad_axis &axis, const platform::gamepad_state &state)
+{
+    if (!axis.field) {
+        const auto [minus, plus] = axis.code == ABS_HAT0X ? std::pair{platform::pad_dpad_left, platform::pad_dpad_right}
+                                                          : std::pair{platform::pad_dpad_up, platform::pad_dpad_down};
+        return (state.buttons & plus ? 1 : 0) - (state.buttons & minus ? 1 : 0);
+    }
+    float unit = state.*axis.field;
+    if (axis.minimum < 0)
+        unit = ((axis.inverted ? -unit : unit) + 1) / 2;
+    return axis.minimum + static_cast<int>(std::lround(std::clamp(unit, 0.0f, 1.0f) * (axis.maximum - axis.minimum)));
+}
+
+report event_bytes(const std::vector<input_event> &events)
+{
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(events.data());
+    return report(bytes, bytes + events.size() * sizeof(input_event));
+}
 
 const std::vector<sim_model> &models()
 {
@@ -167,10 +224,15 @@ void umockdev_bench::add_interface(plugged &device, const sim_interface &interfa
     const sim_model &model = *device.model;
     const std::string usb_path = usb, usb_name = usb_path.substr(usb_path.rfind('/') + 1);
     const std::string interface_name = usb_name + ":1." + std::to_string(interface.number);
-    gchar *usb_interface =
-        kept(device, umockdev_testbed_add_device(m_bed, "usb", interface_name.c_str(), usb, "bInterfaceNumber",
-                                                 hex(interface.number, 2).c_str(), nullptr, "DEVTYPE", "usb_interface",
-                                                 nullptr));
+    gchar *&usb_interface = device.interfaces[interface.number];
+    if (!usb_interface)
+        usb_interface = kept(device, umockdev_testbed_add_device(m_bed, "usb", interface_name.c_str(), usb,
+                                                                 "bInterfaceNumber", hex(interface.number, 2).c_str(),
+                                                                 nullptr, "DEVTYPE", "usb_interface", nullptr));
+    if (interface.kind == platform::sim::node_kind::gamepad) {
+        add_gamepad(device, usb_interface);
+        return;
+    }
     if (interface.kind == platform::sim::node_kind::serial_port) {
         const std::string tty = interface.port_name.substr(interface.port_name.rfind('/') + 1);
         kept(device, umockdev_testbed_add_device(m_bed, "tty", tty.c_str(), usb_interface, nullptr, "DEVNAME",
@@ -190,11 +252,42 @@ void umockdev_bench::add_interface(plugged &device, const sim_interface &interfa
                                           static_cast<gint>(interface.descriptor.size()));
 
     auto data = std::make_unique<node>();
-    data->bench = this;
-    data->device = &device;
     data->interface = interface.number;
     data->features = interface.features;
     data->devnode = "/dev/hidraw" + std::to_string(number);
+    const std::string hidraw_sys = std::string(hid).substr(4) + "/hidraw" + std::to_string(number);
+    const std::string record = "P: " + hidraw_sys + "\nN: hidraw" + std::to_string(number) + "=00" +
+                               "\nE: SUBSYSTEM=hidraw\nE: DEVNAME=" + data->devnode +
+                               "\nA: dev=241:" + std::to_string(number) + "\n";
+    attach_node(device, std::move(data), record, hidraw_sys);
+}
+
+void umockdev_bench::add_gamepad(plugged &device, const gchar *usb_interface)
+{
+    const sim_model &model = *device.model;
+    const int number = m_node_count++;
+    const std::string input_name = "input" + std::to_string(number);
+    gchar *input = kept(device, umockdev_testbed_add_device(m_bed, "input", input_name.c_str(), usb_interface, "name",
+                                                            model.product.c_str(), nullptr, nullptr));
+    auto data = std::make_unique<node>();
+    data->interface = 0;
+    data->evdev = true;
+    for (const auto &axis : pad_axes)
+        data->axes[axis.code] = raw_value(axis, {});
+    data->devnode = "/dev/input/event" + std::to_string(number);
+    const std::string event_sys = std::string(input).substr(4) + "/event" + std::to_string(number);
+    const std::string record = "P: " + event_sys + "\nN: input/event" + std::to_string(number) + "=00" +
+                               "\nE: SUBSYSTEM=input\nE: DEVNAME=" + data->devnode +
+                               "\nE: ID_INPUT=1\nE: ID_INPUT_JOYSTICK=1\nA: dev=13:" + std::to_string(64 + number) +
+                               "\n";
+    attach_node(device, std::move(data), record, event_sys);
+}
+
+void umockdev_bench::attach_node(plugged &device, std::unique_ptr<node> data, const std::string &record,
+                                 const std::string &sys_path)
+{
+    data->bench = this;
+    data->device = &device;
     if (openpty(&data->device_end, &data->node_end, nullptr, nullptr, nullptr) == 0) {
         termios settings{};
         tcgetattr(data->node_end, &settings);
@@ -203,10 +296,6 @@ void umockdev_bench::add_interface(plugged &device, const sim_interface &interfa
         fcntl(data->node_end, F_SETFL, O_NONBLOCK);
     }
     // The node is a link to the bench's pty; its handlers are in place before the device is announced.
-    const std::string hidraw_sys = std::string(hid).substr(4) + "/hidraw" + std::to_string(number);
-    const std::string record = "P: " + hidraw_sys + "\nN: hidraw" + std::to_string(number) + "=00" +
-                               "\nE: SUBSYSTEM=hidraw\nE: DEVNAME=" + data->devnode +
-                               "\nA: dev=241:" + std::to_string(number) + "\n";
     umockdev_testbed_add_from_string(m_bed, record.c_str(), nullptr);
     gchar *root = umockdev_testbed_get_root_dir(m_bed);
     const std::string link = std::string(root) + data->devnode;
@@ -223,9 +312,9 @@ void umockdev_bench::add_interface(plugged &device, const sim_interface &interfa
     // Its requests are served by the thread whose default context the attaching one has.
     on_loop([&] { umockdev_testbed_attach_ioctl(m_bed, data->devnode.c_str(), data->handler, nullptr); });
 
-    gchar *hidraw = g_strdup(("/sys" + hidraw_sys).c_str());
-    device.hidraw_paths.push_back(hidraw);
-    umockdev_testbed_uevent(m_bed, hidraw, "add");
+    gchar *node_path = g_strdup(("/sys" + sys_path).c_str());
+    device.node_paths.push_back(node_path);
+    umockdev_testbed_uevent(m_bed, node_path, "add");
     device.nodes.push_back(std::move(data));
 }
 
@@ -250,7 +339,7 @@ bool umockdev_bench::unplug(const std::string &name)
         close(n->device_end);
         close(n->node_end);
     }
-    for (gchar *hidraw : device->hidraw_paths) {
+    for (gchar *hidraw : device->node_paths) {
         umockdev_testbed_uevent(m_bed, hidraw, "remove");
         umockdev_testbed_remove_device(m_bed, hidraw);
         g_free(hidraw);
@@ -391,6 +480,24 @@ gboolean umockdev_bench::on_write(UMockdevIoctlBase *, UMockdevIoctlClient *clie
         umockdev_ioctl_client_complete(client, -1, EINVAL);
         return TRUE;
     }
+    if (n->evdev) {
+        for (std::size_t at = 0; at + sizeof(input_event) <= static_cast<std::size_t>(buffer->data_len);
+             at += sizeof(input_event)) {
+            input_event event{};
+            std::memcpy(&event, buffer->data + at, sizeof event);
+            if (event.type != EV_FF || event.code != n->effect.id)
+                continue;
+            platform::sim::rumble_request rumble;
+            if (event.value) {
+                rumble.low_frequency = float(n->effect.u.rumble.strong_magnitude) / 0xFFFF;
+                rumble.high_frequency = float(n->effect.u.rumble.weak_magnitude) / 0xFFFF;
+                rumble.duration_ms = n->effect.replay.length;
+            }
+            n->device->rumbles.push_back(rumble);
+        }
+        umockdev_ioctl_client_complete(client, buffer->data_len, 0);
+        return TRUE;
+    }
     n->device->received.push_back(
         {received_report::output, n->interface, report(buffer->data, buffer->data + buffer->data_len)});
     umockdev_ioctl_client_complete(client, buffer->data_len, 0);
@@ -402,6 +509,8 @@ gboolean umockdev_bench::on_ioctl(UMockdevIoctlBase *, UMockdevIoctlClient *clie
     auto *n = static_cast<node *>(data);
     const gulong request = umockdev_ioctl_client_get_request(client);
     const std::size_t size = _IOC_SIZE(request);
+    if (n->evdev)
+        return on_event_ioctl(n, client, request);
     const bool get = request == HIDIOCGFEATURE(size), set = request == HIDIOCSFEATURE(size);
     if (_IOC_TYPE(request) != 'H' || (!get && !set) || size == 0)
         return FALSE;
@@ -424,6 +533,120 @@ gboolean umockdev_bench::on_ioctl(UMockdevIoctlBase *, UMockdevIoctlClient *clie
     std::copy_n(found->second.begin(), copied, buffer->data);
     umockdev_ioctl_client_complete(client, static_cast<glong>(copied), 0);
     return TRUE;
+}
+
+}
+
+namespace rig {
+
+gboolean umockdev_bench::on_event_ioctl(node *n, UMockdevIoctlClient *client, unsigned long request)
+{
+    const std::size_t size = _IOC_SIZE(request);
+    if (_IOC_TYPE(request) != 'E' || size == 0)
+        return FALSE;
+    UMockdevIoctlData *buffer = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0, size, nullptr);
+    if (!buffer)
+        return FALSE;
+    std::lock_guard lock(n->bench->m_lock);
+    const auto answer = [&](const void *value, std::size_t length) {
+        const std::size_t copied = std::min(size, length);
+        std::memcpy(buffer->data, value, copied);
+        umockdev_ioctl_client_complete(client, static_cast<glong>(copied), 0);
+        return TRUE;
+    };
+    const auto set_bits = [&](const std::vector<int> &bits) {
+        std::vector<std::uint8_t> mask(size, 0);
+        for (int bit : bits)
+            if (std::size_t(bit / 8) < size)
+                mask[std::size_t(bit / 8)] |= std::uint8_t(1u << (bit % 8));
+        return answer(mask.data(), mask.size());
+    };
+    const unsigned number = _IOC_NR(request);
+    if (_IOC_DIR(request) == _IOC_READ && number == 0x20 + EV_ABS) {
+        std::vector<int> codes;
+        for (const auto &axis : pad_axes)
+            codes.push_back(axis.code);
+        return set_bits(codes);
+    }
+    if (_IOC_DIR(request) == _IOC_READ && number == 0x20 + EV_FF)
+        return set_bits({FF_RUMBLE});
+    if (_IOC_DIR(request) == _IOC_READ && number >= 0x40 && number < 0x40 + ABS_CNT) {
+        for (const auto &axis : pad_axes)
+            if (int(number - 0x40) == axis.code) {
+                input_absinfo info{};
+                info.minimum = axis.minimum;
+                info.maximum = axis.maximum;
+                info.value = n->axes[axis.code];
+                return answer(&info, sizeof info);
+            }
+        umockdev_ioctl_client_complete(client, -1, EINVAL);
+        return TRUE;
+    }
+    if (request == EVIOCGID) {
+        const input_id ids{BUS_USB, n->device->model->vendor_id, n->device->model->product_id,
+                           n->device->model->release_number};
+        return answer(&ids, sizeof ids);
+    }
+    if (_IOC_DIR(request) == _IOC_READ && number == 0x06) {
+        const std::string &name = n->device->model->product;
+        return answer(name.c_str(), name.size() + 1);
+    }
+    if (request == EVIOCSFF) {
+        ff_effect effect{};
+        std::memcpy(&effect, buffer->data, std::min(size, sizeof effect));
+        if (effect.type != FF_RUMBLE) {
+            umockdev_ioctl_client_complete(client, -1, EINVAL);
+            return TRUE;
+        }
+        if (effect.id < 0)
+            effect.id = 0;
+        n->effect = effect;
+        return answer(&effect, sizeof effect);
+    }
+    return FALSE;
+}
+
+bool umockdev_bench::set_pad(const std::string &name, const platform::gamepad_state &state)
+{
+    std::lock_guard lock(m_lock);
+    plugged *device = find(name);
+    if (!device)
+        return false;
+    for (const auto &n : device->nodes) {
+        if (!n->evdev)
+            continue;
+        std::vector<input_event> events;
+        const auto add = [&](int type, int code, int value) {
+            input_event event{};
+            event.type = static_cast<std::uint16_t>(type);
+            event.code = static_cast<std::uint16_t>(code);
+            event.value = value;
+            events.push_back(event);
+        };
+        for (const auto &axis : pad_axes) {
+            const int value = raw_value(axis, state);
+            if (value != n->axes[axis.code])
+                add(EV_ABS, axis.code, value);
+            n->axes[axis.code] = value;
+        }
+        for (const auto &key : pad_keys)
+            if ((state.buttons ^ n->buttons) & key.button)
+                add(EV_KEY, key.code, state.buttons & key.button ? 1 : 0);
+        n->buttons = state.buttons;
+        add(EV_SYN, SYN_REPORT, 0);
+        n->waiting.push_back(event_bytes(events));
+        const std::uint8_t mark = 1;
+        [[maybe_unused]] auto written = write(n->device_end, &mark, 1);
+        return true;
+    }
+    return false;
+}
+
+std::vector<platform::sim::rumble_request> umockdev_bench::rumbles(const std::string &name)
+{
+    std::lock_guard lock(m_lock);
+    plugged *device = find(name);
+    return device ? device->rumbles : std::vector<platform::sim::rumble_request>{};
 }
 
 }

@@ -3,6 +3,9 @@
 // hidraw nodes and serial ports in a umockdev test bed. Only a program that runs under
 // umockdev's preload library (umockdev-wrapper) can use it.
 //
+// A gamepad's event node is served the same way: readings are queued input events, and the
+// rumble effect that it uploads and plays is kept.
+//
 // Each hidraw node is a raw pseudo-terminal of the bench's own that holds one byte for each
 // report waiting, so that `poll` sees it; reads, writes and feature requests on the node are
 // answered by handlers on a thread of the bench's own.
@@ -36,6 +39,8 @@ public:
     bool set_battery(const std::string &name, int level) override;
     bool send_input(const std::string &name, int interface, const report &bytes) override;
     std::vector<received_report> received(const std::string &name) override;
+    bool set_pad(const std::string &name, const platform::gamepad_state &state) override;
+    std::vector<platform::sim::rumble_request> rumbles(const std::string &name) override;
     bool has_indexed_strings() const override { return false; }
 
     /// The hidraw node of a plugged model's interface, as "/dev/hidrawN"; empty when there is none.
@@ -49,6 +54,11 @@ private:
 
     gchar *kept(plugged &device, gchar *path);
     void add_interface(plugged &device, const sim_interface &interface, const gchar *usb);
+    /// The gamepad's input device and event node below its USB interface.
+    void add_gamepad(plugged &device, const gchar *usb_interface);
+    /// Links the node to a pty of its own, attaches its handlers and announces it.
+    void attach_node(plugged &device, std::unique_ptr<node> data, const std::string &record,
+                     const std::string &sys_path);
     void deliver(plugged &device, const sim_input &input);
     plugged *find(const std::string &name);
     /// Runs `work` on the handlers' thread and waits for it.
@@ -57,6 +67,7 @@ private:
     static gboolean on_read(UMockdevIoctlBase *, UMockdevIoctlClient *client, gpointer node);
     static gboolean on_write(UMockdevIoctlBase *, UMockdevIoctlClient *client, gpointer node);
     static gboolean on_ioctl(UMockdevIoctlBase *, UMockdevIoctlClient *client, gpointer node);
+    static gboolean on_event_ioctl(node *n, UMockdevIoctlClient *client, unsigned long request);
 
     UMockdevTestbed *m_bed = nullptr;
     GMainContext *m_context = nullptr;

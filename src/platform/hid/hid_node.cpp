@@ -16,7 +16,35 @@ std::string hex4(std::uint16_t value)
     return text;
 }
 
+std::string ids_entry(const char *bus, std::uint16_t vendor_id, std::uint16_t product_id, int interface_number,
+                      const std::string &name)
+{
+    char ids[40];
+    if (interface_number >= 0)
+        std::snprintf(ids, sizeof ids, "%s\\VID_%04X&PID_%04X&MI_%02X\\", bus, vendor_id, product_id,
+                      interface_number & 0xFF);
+    else
+        std::snprintf(ids, sizeof ids, "%s\\VID_%04X&PID_%04X\\", bus, vendor_id, product_id);
+    return ids + name;
+}
+
 } // namespace
+
+std::string hid_device_entry(std::uint16_t vendor_id, std::uint16_t product_id, const std::string &name)
+{
+    return ids_entry("HID", vendor_id, product_id, -1, name);
+}
+
+std::string usb_interface_entry(std::uint16_t vendor_id, std::uint16_t product_id, int interface_number,
+                                const std::string &name)
+{
+    return ids_entry("USB", vendor_id, product_id, interface_number, name);
+}
+
+std::string usb_device_entry(std::uint16_t vendor_id, std::uint16_t product_id, const std::string &name)
+{
+    return ids_entry("USB", vendor_id, product_id, -1, name);
+}
 
 }
 

@@ -39,6 +39,12 @@ std::optional<top_collection> named_collection(const hid_node &node, const path_
 /// Whether an input report read from the interface belongs to the opened collection.
 bool belongs_to(const top_collection &collection, const std::uint8_t *report, std::size_t size);
 
+/// The entries of a parent chain, by what the ancestor is: a HID device, a USB interface, a USB device.
+std::string hid_device_entry(std::uint16_t vendor_id, std::uint16_t product_id, const std::string &name);
+std::string usb_interface_entry(std::uint16_t vendor_id, std::uint16_t product_id, int interface_number,
+                                const std::string &name);
+std::string usb_device_entry(std::uint16_t vendor_id, std::uint16_t product_id, const std::string &name);
+
 /// A name for a physical device, stable for as long as it stays plugged in: 36 lower-case
 /// characters in the form of a GUID, made from what identifies it.
 std::string container_id_of(const std::string &identity);

@@ -1,5 +1,6 @@
 #include "udev_node.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -55,7 +56,55 @@ std::vector<std::uint8_t> read_file(const std::string &path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+bool is(udev_device *device, const char *subsystem, const char *devtype = nullptr)
+{
+    const char *has = udev_device_get_subsystem(device);
+    const char *type = udev_device_get_devtype(device);
+    return has && std::strcmp(has, subsystem) == 0 && (!devtype || (type && std::strcmp(type, devtype) == 0));
+}
+
+int interface_number_of(udev_device *device)
+{
+    udev_device *interface = is(device, "usb", "usb_interface") ? device : usb_parent(device, "usb_interface");
+    const auto number = hex(attribute(interface, "bInterfaceNumber"));
+    return number ? static_cast<int>(*number) : -1;
+}
+
 } // namespace
+
+std::string usb_container_id(udev_device *usb)
+{
+    return hid::container_id_of(std::string(udev_device_get_syspath(usb)) + attribute(usb, "serial"));
+}
+
+std::string chain_entry(udev_device *device)
+{
+    const std::string name = udev_device_get_sysname(device);
+    const auto ids = ids_of(device).value_or(std::pair<std::uint16_t, std::uint16_t>{});
+    if (is(device, "hid")) {
+        const auto own = hid_ids(device).value_or(ids);
+        return hid::hid_device_entry(own.first, own.second, name);
+    }
+    if (is(device, "usb", "usb_interface"))
+        return hid::usb_interface_entry(ids.first, ids.second, interface_number_of(device), name);
+    if (is(device, "usb", "usb_device")) {
+        const std::string serial = attribute(device, "serial");
+        return hid::usb_device_entry(ids.first, ids.second, serial.empty() ? name : serial);
+    }
+    const char *subsystem = udev_device_get_subsystem(device);
+    std::string bus = subsystem ? subsystem : "root";
+    for (auto &c : bus)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return bus + "\\" + name;
+}
+
+std::vector<std::string> parent_chain_of(udev_device *device)
+{
+    std::vector<std::string> chain;
+    for (udev_device *up = device; up; up = udev_device_get_parent(up))
+        chain.push_back(chain_entry(up));
+    return chain;
+}
 
 std::optional<std::pair<std::uint16_t, std::uint16_t>> ids_of(udev_device *device)
 {
@@ -88,7 +137,7 @@ std::optional<hid::hid_node> hid_node_of(udev_device *hidraw)
         node.manufacturer = attribute(usb, "manufacturer");
         node.product = attribute(usb, "product");
         node.serial_number = attribute(usb, "serial");
-        node.container_id = hid::container_id_of(std::string(udev_device_get_syspath(usb)) + node.serial_number);
+        node.container_id = usb_container_id(usb);
     } else {
         const char *name = udev_device_get_property_value(hid, "HID_NAME");
         const char *unique = udev_device_get_property_value(hid, "HID_UNIQ");
@@ -102,8 +151,24 @@ std::optional<hid::hid_node> hid_node_of(udev_device *hidraw)
         const auto number = hex(attribute(interface, "bInterfaceNumber"));
         node.interface_number = number ? static_cast<int>(*number) : -1;
     }
+    node.parent_chain = parent_chain_of(hid);
     node.descriptor = read_file(std::string(udev_device_get_syspath(hid)) + "/report_descriptor");
     return node;
+}
+
+std::optional<std::pair<udev_ptr<udev>, udev_ptr<udev_monitor>>> open_monitor(const std::vector<watched_kind> &kinds)
+{
+    udev_ptr<udev> context(udev_new());
+    if (!context)
+        return std::nullopt;
+    udev_ptr<udev_monitor> monitor(udev_monitor_new_from_netlink(context.get(), "udev"));
+    if (!monitor)
+        return std::nullopt;
+    for (const auto &kind : kinds)
+        udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), kind.subsystem, kind.devtype);
+    if (udev_monitor_enable_receiving(monitor.get()) < 0)
+        return std::nullopt;
+    return std::pair{std::move(context), std::move(monitor)};
 }
 
 void for_each_device(udev *context, const char *subsystem, const char *devtype,

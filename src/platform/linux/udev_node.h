@@ -22,6 +22,23 @@ std::optional<std::pair<std::uint16_t, std::uint16_t>> ids_of(udev_device *devic
 /// A hidraw device as a node; nothing when it has no HID parent.
 std::optional<hid::hid_node> hid_node_of(udev_device *hidraw);
 
+/// The container id of a USB device's interfaces and of what they hold.
+std::string usb_container_id(udev_device *usb);
+
+/// The parent chain entry of one device, written after its kind.
+std::string chain_entry(udev_device *device);
+
+/// The device and its ancestors up to the root, as parent chain entries.
+std::vector<std::string> parent_chain_of(udev_device *device);
+
+/// A udev context and a monitor that receives the events of these subsystems (and device types,
+/// where given); nothing when udev can't be reached.
+struct watched_kind {
+    const char *subsystem;
+    const char *devtype;
+};
+std::optional<std::pair<udev_ptr<udev>, udev_ptr<udev_monitor>>> open_monitor(const std::vector<watched_kind> &kinds);
+
 /// Calls `each` for every device of the subsystem (and the device type, when given).
 void for_each_device(udev *context, const char *subsystem, const char *devtype,
                      const std::function<void(udev_device *)> &each);

@@ -10,11 +10,7 @@
 namespace platform::linux_impl {
 namespace {
 
-struct watched {
-    const char *subsystem;
-    const char *devtype;
-};
-constexpr watched watched_kinds[] = {{"hidraw", nullptr}, {"tty", nullptr}, {"usb", "usb_device"}};
+const std::vector<watched_kind> watched_kinds = {{"hidraw", nullptr}, {"tty", nullptr}, {"usb", "usb_device"}};
 
 class udev_watch final : public device_watch_i {
 public:
@@ -74,17 +70,10 @@ private:
 
 std::unique_ptr<device_watch_i> install_udev_watch(device_watch_i::handler on_change)
 {
-    udev_ptr<udev> context(udev_new());
-    if (!context)
+    auto opened = open_monitor(watched_kinds);
+    if (!opened)
         return nullptr;
-    udev_ptr<udev_monitor> monitor(udev_monitor_new_from_netlink(context.get(), "udev"));
-    if (!monitor)
-        return nullptr;
-    for (const auto &kind : watched_kinds)
-        udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), kind.subsystem, kind.devtype);
-    if (udev_monitor_enable_receiving(monitor.get()) < 0)
-        return nullptr;
-    return std::make_unique<udev_watch>(std::move(context), std::move(monitor), std::move(on_change));
+    return std::make_unique<udev_watch>(std::move(opened->first), std::move(opened->second), std::move(on_change));
 }
 
 }

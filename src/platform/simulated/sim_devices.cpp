@@ -18,22 +18,6 @@ hid::hid_node as_hid_node(const node_record &record)
     return node;
 }
 
-/// Opens one of the two connections of an opened node.
-int attach(const std::string &socket, frame kind, std::uint32_t id)
-{
-    const int fd = connect_to(socket);
-    if (fd < 0)
-        return -1;
-    message request = make(kind);
-    request.id = id;
-    const auto answer = send_frame(fd, request) ? receive_frame(fd) : std::nullopt;
-    if (!answer || answer->kind != frame::reply || answer->value < 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 } // namespace
 
 std::vector<node_record> sim_devices::nodes()
@@ -83,8 +67,8 @@ std::unique_ptr<hid_connection_i> sim_devices::open(const std::string &path, std
         auto collection = hid::named_collection(node, *parts, error);
         if (!collection)
             return nullptr;
-        const int input = attach(m_socket, frame::open_input, record.id);
-        const int control = input < 0 ? -1 : attach(m_socket, frame::open_control, record.id);
+        const int input = open_connection(m_socket, frame::open_input, record.id);
+        const int control = input < 0 ? -1 : open_connection(m_socket, frame::open_control, record.id);
         if (control < 0) {
             if (input >= 0)
                 close(input);

@@ -81,6 +81,9 @@ std::vector<std::uint8_t> encode(const message &frame)
             put(out, *text);
         out << quint16(node.hub_vendor_id) << quint16(node.hub_product_id);
         put(out, node.descriptor);
+        out << quint32(node.parent_chain.size());
+        for (const auto &entry : node.parent_chain)
+            put(out, entry);
     }
     return {bytes.constBegin(), bytes.constEnd()};
 }
@@ -101,11 +104,74 @@ std::optional<message> decode(const std::uint8_t *data, std::size_t size)
             !take(in, node.port_name) || !take(in, node.hub_vendor_id) || !take(in, node.hub_product_id) ||
             !take(in, node.descriptor))
             return std::nullopt;
+        quint32 entries = 0;
+        if (!take(in, entries))
+            return std::nullopt;
+        for (quint32 e = 0; e < entries; ++e)
+            if (!take(in, node.parent_chain.emplace_back()))
+                return std::nullopt;
         frame.nodes.push_back(std::move(node));
     }
     if (!in.at_end())
         return std::nullopt;
     return frame;
+}
+
+namespace {
+
+std::vector<std::uint8_t> bytes_of(const QByteArray &bytes)
+{
+    return {bytes.constBegin(), bytes.constEnd()};
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encode_pad(const gamepad_state &state)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    out << quint32(state.buttons) << state.left_x << state.left_y << state.right_x << state.right_y
+        << state.left_trigger << state.right_trigger;
+    return bytes_of(bytes);
+}
+
+std::optional<gamepad_state> decode_pad(const std::vector<std::uint8_t> &bytes)
+{
+    const QByteArray data(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    QDataStream in(data);
+    in.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    gamepad_state state;
+    quint32 buttons = 0;
+    in >> buttons >> state.left_x >> state.left_y >> state.right_x >> state.right_y >> state.left_trigger >>
+        state.right_trigger;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    state.buttons = buttons;
+    return state;
+}
+
+std::vector<std::uint8_t> encode_rumble(const rumble_request &rumble)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    out << rumble.low_frequency << rumble.high_frequency << quint32(rumble.duration_ms);
+    return bytes_of(bytes);
+}
+
+std::optional<rumble_request> decode_rumble(const std::vector<std::uint8_t> &bytes)
+{
+    const QByteArray data(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    QDataStream in(data);
+    in.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    rumble_request rumble;
+    quint32 duration = 0;
+    in >> rumble.low_frequency >> rumble.high_frequency >> duration;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    rumble.duration_ms = duration;
+    return rumble;
 }
 
 std::string container_id_for(const std::string &device_name)
@@ -148,6 +214,35 @@ std::optional<message> receive_frame(int socket)
     if (got <= 0)
         return std::nullopt;
     return decode(buffer.data(), std::size_t(got));
+}
+
+int open_connection(const std::string &socket_path, frame kind, std::uint32_t id)
+{
+    const int fd = connect_to(socket_path);
+    if (fd < 0)
+        return -1;
+    message request = make(kind);
+    request.id = id;
+    const auto answer = send_frame(fd, request) ? receive_frame(fd) : std::nullopt;
+    if (!answer || answer->kind != frame::reply || answer->value < 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int open_watch(const std::string &socket_path)
+{
+    const int fd = connect_to(socket_path);
+    if (fd < 0)
+        return -1;
+    // The simulator answers once it reports changes to this connection.
+    const auto answer = send_frame(fd, make(frame::watch)) ? receive_frame(fd) : std::nullopt;
+    if (!answer || answer->kind != frame::reply) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 std::optional<message> ask(const std::string &socket_path, const message &request)

@@ -45,16 +45,8 @@ private:
 
 std::unique_ptr<device_watch_i> install_sim_watch(const std::string &socket_path, device_watch_i::handler on_change)
 {
-    const int fd = connect_to(socket_path);
-    if (fd < 0)
-        return nullptr;
-    // The simulator answers once it reports changes to this connection.
-    const auto answer = send_frame(fd, make(frame::watch)) ? receive_frame(fd) : std::nullopt;
-    if (!answer || answer->kind != frame::reply) {
-        close(fd);
-        return nullptr;
-    }
-    return std::make_unique<sim_watch>(fd, std::move(on_change));
+    const int fd = open_watch(socket_path);
+    return fd < 0 ? nullptr : std::make_unique<sim_watch>(fd, std::move(on_change));
 }
 
 }
