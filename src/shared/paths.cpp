@@ -103,10 +103,6 @@ QString find_file(const QString &folder, const QString &name)
     return exact;
 }
 
-namespace {
-
-/// Copies one file to a temporary name beside its destination, with the source's mode, and
-/// renames it over the destination, which a reader thus never sees half written.
 bool copy_file_replacing(const QString &from, const QString &to)
 {
     QFile source(from);
@@ -131,8 +127,6 @@ bool copy_file_replacing(const QString &from, const QString &to)
     partial.setAutoRemove(false);
     return true;
 }
-
-} // namespace
 
 bool copy_dir(const QString &source, const QString &destination)
 {

@@ -31,6 +31,10 @@ QString language_code(unsigned language_index);
 /// `name` in `folder`, matched without regard to case; `folder + name` when there is no such file.
 QString find_file(const QString &folder, const QString &name);
 
+/// Copies one file to a temporary name beside its destination, with the source's mode, and renames
+/// it over the destination, which a reader thus never sees half written.
+bool copy_file_replacing(const QString &from, const QString &to);
+
 /// Copies a folder tree. Each file goes to a temporary name beside its destination and is then
 /// renamed over it, keeping its mode; other files of the destination stay. True when every file
 /// was copied.

@@ -1,0 +1,274 @@
+// The updater program as the main program starts it: a prepared "Install/" folder and hand-over
+// file of the test's own, the test playing the main program's local server.
+#include "platform/install_record.h"
+#include "rig/files.h"
+#include "rig/program.h"
+#include "rig/wait.h"
+#include "shared/local_server.h"
+#include "shared/paths.h"
+#include "shared/settings_file.h"
+#include "tools/updater/device_steps.h"
+#include "tools/updater/install_sequence.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const QString updater_name = QStringLiteral("Kelvane Orvex II Updater");
+const QString main_name = QStringLiteral("Kelvane Orvex II");
+
+bool make_executable(const QString &path, const QByteArray &script)
+{
+    return rig::write_file(path, script) &&
+           QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+/// An installation, a data folder with its prepared update and the updater copied into it.
+class updater_fixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        install = root.path() + QStringLiteral("/app/");
+        data = root.path() + QStringLiteral("/data/");
+        // The restarted main program leaves a mark.
+        ASSERT_TRUE(make_executable(install + main_name, "#!/bin/sh\necho old > \"$0.started\"\n"));
+        ASSERT_TRUE(rig::write_file(install + QStringLiteral("Data/Devices/keep.json"), "old"));
+        ASSERT_TRUE(rig::write_file(install + QStringLiteral("crash.checkpoint"), "x"));
+        ASSERT_TRUE(rig::write_file(install + QStringLiteral("Log/old.log"), "x"));
+        ASSERT_TRUE(make_executable(prepared() + main_name, "#!/bin/sh\necho new > \"$0.started\"\n"));
+        ASSERT_TRUE(rig::write_file(prepared() + QStringLiteral("data/devices/module.json"), "new"));
+        ASSERT_TRUE(rig::write_file(prepared() + QStringLiteral("README"), "no dot"));
+        ASSERT_TRUE(write_settings_string(prepared() + QStringLiteral("Data/Devices/ORVEX_II/version.ini"),
+                                          QStringLiteral("version"), QStringLiteral("2.1.0")));
+        ASSERT_TRUE(platform::set_install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion", "2.0.0", true));
+    }
+
+    QString prepared() const { return data + QStringLiteral("Install/"); }
+
+    void write_handover(const QString &install_path)
+    {
+        settings_file file(data + QStringLiteral("Setting/UpdateInstall.ini"));
+        file.set_value({}, QStringLiteral("install_path"), install_path);
+        file.set_value({}, QStringLiteral("my_docunment_orvex_path"), data);
+        ASSERT_TRUE(file.sync());
+        for (const QString &name : {updater_name, QStringLiteral("Depotra.so")})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEX_APP_DIR "/") + name, prepared() + name));
+    }
+
+    /// Listens as the main program would and publishes the name where the updater looks.
+    void listen()
+    {
+        const QString name = QStringLiteral("updater-test-%1").arg(QCoreApplication::applicationPid());
+        QFile::remove(local_socket_path(name));
+        ASSERT_TRUE(server.listen(local_socket_path(name)));
+        settings_file names(data + QStringLiteral("Setting/ORVEX.ini"));
+        names.set_value(QStringLiteral("local_server_name"), server_name_key, name);
+        ASSERT_TRUE(names.sync());
+        QObject::connect(&server, &QLocalServer::newConnection, [this] {
+            peer = server.nextPendingConnection();
+            QObject::connect(peer, &QLocalSocket::readyRead, [this] {
+                received += peer->readAll();
+                if (received.size() >= 6 && close_on_quit)
+                    peer->disconnectFromServer();
+            });
+        });
+    }
+
+    int run_updater()
+    {
+        rig::program updater;
+        EXPECT_TRUE(updater.start(prepared() + updater_name));
+        EXPECT_TRUE(rig::wait_until(
+            [&] {
+                QCoreApplication::processEvents();
+                return !updater.running();
+            },
+            60000))
+            << updater.output().toStdString();
+        return updater.exit_code();
+    }
+
+    QString log() const { return rig::log_text(data + QStringLiteral("Log/UpgradeInstall/")); }
+
+    QTemporaryDir root;
+    QString install;
+    QString data;
+    QLocalServer server;
+    QLocalSocket *peer = nullptr;
+    QByteArray received;
+    bool close_on_quit = true;
+};
+
+TEST_F(updater_fixture, installs_the_update_and_starts_the_main_program_again)
+{
+    write_handover(install);
+    listen();
+    EXPECT_EQ(run_updater(), 0) << log().toStdString();
+    EXPECT_EQ(received.toHex(), "ff00ffffffff");
+    EXPECT_TRUE(rig::wait_until([&] { return QFileInfo::exists(install + main_name + QStringLiteral(".started")); }));
+    EXPECT_EQ(rig::read_file(install + main_name + QStringLiteral(".started")), "new\n");
+    EXPECT_TRUE(QFileInfo(install + main_name).isExecutable());
+    // Folders are matched without regard to case, and every file counts, with or without a dot.
+    EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/Devices/module.json")), "new");
+    EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/Devices/keep.json")), "old");
+    EXPECT_EQ(rig::read_file(install + QStringLiteral("README")), "no dot");
+    EXPECT_FALSE(QDir(install + QStringLiteral("data")).exists());
+    EXPECT_EQ(
+        read_settings_string(install + QStringLiteral("Data/Devices/ORVEX_II/version.ini"), QStringLiteral("version")),
+        QStringLiteral("2.1.0"));
+    EXPECT_EQ(platform::install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion"), "2.1.0");
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("crash.checkpoint")));
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Log")));
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("Setting/UpdateInstall.ini")));
+    EXPECT_TRUE(log().contains(QStringLiteral("Orvex updater initial finish.")));
+}
+
+TEST_F(updater_fixture, a_refused_hand_over_touches_nothing_and_asks_nobody_to_quit)
+{
+    for (const QString &install_path :
+         QStringList{QStringLiteral("relative/"), root.path() + QStringLiteral("/missing/"),
+                     data + QStringLiteral("Install/")}) {
+        write_handover(install_path);
+        listen();
+        EXPECT_EQ(run_updater(), 1) << install_path.toStdString();
+        EXPECT_TRUE(received.isEmpty());
+        EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/Devices/keep.json")), "old");
+        EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Data/Devices/module.json")));
+        server.close();
+        QFile::remove(prepared() + updater_name);
+        QFile::remove(prepared() + QStringLiteral("Depotra.so"));
+    }
+}
+
+TEST_F(updater_fixture, without_a_main_program_listening_it_ends_without_installing)
+{
+    write_handover(install);
+    // A socket file that nobody listens on any more, as a main program that died leaves it.
+    const QString name = QStringLiteral("updater-stale-%1").arg(QCoreApplication::applicationPid());
+    const QByteArray path = QFile::encodeName(local_socket_path(name));
+    QFile::remove(local_socket_path(name));
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::min<size_t>(path.size(), sizeof address.sun_path - 1));
+    ASSERT_EQ(::bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ::close(descriptor);
+    ASSERT_TRUE(QFileInfo::exists(local_socket_path(name)));
+    settings_file names(data + QStringLiteral("Setting/ORVEX.ini"));
+    names.set_value(QStringLiteral("local_server_name"), server_name_key, name);
+    ASSERT_TRUE(names.sync());
+    EXPECT_EQ(run_updater(), 0) << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("IPC socket error : %1").arg(int(QLocalSocket::ConnectionRefusedError))));
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Data/Devices/module.json")));
+    EXPECT_FALSE(QFileInfo::exists(install + main_name + QStringLiteral(".started")));
+}
+
+TEST_F(updater_fixture, a_main_program_that_ignores_the_quit_is_forced_closed_and_its_namesake_survives)
+{
+    write_handover(install);
+    close_on_quit = false;
+    listen();
+    // Stand-ins of the main program: one in the installation, one of the same name elsewhere.
+    const QString elsewhere = root.path() + QStringLiteral("/other/") + main_name;
+    QDir().mkpath(QFileInfo(elsewhere).path());
+    ASSERT_TRUE(QFile::remove(install + main_name));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), install + main_name));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), elsewhere));
+    QProcess stuck;
+    QProcess namesake;
+    stuck.start(install + main_name, {QStringLiteral("600")});
+    namesake.start(elsewhere, {QStringLiteral("600")});
+    ASSERT_TRUE(stuck.waitForStarted() && namesake.waitForStarted());
+    // The connection drops when the process that held it is gone.
+    QObject::connect(&stuck, &QProcess::finished, [this] {
+        if (peer)
+            peer->disconnectFromServer();
+    });
+    EXPECT_EQ(run_updater(), 0) << log().toStdString();
+    EXPECT_EQ(stuck.state(), QProcess::NotRunning);
+    EXPECT_EQ(namesake.state(), QProcess::Running);
+    EXPECT_TRUE(log().contains(QStringLiteral("Stop Kelvane ORVEX II.exe failed. Try to force close it.")));
+    EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/Devices/module.json")), "new");
+    namesake.kill();
+    namesake.waitForFinished();
+}
+
+/// The install sequence called directly.
+class sequence_fixture : public updater_fixture {
+protected:
+    install_sequence_c sequence()
+    {
+        return install_sequence_c(install, data, [this](qint16 p) { progress << p; });
+    }
+    QList<qint16> progress;
+};
+
+TEST_F(sequence_fixture, a_file_that_cannot_be_replaced_keeps_the_old_version_and_its_neighbours)
+{
+    // A folder where the new file should go can't be renamed over.
+    ASSERT_TRUE(QDir().mkpath(install + QStringLiteral("README/inside")));
+    install_sequence_c run = sequence();
+    EXPECT_EQ(run.run(), install_sequence_c::outcome::incomplete);
+    EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/Devices/module.json")), "new");
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Data/Devices/ORVEX_II/version.ini")));
+    EXPECT_EQ(platform::install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion"), "2.0.0");
+    EXPECT_TRUE(QFileInfo::exists(install + QStringLiteral("crash.checkpoint")));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.first(), 0);
+    EXPECT_EQ(progress.last(), 100);
+    EXPECT_TRUE(std::is_sorted(progress.cbegin(), progress.cend()));
+}
+
+TEST_F(sequence_fixture, an_empty_update_installs_nothing_and_records_no_version)
+{
+    QDir(prepared()).removeRecursively();
+    QDir().mkpath(prepared());
+    install_sequence_c run = sequence();
+    EXPECT_EQ(run.run(), install_sequence_c::outcome::incomplete);
+    EXPECT_EQ(platform::install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion"), "2.0.0");
+    EXPECT_TRUE(QFileInfo::exists(install + QStringLiteral("Log/old.log")));
+}
+
+TEST(device_steps, the_driver_listing_and_versions_are_read_with_care)
+{
+    EXPECT_EQ(device_steps_c::inf_from_listing(QStringLiteral("1 file from /x/oem3.inf")),
+              QStringLiteral("/x/oem3.inf"));
+    EXPECT_EQ(device_steps_c::inf_from_listing(QStringLiteral("listed from")), QString());
+    QTemporaryDir folder;
+    const QString inf = folder.path() + QStringLiteral("/a.inf");
+    std::array<int, 4> version{};
+    EXPECT_FALSE(device_steps_c::read_driver_version(inf, version));
+    ASSERT_TRUE(rig::write_file(inf, "[Version]\nSignature=x\n"));
+    ASSERT_TRUE(device_steps_c::read_driver_version(inf, version));
+    EXPECT_EQ(version, (std::array<int, 4>{1, 0, 0, 1}));
+    ASSERT_TRUE(rig::write_file(inf, "[Version]\nDriverVer=\"01/02/2024,1.2.x\"\n"));
+    ASSERT_TRUE(device_steps_c::read_driver_version(inf, version));
+    EXPECT_EQ(version, (std::array<int, 4>{1, 2, 0, 0}));
+}
+
+TEST_F(sequence_fixture, a_package_driver_script_runs_and_the_service_is_recorded)
+{
+    ASSERT_TRUE(make_executable(install + QStringLiteral("Kelvane Device Service"), "#!/bin/sh\n"));
+    ASSERT_TRUE(make_executable(prepared() + QStringLiteral("Data/VirtualHID/install_driver"),
+                                "#!/bin/sh\necho installed > \"$(dirname \"$0\")/ran\"\n"));
+    ASSERT_TRUE(
+        rig::write_file(install + QStringLiteral("Data/MetaData/pad/device_meta_data/pad.devicemetadata-ms"), "meta"));
+    device_steps_c steps(install, data);
+    steps.update_device_service_task();
+    EXPECT_EQ(device_steps_c::device_service_task_command(),
+              QStringLiteral("\"%1Kelvane Device Service\"").arg(install));
+    steps.update_virtual_hid_driver();
+    EXPECT_EQ(rig::read_file(prepared() + QStringLiteral("Data/VirtualHID/ran")), "installed\n");
+    steps.copy_device_metadata();
+    EXPECT_EQ(rig::read_file(steps.metadata_store() + QStringLiteral("pad.devicemetadata-ms")), "meta");
+}
+
+} // namespace
