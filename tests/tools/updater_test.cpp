@@ -1,6 +1,7 @@
 // The updater program as the main program starts it: a prepared "Install/" folder and hand-over
 // file of the test's own, the test playing the main program's local server.
 #include "platform/install_record.h"
+#include "rig/desktop.h"
 #include "rig/files.h"
 #include "rig/program.h"
 #include "rig/wait.h"
@@ -199,6 +200,75 @@ TEST_F(updater_fixture, a_main_program_that_ignores_the_quit_is_forced_closed_an
     EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/Devices/module.json")), "new");
     namesake.kill();
     namesake.waitForFinished();
+}
+
+TEST_F(updater_fixture, killed_midway_it_leaves_every_installed_file_whole)
+{
+    constexpr int files = 12;
+    constexpr int size = 8 << 20;
+    for (int i = 0; i < files; ++i) {
+        const QString name = QStringLiteral("Data/blob%1.bin").arg(i);
+        ASSERT_TRUE(rig::write_file(install + name, QByteArray(size, 'o')));
+        ASSERT_TRUE(rig::write_file(prepared() + name, QByteArray(size, 'n')));
+    }
+    write_handover(install);
+    listen();
+    rig::program updater;
+    ASSERT_TRUE(updater.start(prepared() + updater_name));
+    // Killed as soon as the first new file is in place.
+    ASSERT_TRUE(rig::wait_until(
+        [&] {
+            QCoreApplication::processEvents();
+            for (int i = 0; i < files; ++i)
+                if (rig::read_file(install + QStringLiteral("Data/blob%1.bin").arg(i)).startsWith('n'))
+                    return true;
+            return !updater.running();
+        },
+        60000));
+    updater.kill();
+    for (int i = 0; i < files; ++i) {
+        const QByteArray bytes = rig::read_file(install + QStringLiteral("Data/blob%1.bin").arg(i));
+        EXPECT_TRUE(bytes == QByteArray(size, 'o') || bytes == QByteArray(size, 'n')) << i;
+    }
+}
+
+TEST_F(updater_fixture, its_window_shows_the_progress_on_the_desktop)
+{
+    rig::virtual_desktop desktop;
+    ASSERT_TRUE(desktop.ready());
+    // Two files go in; the third can't replace a folder and is tried again for two seconds.
+    QDir(prepared()).removeRecursively();
+    ASSERT_TRUE(rig::write_file(prepared() + QStringLiteral("a.json"), "a"));
+    ASSERT_TRUE(rig::write_file(prepared() + QStringLiteral("b.json"), "b"));
+    ASSERT_TRUE(rig::write_file(prepared() + QStringLiteral("c.json"), "c"));
+    ASSERT_TRUE(QDir().mkpath(install + QStringLiteral("c.json/inside")));
+    write_handover(install);
+    close_on_quit = false;
+    listen();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), desktop.display());
+    rig::program updater;
+    ASSERT_TRUE(updater.start(prepared() + updater_name, {}, environment));
+    const auto shown = [&] {
+        QString code;
+        int exit_code = 1;
+        code = rig::desktop_tool(QStringLiteral("xdotool"),
+                                 {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^MainWindow$")},
+                                 &exit_code);
+        return exit_code == 0;
+    };
+    ASSERT_TRUE(rig::wait_until([&] {
+        QCoreApplication::processEvents();
+        return peer && received.size() >= 6 && shown();
+    }));
+    desktop.screenshot(QStringLiteral("updater_waiting"));
+    peer->disconnectFromServer();
+    ASSERT_TRUE(rig::wait_until([&] { return log().contains(QStringLiteral("On copy dir, copy file failed")); }));
+    desktop.screenshot(QStringLiteral("updater_installing"));
+    ASSERT_TRUE(rig::wait_until([&] { return !updater.running(); }, 60000));
+    EXPECT_EQ(updater.exit_code(), 1);
+    EXPECT_EQ(rig::read_file(install + QStringLiteral("b.json")), "b");
 }
 
 /// The install sequence called directly.
