@@ -263,6 +263,9 @@ TEST_F(updater_fixture, its_window_shows_the_progress_on_the_desktop)
         return peer && received.size() >= 6 && shown();
     }));
     desktop.screenshot(QStringLiteral("updater_waiting"));
+    // A second start while one runs ends at once.
+    EXPECT_EQ(rig::run(prepared() + updater_name, {}, nullptr, 30000), 0);
+    EXPECT_EQ(log().count(QStringLiteral("Orvex updater initial finish.")), 1);
     peer->disconnectFromServer();
     ASSERT_TRUE(rig::wait_until([&] { return log().contains(QStringLiteral("On copy dir, copy file failed")); }));
     desktop.screenshot(QStringLiteral("updater_installing"));

@@ -1,5 +1,8 @@
 #include "platform/file_names.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 namespace {
 
@@ -27,6 +30,12 @@ std::string library_file(std::string_view name)
 std::string program_file(std::string_view name)
 {
     return replace_suffix(name, ".exe", "");
+}
+
+bool owned_by_current_user(const std::string &path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && info.st_uid == getuid();
 }
 
 }

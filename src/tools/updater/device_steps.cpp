@@ -5,10 +5,10 @@
 #include "shared/paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
-#include <unistd.h>
 
 namespace {
 
@@ -108,7 +108,8 @@ QString device_steps_c::device_console_tool() const
 bool device_steps_c::may_run(const QString &path, const QString &folder) const
 {
     const QFileInfo info(path);
-    if (!info.exists() || info.isSymLink() || !info.isFile() || !info.isExecutable() || info.ownerId() != getuid())
+    if (!info.exists() || info.isSymLink() || !info.isFile() || !info.isExecutable() ||
+        !platform::owned_by_current_user(QFile::encodeName(path).toStdString()))
         return false;
     return QDir::cleanPath(info.absoluteFilePath()).startsWith(QDir::cleanPath(folder) + u'/');
 }

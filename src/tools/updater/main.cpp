@@ -1,30 +1,13 @@
 // Kelvane Orvex II Updater: started by the main program from the prepared "Install/" folder, it
 // replaces the installation with the update and starts the main program again.
-#include "shared/paths.h"
+#include "shared/crash_dumps.h"
 #include "tools/updater/updater_window.h"
 #include "widgets/base/suite_palette.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QFile>
 
-#include "platform/crash_dump.h"
 #include "platform/instance_lock.h"
-
-namespace {
-
-const QString program_name = QStringLiteral("Kelvane Orvex II Updater");
-
-void install_crash_dumps()
-{
-    platform::crash_handler_settings settings;
-    settings.folder = QFile::encodeName(data_dir() + QStringLiteral("dmp/") + program_name).toStdString();
-    settings.name = platform::crash_handler_settings::naming::local_time;
-    settings.describe_signal = true;
-    platform::install_crash_handler(settings);
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -34,7 +17,7 @@ int main(int argc, char *argv[])
         return 0;
     QApplication application(argc, argv);
     QApplication::setPalette(suite_palette());
-    install_crash_dumps();
+    install_program_crash_dumps(QStringLiteral("Kelvane Orvex II Updater"));
     updater_window_c window;
     window.show();
     return application.exec();
