@@ -344,4 +344,30 @@ TEST_F(sequence_fixture, a_package_driver_script_runs_and_the_service_is_recorde
     EXPECT_EQ(rig::read_file(steps.metadata_store() + QStringLiteral("pad.devicemetadata-ms")), "meta");
 }
 
+TEST_F(sequence_fixture, the_driver_tool_updates_only_to_a_newer_driver)
+{
+    const QString tool = install + QStringLiteral("Data/Thirdparty/Devcon/devcon");
+    const QString installed_inf = root.path() + QStringLiteral("/system/oem7.inf");
+    ASSERT_TRUE(
+        make_executable(tool, QStringLiteral("#!/bin/sh\n"
+                                             "if [ \"$1\" = driverfiles ]; then echo \"1 file from %1\"; fi\n"
+                                             "if [ \"$1\" = update ]; then echo \"$2 $3\" >> \"$0.updates\"; fi\n")
+                                  .arg(installed_inf)
+                                  .toUtf8()));
+    ASSERT_TRUE(rig::write_file(installed_inf, "[Version]\nDriverVer=10/30/2019,1.0.0.1\n"));
+    const QString new_inf = prepared() + QStringLiteral("Data/VirtualHID/VirtualHID.inf");
+    struct row {
+        const char *version;
+        bool updates;
+    };
+    for (const row &r : {row{"1.0.0.3", true}, row{"1.0.0.1", false}, row{"0.9.9.9", false}}) {
+        QFile::remove(tool + QStringLiteral(".updates"));
+        ASSERT_TRUE(rig::write_file(new_inf, QByteArray("[Version]\nDriverVer=01/01/2024,") + r.version + '\n'));
+        device_steps_c(install, data).update_virtual_hid_driver();
+        EXPECT_EQ(rig::read_file(tool + QStringLiteral(".updates")),
+                  r.updates ? (new_inf + QStringLiteral(" Kelvane\\VirtualHID\n")).toUtf8() : QByteArray())
+            << r.version;
+    }
+}
+
 } // namespace
