@@ -27,7 +27,9 @@ void macro_recording_fm_c::impl::set_record_button_paused(bool paused)
 void macro_recording_fm_c::impl::hook()
 {
     const bool take = page->keyboard_events_enabled();
-    if (!input->hook_keyboard(take)) {
+    const bool keyboard = input->hook_keyboard(take);
+    log_line(QStringLiteral("Macro record: windows_hook_keyboard"), true);
+    if (!keyboard) {
         // Nothing would be heard: the recording shows paused.
         log_line(QStringLiteral("Macro record: the keyboard could not be %1").arg(take ? "taken" : "watched"), true);
         input->unhook_mouse();
@@ -35,14 +37,23 @@ void macro_recording_fm_c::impl::hook()
         page->set_controls_locked(false);
         return;
     }
-    if (page->mouse_clicks_enabled() && !input->hook_mouse())
+    if (!page->mouse_clicks_enabled())
+        return;
+    if (!input->hook_mouse())
         log_line(QStringLiteral("Macro record: the mouse could not be watched"), true);
+    log_line(QStringLiteral("Macro record: windows_hook_mouse"), true);
 }
 
 void macro_recording_fm_c::impl::unhook()
 {
-    input->unhook_keyboard();
-    input->unhook_mouse();
+    if (input->keyboard_hooked()) {
+        input->unhook_keyboard();
+        log_line(QStringLiteral("Macro record: windows_unhook_keyboard"), true);
+    }
+    if (input->mouse_hooked()) {
+        input->unhook_mouse();
+        log_line(QStringLiteral("Macro record: windows_unhook_mouse"), true);
+    }
 }
 
 void macro_recording_fm_c::impl::on_btn_record_clicked()
