@@ -26,7 +26,7 @@ void macro_recording_fm_c::impl::set_record_button_paused(bool paused)
 
 void macro_recording_fm_c::impl::hook()
 {
-    const bool take = page->keyboard_events_enabled();
+    const bool take = page->is_keyboard_events();
     const bool keyboard = input->hook_keyboard(take);
     log_line(QStringLiteral("Macro record: windows_hook_keyboard"), true);
     if (!keyboard) {
@@ -34,10 +34,10 @@ void macro_recording_fm_c::impl::hook()
         log_line(QStringLiteral("Macro record: the keyboard could not be %1").arg(take ? "taken" : "watched"), true);
         input->unhook_mouse();
         set_record_button_paused(true);
-        page->set_controls_locked(false);
+        page->unlock_editing();
         return;
     }
-    if (!page->mouse_clicks_enabled())
+    if (!page->is_mouse_clicks())
         return;
     if (!input->hook_mouse())
         log_line(QStringLiteral("Macro record: the mouse could not be watched"), true);
@@ -58,7 +58,7 @@ void macro_recording_fm_c::impl::unhook()
 
 void macro_recording_fm_c::impl::on_btn_record_clicked()
 {
-    page->on_recording_started();
+    page->lock_for_recording();
     show_recording_look();
     btn_close_macro->setVisible(!edit_mode);
     set_record_button_paused(false);
@@ -84,7 +84,7 @@ void macro_recording_fm_c::impl::on_input(const macro_input_event &e)
     case macro_recorder_c::outcome::stop_shortcut:
         unhook();
         set_record_button_paused(true);
-        page->set_controls_locked(false);
+        page->unlock_editing();
         refresh_panel();
         return;
     case macro_recorder_c::outcome::none:
@@ -117,7 +117,7 @@ void macro_recording_fm_c::impl::btn_pause_record_clicked(bool checked)
         recorder.resume(macro_recorder_c::now_ms());
         hook();
     }
-    page->set_controls_locked(!record_button->isChecked());
+    page->set_editing_locked(!record_button->isChecked());
 }
 
 void macro_recording_fm_c::impl::on_btn_save_clicked()
@@ -135,7 +135,7 @@ void macro_recording_fm_c::impl::on_btn_save_clicked()
     page->show_macro_list();
     edit_mode = false;
     panel->set_edit_mode(false);
-    page->set_controls_locked(false);
+    page->unlock_editing();
     show_view_look();
     btn_close_macro->show();
 }
@@ -150,7 +150,7 @@ void macro_recording_fm_c::impl::on_btn_cancel_clicked()
             q->stop_recording();
             edit_mode = false;
             panel->set_edit_mode(false);
-            page->set_controls_locked(false);
+            page->unlock_editing();
             page->show_current_macro();
             page->show_macro_list();
             return;
@@ -181,7 +181,7 @@ void macro_recording_fm_c::impl::on_confirm_overlay_close(confirm_overlay_fm_c *
             page->hide_page();
         else
             page->back_to_list();
-        page->set_controls_locked(false);
+        page->unlock_editing();
         if (discard_reason == discard_on_cancel)
             page->show_current_macro();
         return;

@@ -233,7 +233,7 @@ void macro_mgr_fm_c::close_page()
         m_recording_form->remove_keyboard_hook();
         m_recording_form->remove_mouse_hook();
     }
-    set_controls_locked(false);
+    unlock_editing();
     end_new_macro_mode();
     m_fade->stop();
     m_cover->uncover();
@@ -249,7 +249,7 @@ void macro_mgr_fm_c::hide_page()
     m_fade->start();
     if (recording())
         m_recording_form->stop_recording();
-    set_controls_locked(false);
+    unlock_editing();
     end_new_macro_mode();
     clear_selection();
     if (m_panel)
