@@ -184,6 +184,9 @@ public Q_SLOTS:
     void rename_macro_group_menu_clicked();
     void delete_macro_group_menu_clicked();
     void on_tab_macro_pages_selectingTabChanged(int f_tab, ushort f_id);
+    /// Both start a new macro.
+    void on_btn_create_macro_clicked();
+    void on_btn_new_macro_clicked();
     void on_btn_create_group_clicked();
     void on_switch_custom_delays_checkedStatusChanged(bool onoff);
     void on_switch_fixed_delays_checkedStatusChanged(bool onoff);
