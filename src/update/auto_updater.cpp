@@ -113,6 +113,7 @@ auto_updater_c::~auto_updater_c()
     m_stop_worker = true;
     m_search_worker.waitForFinished();
     m_verify_task.waitForFinished();
+    m_processor.reset();
     if (m_server_notifications)
         m_server_notifications->release();
     m_server_notifications = nullptr;
@@ -154,7 +155,8 @@ void auto_updater_c::notify_listeners(F &&tell)
 
 bool auto_updater_c::busy() const
 {
-    return m_package_reply || m_curr_update_info || m_requesting_page || m_resolving_host;
+    return m_package_reply || m_curr_update_info || m_requesting_page || m_resolving_host ||
+           (m_processor && m_processor->busy());
 }
 
 // ---- options and messages
@@ -572,6 +574,9 @@ void auto_updater_c::customEvent(QEvent *event)
         on_download_run_finished(ok);
         break;
     }
+    case event_release_processor:
+        m_processor.reset();
+        break;
     case event_request_page:
         request_package_page();
         break;
@@ -1223,6 +1228,7 @@ void auto_updater_c::on_download_run_finished(bool ok)
             notify_listeners([](auto_updater_listener_i *listener) { listener->on_download_finished(false); });
             return;
         }
+        make_processor()->prepare_device_data();
     } else {
         notify_listeners([ok](auto_updater_listener_i *listener) { listener->on_download_finished(ok); });
         if (!ok)
@@ -1248,10 +1254,34 @@ void auto_updater_c::on_download_run_finished(bool ok)
                             get_translated_text(text_downloaded_action), {});
 }
 
+update_processor_c *auto_updater_c::make_processor()
+{
+    if (!m_processor)
+        m_processor = std::make_unique<update_processor_c>(this, m_books);
+    return m_processor.get();
+}
+
 bool auto_updater_c::start_update()
 {
-    // The preparation of the install folder and the hand-over to the updater program are not
-    // part of this client yet: the verified packages stay in the Update folder.
-    write_log(prefix + QStringLiteral("Installing updates is not available; the packages stay in the update folder."));
-    return false;
+    return make_processor()->prepare_update();
+}
+
+void auto_updater_c::on_device_data_updated()
+{
+    m_device_data_mode = false;
+    const auto device_data = m_search_result.value(device_data_type);
+    if (!device_data.isEmpty() && device_data.first())
+        device_data.first()->current_version = device_data.first()->latest_version;
+    notify_listeners([](auto_updater_listener_i *listener) { listener->on_update_finished(); });
+    post_custom_event(this, event_release_processor);
+    if (m_kernel)
+        if (auto *usage = query<generic_usage_i>(service<module_mgr_i>()))
+            usage->trigger(QStringLiteral("ReEnumerateDevices"), {});
+}
+
+void auto_updater_c::on_preparation_failed()
+{
+    // The cards hear that nothing is installed, and the next Download fetches what they show.
+    m_device_data_mode = false;
+    notify_listeners([](auto_updater_listener_i *listener) { listener->on_download_finished(false); });
 }
