@@ -79,6 +79,7 @@ auto_updater_c::auto_updater_c(interface_i *kernel) : m_kernel(kernel), m_books(
     if (m_suite_version.isEmpty())
         m_suite_version = QStringLiteral("1.0.0.0");
     m_connection = std::make_unique<server_connection_c>(autoupdate_path, QStringLiteral("Auto_Update"), false);
+    m_change_log = std::make_unique<change_log_c>();
     m_server_notifications = new server_notification_c();
     m_server_notifications->set_connection(m_connection.get());
     m_page_manager = new QNetworkAccessManager(this);
@@ -114,6 +115,7 @@ auto_updater_c::~auto_updater_c()
     m_search_worker.waitForFinished();
     m_verify_task.waitForFinished();
     m_processor.reset();
+    m_change_log.reset();
     if (m_server_notifications)
         m_server_notifications->release();
     m_server_notifications = nullptr;
@@ -592,6 +594,8 @@ void auto_updater_c::customEvent(QEvent *event)
         m_search_result = m_worker_reply.result;
         m_change_log_link = m_worker_reply.change_log_link;
         m_change_log_hash = m_worker_reply.change_log_hash;
+        m_change_log->set_release_notes(m_change_log_link, m_change_log_hash);
+        m_change_log->check_release_notes();
         apply_search_result();
         break;
     case event_notifications:

@@ -5,6 +5,7 @@
 #include "shared/framework.h"
 #include "shared/listener_list.h"
 #include "shared/update_interfaces.h"
+#include "update/change_log.h"
 #include "update/search_reply_parser.h"
 #include "update/update_books.h"
 #include "update/update_processor.h"
@@ -69,6 +70,7 @@ public:
     void on_device_data_updated() override;
     void on_preparation_failed() override;
     update_processor_c *processor() const { return m_processor.get(); }
+    change_log_c *change_log() const { return m_change_log.get(); }
 
     /// The bookkeeping files, for the device cards and the update preparation.
     update_books_c &books() { return m_books; }
@@ -196,6 +198,7 @@ private:
     QPointer<warning_overlay_fm_c> m_download_failed_overlay;
 
     // installation
+    std::unique_ptr<change_log_c> m_change_log;
     std::unique_ptr<update_processor_c> m_processor;
     update_processor_c *make_processor();
 

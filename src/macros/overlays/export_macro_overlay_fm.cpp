@@ -35,11 +35,6 @@ constexpr u32 text_dialog_caption      = 133;
 constexpr u32 text_title               = 171;
 // clang-format on
 
-const QString scroll_bar_style = QStringLiteral(
-    "QScrollBar:vertical{width: 26px; margin: 0px 13px 0px 7px; background: rgb(32, 39, 49); border-radius: 2px;}"
-    "QScrollBar::handle:vertical{background: rgb(79, 82, 86); border-radius: 2px; min-height: 20px;}"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height: 0px; border: none; background: none;}"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background: none;}");
 constexpr int buttons_gap = 12;
 constexpr int buttons_right = 24;
 constexpr int final_block = 174;
@@ -110,7 +105,7 @@ QWidget *export_macro_overlay_fm_c::build_start_page()
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea#scrollArea{background:transparent; border:none;}"));
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *bar = new zorvik_scrollbar_c(m_scroll);
-    bar->setStyleSheet(scroll_bar_style);
+    bar->setStyleSheet(list_scroll_bar_style);
     m_scroll->setVerticalScrollBar(bar);
     m_list = new QWidget;
     m_list->setObjectName(QStringLiteral("scrollAreaWidgetContents"));

@@ -20,6 +20,12 @@ inline constexpr QColor cancel_pink_pressed{255, 38, 90, 204};
 inline constexpr QColor cancel_pink{255, 38, 90, 255};
 inline const QString title_style = QStringLiteral("color: rgba(255, 255, 255, 204);");
 inline const QString description_style = QStringLiteral("color: rgba(255, 255, 255, 153);");
+/// The scroll bar of an overlay's list: 26 px wide with its margins, a grey handle on a dark groove.
+inline const QString list_scroll_bar_style = QStringLiteral(
+    "QScrollBar:vertical{width: 26px; margin: 0px 13px 0px 7px; background: rgb(32, 39, 49); border-radius: 2px;}"
+    "QScrollBar::handle:vertical{background: rgb(79, 82, 86); border-radius: 2px; min-height: 20px;}"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height: 0px; border: none; background: none;}"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background: none;}");
 inline constexpr int button_height = 40;
 /// Room beside the caption of a pill button with an icon.
 inline constexpr int icon_button_padding = 70;
