@@ -5,7 +5,6 @@
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/forms/version_widget.h"
-#include "widgets/lists/zorvik_scrollbar.h"
 #include "widgets/overlays/overlay_kit.h"
 
 #include <QFile>
@@ -67,20 +66,7 @@ void change_log_overlay_fm_c::build()
     m_title->setWordWrap(true);
     m_title->setFixedHeight(title_height);
 
-    m_scroll = new QScrollArea(m_content);
-    m_scroll->setObjectName(QStringLiteral("scrollArea"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea#scrollArea{background:transparent; border:none;}"));
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto *bar = new zorvik_scrollbar_c(m_scroll);
-    bar->setStyleSheet(list_scroll_bar_style);
-    m_scroll->setVerticalScrollBar(bar);
-    m_list = new QWidget;
-    m_list->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
-    m_list->setStyleSheet(QStringLiteral("QWidget#scrollAreaWidgetContents{background:transparent;}"));
-    m_scroll->setWidget(m_list);
+    m_scroll = make_list_scroll(m_content, m_list);
 
     m_bottom = make_panel(m_content, QStringLiteral("wg_bottom"));
     m_bottom->setFixedHeight(bottom_height);

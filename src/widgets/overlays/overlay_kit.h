@@ -6,6 +6,7 @@
 
 class QLabel;
 class QObject;
+class QScrollArea;
 class QStackedWidget;
 class QVariantAnimation;
 class QWidget;
@@ -20,12 +21,6 @@ inline constexpr QColor cancel_pink_pressed{255, 38, 90, 204};
 inline constexpr QColor cancel_pink{255, 38, 90, 255};
 inline const QString title_style = QStringLiteral("color: rgba(255, 255, 255, 204);");
 inline const QString description_style = QStringLiteral("color: rgba(255, 255, 255, 153);");
-/// The scroll bar of an overlay's list: 26 px wide with its margins, a grey handle on a dark groove.
-inline const QString list_scroll_bar_style = QStringLiteral(
-    "QScrollBar:vertical{width: 26px; margin: 0px 13px 0px 7px; background: rgb(32, 39, 49); border-radius: 2px;}"
-    "QScrollBar::handle:vertical{background: rgb(79, 82, 86); border-radius: 2px; min-height: 20px;}"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height: 0px; border: none; background: none;}"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background: none;}");
 inline constexpr int button_height = 40;
 /// Room beside the caption of a pill button with an icon.
 inline constexpr int icon_button_padding = 70;
@@ -44,6 +39,9 @@ QLabel *make_label(QWidget *parent, const QString &name, const QString &style, Q
 zorvik_button_c *make_button(QWidget *parent, const QString &name, const QString &icon, int style, QColor pressed,
                              QColor hover, const QString &text);
 zorvik_check_box_c *make_not_show_box(QWidget *parent);
+/// The transparent, vertically scrolling "scrollArea" of a list, with the thin scroll bar on a dark
+/// groove; `contents` becomes its widget "scrollAreaWidgetContents", where the list's rows go.
+QScrollArea *make_list_scroll(QWidget *parent, QWidget *&contents);
 /// The form's transparent, borderless page stack "tabWidget"; the form adds the pages.
 QStackedWidget *make_page_stack(QWidget *parent);
 /// The 40 by 40 cross in a form's corner, pressed by Esc.
