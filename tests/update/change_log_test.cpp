@@ -4,6 +4,7 @@
 #include "server/help/help_fixture.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
+#include "shared/settings_accessors.h"
 #include "shared/settings_file.h"
 #include "update/auto_updater.h"
 #include "update/release_notes.h"
@@ -83,6 +84,33 @@ protected:
 
     change_log_c *client = nullptr;
 };
+
+TEST_F(change_log, a_device_family_reads_the_notes_of_its_own_devices)
+{
+    const u16 mouse = get_master_type(get_product_type(0x3a17, 0x1001));
+    ASSERT_NE(mouse, 0);
+    ASSERT_NE(get_master_type(get_product_type(0x3a17, 0x1002)), mouse);
+    const auto device = [](const QString &text) {
+        return QJsonObject{
+            {QStringLiteral("level"),
+             QJsonObject{{QStringLiteral("en"), QJsonObject{{QStringLiteral("notes"),
+                                                             QJsonObject{{QStringLiteral("2.1.0"), note(text)}}}}}}}};
+    };
+    const QJsonDocument document(QJsonObject{
+        {QStringLiteral("Hardware"),
+         QJsonObject{
+             {QStringLiteral("3a17"), QJsonObject{{QStringLiteral("1001"), device(QStringLiteral("mouse"))},
+                                                  {QStringLiteral("1002"), device(QStringLiteral("keyboard"))}}}}},
+        {QStringLiteral("Software"),
+         QJsonObject{{QStringLiteral("Orvex II"),
+                      QJsonObject{{QStringLiteral("9.0.0"),
+                                   QJsonObject{{QStringLiteral("en"), note(QStringLiteral("suite"))}}}}}}},
+    });
+    const auto shown = release_notes_for(read_release_notes(document, mouse), 0);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().first, QVersionNumber(2, 1, 0));
+    EXPECT_EQ(shown.first().second, QStringList{QStringLiteral("mouse")});
+}
 
 TEST_F(change_log, notes_are_fetched_once_for_each_hash_and_only_valid_ones_are_kept)
 {
