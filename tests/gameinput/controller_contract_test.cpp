@@ -5,6 +5,8 @@
 #include "rig/qt_messages.h"
 #include "rig/wait.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <chrono>
 #include <cmath>
@@ -122,6 +124,16 @@ protected:
 
 constexpr std::uint16_t gamepad_id = 0x2001;
 
+/// How many terminals the process holds open beyond its standard streams: the bench's nodes are
+/// terminals, held by the bench and by whoever opened them.
+[[maybe_unused]] int open_terminals()
+{
+    int count = 0;
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        count += fd.fileName().toInt() > 2 && fd.symLinkTarget().startsWith(QLatin1String("/dev/pts/"));
+    return count;
+}
+
 // One name for each back end, so that CTest tells their tests apart.
 #ifdef ORVEX_UMOCKDEV_BENCH
 using controllers_on_evdev = controllers;
@@ -214,6 +226,9 @@ TEST_F(controllers, a_receiver_gets_the_readings_and_invalid_ones_after_unpluggi
     EXPECT_TRUE(matches(receiver.states.back()));
     EXPECT_GT(receiver.states.back().timestamp, receiver.states[seen - 1].timestamp);
 
+#ifdef ORVEX_UMOCKDEV_BENCH
+    EXPECT_GT(open_terminals(), 0);
+#endif
     ASSERT_TRUE(bench().unplug("gamepad"));
     ASSERT_TRUE(rig::wait_until([&] { return !receiver.states.back().valid; }));
     const auto &gone = receiver.states.back();
@@ -221,6 +236,9 @@ TEST_F(controllers, a_receiver_gets_the_readings_and_invalid_ones_after_unpluggi
     EXPECT_EQ(gone.left_trigger, 0);
     EXPECT_EQ(library().count(), 1) << "until the next refresh";
     EXPECT_FALSE(library().rumble(info.key, 1, 1, 0, 0, 0)) << "the device is gone";
+#ifdef ORVEX_UMOCKDEV_BENCH
+    EXPECT_TRUE(rig::wait_until([] { return open_terminals() == 0; })) << "the node is let go though its records stay";
+#endif
     EXPECT_TRUE(library().select(info.key)) << "the record stays until the next refresh";
     library().remove_receiver(&receiver);
     library().stop();
