@@ -76,6 +76,8 @@ public:
         if (event->type() != reading_event)
             return QObject::event(event);
         const auto *reading = static_cast<controller_data_event_c *>(event);
+        // The event's type information is the library's, though this program has a copy of its own.
+        typed = typed && dynamic_cast<controller_data_event_c *>(event) != nullptr;
         states.push_back(reading->state.value<ControllerInputState>());
         path = reading->hid_path;
         container = reading->container_id;
@@ -84,6 +86,7 @@ public:
 
     std::vector<ControllerInputState> states;
     QString path, container;
+    bool typed = true;
 };
 
 class controllers : public rig::bench_devices {
@@ -219,6 +222,7 @@ TEST_F(controllers, a_receiver_gets_the_readings_and_invalid_ones_after_unpluggi
     };
     ASSERT_TRUE(rig::wait_until([&] { return !receiver.states.empty() && matches(receiver.states.back()); }));
     EXPECT_EQ(receiver.container, QString::fromUtf8(info.hid_container_id));
+    EXPECT_TRUE(receiver.typed);
     EXPECT_EQ(receiver.path, QString::fromUtf8(info.hid_path).toUpper()) << "as it was registered";
     // Idle, the readings go on.
     const auto seen = receiver.states.size();
