@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+#include <cstddef>
 #include <cstdint>
 
 /// The buttons of `ControllerInputState::buttons`, one bit each.
@@ -53,6 +54,8 @@ struct ControllerInfo {
     std::uint8_t rumble_capable;
 };
 static_assert(sizeof(ControllerInfo) == 3348 && alignof(ControllerInfo) == 4);
+static_assert(offsetof(ControllerInfo, name) == 138 && offsetof(ControllerInfo, hid_mi00_instance_id) == 2826 &&
+              offsetof(ControllerInfo, match_level) == 3340 && offsetof(ControllerInfo, rumble_capable) == 3346);
 
 /// One reading: sticks from -1 to 1 with up positive, triggers from 0 to 1. All zero when `valid` is 0.
 struct alignas(8) ControllerInputState {
@@ -67,7 +70,9 @@ struct alignas(8) ControllerInputState {
     bool valid = false;
     std::uint8_t reserved[3] = {};
 };
-static_assert(sizeof(ControllerInputState) == 40);
+static_assert(sizeof(ControllerInputState) == 40 && alignof(ControllerInputState) == 8);
+static_assert(offsetof(ControllerInputState, left_thumb_x) == 12 &&
+              offsetof(ControllerInputState, left_trigger) == 28 && offsetof(ControllerInputState, valid) == 36);
 Q_DECLARE_METATYPE(ControllerInputState)
 
 /// A reading for one receiver, posted to it every cycle while input runs. Its type information is

@@ -15,6 +15,9 @@ struct controller_receiver {
     gamepad_ptr device; ///< null when the path matched no controller with a gamepad
 };
 
+/// Locks nest only as controller, selection, receiver; the rumble lock is held over a rumble call
+/// and, in the expiry, over the controller lock, so that an expiry never ends a newer rumble. The
+/// source's device lock is never held together with one of these.
 class controller_manager {
 public:
     controller_manager();

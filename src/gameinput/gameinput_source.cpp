@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::uint16_t generic_desktop_page = 0x01, game_pad_usage = 0x05;
-
 gameinput_device_record record_of(const gamepad_ptr &device)
 {
     const auto &identity = device->identity();

@@ -11,6 +11,9 @@
 
 using gamepad_ptr = std::shared_ptr<platform::gamepad_i>;
 
+/// The HID usage of a game pad: generic desktop page, game pad.
+constexpr std::uint16_t generic_desktop_page = 0x01, game_pad_usage = 0x05;
+
 /// One present gamepad.
 struct gameinput_device_record {
     gamepad_ptr device;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::uint16_t generic_desktop_page = 0x01, game_pad_usage = 0x05;
-
 bool is_game_pad(const hid_interface_record &hid)
 {
     return hid.usage_page == generic_desktop_page && hid.usage == game_pad_usage;

@@ -95,8 +95,11 @@ void orvex_kernel_c::start_session_monitor()
 void orvex_kernel_c::remove_install_leftovers()
 {
     const QString folder = data_dir() + QStringLiteral("Install/");
-    // The updater installs from this folder: it stays while the updater runs.
-    if (!QDir(folder).exists() || is_process_running(program_path("Kelvane Orvex II Updater.exe")))
+    // The updater installs from this folder and runs from it: the folder stays while it runs, and
+    // while this program prepares it.
+    if (!QDir(folder).exists() || (m_auto_updater && m_auto_updater->processor()) ||
+        is_process_running(folder + update_processor_c::updater_name()) ||
+        is_process_running(program_path("Kelvane Orvex II Updater.exe")))
         return;
     log_line(QStringLiteral("Remove update files, %1").arg(folder));
     QDir(folder).removeRecursively();

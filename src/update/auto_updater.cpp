@@ -79,6 +79,7 @@ auto_updater_c::auto_updater_c(interface_i *kernel) : m_kernel(kernel), m_books(
     if (m_suite_version.isEmpty())
         m_suite_version = QStringLiteral("1.0.0.0");
     m_connection = std::make_unique<server_connection_c>(autoupdate_path, QStringLiteral("Auto_Update"), false);
+    m_change_log = std::make_unique<change_log_c>();
     m_server_notifications = new server_notification_c();
     m_server_notifications->set_connection(m_connection.get());
     m_page_manager = new QNetworkAccessManager(this);
@@ -113,6 +114,8 @@ auto_updater_c::~auto_updater_c()
     m_stop_worker = true;
     m_search_worker.waitForFinished();
     m_verify_task.waitForFinished();
+    m_processor.reset();
+    m_change_log.reset();
     if (m_server_notifications)
         m_server_notifications->release();
     m_server_notifications = nullptr;
@@ -154,7 +157,8 @@ void auto_updater_c::notify_listeners(F &&tell)
 
 bool auto_updater_c::busy() const
 {
-    return m_package_reply || m_curr_update_info || m_requesting_page || m_resolving_host;
+    return m_package_reply || m_curr_update_info || m_requesting_page || m_resolving_host ||
+           (m_processor && m_processor->busy());
 }
 
 // ---- options and messages
@@ -572,6 +576,9 @@ void auto_updater_c::customEvent(QEvent *event)
         on_download_run_finished(ok);
         break;
     }
+    case event_release_processor:
+        m_processor.reset();
+        break;
     case event_request_page:
         request_package_page();
         break;
@@ -587,6 +594,8 @@ void auto_updater_c::customEvent(QEvent *event)
         m_search_result = m_worker_reply.result;
         m_change_log_link = m_worker_reply.change_log_link;
         m_change_log_hash = m_worker_reply.change_log_hash;
+        m_change_log->set_release_notes(m_change_log_link, m_change_log_hash);
+        m_change_log->check_release_notes();
         apply_search_result();
         break;
     case event_notifications:
@@ -1223,6 +1232,7 @@ void auto_updater_c::on_download_run_finished(bool ok)
             notify_listeners([](auto_updater_listener_i *listener) { listener->on_download_finished(false); });
             return;
         }
+        make_processor()->prepare_device_data();
     } else {
         notify_listeners([ok](auto_updater_listener_i *listener) { listener->on_download_finished(ok); });
         if (!ok)
@@ -1248,10 +1258,34 @@ void auto_updater_c::on_download_run_finished(bool ok)
                             get_translated_text(text_downloaded_action), {});
 }
 
+update_processor_c *auto_updater_c::make_processor()
+{
+    if (!m_processor)
+        m_processor = std::make_unique<update_processor_c>(this, m_books);
+    return m_processor.get();
+}
+
 bool auto_updater_c::start_update()
 {
-    // The preparation of the install folder and the hand-over to the updater program are not
-    // part of this client yet: the verified packages stay in the Update folder.
-    write_log(prefix + QStringLiteral("Installing updates is not available; the packages stay in the update folder."));
-    return false;
+    return make_processor()->prepare_update();
+}
+
+void auto_updater_c::on_device_data_updated()
+{
+    m_device_data_mode = false;
+    const auto device_data = m_search_result.value(device_data_type);
+    if (!device_data.isEmpty() && device_data.first())
+        device_data.first()->current_version = device_data.first()->latest_version;
+    notify_listeners([](auto_updater_listener_i *listener) { listener->on_update_finished(); });
+    post_custom_event(this, event_release_processor);
+    if (m_kernel)
+        if (auto *usage = query<generic_usage_i>(service<module_mgr_i>()))
+            usage->trigger(QStringLiteral("ReEnumerateDevices"), {});
+}
+
+void auto_updater_c::on_preparation_failed()
+{
+    // The cards hear that nothing is installed, and the next Download fetches what they show.
+    m_device_data_mode = false;
+    notify_listeners([](auto_updater_listener_i *listener) { listener->on_download_finished(false); });
 }

@@ -5,8 +5,10 @@
 #include "shared/framework.h"
 #include "shared/listener_list.h"
 #include "shared/update_interfaces.h"
+#include "update/change_log.h"
 #include "update/search_reply_parser.h"
 #include "update/update_books.h"
+#include "update/update_processor.h"
 #include "widgets/overlays/warning_overlay_fm.h"
 
 #include <QDateTime>
@@ -30,7 +32,8 @@ class auto_updater_c : public QObject,
                        public listener_mgr_i,
                        public auto_updater_i,
                        public msg_observer_i,
-                       public warning_overlay_owner_i {
+                       public warning_overlay_owner_i,
+                       public update_processor_c::owner_i {
     Q_OBJECT
 public:
     /// `kernel` null disables searching.
@@ -62,6 +65,12 @@ public:
     // warning_overlay_owner_i: the download-failed warning closed; a forced search follows.
     void on_warning_overlay_close(warning_overlay_fm_c *overlay) override;
     warning_overlay_fm_c *download_failed_overlay() const { return m_download_failed_overlay; }
+
+    // update_processor_c::owner_i: the device data are in place; a preparation failed.
+    void on_device_data_updated() override;
+    void on_preparation_failed() override;
+    update_processor_c *processor() const { return m_processor.get(); }
+    change_log_c *change_log() const { return m_change_log.get(); }
 
     /// The bookkeeping files, for the device cards and the update preparation.
     update_books_c &books() { return m_books; }
@@ -187,6 +196,11 @@ private:
     QHash<QString, int> m_page_fail_counts;
     QFuture<void> m_verify_task;
     QPointer<warning_overlay_fm_c> m_download_failed_overlay;
+
+    // installation
+    std::unique_ptr<change_log_c> m_change_log;
+    std::unique_ptr<update_processor_c> m_processor;
+    update_processor_c *make_processor();
 
     listener_list<listener_i> m_listeners;
 };

@@ -377,6 +377,19 @@ void update_books_c::forget_package(const stored_package &package)
     file.sync();
 }
 
+void update_books_c::forget_all_packages()
+{
+    QMutexLocker lock(&books_lock());
+    settings_file file(m_folder, update_ini);
+    if (!file.exists())
+        return;
+    for (const QString &group : file.groups())
+        for (const QString &key : file.keys(group))
+            if (key.contains(file_suffix, Qt::CaseInsensitive))
+                file.remove(group, key);
+    file.sync();
+}
+
 void update_books_c::prune_removed_modules(update_map &result)
 {
     auto *modules = service<module_mgr_i>();

@@ -60,6 +60,9 @@ public:
     QList<stored_package> stored_packages() const;
     /// Forgets one stored package file, after it was installed.
     void forget_package(const stored_package &package);
+    /// Removes every package key of every group ("_file" in any case, so also the versions), once
+    /// the packages have been handed to the installation; "Type" stays.
+    void forget_all_packages();
 
     /// Groups whose device module is gone are emptied; the current versions of their records in
     /// `result` become 0.0.0.0.

@@ -303,10 +303,11 @@ void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
     if (u16(vendor) != m_vendor_id || u16(product) != m_product_id)
         return;
     if (msg_id == MSG_DEVICE_CONNECTED && is_gamepad()) {
-        // A receiver keeps the gamepad it was registered for: a new one is registered anew.
-        if (m_shown && m_gamepad) {
+        // A receiver keeps the gamepad it was registered for: a new one is registered anew, and
+        // only while the gamepad's page is shown.
+        if (m_gamepad) {
             m_gamepad->stop();
-            start_gamepad_input();
+            update_page();
         }
     } else if (msg_id == MSG_DEVICE_CONNECTED) {
         close_device();

@@ -5,6 +5,8 @@
 #include "rig/qt_messages.h"
 #include "rig/wait.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <chrono>
 #include <cmath>
@@ -74,6 +76,8 @@ public:
         if (event->type() != reading_event)
             return QObject::event(event);
         const auto *reading = static_cast<controller_data_event_c *>(event);
+        // The event's type information is the library's, though this program has a copy of its own.
+        typed = typed && dynamic_cast<controller_data_event_c *>(event) != nullptr;
         states.push_back(reading->state.value<ControllerInputState>());
         path = reading->hid_path;
         container = reading->container_id;
@@ -82,6 +86,7 @@ public:
 
     std::vector<ControllerInputState> states;
     QString path, container;
+    bool typed = true;
 };
 
 class controllers : public rig::bench_devices {
@@ -121,6 +126,16 @@ protected:
 };
 
 constexpr std::uint16_t gamepad_id = 0x2001;
+
+/// How many terminals the process holds open beyond its standard streams: the bench's nodes are
+/// terminals, held by the bench and by whoever opened them.
+[[maybe_unused]] int open_terminals()
+{
+    int count = 0;
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        count += fd.fileName().toInt() > 2 && fd.symLinkTarget().startsWith(QLatin1String("/dev/pts/"));
+    return count;
+}
 
 // One name for each back end, so that CTest tells their tests apart.
 #ifdef ORVEX_UMOCKDEV_BENCH
@@ -207,6 +222,7 @@ TEST_F(controllers, a_receiver_gets_the_readings_and_invalid_ones_after_unpluggi
     };
     ASSERT_TRUE(rig::wait_until([&] { return !receiver.states.empty() && matches(receiver.states.back()); }));
     EXPECT_EQ(receiver.container, QString::fromUtf8(info.hid_container_id));
+    EXPECT_TRUE(receiver.typed);
     EXPECT_EQ(receiver.path, QString::fromUtf8(info.hid_path).toUpper()) << "as it was registered";
     // Idle, the readings go on.
     const auto seen = receiver.states.size();
@@ -214,6 +230,9 @@ TEST_F(controllers, a_receiver_gets_the_readings_and_invalid_ones_after_unpluggi
     EXPECT_TRUE(matches(receiver.states.back()));
     EXPECT_GT(receiver.states.back().timestamp, receiver.states[seen - 1].timestamp);
 
+#ifdef ORVEX_UMOCKDEV_BENCH
+    EXPECT_GT(open_terminals(), 0);
+#endif
     ASSERT_TRUE(bench().unplug("gamepad"));
     ASSERT_TRUE(rig::wait_until([&] { return !receiver.states.back().valid; }));
     const auto &gone = receiver.states.back();
@@ -221,6 +240,9 @@ TEST_F(controllers, a_receiver_gets_the_readings_and_invalid_ones_after_unpluggi
     EXPECT_EQ(gone.left_trigger, 0);
     EXPECT_EQ(library().count(), 1) << "until the next refresh";
     EXPECT_FALSE(library().rumble(info.key, 1, 1, 0, 0, 0)) << "the device is gone";
+#ifdef ORVEX_UMOCKDEV_BENCH
+    EXPECT_TRUE(rig::wait_until([] { return open_terminals() == 0; })) << "the node is let go though its records stay";
+#endif
     EXPECT_TRUE(library().select(info.key)) << "the record stays until the next refresh";
     library().remove_receiver(&receiver);
     library().stop();

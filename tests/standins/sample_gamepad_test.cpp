@@ -11,6 +11,7 @@
 #include "shared/settings_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
@@ -59,6 +60,18 @@ protected:
         return true;
     }
 
+    /// Whether the game-controller library's input thread runs.
+    static bool input_running()
+    {
+        for (const QString &task :
+             QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+            if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "gamepad input")
+                return true;
+        }
+        return false;
+    }
+
     QString buttons_text() const { return page->findChild<QLabel *>(QStringLiteral("gamepad_buttons"))->text(); }
 
     QWidget window;
@@ -101,11 +114,14 @@ TEST_F(sample_gamepad, the_page_follows_the_sticks_triggers_and_buttons_and_rumb
     QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/sample_gamepad_page.png")));
 
-    // Away from the page and back: the input starts again.
+    // Away from the page and back: the input stops, and starts again.
+    EXPECT_TRUE(input_running());
     kernel->module_mgr()->find_module(gamepad_type)->select_bookmark(lighting_bookmark);
     ASSERT_TRUE(rig::wait_until([&] { return !page->isVisible(); }));
+    EXPECT_TRUE(rig::wait_until([] { return !input_running(); })) << "no input while the page is hidden";
     moved.buttons = platform::pad_north;
     ASSERT_TRUE(rig::simulator().set_pad("gamepad", moved));
     kernel->module_mgr()->find_module(gamepad_type)->select_bookmark(profiles_bookmark);
     ASSERT_TRUE(rig::wait_until([&] { return buttons_text() == QStringLiteral("Buttons held: Y"); }));
+    EXPECT_TRUE(input_running());
 }

@@ -24,27 +24,6 @@ const QString search_path = QStringLiteral("/orvex2/autoupdate/en");
 const QString page_path = QStringLiteral("/cdn/suite");
 const QString package_path = QStringLiteral("/files/Suite_9.0.0.7z");
 
-/// What the client tells its listeners.
-class recording_listener : public listener_i, public auto_updater_listener_i {
-public:
-    void *query_interface(const iid &asked) override
-    {
-        return answer_query<listener_i, auto_updater_listener_i>(this, asked);
-    }
-    void release() override {}
-    void on_listener_mgr_destroyed(listener_mgr_i *) override {}
-    void on_search_finished() override { ++searches; }
-    void on_download_started() override { ++started; }
-    void on_download_finished(bool ok) override { finished.append(ok); }
-    void on_download_progress(int percent) override { progress.append(percent); }
-    void on_update_finished() override {}
-
-    int searches = 0;
-    int started = 0;
-    QList<bool> finished;
-    QList<int> progress;
-};
-
 class auto_updater : public help_fixture {
 protected:
     void SetUp() override
@@ -180,6 +159,34 @@ TEST_F(auto_updater, searches_downloads_and_verifies_a_newer_suite)
     EXPECT_EQ(page.header(QStringLiteral("accept-key")), rig::test_api_key());
     EXPECT_TRUE(page.header(QStringLiteral("accept-iv")).isEmpty());
     EXPECT_TRUE(server().requests(package_path).last().header(QStringLiteral("Range")).isEmpty());
+}
+
+TEST_F(auto_updater, a_downloaded_suite_is_prepared_and_handed_to_the_updater)
+{
+    ASSERT_TRUE(search());
+    ASSERT_EQ(download(), true) << log().toStdString();
+    auto_updater_i *client = updater;
+    ASSERT_TRUE(client->check_packages());
+
+    // An installation whose updater program notes that it ran, and from where.
+    QTemporaryDir installation;
+    const QString updater_program = installation.filePath(QStringLiteral("Kelvane Orvex II Updater"));
+    ASSERT_TRUE(rig::write_file(updater_program, "#!/bin/sh\npwd > \"$0.started\"\n"));
+    QFile::setPermissions(updater_program, QFile::permissions(updater_program) | QFileDevice::ExeOwner);
+    override_application_dir(installation.path() + u'/');
+
+    ASSERT_TRUE(client->start_update()) << log().toStdString();
+    const QString install = data_dir() + QStringLiteral("Install/");
+    ASSERT_TRUE(rig::wait_until([&] {
+        return rig::read_file(install + QStringLiteral("Kelvane Orvex II Updater.started")).endsWith('\n');
+    })) << log().toStdString();
+    EXPECT_EQ(rig::read_file(install + QStringLiteral("Kelvane Orvex II")),
+              rig::read_file(packages.filePath(QStringLiteral("src_Suite_9.0.0.7z/Kelvane Orvex II"))));
+    EXPECT_TRUE(QFileInfo::exists(setting_dir() + QStringLiteral("UpdateInstall.ini")));
+    ASSERT_TRUE(rig::wait_until([&] { return !QFileInfo::exists(kept_package()); }));
+    EXPECT_TRUE(recorded_file().isEmpty());
+    EXPECT_FALSE(client->check_packages());
+    override_application_dir(QStringLiteral(ORVEX_APP_DIR));
 }
 
 TEST_F(auto_updater, a_partial_package_ends_whole_whatever_the_server_does_with_the_range)

@@ -13,24 +13,6 @@ using namespace update_test;
 
 namespace {
 
-class recording_listener : public listener_i, public auto_updater_listener_i {
-public:
-    void *query_interface(const iid &asked) override
-    {
-        return answer_query<listener_i, auto_updater_listener_i>(this, asked);
-    }
-    void release() override {}
-    void on_listener_mgr_destroyed(listener_mgr_i *) override {}
-    void on_search_finished() override { ++searches; }
-    void on_download_started() override {}
-    void on_download_finished(bool ok) override { finished.append(ok); }
-    void on_download_progress(int) override {}
-    void on_update_finished() override {}
-
-    int searches = 0;
-    QList<bool> finished;
-};
-
 class missing_module : public help_fixture {
 protected:
     void SetUp() override

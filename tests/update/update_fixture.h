@@ -4,6 +4,8 @@
 #include "kernel/kernel_fixture.h"
 #include "rig/files.h"
 #include "rig/wait.h"
+#include "shared/framework.h"
+#include "shared/update_interfaces.h"
 #include "update/update_books.h"
 
 #include <QCryptographicHash>
@@ -18,12 +20,39 @@ inline constexpr u16 suite = 1;
 inline constexpr u16 mouse = 301;
 inline constexpr u16 keyboard = 302;
 
-/// An archive of `files` (name -> content) made by the archive program in `folder`.
-inline QString make_package(const QString &folder, const QString &name, const QMap<QString, QByteArray> &files)
+/// What the client tells its listeners.
+class recording_listener : public listener_i, public auto_updater_listener_i {
+public:
+    void *query_interface(const iid &asked) override
+    {
+        return answer_query<listener_i, auto_updater_listener_i>(this, asked);
+    }
+    void release() override {}
+    void on_listener_mgr_destroyed(listener_mgr_i *) override {}
+    void on_search_finished() override { ++searches; }
+    void on_download_started() override { ++started; }
+    void on_download_finished(bool ok) override { finished.append(ok); }
+    void on_download_progress(int percent) override { progress.append(percent); }
+    void on_update_finished() override { ++updates; }
+
+    int searches = 0;
+    int started = 0;
+    int updates = 0;
+    QList<bool> finished;
+    QList<int> progress;
+};
+
+/// An archive of `files` (name -> content) made by the archive program in `folder`; those named in
+/// `programs` are stored executable.
+inline QString make_package(const QString &folder, const QString &name, const QMap<QString, QByteArray> &files,
+                            const QStringList &programs = {})
 {
     const QString source = folder + QStringLiteral("/src_") + name;
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         rig::write_file(source + u'/' + it.key(), it.value());
+    for (const QString &program : programs)
+        QFile::setPermissions(source + u'/' + program,
+                              QFile::permissions(source + u'/' + program) | QFileDevice::ExeOwner);
     const QString archive = folder + u'/' + name;
     QProcess zip;
     zip.setWorkingDirectory(source);

@@ -367,6 +367,14 @@ TEST(functions_panel, a_tree_that_changes_or_goes_while_the_panel_works_on_it_le
              return true;
          },
          {"FIRST", "SECOND", "LOOSE"}},
+        {"rebuilt inside a category after an entry was added to it",
+         [](panel_stage &p, small_tree &t) {
+             p.drill_into(t.first);
+             create_key_menu_item(t.first, QStringLiteral("OMEGA"), 0x0407, {}, {}, true);
+             p.panel->reload_menu();
+             return true;
+         },
+         {"FIRST", "ALPHA", "NESTED", "DELTA", "OMEGA"}},
         {"rebuilt in the wait after going back",
          [](panel_stage &p, small_tree &t) {
              p.drill_into(t.first);

@@ -25,9 +25,11 @@ public:
     /// Leaves the page.
     virtual void hide_page() = 0;
     /// Locks (true) or unlocks the recording options, the trigger modes, import and export.
-    virtual void set_controls_locked(bool locked) = 0;
+    virtual void set_editing_locked(bool locked) = 0;
     /// Recording starts: the page removes its shortcut capture and locks its options.
-    virtual void on_recording_started() = 0;
+    virtual void lock_for_recording() = 0;
+    /// Recording paused or ended: the options, the trigger modes, import and export are free again.
+    virtual void unlock_editing() = 0;
     /// The selected stored macro, or null.
     virtual macro_i *current_macro() = 0;
     /// Shows the selected stored macro in the editor again.

@@ -92,8 +92,8 @@ void macro_event_panel_c::layout_from(int first)
     m_items.resize(std::min<qsizetype>(m_items.size(), m_events.size()));
     m_items.resize(m_events.size());
     const int limit = width() - 200;
-    const bool delays = m_options.delays_enabled();
-    const bool fixed = m_options.fixed_delay_enabled();
+    const bool delays = m_options.is_record_delays();
+    const bool fixed = m_options.is_fixed_delays();
     int x = first > 0 ? m_items[first - 1].next_x : row_start;
     int y = first > 0 ? m_items[first - 1].y : first_row;
     int depth = first > 0 ? m_items[first - 1].depth : 0;
@@ -113,7 +113,7 @@ void macro_event_panel_c::layout_from(int first)
         it.delay = QRect();
         it.plus = QRectF();
         if (!last && delays) {
-            const u32 shown = fixed ? u32(std::max(0, m_options.delay_time())) : e.delay;
+            const u32 shown = fixed ? u32(std::max(0, m_options.fixed_delay())) : e.delay;
             const int tw = delay_text_width(shown);
             int delay_x = key_x + 44 + delay_gap;
             if (delay_x - 60 > limit) {
@@ -270,7 +270,7 @@ void macro_event_panel_c::paintEvent(QPaintEvent *event)
                 painter.setFont(m_delay_font);
                 painter.setPen(Qt::white);
                 const QRect d = it.delay;
-                const u32 shown = m_options.fixed_delay_enabled() ? u32(std::max(0, m_options.delay_time())) : e.delay;
+                const u32 shown = m_options.is_fixed_delays() ? u32(std::max(0, m_options.fixed_delay())) : e.delay;
                 painter.drawText(QRect(d.x(), d.y(), d.width(), d.height() / 2), Qt::AlignHCenter | Qt::AlignBottom,
                                  QString::number(shown));
             }

@@ -113,7 +113,7 @@ void macro_recording_fm_c::impl::insert_key_pair(int index, u8 usage)
 {
     if (index < 0)
         return;
-    if (!events.insert_pair(index, usage, u32(std::max(0, page->delay_time())))) {
+    if (!events.insert_pair(index, usage, u32(std::max(0, page->fixed_delay())))) {
         log_line(QStringLiteral("Macro editor: the macro holds %1 events, no more can be added")
                      .arg(macro_event_list_c::max_events));
         return;

@@ -26,28 +26,39 @@ void macro_recording_fm_c::impl::set_record_button_paused(bool paused)
 
 void macro_recording_fm_c::impl::hook()
 {
-    const bool take = page->keyboard_events_enabled();
-    if (!input->hook_keyboard(take)) {
+    const bool take = page->is_keyboard_events();
+    const bool keyboard = input->hook_keyboard(take);
+    log_line(QStringLiteral("Macro record: windows_hook_keyboard"), true);
+    if (!keyboard) {
         // Nothing would be heard: the recording shows paused.
         log_line(QStringLiteral("Macro record: the keyboard could not be %1").arg(take ? "taken" : "watched"), true);
         input->unhook_mouse();
         set_record_button_paused(true);
-        page->set_controls_locked(false);
+        page->unlock_editing();
         return;
     }
-    if (page->mouse_clicks_enabled() && !input->hook_mouse())
+    if (!page->is_mouse_clicks())
+        return;
+    if (!input->hook_mouse())
         log_line(QStringLiteral("Macro record: the mouse could not be watched"), true);
+    log_line(QStringLiteral("Macro record: windows_hook_mouse"), true);
 }
 
 void macro_recording_fm_c::impl::unhook()
 {
-    input->unhook_keyboard();
-    input->unhook_mouse();
+    if (input->keyboard_hooked()) {
+        input->unhook_keyboard();
+        log_line(QStringLiteral("Macro record: windows_unhook_keyboard"), true);
+    }
+    if (input->mouse_hooked()) {
+        input->unhook_mouse();
+        log_line(QStringLiteral("Macro record: windows_unhook_mouse"), true);
+    }
 }
 
 void macro_recording_fm_c::impl::on_btn_record_clicked()
 {
-    page->on_recording_started();
+    page->lock_for_recording();
     show_recording_look();
     btn_close_macro->setVisible(!edit_mode);
     set_record_button_paused(false);
@@ -73,7 +84,7 @@ void macro_recording_fm_c::impl::on_input(const macro_input_event &e)
     case macro_recorder_c::outcome::stop_shortcut:
         unhook();
         set_record_button_paused(true);
-        page->set_controls_locked(false);
+        page->unlock_editing();
         refresh_panel();
         return;
     case macro_recorder_c::outcome::none:
@@ -106,7 +117,7 @@ void macro_recording_fm_c::impl::btn_pause_record_clicked(bool checked)
         recorder.resume(macro_recorder_c::now_ms());
         hook();
     }
-    page->set_controls_locked(!record_button->isChecked());
+    page->set_editing_locked(!record_button->isChecked());
 }
 
 void macro_recording_fm_c::impl::on_btn_save_clicked()
@@ -124,7 +135,7 @@ void macro_recording_fm_c::impl::on_btn_save_clicked()
     page->show_macro_list();
     edit_mode = false;
     panel->set_edit_mode(false);
-    page->set_controls_locked(false);
+    page->unlock_editing();
     show_view_look();
     btn_close_macro->show();
 }
@@ -139,7 +150,7 @@ void macro_recording_fm_c::impl::on_btn_cancel_clicked()
             q->stop_recording();
             edit_mode = false;
             panel->set_edit_mode(false);
-            page->set_controls_locked(false);
+            page->unlock_editing();
             page->show_current_macro();
             page->show_macro_list();
             return;
@@ -170,7 +181,7 @@ void macro_recording_fm_c::impl::on_confirm_overlay_close(confirm_overlay_fm_c *
             page->hide_page();
         else
             page->back_to_list();
-        page->set_controls_locked(false);
+        page->unlock_editing();
         if (discard_reason == discard_on_cancel)
             page->show_current_macro();
         return;

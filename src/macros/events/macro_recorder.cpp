@@ -79,7 +79,7 @@ macro_recorder_c::outcome macro_recorder_c::key(std::uint16_t evdev_code, bool p
         m_keys_down.append({id, usage, -1});
     else if (!pressed && down != m_keys_down.end())
         m_keys_down.erase(down);
-    if (!m_options.keyboard_events_enabled())
+    if (!m_options.is_keyboard_events())
         return outcome::none;
 
     if (name.isEmpty() && !usage)
@@ -134,10 +134,10 @@ void macro_recorder_c::add(u8 code, u8 kind, const QString &name, u32 held_id, d
         m_pressed.removeOne(held_id);
 
     u32 delay = 0;
-    if (m_options.delays_enabled()) {
-        if (m_options.fixed_delay_enabled()) {
+    if (m_options.is_record_delays()) {
+        if (m_options.is_fixed_delays()) {
             if (!m_events.empty())
-                delay = u32(std::max(0, m_options.delay_time()));
+                delay = u32(std::max(0, m_options.fixed_delay()));
         } else if (m_events.empty() || !m_timing) {
             m_timing = true;
             m_last_time = time_ms;
@@ -154,7 +154,7 @@ void macro_recorder_c::add(u8 code, u8 kind, const QString &name, u32 held_id, d
 
 bool macro_recorder_c::is_stop_shortcut(u8 usage) const
 {
-    if (!m_options.shortcut_enabled())
+    if (!m_options.is_shortcut_enabled())
         return false;
     const QList<u8> keys = m_options.shortcut_keys();
     if (keys.isEmpty() || !usage || keys.back() != usage)

@@ -10,7 +10,6 @@
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/buttons/zorvik_solid_button.h"
-#include "widgets/lists/zorvik_scrollbar.h"
 #include "widgets/overlays/overlay_kit.h"
 #include "widgets/toggles/zorvik_check_box.h"
 
@@ -35,11 +34,6 @@ constexpr u32 text_dialog_caption      = 133;
 constexpr u32 text_title               = 171;
 // clang-format on
 
-const QString scroll_bar_style = QStringLiteral(
-    "QScrollBar:vertical{width: 26px; margin: 0px 13px 0px 7px; background: rgb(32, 39, 49); border-radius: 2px;}"
-    "QScrollBar::handle:vertical{background: rgb(79, 82, 86); border-radius: 2px; min-height: 20px;}"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height: 0px; border: none; background: none;}"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background: none;}");
 constexpr int buttons_gap = 12;
 constexpr int buttons_right = 24;
 constexpr int final_block = 174;
@@ -102,20 +96,7 @@ QWidget *export_macro_overlay_fm_c::build_start_page()
     header_grid->addWidget(m_title, 0, 0);
     header_grid->addWidget(m_close, 0, 1);
 
-    m_scroll = new QScrollArea(page);
-    m_scroll->setObjectName(QStringLiteral("scrollArea"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea#scrollArea{background:transparent; border:none;}"));
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto *bar = new zorvik_scrollbar_c(m_scroll);
-    bar->setStyleSheet(scroll_bar_style);
-    m_scroll->setVerticalScrollBar(bar);
-    m_list = new QWidget;
-    m_list->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
-    m_list->setStyleSheet(QStringLiteral("QWidget#scrollAreaWidgetContents{background:transparent;}"));
-    m_scroll->setWidget(m_list);
+    m_scroll = make_list_scroll(page, m_list);
 
     m_buttons = make_panel(page, QStringLiteral("wg_buttons_area"));
     m_buttons->setFixedHeight(46);

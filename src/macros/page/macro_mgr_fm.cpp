@@ -153,8 +153,8 @@ void macro_mgr_fm_c::connect_form()
     connect(btn_back, &QAbstractButton::clicked, this, &macro_mgr_fm_c::on_btn_back_clicked);
     connect(btn_import, &QAbstractButton::clicked, this, &macro_mgr_fm_c::on_btn_import_clicked);
     connect(btn_export, &QAbstractButton::clicked, this, &macro_mgr_fm_c::on_btn_export_clicked);
-    connect(btn_create_macro, &QAbstractButton::clicked, this, [this] { start_new_macro(); });
-    connect(btn_new_macro, &QAbstractButton::clicked, this, [this] { start_new_macro(); });
+    connect(btn_create_macro, &QAbstractButton::clicked, this, &macro_mgr_fm_c::on_btn_create_macro_clicked);
+    connect(btn_new_macro, &QAbstractButton::clicked, this, &macro_mgr_fm_c::on_btn_new_macro_clicked);
     connect(btn_create_group, &QAbstractButton::clicked, this, &macro_mgr_fm_c::on_btn_create_group_clicked);
     connect(tab_macro_pages, &zorvik_tab_c::selectingTabChanged, this,
             &macro_mgr_fm_c::on_tab_macro_pages_selectingTabChanged);
@@ -233,7 +233,7 @@ void macro_mgr_fm_c::close_page()
         m_recording_form->remove_keyboard_hook();
         m_recording_form->remove_mouse_hook();
     }
-    set_controls_locked(false);
+    unlock_editing();
     end_new_macro_mode();
     m_fade->stop();
     m_cover->uncover();
@@ -249,7 +249,7 @@ void macro_mgr_fm_c::hide_page()
     m_fade->start();
     if (recording())
         m_recording_form->stop_recording();
-    set_controls_locked(false);
+    unlock_editing();
     end_new_macro_mode();
     clear_selection();
     if (m_panel)
@@ -427,6 +427,16 @@ void macro_mgr_fm_c::show_current_macro()
     tabWidget_main->setCurrentWidget(tab_macro_content);
     layout_trigger_modes();
     m_recording_form->show_macro(macro);
+}
+
+void macro_mgr_fm_c::on_btn_create_macro_clicked()
+{
+    start_new_macro();
+}
+
+void macro_mgr_fm_c::on_btn_new_macro_clicked()
+{
+    start_new_macro();
 }
 
 void macro_mgr_fm_c::start_new_macro()

@@ -92,12 +92,12 @@ public:
     macro_recording_options recording_options() override;
 
     // macro_recording_options_i and macro_editor_page_i: what the editor asks
-    bool keyboard_events_enabled() override;
-    bool mouse_clicks_enabled() override;
-    bool delays_enabled() override;
-    bool fixed_delay_enabled() override;
-    int delay_time() override;
-    bool shortcut_enabled() override;
+    bool is_keyboard_events() override;
+    bool is_mouse_clicks() override;
+    bool is_record_delays() override;
+    bool is_fixed_delays() override;
+    int fixed_delay() override;
+    bool is_shortcut_enabled() override;
     QList<u8> shortcut_keys() override { return m_saved_shortcut; }
     u16 trigger_mode() override { return selected_trigger_mode(); }
     u16 repeat_count() override;
@@ -107,8 +107,9 @@ public:
     void show_macro_list() override;
     void back_to_list() override;
     void hide_page() override;
-    void set_controls_locked(bool locked) override;
-    void on_recording_started() override;
+    void set_editing_locked(bool locked) override;
+    void lock_for_recording() override;
+    void unlock_editing() override;
     macro_i *current_macro() override;
     void show_current_macro() override;
     void close_macro() override;
@@ -183,6 +184,9 @@ public Q_SLOTS:
     void rename_macro_group_menu_clicked();
     void delete_macro_group_menu_clicked();
     void on_tab_macro_pages_selectingTabChanged(int f_tab, ushort f_id);
+    /// Both start a new macro.
+    void on_btn_create_macro_clicked();
+    void on_btn_new_macro_clicked();
     void on_btn_create_group_clicked();
     void on_switch_custom_delays_checkedStatusChanged(bool onoff);
     void on_switch_fixed_delays_checkedStatusChanged(bool onoff);

@@ -270,45 +270,50 @@ void macro_mgr_fm_c::on_tab_macro_pages_selectingTabChanged(int f_tab, ushort)
     tabWidget_edit->setCurrentWidget(f_tab >= 0 && f_tab < 4 ? pages[f_tab] : tab_trigger);
 }
 
-void macro_mgr_fm_c::set_controls_locked(bool locked)
+void macro_mgr_fm_c::set_editing_locked(bool locked)
 {
     for (QWidget *widget : {wg_delay_content, wg_macro_repeat_content, wg_options, wg_shortcut, wg_trigger_mode,
                             static_cast<QWidget *>(btn_import), static_cast<QWidget *>(btn_export)})
         widget->setEnabled(!locked);
 }
 
-void macro_mgr_fm_c::on_recording_started()
+void macro_mgr_fm_c::lock_for_recording()
 {
     remove_capture_hook();
-    set_controls_locked(true);
+    set_editing_locked(true);
 }
 
-bool macro_mgr_fm_c::keyboard_events_enabled()
+void macro_mgr_fm_c::unlock_editing()
+{
+    set_editing_locked(false);
+}
+
+bool macro_mgr_fm_c::is_keyboard_events()
 {
     return switch_kb_event->is_checked();
 }
 
-bool macro_mgr_fm_c::mouse_clicks_enabled()
+bool macro_mgr_fm_c::is_mouse_clicks()
 {
     return switch_mouse_clicks->is_checked();
 }
 
-bool macro_mgr_fm_c::delays_enabled()
+bool macro_mgr_fm_c::is_record_delays()
 {
     return switch_record_delays->is_checked();
 }
 
-bool macro_mgr_fm_c::fixed_delay_enabled()
+bool macro_mgr_fm_c::is_fixed_delays()
 {
     return switch_fixed_delays->is_checked();
 }
 
-int macro_mgr_fm_c::delay_time()
+int macro_mgr_fm_c::fixed_delay()
 {
     return sb_delay->value();
 }
 
-bool macro_mgr_fm_c::shortcut_enabled()
+bool macro_mgr_fm_c::is_shortcut_enabled()
 {
     return switch_shortcut->is_checked();
 }
@@ -320,6 +325,6 @@ u16 macro_mgr_fm_c::repeat_count()
 
 macro_recording_options macro_mgr_fm_c::recording_options()
 {
-    return {keyboard_events_enabled(), mouse_clicks_enabled(), delays_enabled(),
-            shortcut_enabled(),        fixed_delay_enabled(),  repeat_count()};
+    return {is_keyboard_events(),  is_mouse_clicks(), is_record_delays(),
+            is_shortcut_enabled(), is_fixed_delays(), repeat_count()};
 }

@@ -97,7 +97,7 @@ public:
             }
     }
 
-    ~evdev_gamepad() override { close(m_fd); }
+    ~evdev_gamepad() override { release(); }
 
     const gamepad_identity &identity() const override { return m_identity; }
     bool valid() const override { return m_valid; }
@@ -115,7 +115,7 @@ public:
             if (got < 0 && errno == EAGAIN)
                 break;
             if (got <= 0) {
-                m_valid = false;
+                release();
                 return false;
             }
             for (std::size_t i = 0; i < std::size_t(got) / sizeof(input_event); ++i)
@@ -149,14 +149,28 @@ public:
         return true;
     }
 
-    void gone() { m_valid = false; }
+    /// Unplugged: the node is let go at once, though records may keep the gamepad for longer.
+    void gone()
+    {
+        std::lock_guard lock(m_lock);
+        release();
+    }
 
 private:
     bool fail()
     {
         if (errno == ENODEV)
-            m_valid = false;
+            release();
         return false;
+    }
+
+    /// Closes the node; under the lock, or when nobody else can call.
+    void release()
+    {
+        m_valid = false;
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = -1;
     }
 
     void apply(const input_event &event)
@@ -186,7 +200,7 @@ private:
         }
     }
 
-    const int m_fd;
+    int m_fd;
     const gamepad_identity m_identity;
     std::atomic<bool> m_valid{true};
     std::mutex m_lock;

@@ -35,11 +35,7 @@ public:
         : m_identity(std::move(identity)), m_input(input), m_control(control)
     {}
 
-    ~sim_gamepad() override
-    {
-        close(m_input);
-        close(m_control);
-    }
+    ~sim_gamepad() override { release(); }
 
     const gamepad_identity &identity() const override { return m_identity; }
     bool valid() const override { return m_valid; }
@@ -53,7 +49,7 @@ public:
         while (poll(&ready, 1, 0) > 0) {
             const auto frame = receive_frame(m_input);
             if (!frame || frame->kind != frame::report) {
-                m_valid = false;
+                release();
                 return false;
             }
             if (const auto reading = decode_pad(frame->bytes))
@@ -72,18 +68,34 @@ public:
         request.bytes = encode_rumble({low_frequency, high_frequency, duration_ms});
         const auto answer = send_frame(m_control, request) ? receive_frame(m_control) : std::nullopt;
         if (!answer || answer->kind != frame::reply || answer->value < 0) {
-            m_valid = false;
+            release();
             return false;
         }
         return true;
     }
 
-    void gone() { m_valid = false; }
+    /// Unplugged: the connections are let go at once, though records may keep the gamepad for longer.
+    void gone()
+    {
+        std::lock_guard lock(m_lock);
+        release();
+    }
 
 private:
+    /// Closes the connections; under the lock, or when nobody else can call.
+    void release()
+    {
+        m_valid = false;
+        for (int *fd : {&m_input, &m_control}) {
+            if (*fd >= 0)
+                close(*fd);
+            *fd = -1;
+        }
+    }
+
     const gamepad_identity m_identity;
-    const int m_input;
-    const int m_control;
+    int m_input;
+    int m_control;
     std::atomic<bool> m_valid{true};
     std::mutex m_lock;
     gamepad_state m_state;

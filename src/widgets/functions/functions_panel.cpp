@@ -339,7 +339,7 @@ void functions_panel_c::map_row(menu_item_obj_c *row, key_menu_item_i *entry)
 
 void functions_panel_c::build_rows()
 {
-    auto *root_entry = query<key_menu_item_i>(m_current_menu);
+    auto *root_entry = query<key_menu_item_i>(m_root_menu);
     if (!root_entry)
         return;
     m_root_row = new menu_group_obj_c(this);

@@ -2,11 +2,13 @@
 
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
+#include "widgets/lists/zorvik_scrollbar.h"
 #include "widgets/toggles/zorvik_check_box.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVariantAnimation>
 
@@ -16,6 +18,11 @@ namespace {
 const QString loading_picture = QStringLiteral(":/resource/graphic/update-loading-animation-48px.png");
 // The centre of the turning picture lies this far below the top of its widget.
 constexpr int turn_centre_y = 24;
+const QString list_scroll_bar_style = QStringLiteral(
+    "QScrollBar:vertical{width: 26px; margin: 0px 13px 0px 7px; background: rgb(32, 39, 49); border-radius: 2px;}"
+    "QScrollBar::handle:vertical{background: rgb(79, 82, 86); border-radius: 2px; min-height: 20px;}"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height: 0px; border: none; background: none;}"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background: none;}");
 }
 
 QWidget *make_panel(QWidget *parent, const QString &name)
@@ -79,6 +86,25 @@ zorvik_check_box_c *make_not_show_box(QWidget *parent)
     box->setFixedHeight(20);
     box->hide();
     return box;
+}
+
+QScrollArea *make_list_scroll(QWidget *parent, QWidget *&contents)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("scrollArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#scrollArea{background:transparent; border:none;}"));
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *bar = new zorvik_scrollbar_c(scroll);
+    bar->setStyleSheet(list_scroll_bar_style);
+    scroll->setVerticalScrollBar(bar);
+    contents = new QWidget;
+    contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    contents->setStyleSheet(QStringLiteral("QWidget#scrollAreaWidgetContents{background:transparent;}"));
+    scroll->setWidget(contents);
+    return scroll;
 }
 
 QStackedWidget *make_page_stack(QWidget *parent)

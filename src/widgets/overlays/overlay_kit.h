@@ -6,6 +6,7 @@
 
 class QLabel;
 class QObject;
+class QScrollArea;
 class QStackedWidget;
 class QVariantAnimation;
 class QWidget;
@@ -38,6 +39,9 @@ QLabel *make_label(QWidget *parent, const QString &name, const QString &style, Q
 zorvik_button_c *make_button(QWidget *parent, const QString &name, const QString &icon, int style, QColor pressed,
                              QColor hover, const QString &text);
 zorvik_check_box_c *make_not_show_box(QWidget *parent);
+/// The transparent, vertically scrolling "scrollArea" of a list, with the thin scroll bar on a dark
+/// groove; `contents` becomes its widget "scrollAreaWidgetContents", where the list's rows go.
+QScrollArea *make_list_scroll(QWidget *parent, QWidget *&contents);
 /// The form's transparent, borderless page stack "tabWidget"; the form adds the pages.
 QStackedWidget *make_page_stack(QWidget *parent);
 /// The 40 by 40 cross in a form's corner, pressed by Esc.

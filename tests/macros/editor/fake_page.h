@@ -12,12 +12,12 @@
 
 /// The page as the editor sees it: options as fields, calls counted.
 struct fake_page : fake_options, macro_editor_page_i {
-    bool keyboard_events_enabled() override { return keyboard; }
-    bool mouse_clicks_enabled() override { return mouse; }
-    bool delays_enabled() override { return delays; }
-    bool fixed_delay_enabled() override { return fixed; }
-    int delay_time() override { return fixed_ms; }
-    bool shortcut_enabled() override { return shortcut; }
+    bool is_keyboard_events() override { return keyboard; }
+    bool is_mouse_clicks() override { return mouse; }
+    bool is_record_delays() override { return delays; }
+    bool is_fixed_delays() override { return fixed; }
+    int fixed_delay() override { return fixed_ms; }
+    bool is_shortcut_enabled() override { return shortcut; }
     QList<u8> shortcut_keys() override { return shortcut_usages; }
 
     u16 trigger_mode() override { return 0; }
@@ -28,8 +28,9 @@ struct fake_page : fake_options, macro_editor_page_i {
     void show_macro_list() override { ++lists; }
     void back_to_list() override { ++backs; }
     void hide_page() override { ++hides; }
-    void set_controls_locked(bool locked) override { this->locked = locked; }
-    void on_recording_started() override { locked = true; }
+    void set_editing_locked(bool locked) override { this->locked = locked; }
+    void lock_for_recording() override { locked = true; }
+    void unlock_editing() override { locked = false; }
     macro_i *current_macro() override { return current; }
     void show_current_macro() override { ++shown_current; }
     void close_macro() override {}

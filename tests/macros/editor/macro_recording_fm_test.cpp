@@ -8,7 +8,10 @@
 #include "macros/library/macro.h"
 #include "platform/keyboard.h"
 #include "rig/desktop.h"
+#include "rig/files.h"
 #include "rig/wait.h"
+#include "shared/log.h"
+#include "shared/paths.h"
 #include "widgets/overlays/confirm_overlay_fm.h"
 #include "widgets/overlays/validate_name_overlay_fm.h"
 
@@ -347,6 +350,7 @@ protected:
 
 TEST_F(macro_editor_on_desktop, recording_ctrl_a_and_b_takes_the_keys_from_everyone_and_saves_six_events)
 {
+    program_log().open(data_dir(), QStringLiteral("OrvexII"));
     page.fixed = true;
     page.mouse = true;
     form->start_new_macro("M");
@@ -374,6 +378,17 @@ TEST_F(macro_editor_on_desktop, recording_ctrl_a_and_b_takes_the_keys_from_every
     EXPECT_EQ(entry_count(page.saved[0]), 6);
     EXPECT_NE(platform::keyboard_capture_i::start([](const platform::key_event &) {}), nullptr)
         << "the keyboard is free again";
+    // The log tells the hooks' coming and going, and no key.
+    QString log;
+    ASSERT_TRUE(rig::wait_until([&] {
+        log = rig::log_text(data_dir() + QStringLiteral("Log/OrvexII/"));
+        return log.contains(QStringLiteral("Macro record: windows_unhook_mouse"));
+    })) << log.toStdString();
+    for (const char *line : {"Macro record: User press start record button", "Macro record: windows_hook_keyboard",
+                             "Macro record: windows_hook_mouse", "Macro record: windows_unhook_keyboard"})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
+    for (const char *key : {"Ctrl", "key name", "scan code"})
+        EXPECT_FALSE(log.contains(QLatin1String(key), Qt::CaseInsensitive)) << key;
 }
 
 TEST_F(macro_editor_on_desktop, the_481st_event_is_not_recorded_and_frees_the_keyboard)

@@ -11,11 +11,11 @@ struct fake_options : macro_recording_options_i {
     bool shortcut = false;
     QList<u8> shortcut_usages;
 
-    bool keyboard_events_enabled() override { return keyboard; }
-    bool mouse_clicks_enabled() override { return mouse; }
-    bool delays_enabled() override { return delays; }
-    bool fixed_delay_enabled() override { return fixed; }
-    int delay_time() override { return fixed_ms; }
-    bool shortcut_enabled() override { return shortcut; }
+    bool is_keyboard_events() override { return keyboard; }
+    bool is_mouse_clicks() override { return mouse; }
+    bool is_record_delays() override { return delays; }
+    bool is_fixed_delays() override { return fixed; }
+    int fixed_delay() override { return fixed_ms; }
+    bool is_shortcut_enabled() override { return shortcut; }
     QList<u8> shortcut_keys() override { return shortcut_usages; }
 };

@@ -252,10 +252,10 @@ TEST_F(macro_page, trigger_cards_take_left_clicks_on_a_card_only)
     for (trigger_mode_c *card : page->trigger_modes())
         selected += card->selected;
     EXPECT_EQ(selected, 1);
-    page->set_controls_locked(true);
+    page->set_editing_locked(true);
     QTest::mouseClick(cards, Qt::LeftButton, {}, page->trigger_modes().at(1)->rect.center().toPoint());
     EXPECT_EQ(page->selected_trigger_mode(), 2);
-    page->set_controls_locked(false);
+    page->unlock_editing();
     shoot(QStringLiteral("trigger"));
 }
 
