@@ -15,6 +15,7 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
@@ -242,12 +243,18 @@ TEST_F(streaming_client, error_replies_leave_the_user_and_the_live_state_and_a_r
     EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
     EXPECT_TRUE(client->tokens().refresh.isEmpty());
 
+    // A port that nothing listens on now: the candidates may be taken by other programs' sign-ins.
+    const qint32 chosen = [] {
+        QTcpServer probe;
+        return probe.listen(QHostAddress::LocalHost, 0) ? qint32(probe.serverPort()) : 0;
+    }();
+    ASSERT_NE(chosen, 0);
     QByteArray port;
     EXPECT_FALSE(client->set("ConnectionPort", make_payload(qint32(0))));
     EXPECT_FALSE(client->set("ConnectionPort", make_payload(qint32(70000))));
-    ASSERT_TRUE(client->set("ConnectionPort", make_payload(qint32(4368))));
+    ASSERT_TRUE(client->set("ConnectionPort", make_payload(chosen)));
     ASSERT_TRUE(client->get("ConnectionPort", port));
-    EXPECT_EQ(port, make_payload(qint32(4368)));
+    EXPECT_EQ(port, make_payload(chosen));
 }
 
 TEST_F(streaming_client, a_press_types_the_studio_hotkey_and_a_stream_reply_in_error_keeps_the_live_state)
