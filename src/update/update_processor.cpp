@@ -5,6 +5,7 @@
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/paths.h"
+#include "shared/processes.h"
 #include "shared/services.h"
 #include "shared/settings_file.h"
 #include "update/archive_guard.h"
@@ -52,6 +53,17 @@ void remove_package(const QString &path)
 QString portable_program(const char *name)
 {
     return QString::fromStdString(platform::program_file(name));
+}
+
+/// The updater program started from the install folder replaces the installation from there: the
+/// folder is not cleared under it.
+bool refused_under_running_updater()
+{
+    const QString install = update_processor_c::install_dir();
+    if (!is_process_running(install + update_processor_c::updater_name()))
+        return false;
+    write_log(QStringLiteral("The updater program runs from %1, this request is dropped.").arg(install));
+    return true;
 }
 
 } // namespace
@@ -117,6 +129,8 @@ bool update_processor_c::prepare_update()
         write_log(QStringLiteral("An update preparation is already running, this request is dropped."));
         return false;
     }
+    if (refused_under_running_updater())
+        return false;
     if (!check_storage()) {
         auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), get_translated_text(text_no_space),
                                     QMessageBox::Ok);
@@ -138,6 +152,8 @@ bool update_processor_c::prepare_device_data()
         write_log(QStringLiteral("An update preparation is already running, this request is dropped."));
         return false;
     }
+    if (refused_under_running_updater())
+        return false;
     write_log(QStringLiteral("Start update device json"));
     clear_residue(install_dir());
     write_log(QStringLiteral("Start update device json preparation thread."));

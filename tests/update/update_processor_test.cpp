@@ -294,6 +294,37 @@ TEST_F(update_processor, the_client_tells_the_cards_and_frees_the_processor_afte
     ASSERT_TRUE(rig::wait_until([&] { return updater->processor() == nullptr; }));
 }
 
+TEST_F(update_processor, one_preparation_at_a_time_and_none_under_the_running_updater)
+{
+    record_suite({{QStringLiteral("Kelvane Orvex II"), new_program}});
+    ASSERT_TRUE(static_cast<auto_updater_i *>(updater)->start_update());
+    update_processor_c *processor = updater->processor();
+    ASSERT_NE(processor, nullptr);
+    // The first preparation runs until its end reaches the event loop: a second one is refused.
+    EXPECT_FALSE(processor->prepare_update());
+    EXPECT_FALSE(processor->prepare_device_data());
+    ASSERT_TRUE(rig::wait_until([&] { return QFileInfo::exists(started()); })) << log().toStdString();
+    ASSERT_TRUE(preparation_done());
+
+    // The updater program now runs from "Install/": nothing clears the folder under it.
+    const QString running = install() + update_processor_c::updater_name();
+    ASSERT_TRUE(QFile::remove(running));
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), running));
+    QProcess program;
+    program.start(running, {QStringLiteral("60")});
+    ASSERT_TRUE(program.waitForStarted());
+    record_suite({{QStringLiteral("Kelvane Orvex II"), new_program}});
+    EXPECT_FALSE(processor->prepare_update());
+    EXPECT_FALSE(processor->prepare_device_data());
+    EXPECT_TRUE(QFileInfo::exists(started()));
+    EXPECT_EQ(package_keys().size(), 2);
+    program.kill();
+    program.waitForFinished();
+
+    ASSERT_TRUE(processor->prepare_update());
+    ASSERT_TRUE(preparation_done());
+}
+
 TEST(archive_guard, members_that_stay_inside_pass)
 {
     QTemporaryDir target;
