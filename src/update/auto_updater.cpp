@@ -577,7 +577,9 @@ void auto_updater_c::customEvent(QEvent *event)
         break;
     }
     case event_release_processor:
-        m_processor.reset();
+        // A preparation started since the device data were installed keeps its processor.
+        if (m_processor && !m_processor->busy())
+            m_processor.reset();
         break;
     case event_request_page:
         request_package_page();

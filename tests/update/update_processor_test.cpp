@@ -325,6 +325,18 @@ TEST_F(update_processor, one_preparation_at_a_time_and_none_under_the_running_up
     ASSERT_TRUE(preparation_done());
 }
 
+TEST_F(update_processor, a_preparation_started_after_the_device_data_keeps_its_processor)
+{
+    ASSERT_FALSE(updater->start_update()); // nothing recorded: a processor, no preparation
+    updater->on_device_data_updated();
+    // Before the processor is freed, a device-data run starts; with nothing recorded it fails,
+    // and the cards hear of it.
+    ASSERT_TRUE(updater->processor()->prepare_device_data());
+    ASSERT_TRUE(rig::wait_until([&] { return !listener.finished.isEmpty(); })) << log().toStdString();
+    EXPECT_FALSE(listener.finished.last());
+    EXPECT_NE(updater->processor(), nullptr);
+}
+
 TEST(archive_guard, members_that_stay_inside_pass)
 {
     QTemporaryDir target;
