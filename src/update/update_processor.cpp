@@ -55,17 +55,6 @@ QString portable_program(const char *name)
     return QString::fromStdString(platform::program_file(name));
 }
 
-/// The updater program started from the install folder replaces the installation from there: the
-/// folder is not cleared under it.
-bool refused_under_running_updater()
-{
-    const QString install = update_processor_c::install_dir();
-    if (!is_process_running(install + update_processor_c::updater_name()))
-        return false;
-    write_log(QStringLiteral("The updater program runs from %1, this request is dropped.").arg(install));
-    return true;
-}
-
 } // namespace
 
 update_processor_c::update_processor_c(owner_i *owner, update_books_c &books) : m_owner(owner), m_books(books) {}
@@ -123,13 +112,24 @@ bool update_processor_c::check_storage() const
     return true;
 }
 
-bool update_processor_c::prepare_update()
+bool update_processor_c::may_start() const
 {
     if (m_busy) {
         write_log(QStringLiteral("An update preparation is already running, this request is dropped."));
         return false;
     }
-    if (refused_under_running_updater())
+    // The updater program started from the install folder replaces the installation from there:
+    // the folder is not cleared under it.
+    if (is_process_running(install_dir() + updater_name())) {
+        write_log(QStringLiteral("The updater program runs from %1, this request is dropped.").arg(install_dir()));
+        return false;
+    }
+    return true;
+}
+
+bool update_processor_c::prepare_update()
+{
+    if (!may_start())
         return false;
     if (!check_storage()) {
         auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), get_translated_text(text_no_space),
@@ -148,11 +148,7 @@ bool update_processor_c::prepare_update()
 
 bool update_processor_c::prepare_device_data()
 {
-    if (m_busy) {
-        write_log(QStringLiteral("An update preparation is already running, this request is dropped."));
-        return false;
-    }
-    if (refused_under_running_updater())
+    if (!may_start())
         return false;
     write_log(QStringLiteral("Start update device json"));
     clear_residue(install_dir());

@@ -55,6 +55,8 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
+    /// No worker runs and no updater program runs from "Install/"; logs why not.
+    bool may_start() const;
     void run_preparation();
     void run_device_data_update();
     bool write_hand_over() const;
