@@ -732,6 +732,12 @@ void auto_updater_c::request_package_page()
         return;
     }
     const QString device = get_device_name(m_curr_update_info->product);
+    if (!m_connection->reachable()) {
+        write_log(prefix + QStringLiteral("When requesting device : %1 (%2), the network isn't online!!")
+                               .arg(device, m_curr_update_info->kind));
+        abort_download_run();
+        return;
+    }
     write_log(prefix + QStringLiteral("Requesting device : %1 (%2)").arg(device, m_curr_update_info->kind));
     if (!m_curr_update_info->package_link.isEmpty()) {
         start_package_download();
@@ -827,6 +833,11 @@ void auto_updater_c::load_web_reply_finish(QNetworkReply *f_reply)
     qDebug() << "URL =" << f_reply->url()
              << "HTTP Status =" << f_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute)
              << "Redirect =" << f_reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (!m_connection->reachable()) {
+        write_log(prefix + QStringLiteral("retrieve CDN page failed, network isn't online!!"));
+        fail_page(f_reply, page, false, true);
+        return;
+    }
     if (f_reply->property("timeout").toBool()) {
         write_log(QStringLiteral("CDN request finished after timeout abort"));
         fail_page(f_reply, page, true, false);
