@@ -234,6 +234,10 @@ void auto_updater_c::on_update_timer()
     if (!m_kernel || !m_update_timer)
         return;
     m_books.prune_removed_modules(m_search_result);
+    if (!m_connection->reachable()) {
+        write_log(prefix + QStringLiteral("Network error."));
+        return;
+    }
     if (m_curr_update_info)
         return;
     write_log(prefix + QStringLiteral("Search updates..."));
