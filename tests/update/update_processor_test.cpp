@@ -284,6 +284,35 @@ TEST_F(update_processor, the_device_data_are_copied_into_the_running_installatio
     EXPECT_EQ(told.updated, 1);
 }
 
+TEST_F(update_processor, a_failed_device_data_copy_keeps_the_package_and_is_told_as_a_failure)
+{
+    const QString archive = make_package(packages.path(), QStringLiteral("DeviceJson_9.7z"),
+                                         {{QStringLiteral("Data/DeviceJson/devices.json"), "new devices"}});
+    ASSERT_FALSE(archive.isEmpty());
+    record(QStringLiteral("DEVICE_JSON"), 2, QStringLiteral("Dll"), QStringLiteral("DeviceJson_9.7z"),
+           rig::read_file(archive));
+    // A folder where the file goes: nothing can be renamed over it.
+    const QString blocked = app + QStringLiteral("Data/DeviceJson/devices.json");
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+
+    struct owner : update_processor_c::owner_i {
+        void on_device_data_updated() override { ++updated; }
+        void on_preparation_failed() override { ++failed; }
+        int updated = 0;
+        int failed = 0;
+    } told;
+    update_processor_c processor(&told, updater->books());
+    ASSERT_TRUE(processor.prepare_device_data());
+    ASSERT_TRUE(rig::wait_until([&] { return told.updated + told.failed > 0; })) << log().toStdString();
+    EXPECT_EQ(told.failed, 1);
+    EXPECT_EQ(told.updated, 0);
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    EXPECT_TRUE(QFileInfo::exists(update_dir() + QStringLiteral("DeviceJson_9.7z")));
+    EXPECT_EQ(package_keys().size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(data_dir() + QStringLiteral("InstallDeviceJson")));
+}
+
 TEST_F(update_processor, the_client_tells_the_cards_and_frees_the_processor_after_the_device_data)
 {
     ASSERT_FALSE(updater->start_update()); // nothing recorded: a processor, no preparation
