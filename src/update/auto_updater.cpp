@@ -234,6 +234,10 @@ void auto_updater_c::on_update_timer()
     if (!m_kernel || !m_update_timer)
         return;
     m_books.prune_removed_modules(m_search_result);
+    if (!m_connection->reachable()) {
+        write_log(prefix + QStringLiteral("Network error."));
+        return;
+    }
     if (m_curr_update_info)
         return;
     write_log(prefix + QStringLiteral("Search updates..."));
@@ -577,7 +581,9 @@ void auto_updater_c::customEvent(QEvent *event)
         break;
     }
     case event_release_processor:
-        m_processor.reset();
+        // A preparation started since the device data were installed keeps its processor.
+        if (m_processor && !m_processor->busy())
+            m_processor.reset();
         break;
     case event_request_page:
         request_package_page();
@@ -730,6 +736,12 @@ void auto_updater_c::request_package_page()
         return;
     }
     const QString device = get_device_name(m_curr_update_info->product);
+    if (!m_connection->reachable()) {
+        write_log(prefix + QStringLiteral("When requesting device : %1 (%2), the network isn't online!!")
+                               .arg(device, m_curr_update_info->kind));
+        abort_download_run();
+        return;
+    }
     write_log(prefix + QStringLiteral("Requesting device : %1 (%2)").arg(device, m_curr_update_info->kind));
     if (!m_curr_update_info->package_link.isEmpty()) {
         start_package_download();
@@ -825,6 +837,11 @@ void auto_updater_c::load_web_reply_finish(QNetworkReply *f_reply)
     qDebug() << "URL =" << f_reply->url()
              << "HTTP Status =" << f_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute)
              << "Redirect =" << f_reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (!m_connection->reachable()) {
+        write_log(prefix + QStringLiteral("retrieve CDN page failed, network isn't online!!"));
+        fail_page(f_reply, page, false, true);
+        return;
+    }
     if (f_reply->property("timeout").toBool()) {
         write_log(QStringLiteral("CDN request finished after timeout abort"));
         fail_page(f_reply, page, true, false);
@@ -1232,7 +1249,8 @@ void auto_updater_c::on_download_run_finished(bool ok)
             notify_listeners([](auto_updater_listener_i *listener) { listener->on_download_finished(false); });
             return;
         }
-        make_processor()->prepare_device_data();
+        if (!make_processor()->prepare_device_data())
+            on_preparation_failed();
     } else {
         notify_listeners([ok](auto_updater_listener_i *listener) { listener->on_download_finished(ok); });
         if (!ok)

@@ -5,6 +5,7 @@
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/paths.h"
+#include "shared/processes.h"
 #include "shared/services.h"
 #include "shared/settings_file.h"
 #include "update/archive_guard.h"
@@ -111,12 +112,25 @@ bool update_processor_c::check_storage() const
     return true;
 }
 
-bool update_processor_c::prepare_update()
+bool update_processor_c::may_start() const
 {
     if (m_busy) {
         write_log(QStringLiteral("An update preparation is already running, this request is dropped."));
         return false;
     }
+    // The updater program started from the install folder replaces the installation from there:
+    // the folder is not cleared under it.
+    if (is_process_running(install_dir() + updater_name())) {
+        write_log(QStringLiteral("The updater program runs from %1, this request is dropped.").arg(install_dir()));
+        return false;
+    }
+    return true;
+}
+
+bool update_processor_c::prepare_update()
+{
+    if (!may_start())
+        return false;
     if (!check_storage()) {
         auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), get_translated_text(text_no_space),
                                     QMessageBox::Ok);
@@ -134,10 +148,8 @@ bool update_processor_c::prepare_update()
 
 bool update_processor_c::prepare_device_data()
 {
-    if (m_busy) {
-        write_log(QStringLiteral("An update preparation is already running, this request is dropped."));
+    if (!may_start())
         return false;
-    }
     write_log(QStringLiteral("Start update device json"));
     clear_residue(install_dir());
     write_log(QStringLiteral("Start update device json preparation thread."));

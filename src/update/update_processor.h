@@ -27,9 +27,11 @@ public:
     ~update_processor_c() override;
 
     /// Checks the free space and starts preparing "Install/"; false (with a warning box) when
-    /// the packages do not fit or nothing is recorded, or while a preparation runs.
+    /// the packages do not fit or nothing is recorded, or while a preparation runs or the updater
+    /// program runs from "Install/".
     bool prepare_update();
-    /// Starts installing the device-data package; false while a preparation runs.
+    /// Starts installing the device-data package; false while a preparation runs or the updater
+    /// program runs from "Install/".
     bool prepare_device_data();
     /// From the start of a worker until its end has been handled on the GUI thread.
     bool busy() const { return m_busy; }
@@ -53,6 +55,8 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
+    /// No worker runs and no updater program runs from "Install/"; logs why not.
+    bool may_start() const;
     void run_preparation();
     void run_device_data_update();
     bool write_hand_over() const;

@@ -205,6 +205,11 @@ TEST_F(auto_updater, a_partial_package_ends_whole_whatever_the_server_does_with_
         {"ignored", whole(), false},
         {"wrong Content-Range", QJsonArray{wrong_range, whole()}, false},
         {"416", QJsonArray{QJsonObject{{QStringLiteral("status"), 416}}, whole()}, false},
+        // The error page is not written into the partial file; the retry resumes it.
+        {"503 first",
+         QJsonArray{QJsonObject{{QStringLiteral("status"), 503}, {QStringLiteral("body"), QStringLiteral("busy")}},
+                    QJsonObject{{QStringLiteral("body_file"), archive}, {QStringLiteral("ranges"), true}}},
+         true},
     };
     qsizetype resumed_before = 0;
     for (const row &r : rows) {
@@ -226,6 +231,28 @@ TEST_F(auto_updater, a_partial_package_ends_whole_whatever_the_server_does_with_
         EXPECT_EQ(log().count(QLatin1String("Resume download accepted")) > resumed_before, r.resumed);
         resumed_before = log().count(QLatin1String("Resume download accepted"));
     }
+}
+
+TEST_F(auto_updater, a_forced_search_during_a_run_keeps_the_partial_package)
+{
+    route_package(QJsonObject{
+        {QStringLiteral("body_file"), archive}, {QStringLiteral("ranges"), true}, {QStringLiteral("delay_ms"), 1500}});
+    ASSERT_TRUE(search());
+    const qsizetype half = archive_bytes.size() / 2;
+    ASSERT_TRUE(rig::write_file(kept_package(), archive_bytes.left(half)));
+    server().clear_requests();
+    const qsizetype before = listener->finished.size();
+    updater->start_download();
+    ASSERT_TRUE(rig::wait_until([&] { return !server().requests(package_path).isEmpty(); }));
+    ASSERT_TRUE(updater->is_downloading());
+    updater->search_update(true);
+    EXPECT_EQ(QFileInfo(kept_package()).size(), half);
+    ASSERT_TRUE(rig::wait_until([&] { return listener->finished.size() > before; }));
+    EXPECT_TRUE(listener->finished.last()) << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("Resume download accepted, offset = %1").arg(half)));
+    EXPECT_EQ(server().requests(package_path).size(), 1);
+    EXPECT_EQ(rig::read_file(kept_package()), archive_bytes);
+    EXPECT_EQ(recorded_file(), QStringLiteral("Suite_9.0.0.7z"));
 }
 
 TEST_F(auto_updater, a_cut_transfer_resumes_after_quitting_with_the_warning_open)

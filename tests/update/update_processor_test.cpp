@@ -284,6 +284,35 @@ TEST_F(update_processor, the_device_data_are_copied_into_the_running_installatio
     EXPECT_EQ(told.updated, 1);
 }
 
+TEST_F(update_processor, a_failed_device_data_copy_keeps_the_package_and_is_told_as_a_failure)
+{
+    const QString archive = make_package(packages.path(), QStringLiteral("DeviceJson_9.7z"),
+                                         {{QStringLiteral("Data/DeviceJson/devices.json"), "new devices"}});
+    ASSERT_FALSE(archive.isEmpty());
+    record(QStringLiteral("DEVICE_JSON"), 2, QStringLiteral("Dll"), QStringLiteral("DeviceJson_9.7z"),
+           rig::read_file(archive));
+    // A folder where the file goes: nothing can be renamed over it.
+    const QString blocked = app + QStringLiteral("Data/DeviceJson/devices.json");
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+
+    struct owner : update_processor_c::owner_i {
+        void on_device_data_updated() override { ++updated; }
+        void on_preparation_failed() override { ++failed; }
+        int updated = 0;
+        int failed = 0;
+    } told;
+    update_processor_c processor(&told, updater->books());
+    ASSERT_TRUE(processor.prepare_device_data());
+    ASSERT_TRUE(rig::wait_until([&] { return told.updated + told.failed > 0; })) << log().toStdString();
+    EXPECT_EQ(told.failed, 1);
+    EXPECT_EQ(told.updated, 0);
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    EXPECT_TRUE(QFileInfo::exists(update_dir() + QStringLiteral("DeviceJson_9.7z")));
+    EXPECT_EQ(package_keys().size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(data_dir() + QStringLiteral("InstallDeviceJson")));
+}
+
 TEST_F(update_processor, the_client_tells_the_cards_and_frees_the_processor_after_the_device_data)
 {
     ASSERT_FALSE(updater->start_update()); // nothing recorded: a processor, no preparation
@@ -292,6 +321,49 @@ TEST_F(update_processor, the_client_tells_the_cards_and_frees_the_processor_afte
     EXPECT_EQ(listener.updates, 1);
     EXPECT_FALSE(updater->device_data_mode());
     ASSERT_TRUE(rig::wait_until([&] { return updater->processor() == nullptr; }));
+}
+
+TEST_F(update_processor, one_preparation_at_a_time_and_none_under_the_running_updater)
+{
+    record_suite({{QStringLiteral("Kelvane Orvex II"), new_program}});
+    ASSERT_TRUE(static_cast<auto_updater_i *>(updater)->start_update());
+    update_processor_c *processor = updater->processor();
+    ASSERT_NE(processor, nullptr);
+    // The first preparation runs until its end reaches the event loop: a second one is refused.
+    EXPECT_FALSE(processor->prepare_update());
+    EXPECT_FALSE(processor->prepare_device_data());
+    ASSERT_TRUE(rig::wait_until([&] { return QFileInfo::exists(started()); })) << log().toStdString();
+    ASSERT_TRUE(preparation_done());
+
+    // The updater program now runs from "Install/": nothing clears the folder under it.
+    const QString running = install() + update_processor_c::updater_name();
+    ASSERT_TRUE(QFile::remove(running));
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), running));
+    QProcess program;
+    program.start(running, {QStringLiteral("60")});
+    ASSERT_TRUE(program.waitForStarted());
+    record_suite({{QStringLiteral("Kelvane Orvex II"), new_program}});
+    EXPECT_FALSE(processor->prepare_update());
+    EXPECT_FALSE(processor->prepare_device_data());
+    EXPECT_TRUE(QFileInfo::exists(started()));
+    EXPECT_EQ(package_keys().size(), 2);
+    program.kill();
+    program.waitForFinished();
+
+    ASSERT_TRUE(processor->prepare_update());
+    ASSERT_TRUE(preparation_done());
+}
+
+TEST_F(update_processor, a_preparation_started_after_the_device_data_keeps_its_processor)
+{
+    ASSERT_FALSE(updater->start_update()); // nothing recorded: a processor, no preparation
+    updater->on_device_data_updated();
+    // Before the processor is freed, a device-data run starts; with nothing recorded it fails,
+    // and the cards hear of it.
+    ASSERT_TRUE(updater->processor()->prepare_device_data());
+    ASSERT_TRUE(rig::wait_until([&] { return !listener.finished.isEmpty(); })) << log().toStdString();
+    EXPECT_FALSE(listener.finished.last());
+    EXPECT_NE(updater->processor(), nullptr);
 }
 
 TEST(archive_guard, members_that_stay_inside_pass)

@@ -194,7 +194,7 @@ bool server_connection_c::start_lookup(const lookup_texts &texts, std::function<
         return false;
     }
     const QString host = m_environment.host_name();
-    if (!is_loopback(host) && !network_online()) {
+    if (!reachable()) {
         write_log(texts.offline);
         done(false);
         return false;
@@ -205,6 +205,11 @@ bool server_connection_c::start_lookup(const lookup_texts &texts, std::function<
     const int id = QHostInfo::lookupHost(host, this, SLOT(lookup_done(QHostInfo)));
     m_lookups.insert(id, {texts, host, std::move(done)});
     return true;
+}
+
+bool server_connection_c::reachable() const
+{
+    return is_loopback(m_environment.host_name()) || network_online();
 }
 
 void server_connection_c::lookup_done(const QHostInfo &info)

@@ -92,6 +92,8 @@ public:
     /// be made, with false when the attempt ended (offline or look-up failed). Without a host
     /// nothing is tried, `done` never runs and false is returned.
     bool start_lookup(const lookup_texts &texts, std::function<void(bool)> done);
+    /// Whether a request may be made now: the host is on this computer or the network is up.
+    bool reachable() const;
 
     /// A request with the client's trusted roots and these headers, in order.
     QNetworkRequest request(const QUrl &url, const header_list &headers) const;
