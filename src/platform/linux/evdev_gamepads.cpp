@@ -13,7 +13,6 @@
 #include <linux/input.h>
 #include <map>
 #include <mutex>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -287,12 +286,7 @@ public:
         : m_udev(std::move(context)), m_monitor(std::move(monitor)), m_on_change(std::move(on_change))
     {
         for_each_device(m_udev.get(), "input", nullptr, [&](udev_device *device) { arrive(device); });
-        m_thread = std::make_unique<event_thread>([this] { return udev_monitor_get_fd(m_monitor.get()); },
-                                                  [] { return POLLIN; }, [] { return -1; },
-                                                  [this] {
-                                                      drain();
-                                                      return true;
-                                                  });
+        m_thread = hear_monitor(m_monitor.get(), [this](bool added, udev_device *device) { change(added, device); });
     }
 
     ~evdev_gamepad_watch() override { m_thread.reset(); }
@@ -309,24 +303,19 @@ private:
         }
     }
 
-    void drain()
+    void change(bool added, udev_device *device)
     {
-        while (udev_ptr<udev_device> device{udev_monitor_receive_device(m_monitor.get())}) {
-            const char *action = udev_device_get_action(device.get());
-            if (!action)
-                continue;
-            if (std::strcmp(action, "add") == 0) {
-                arrive(device.get());
-            } else if (std::strcmp(action, "remove") == 0) {
-                const auto known = m_pads.find(udev_device_get_syspath(device.get()));
-                if (known == m_pads.end())
-                    continue;
-                const auto pad = known->second;
-                m_pads.erase(known);
-                pad->gone();
-                m_on_change(false, pad);
-            }
+        if (added) {
+            arrive(device);
+            return;
         }
+        const auto known = m_pads.find(udev_device_get_syspath(device));
+        if (known == m_pads.end())
+            return;
+        const auto pad = known->second;
+        m_pads.erase(known);
+        pad->gone();
+        m_on_change(false, pad);
     }
 
     udev_ptr<udev> m_udev;

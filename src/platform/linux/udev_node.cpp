@@ -1,10 +1,13 @@
 #include "udev_node.h"
 
+#include "event_thread.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <poll.h>
 
 namespace platform::linux_impl {
 namespace {
@@ -188,6 +191,23 @@ void for_each_device(udev *context, const char *subsystem, const char *devtype,
         if (device)
             each(device.get());
     }
+}
+
+std::unique_ptr<event_thread> hear_monitor(udev_monitor *monitor,
+                                           std::function<void(bool added, udev_device *device)> on_change)
+{
+    return std::make_unique<event_thread>(
+        [monitor] { return udev_monitor_get_fd(monitor); }, [] { return POLLIN; }, [] { return -1; },
+        [monitor, on_change = std::move(on_change)] {
+            while (udev_ptr<udev_device> device{udev_monitor_receive_device(monitor)}) {
+                const char *action = udev_device_get_action(device.get());
+                if (action && std::strcmp(action, "add") == 0)
+                    on_change(true, device.get());
+                else if (action && std::strcmp(action, "remove") == 0)
+                    on_change(false, device.get());
+            }
+            return true;
+        });
 }
 
 }

@@ -39,6 +39,12 @@ struct watched_kind {
 };
 std::optional<std::pair<udev_ptr<udev>, udev_ptr<udev_monitor>>> open_monitor(const std::vector<watched_kind> &kinds);
 
+class event_thread;
+/// Hears `monitor` on a thread of its own, which hands `on_change` each device that was added
+/// (true) or removed (false), until the thread is destroyed.
+std::unique_ptr<event_thread> hear_monitor(udev_monitor *monitor,
+                                           std::function<void(bool added, udev_device *device)> on_change);
+
 /// Calls `each` for every device of the subsystem (and the device type, when given).
 void for_each_device(udev *context, const char *subsystem, const char *devtype,
                      const std::function<void(udev_device *)> &each);

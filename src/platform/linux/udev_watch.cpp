@@ -3,9 +3,7 @@
 #include "event_thread.h"
 #include "udev_node.h"
 
-#include <cstring>
 #include <map>
-#include <poll.h>
 
 namespace platform::linux_impl {
 namespace {
@@ -19,12 +17,7 @@ public:
     {
         for (const auto &kind : watched_kinds)
             for_each_device(m_udev.get(), kind.subsystem, kind.devtype, [&](udev_device *device) { remember(device); });
-        m_thread = std::make_unique<event_thread>([this] { return udev_monitor_get_fd(m_monitor.get()); },
-                                                  [] { return POLLIN; }, [] { return -1; },
-                                                  [this] {
-                                                      drain();
-                                                      return true;
-                                                  });
+        m_thread = hear_monitor(m_monitor.get(), [this](bool added, udev_device *device) { change(added, device); });
     }
 
     ~udev_watch() override { m_thread.reset(); }
@@ -38,25 +31,20 @@ private:
         return ids;
     }
 
-    void drain()
+    void change(bool added, udev_device *device)
     {
-        while (udev_ptr<udev_device> device{udev_monitor_receive_device(m_monitor.get())}) {
-            const char *action = udev_device_get_action(device.get());
-            if (!action)
-                continue;
-            if (std::strcmp(action, "add") == 0) {
-                if (const auto ids = remember(device.get()))
-                    m_on_change(true, ids->first, ids->second);
-            } else if (std::strcmp(action, "remove") == 0) {
-                // The device's attributes are gone by now: report the ids it had.
-                const auto known = m_known.find(udev_device_get_syspath(device.get()));
-                if (known == m_known.end())
-                    continue;
-                const auto ids = known->second;
-                m_known.erase(known);
-                m_on_change(false, ids.first, ids.second);
-            }
+        if (added) {
+            if (const auto ids = remember(device))
+                m_on_change(true, ids->first, ids->second);
+            return;
         }
+        // The device's attributes are gone by now: report the ids it had.
+        const auto known = m_known.find(udev_device_get_syspath(device));
+        if (known == m_known.end())
+            return;
+        const auto ids = known->second;
+        m_known.erase(known);
+        m_on_change(false, ids.first, ids.second);
     }
 
     udev_ptr<udev> m_udev;
