@@ -51,6 +51,14 @@ const QByteArray old_program = "old program\n";
 const QByteArray new_program = "new program\n";
 const QByteArray updater_script = "#!/bin/sh\npwd > \"$0.started\"\necho %1 >> \"$0.started\"\n";
 
+/// A processor's owner that counts what it hears.
+struct counting_owner : update_processor_c::owner_i {
+    void on_device_data_updated() override { ++updated; }
+    void on_preparation_failed() override { ++failed; }
+    int updated = 0;
+    int failed = 0;
+};
+
 class update_processor : public kernel_fixture {
 protected:
     void SetUp() override
@@ -90,6 +98,16 @@ protected:
     static QString hand_over() { return setting_dir() + QStringLiteral("UpdateInstall.ini"); }
     static QString install() { return data_dir() + QStringLiteral("Install/"); }
     static QString started() { return install() + QStringLiteral("Kelvane Orvex II Updater.started"); }
+
+    /// A device-data package with a new devices.json, recorded.
+    void record_device_data()
+    {
+        const QString archive = make_package(packages.path(), QStringLiteral("DeviceJson_9.7z"),
+                                             {{QStringLiteral("Data/DeviceJson/devices.json"), "new devices"}});
+        ASSERT_FALSE(archive.isEmpty());
+        record(QStringLiteral("DEVICE_JSON"), 2, QStringLiteral("Dll"), QStringLiteral("DeviceJson_9.7z"),
+               rig::read_file(archive));
+    }
 
     /// A package in the Update folder, recorded as the books do.
     void record(const QString &group, u16 type, const QString &kind, const QString &name, const QByteArray &bytes)
@@ -253,20 +271,11 @@ TEST_F(update_processor, a_disk_too_small_shows_the_warning_and_changes_nothing)
 
 TEST_F(update_processor, the_device_data_are_copied_into_the_running_installation)
 {
-    const QString archive = make_package(packages.path(), QStringLiteral("DeviceJson_9.7z"),
-                                         {{QStringLiteral("Data/DeviceJson/devices.json"), "new devices"}});
-    ASSERT_FALSE(archive.isEmpty());
-    record(QStringLiteral("DEVICE_JSON"), 2, QStringLiteral("Dll"), QStringLiteral("DeviceJson_9.7z"),
-           rig::read_file(archive));
+    ASSERT_NO_FATAL_FAILURE(record_device_data());
     // A staging folder left behind is not copied along.
     rig::write_file(data_dir() + QStringLiteral("InstallDeviceJson/stale.json"), "stale");
 
-    struct owner : update_processor_c::owner_i {
-        void on_device_data_updated() override { ++updated; }
-        void on_preparation_failed() override { ++failed; }
-        int updated = 0;
-        int failed = 0;
-    } told;
+    counting_owner told;
     update_processor_c processor(&told, updater->books());
     ASSERT_TRUE(processor.prepare_device_data());
     ASSERT_TRUE(rig::wait_until([&] { return told.updated + told.failed > 0; })) << log().toStdString();
@@ -286,22 +295,13 @@ TEST_F(update_processor, the_device_data_are_copied_into_the_running_installatio
 
 TEST_F(update_processor, a_failed_device_data_copy_keeps_the_package_and_is_told_as_a_failure)
 {
-    const QString archive = make_package(packages.path(), QStringLiteral("DeviceJson_9.7z"),
-                                         {{QStringLiteral("Data/DeviceJson/devices.json"), "new devices"}});
-    ASSERT_FALSE(archive.isEmpty());
-    record(QStringLiteral("DEVICE_JSON"), 2, QStringLiteral("Dll"), QStringLiteral("DeviceJson_9.7z"),
-           rig::read_file(archive));
+    ASSERT_NO_FATAL_FAILURE(record_device_data());
     // A folder where the file goes: nothing can be renamed over it.
     const QString blocked = app + QStringLiteral("Data/DeviceJson/devices.json");
     ASSERT_TRUE(QFile::remove(blocked));
     ASSERT_TRUE(QDir().mkpath(blocked));
 
-    struct owner : update_processor_c::owner_i {
-        void on_device_data_updated() override { ++updated; }
-        void on_preparation_failed() override { ++failed; }
-        int updated = 0;
-        int failed = 0;
-    } told;
+    counting_owner told;
     update_processor_c processor(&told, updater->books());
     ASSERT_TRUE(processor.prepare_device_data());
     ASSERT_TRUE(rig::wait_until([&] { return told.updated + told.failed > 0; })) << log().toStdString();
