@@ -50,9 +50,9 @@ QLabel *make_header(QWidget *parent, const QString &name, const QString &text)
     return label;
 }
 
-zorvik_solid_button_c *make_group_button(QWidget *parent, const QString &name, const QString &icon, const QString &text)
+zorvik_solid_button_c *make_group_button(const QString &name, const QString &icon, const QString &text)
 {
-    auto *button = new zorvik_solid_button_c(parent);
+    auto *button = new zorvik_solid_button_c;
     button->setObjectName(name);
     button->setMinimumSize(140, 40);
     button->setMaximumWidth(140);
@@ -61,6 +61,20 @@ zorvik_solid_button_c *make_group_button(QWidget *parent, const QString &name, c
     button->setIcon(QIcon(icon));
     button->setText(text);
     return button;
+}
+
+/// A group's header row: its title and the button that acts on the whole group.
+QWidget *make_group_header(QWidget *parent, const QString &name, const QString &grid_name, QLabel *title,
+                           QPushButton *button)
+{
+    QWidget *header = make_widget(parent, name);
+    header->setFixedHeight(header_height);
+    auto *grid = new QGridLayout(header);
+    grid->setObjectName(grid_name);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(title, 0, 0);
+    grid->addWidget(button, 0, 1);
+    return header;
 }
 
 /// The grid of a card area, made on first use.
@@ -160,34 +174,23 @@ void device_mgr_settings_fm_c::build()
     rows->setVerticalSpacing(22);
     rows->setContentsMargins(0, 0, 0, 0);
 
-    m_connected_devices = make_widget(content, QStringLiteral("wg_connected_devices"));
-    m_connected_devices->setFixedHeight(header_height);
-    auto *connected_grid = new QGridLayout(m_connected_devices);
-    connected_grid->setObjectName(QStringLiteral("gridLayout_4"));
-    connected_grid->setContentsMargins(0, 0, 0, 0);
-    m_lb_connected =
-        make_header(m_connected_devices, QStringLiteral("lb_connected"), QStringLiteral("CONNECTED DEVICES"));
-    m_update_all =
-        make_group_button(m_connected_devices, QStringLiteral("btn_update_all"),
-                          QStringLiteral(":/resource/graphic/icons/updates.png"), QStringLiteral("Update All"));
-    connected_grid->addWidget(m_lb_connected, 0, 0);
-    connected_grid->addWidget(m_update_all, 0, 1);
+    m_connected_devices = make_group_header(
+        content, QStringLiteral("wg_connected_devices"), QStringLiteral("gridLayout_4"),
+        m_lb_connected = make_header(nullptr, QStringLiteral("lb_connected"), QStringLiteral("CONNECTED DEVICES")),
+        m_update_all =
+            make_group_button(QStringLiteral("btn_update_all"), QStringLiteral(":/resource/graphic/icons/updates.png"),
+                              QStringLiteral("Update All")));
     m_connected_content = make_widget(content, QStringLiteral("wg_connected_content"));
 
     m_available_top_space = make_widget(content, QStringLiteral("wg_available_device_top_space"));
     m_available_top_space->setFixedHeight(top_space_height);
-    m_available_devices = make_widget(content, QStringLiteral("wg_available_devices"));
-    m_available_devices->setFixedHeight(header_height);
-    auto *available_grid = new QGridLayout(m_available_devices);
-    available_grid->setObjectName(QStringLiteral("gridLayout_3"));
-    available_grid->setContentsMargins(0, 0, 0, 0);
-    m_lb_available =
-        make_header(m_available_devices, QStringLiteral("lb_available_devices"), QStringLiteral("AVAILABLE DEVICES"));
-    m_migrate_all =
-        make_group_button(m_available_devices, QStringLiteral("btn_migrate_all"),
-                          QStringLiteral(":/resource/graphic/icons/arrow-migrate.png"), QStringLiteral("Migrate All"));
-    available_grid->addWidget(m_lb_available, 0, 0);
-    available_grid->addWidget(m_migrate_all, 0, 1);
+    m_available_devices = make_group_header(
+        content, QStringLiteral("wg_available_devices"), QStringLiteral("gridLayout_3"),
+        m_lb_available =
+            make_header(nullptr, QStringLiteral("lb_available_devices"), QStringLiteral("AVAILABLE DEVICES")),
+        m_migrate_all = make_group_button(QStringLiteral("btn_migrate_all"),
+                                          QStringLiteral(":/resource/graphic/icons/arrow-migrate.png"),
+                                          QStringLiteral("Migrate All")));
     m_available_content = make_widget(content, QStringLiteral("wg_available_content"));
 
     m_disconnected_top_space = make_widget(content, QStringLiteral("wg_disconnected_device_top_space"));
