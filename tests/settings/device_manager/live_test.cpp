@@ -123,7 +123,11 @@ TEST_F(live_page, shows_the_plugged_mouse_and_follows_its_unplug)
     ASSERT_TRUE(rig::simulator().unplug("mouse"));
     ASSERT_TRUE(rig::wait_until([&] { return page->connected_cards().isEmpty(); }));
     ASSERT_TRUE(rig::wait_until([&] { return page->disconnected_cards().contains(mouse_type); }));
-    EXPECT_EQ(page->disconnected_cards().value(mouse_type)->update_state(), module_panel_base_fm_c::state_disconnected);
+    // A new card takes its state when it shows.
+    EXPECT_TRUE(rig::wait_until([&] {
+        return page->disconnected_cards().value(mouse_type)->update_state() ==
+               module_panel_base_fm_c::state_disconnected;
+    }));
     save(&frame, "device_manager_page_unplugged");
 }
 
