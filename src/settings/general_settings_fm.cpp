@@ -2,6 +2,7 @@
 #include "settings/general_settings.h"
 
 #include "server/eula/eula_text.h"
+#include "settings/device_manager/orvex_panel_fm.h"
 #include "settings/help/info_tooltip.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
@@ -219,6 +220,10 @@ void general_settings_fm_c::build_widgets()
     m_orvex_state->setObjectName(QStringLiteral("wg_orvex_state"));
     m_orvex_state->setMinimumHeight(210);
     updates->addWidget(m_orvex_state, 5, 0);
+    // The suite's own card: its version and update state.
+    auto *panel = new orvex_panel_fm_c(nullptr, m_orvex_state);
+    panel->init(1, true);
+    grid(m_orvex_state)->addWidget(panel, 0, 0);
     stack->addWidget(m_updates.widget, 0, 0);
 
     // Language

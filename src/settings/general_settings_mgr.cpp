@@ -1,4 +1,5 @@
 #include "settings/general_settings_mgr.h"
+#include "settings/device_manager/device_mgr_settings.h"
 #include "settings/general_settings.h"
 #include "settings/general_settings_mgr_fm.h"
 #include "settings/help/help_settings.h"
@@ -8,6 +9,7 @@
 general_settings_mgr_c::general_settings_mgr_c(main_widget_owner_i *owner) : general_settings_mgr_c(owner, {})
 {
     m_pages.push_back(new general_settings_c(this));
+    m_pages.push_back(new device_mgr_settings_c(this));
     m_pages.push_back(new help_settings_c(this));
 }
 

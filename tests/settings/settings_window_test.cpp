@@ -29,8 +29,9 @@ QList<QPushButton *> visible_bookmarks(general_settings_mgr_fm_c *window)
 
 TEST_F(settings_window, the_side_buttons_open_their_pages_and_the_bookmarks_scroll_to_the_sections)
 {
-    ASSERT_EQ(manager->page_count(), 2 + (manager->find_page(1) ? 1 : 0));
-    EXPECT_EQ(manager->page_at(0)->get_page_id(), 0u);
+    ASSERT_EQ(manager->page_count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(manager->page_at(i)->get_page_id(), unsigned(i)) << "general, device manager, help";
     EXPECT_EQ(manager->find_page(2), manager->page_at(manager->page_count() - 1));
     EXPECT_EQ(manager->page_at(-1), nullptr);
     EXPECT_EQ(manager->page_at(manager->page_count()), nullptr);
@@ -57,6 +58,11 @@ TEST_F(settings_window, the_side_buttons_open_their_pages_and_the_bookmarks_scro
     EXPECT_TRUE(notifications->isChecked());
     window->scroll_bar()->setValue(0);
     EXPECT_TRUE(visible_bookmarks(window).first()->isChecked()) << "scrolling by hand follows the sections";
+
+    // The device manager through its side button.
+    ASSERT_EQ(open(1), window);
+    EXPECT_EQ(window->current_page(), 1u);
+    shoot(QStringLiteral("device_manager"));
 
     // The help page through its side button: the same window, its own bookmarks, at the top.
     ASSERT_EQ(open(2), window);
