@@ -180,7 +180,6 @@ void general_settings_fm_c::build_widgets()
     outer->setContentsMargins(143, 10, 143, 10);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("wg_content"));
-    m_content->setMinimumHeight(1130);
     outer->addWidget(m_content, 0, 0);
     auto *stack = grid(m_content, 0, 80);
     stack->setObjectName(QStringLiteral("gridLayout_15"));

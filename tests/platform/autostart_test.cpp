@@ -54,8 +54,7 @@ TEST(autostart, an_entry_switched_off_stays_and_reads_as_off)
 TEST(autostart, the_entry_is_valid_for_the_desktop)
 {
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-    if (validator.isEmpty())
-        GTEST_SKIP() << "desktop-file-validate is not installed";
+    ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate, of the project's packages";
     for (const bool on : {true, false}) {
         ASSERT_TRUE(platform::set_autostart(entry_name, {"/srv/My \"Games\" 0/Kelvane Orvex II", "0"}, on));
         QProcess process;
