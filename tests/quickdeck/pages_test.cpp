@@ -181,6 +181,18 @@ TEST_F(quickdeck_pages, a_show_during_the_fade_out_keeps_the_page)
     EXPECT_EQ(page(), shown);
 }
 
+TEST_F(quickdeck_pages, another_page_hides_it_until_the_next_opening)
+{
+    write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
+    open_page();
+    QWidget *shown = page();
+    plugin()->close_page();
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(page(), nullptr) << "off the window";
+    open_page();
+    EXPECT_EQ(page(), shown);
+}
+
 TEST_F(quickdeck_pages, every_button_opens_its_panel)
 {
     write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
@@ -196,6 +208,27 @@ TEST_F(quickdeck_pages, every_button_opens_its_panel)
         EXPECT_FALSE(panel()->findChild<QWidget *>(QStringLiteral("lb_title"))->property("text").toString().isEmpty());
         screenshot(QStringLiteral("quickdeck_panel_%1").arg(id));
     }
+}
+
+TEST_F(quickdeck_pages, a_groups_reset_gives_its_functions_their_first_lights)
+{
+    write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
+    open_page();
+    auto *mgr = query<quickdeck_mgr_i>(plugin());
+    ASSERT_NE(mgr, nullptr);
+    QMap<int, QColor> first;
+    for (int id : {13, 14, 9, 8, 7}) {
+        first[id] = mgr->function(id)->color();
+        auto *light = query<quickdeck_common_fm_owner_i>(mgr->function(id));
+        ASSERT_NE(light, nullptr);
+        light->set_color(QColor(1, 2, 3));
+    }
+    ASSERT_EQ(mgr->function(13)->color(), QColor(1, 2, 3));
+    const auto groups = page()->findChildren<QWidget *>(QStringLiteral("quickdeck_group_fm_c"));
+    groups[0]->findChild<QAbstractButton *>(QStringLiteral("btn_reset"))->click();
+    for (int id : {13, 14, 9, 8})
+        EXPECT_EQ(mgr->function(id)->color(), first[id]) << "function " << id;
+    EXPECT_EQ(mgr->function(7)->color(), QColor(1, 2, 3)) << "another group's function keeps its light";
 }
 
 TEST_F(quickdeck_pages, a_key_tile_opens_its_devices_page)

@@ -6,8 +6,13 @@
 #include "quickdeck/keys/key_container.h"
 #include "quickdeck/page/quickdeck_button.h"
 #include "quickdeck/page/quickdeck_group_fm.h"
-#include "quickdeck/panels/level_panels.h"
+#include "quickdeck/panels/qdf_battery_fm.h"
 #include "quickdeck/panels/qdf_common_fm.h"
+#include "quickdeck/panels/qdf_instant_call_fm.h"
+#include "quickdeck/panels/qdf_instant_msg_fm.h"
+#include "quickdeck/panels/qdf_performance_fm.h"
+#include "quickdeck/panels/qdf_performance_v2_fm.h"
+#include "quickdeck/panels/qdf_streaming_fm.h"
 #include "shared/quickdeck_interfaces.h"
 
 #include <QAbstractButton>

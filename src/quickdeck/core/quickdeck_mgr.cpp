@@ -255,6 +255,12 @@ void quickdeck_mgr_c::show_main_page()
         m_page->show_page();
 }
 
+void quickdeck_mgr_c::close_page()
+{
+    if (m_page && m_page->is_shown())
+        m_page->hide_page();
+}
+
 void quickdeck_mgr_c::release_main_page(quickdeck_page_i *page)
 {
     if (!page || page != m_page)

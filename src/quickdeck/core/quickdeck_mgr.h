@@ -27,7 +27,8 @@ public:
     void init() override;
     u16 plugin_id() override { return quickdeck_plugin_id; }
     void show_page() override { show_main_page(); }
-    void close_page() override {}
+    /// Another page takes the window: the page hides, and shows again at the next opening.
+    void close_page() override;
     bool get(QString key, QByteArray &out) override;
     bool set(QString, QByteArray) override { return false; }
     bool trigger(QString, QByteArray) override { return false; }

@@ -9,6 +9,8 @@ public:
     virtual void show_page() = 0;
     /// Fades out; at its end the page asks the plug-in to release it.
     virtual void fade_out() = 0;
+    /// Takes the page off the window at once; it stays for the next showing.
+    virtual void hide_page() = 0;
     virtual bool is_shown() = 0;
     /// The plug-in goes first: the page calls it no more.
     virtual void forget_plugin() = 0;

@@ -144,7 +144,8 @@ quickdeck_mgr_fm_c::~quickdeck_mgr_fm_c()
     delete m_cover;
     m_cover = nullptr;
     unsubscribe_messages(this);
-    delete m_tutorial.data();
+    // The guide tells of its closing as it goes; that is no closing by the user.
+    delete std::exchange(m_tutorial, nullptr).data();
     // The plug-in takes the page down before its functions: the panel still has its function.
     if (m_current && m_plugin)
         m_current->close_panel();
@@ -285,6 +286,12 @@ void quickdeck_mgr_fm_c::show_page()
     m_fade->setDirection(QAbstractAnimation::Forward);
     if (m_fade->state() != QAbstractAnimation::Running)
         m_fade->start();
+}
+
+void quickdeck_mgr_fm_c::hide_page()
+{
+    m_fade->stop();
+    m_cover->uncover();
 }
 
 void quickdeck_mgr_fm_c::on_btn_back_clicked()

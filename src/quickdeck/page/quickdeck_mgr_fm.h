@@ -46,6 +46,8 @@ public:
     /// the page fades out, which then turns back.
     void show_page() override;
     void fade_out() override { on_btn_back_clicked(); }
+    /// Off the window at once, kept for the next showing.
+    void hide_page() override;
     bool is_shown() override { return isVisible(); }
     void forget_plugin() override { m_plugin = nullptr; }
     QObject *object() override { return this; }
