@@ -64,6 +64,14 @@ protected:
     ~qdf_level_editor_owner_i() = default;
 };
 
+// Each level editor's owner is the one level panel, by the name that its editor knows it by.
+using qdf_battery_eitor_owner_i = qdf_level_editor_owner_i;
+using qdf_performance_eitor_owner_i = qdf_level_editor_owner_i;
+using qdf_performance_eitor_v2_owner_i = qdf_level_editor_owner_i;
+using instant_call_eitor_owner_i = qdf_level_editor_owner_i;
+using instant_msg_eitor_owner_i = qdf_level_editor_owner_i;
+using streaming_eitor_owner_i = qdf_level_editor_owner_i;
+
 /// The editor of a panel's levels (or states) as its panel fills it; like the general light
 /// editor, its setters never call the owner back. It keeps the levels' colours.
 class level_editor_view_i {
