@@ -23,6 +23,7 @@ namespace {
 constexpr u16 bookmark_profiles = 1;
 constexpr u16 bookmark_lighting = 2;
 constexpr u16 bookmark_keys = 3;
+constexpr int first_quickdeck_key = 0x68; ///< F13, the usage of a device's first Quickdeck key
 constexpr u16 gamepad_type = 307;
 constexpr unsigned short vendor_page = 0xFF00;
 constexpr unsigned short vendor_usage = 1;
@@ -509,6 +510,19 @@ bool sample_device_c::get(QString key, QByteArray &out)
 {
     if (key == QLatin1String("QuickdeckAbility"))
         return !sample_quickdeck_keys_c::keys_of(m_type).isEmpty();
+    // A device with Quickdeck keys can take every function; its key for one is F13 and the keys
+    // after it, in the order of its keys.
+    if (key.startsWith(QLatin1String("QuickdeckBindable_")))
+        return !sample_quickdeck_keys_c::keys_of(m_type).isEmpty();
+    if (key.startsWith(QLatin1String("FindQuickdeck_"))) {
+        bool ok = false;
+        const int function_id = key.mid(int(qstrlen("FindQuickdeck_"))).toInt(&ok);
+        const int index = ok ? int(sample_quickdeck_keys_c::keys_of(m_type).indexOf(function_id)) : -1;
+        if (index < 0)
+            return false;
+        out = make_payload(qint8(first_quickdeck_key + index));
+        return true;
+    }
     if (key == QLatin1String("BookmarkTooltips")) {
         out = make_payload(QMap<quint16, QString>{{bookmark_profiles, QStringLiteral("profiles")},
                                                   {bookmark_lighting, QStringLiteral("lighting")},
