@@ -71,6 +71,9 @@ long process_switches(int pid)
 
 int main(int argc, char **argv)
 {
+    // No window: the plug-in needs the picture classes, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     override_application_dir(QStringLiteral(ORVEX_APP_DIR "/"));
     rig::bus bus("DBUS_SESSION_BUS_ADDRESS");
