@@ -4,6 +4,7 @@
 #include "sample_gamepad_page.h"
 #include "sample_keys_page.h"
 #include "sample_lighting_page.h"
+#include "sample_media_page.h"
 
 #include "shared/custom_event.h"
 #include "shared/header_constants.h"
@@ -114,7 +115,8 @@ void *sample_device_c::query_interface(const iid &asked)
 void sample_device_c::init(orvex_kernel_i *)
 {
     subscribe_messages(this, {MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED, MSG_MACRO_LIBRARY_CHANGED,
-                              MSG_MACRO_RECORD_CHANGED, MSG_HIGH_BAND_MIC_DATA, MSG_HIGH_BAND_AUDIO_DATA});
+                              MSG_MACRO_RECORD_CHANGED, MSG_HIGH_BAND_MIC_DATA, MSG_HIGH_BAND_AUDIO_DATA,
+                              MSG_SONBRIDGE_NOTIFY});
     m_macros = query<listener_mgr_i>(service<macro_mgr_i>());
     if (m_macros)
         m_macros->add_listener(this);
@@ -290,6 +292,12 @@ void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
             m_keys_page->on_new_macro_recorded(payload);
         return;
     }
+    if (msg_id == MSG_SONBRIDGE_NOTIFY) {
+        // The sessions changed; the headset's section shows them anew.
+        if (m_media_page)
+            m_media_page->refresh();
+        return;
+    }
     if (msg_id == MSG_HIGH_BAND_MIC_DATA || msg_id == MSG_HIGH_BAND_AUDIO_DATA) {
         const QString text = format_text(payload, m_name);
         if (text.isEmpty() || !is_headset())
@@ -422,6 +430,11 @@ QWidget *sample_device_c::make_page()
     column->addWidget(section);
     column->addSpacing(12);
     column->addWidget(details);
+    if (is_headset()) {
+        column->addSpacing(20);
+        m_media_page = new sample_media_page_c(page);
+        column->addWidget(m_media_page);
+    }
     column->addStretch(1);
     return page;
 }
