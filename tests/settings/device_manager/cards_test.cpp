@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -51,10 +52,15 @@ protected:
 
 TEST_F(cards_test, the_suite_card_follows_a_download_from_found_to_ready)
 {
-    orvex_panel_fm_c card(nullptr);
+    QWidget frame;
+    frame.setObjectName(QStringLiteral("frame"));
+    frame.setStyleSheet(QStringLiteral("QWidget#frame{background-color: rgb(18, 21, 26);}"));
+    auto *grid = new QGridLayout(&frame);
+    auto &card = *new orvex_panel_fm_c(nullptr, &frame);
     card.init(1, true);
-    card.resize(549, 210);
-    card.show();
+    grid->addWidget(&card);
+    frame.resize(600, 240);
+    frame.show();
     auto *button = child<QPushButton>(&card, "btn_update");
     auto *status = child<QLabel>(&card, "lb_version_description");
     EXPECT_EQ(card.update_state(), module_panel_base_fm_c::state_current);
@@ -72,6 +78,8 @@ TEST_F(cards_test, the_suite_card_follows_a_download_from_found_to_ready)
     EXPECT_EQ(button->text(), QStringLiteral("Cancel"));
     host.updater.tell([](auto *l) { l->on_download_progress(42); });
     EXPECT_EQ(status->text(), QStringLiteral("Downloading[42%]"));
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+    EXPECT_TRUE(frame.grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/suite_card_downloading.png")));
 
     button->click();
     EXPECT_EQ(host.updater.cancels, 1);
