@@ -1,6 +1,7 @@
 // The cards: the suite card through a download, the device card's update states, picture and
 // menus, and the device pop-up.
 #include "device_host.h"
+#include "platform/install_record.h"
 #include "rig/wait.h"
 #include "settings/device_manager/device_context_menu_fm.h"
 #include "settings/device_manager/module_panel_fm.h"
@@ -262,6 +263,24 @@ TEST_F(cards_test, the_popup_shows_connection_battery_and_rows)
                    {5, true, QColor(161, 255, 251)}};
     for (const colour_row &c : colours)
         EXPECT_EQ(device_context_menu_fm_c::battery_color(c.level, c.charging), c.colour) << c.level;
+}
+
+TEST_F(cards_test, the_previous_suite_is_found_by_its_install_record_and_an_empty_location_is_none)
+{
+    EXPECT_EQ(module_panel_base_fm_c::find_previous_suite_folder(), QString());
+    ASSERT_TRUE(platform::set_install_value("ZORVIK", "ZORVIK ORVEX", "InstallLocation", "", true));
+    EXPECT_EQ(module_panel_base_fm_c::find_previous_suite_folder(), QString());
+    ASSERT_TRUE(platform::set_install_value("ZORVIK", "ZORVIK ORVEX", "InstallLocation", "/opt/zorvik orvex"));
+    EXPECT_EQ(module_panel_base_fm_c::find_previous_suite_folder(), QStringLiteral("/opt/zorvik orvex/"));
+
+    // Without the migration list, the device's folder and the monitor, no hand-back entry is offered.
+    host.products.uninstallable = true;
+    test_module &module = host.modules.plug(mouse);
+    module.entries = {{QStringLiteral("Entry"), {}, 5}};
+    module_panel_fm_c card(nullptr);
+    card.init(mouse, true);
+    EXPECT_EQ(card.menu()->actions().size(), 1);
+    EXPECT_TRUE(platform::remove_install_entry("ZORVIK", "ZORVIK ORVEX"));
 }
 
 } // namespace
