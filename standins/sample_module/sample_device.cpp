@@ -13,6 +13,7 @@
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/settings_accessors.h"
+#include "shared/settings_file.h"
 
 #include <QDataStream>
 #include <QLabel>
@@ -367,6 +368,17 @@ void sample_device_c::start_gamepad_input()
         m_gamepad->start(m_gamepad_page, sample_gamepad_page_c::reading_type());
 }
 
+QString sample_device_c::device_picture() const
+{
+    // By the product database's categories of the simulated devices.
+    static const QMap<u16, QString> pictures = {
+        {2, QStringLiteral(":/sample_module/devices/keyboard.png")},
+        {3, QStringLiteral(":/sample_module/devices/headset.png")},
+        {4, QStringLiteral(":/sample_module/devices/gamepad.png")},
+    };
+    return pictures.value(get_device_category(m_type), QStringLiteral(":/sample_module/devices/mouse.png"));
+}
+
 bool sample_device_c::is_gamepad() const
 {
     return m_type == gamepad_type;
@@ -516,7 +528,38 @@ void sample_device_c::hide()
 void sample_device_c::info_rows(QList<module_info_row> &out)
 {
     out = {{QStringLiteral("Vendor ID"), QString::number(m_vendor_id, 16)},
-           {QStringLiteral("Product ID"), QString::number(m_product_id, 16)}};
+           {QStringLiteral("Product ID"), QString::number(m_product_id, 16)},
+           {QStringLiteral("Firmware"), get_fw_version(m_type)},
+           {QStringLiteral("Profile"), QStringLiteral("Profile %1").arg(m_profile + 1)}};
+}
+
+void sample_device_c::menu_entries(QList<module_menu_entry> &out)
+{
+    // The entry's id is posted with the device's type: the main window opens this device's page.
+    out = {{QStringLiteral("Open the device page"), QStringLiteral(":/sample_module/bookmarks/profiles.png"),
+            int(MSG_SHOW_DEVICE_PAGE)}};
+}
+
+bool sample_device_c::trigger(QString key, QByteArray data)
+{
+    if (key != prop::export_profiles)
+        return false;
+    QString folder;
+    QDataStream stream(data);
+    stream >> folder;
+    if (stream.status() != QDataStream::Ok || folder.isEmpty())
+        return false;
+    settings_file file(folder, QStringLiteral("Profiles.ini"));
+    file.set_value(QStringLiteral("General"), QStringLiteral("Device"), m_name);
+    file.set_value(QStringLiteral("General"), QStringLiteral("Active"), m_profile + 1);
+    for (int index = 0; index < profile_slots; ++index)
+        file.set_value(QStringLiteral("Profile%1").arg(index + 1), QStringLiteral("Name"),
+                       QStringLiteral("Profile %1").arg(index + 1));
+    if (!file.sync()) {
+        log_line(QStringLiteral("Exporting the profiles of the %1 failed.").arg(m_name), true);
+        return false;
+    }
+    return true;
 }
 
 bool sample_device_c::get(QString key, QByteArray &out)
@@ -543,8 +586,9 @@ bool sample_device_c::get(QString key, QByteArray &out)
         return true;
     }
     if (key == prop::module_status_image) {
-        QMap<qint16, QString> images;
-        out = make_payload(images);
+        // The device's picture for the card, by module state.
+        const QString picture = device_picture();
+        out = make_payload(QMap<qint16, QString>{{0, picture}, {8, picture}});
         return true;
     }
     return false;

@@ -58,7 +58,7 @@ public:
     int battery_level() override { return m_battery; }
     bool is_charging() override { return false; }
     void info_rows(QList<module_info_row> &out) override;
-    void menu_entries(QList<module_menu_entry> &out) override { out.clear(); }
+    void menu_entries(QList<module_menu_entry> &out) override;
 
     // device_identity_i
     u16 vid() override { return m_vendor_id; }
@@ -80,7 +80,8 @@ public:
     // generic_usage_i
     bool get(QString key, QByteArray &out) override;
     bool set(QString, QByteArray) override { return false; }
-    bool trigger(QString, QByteArray) override { return false; }
+    /// "ExportProfiles": writes the device's profiles into the folder that the data name.
+    bool trigger(QString key, QByteArray data) override;
 
     // msg_observer_i: arrivals and removals of the device; a changed macro library is taken up
     // between messages 11 and 12.
@@ -116,6 +117,8 @@ private:
     void stop_service_reports();
     void send_service(u16 command, u16 argument, const QByteArray &data = {});
     bool is_headset() const;
+    /// The card's picture of the device, by its category.
+    QString device_picture() const;
     /// A gamepad's readings come through the game-controller library, only while its page is shown.
     bool is_gamepad() const;
     void start_gamepad_input();
