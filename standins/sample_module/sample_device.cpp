@@ -4,6 +4,7 @@
 #include "sample_gamepad_page.h"
 #include "sample_keys_page.h"
 #include "sample_lighting_page.h"
+#include "sample_media_page.h"
 
 #include "shared/custom_event.h"
 #include "shared/header_constants.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr u16 bookmark_profiles = 1;
 constexpr u16 bookmark_lighting = 2;
 constexpr u16 bookmark_keys = 3;
+constexpr int first_quickdeck_key = 0x68; ///< F13, the usage of a device's first Quickdeck key
 constexpr u16 gamepad_type = 307;
 constexpr unsigned short vendor_page = 0xFF00;
 constexpr unsigned short vendor_usage = 1;
@@ -114,7 +116,8 @@ void *sample_device_c::query_interface(const iid &asked)
 void sample_device_c::init(orvex_kernel_i *)
 {
     subscribe_messages(this, {MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED, MSG_MACRO_LIBRARY_CHANGED,
-                              MSG_MACRO_RECORD_CHANGED, MSG_HIGH_BAND_MIC_DATA, MSG_HIGH_BAND_AUDIO_DATA});
+                              MSG_MACRO_RECORD_CHANGED, MSG_HIGH_BAND_MIC_DATA, MSG_HIGH_BAND_AUDIO_DATA,
+                              MSG_SONBRIDGE_NOTIFY});
     m_macros = query<listener_mgr_i>(service<macro_mgr_i>());
     if (m_macros)
         m_macros->add_listener(this);
@@ -290,6 +293,12 @@ void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
             m_keys_page->on_new_macro_recorded(payload);
         return;
     }
+    if (msg_id == MSG_SONBRIDGE_NOTIFY) {
+        // The sessions changed; the headset's section shows them anew.
+        if (m_media_page)
+            m_media_page->refresh();
+        return;
+    }
     if (msg_id == MSG_HIGH_BAND_MIC_DATA || msg_id == MSG_HIGH_BAND_AUDIO_DATA) {
         const QString text = format_text(payload, m_name);
         if (text.isEmpty() || !is_headset())
@@ -433,6 +442,11 @@ QWidget *sample_device_c::make_page()
     column->addWidget(section);
     column->addSpacing(12);
     column->addWidget(details);
+    if (is_headset()) {
+        column->addSpacing(20);
+        m_media_page = new sample_media_page_c(page);
+        column->addWidget(m_media_page);
+    }
     column->addStretch(1);
     return page;
 }
@@ -552,6 +566,19 @@ bool sample_device_c::get(QString key, QByteArray &out)
 {
     if (key == QLatin1String("QuickdeckAbility"))
         return !sample_quickdeck_keys_c::keys_of(m_type).isEmpty();
+    // A device with Quickdeck keys can take every function; its key for one is F13 and the keys
+    // after it, in the order of its keys.
+    if (key.startsWith(QLatin1String("QuickdeckBindable_")))
+        return !sample_quickdeck_keys_c::keys_of(m_type).isEmpty();
+    if (key.startsWith(QLatin1String("FindQuickdeck_"))) {
+        bool ok = false;
+        const int function_id = key.mid(int(qstrlen("FindQuickdeck_"))).toInt(&ok);
+        const int index = ok ? int(sample_quickdeck_keys_c::keys_of(m_type).indexOf(function_id)) : -1;
+        if (index < 0)
+            return false;
+        out = make_payload(qint8(first_quickdeck_key + index));
+        return true;
+    }
     if (key == QLatin1String("BookmarkTooltips")) {
         out = make_payload(QMap<quint16, QString>{{bookmark_profiles, QStringLiteral("profiles")},
                                                   {bookmark_lighting, QStringLiteral("lighting")},

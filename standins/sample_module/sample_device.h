@@ -17,6 +17,7 @@
 class sample_keys_page_c;
 class sample_gamepad_c;
 class sample_gamepad_page_c;
+class sample_media_page_c;
 
 class sample_device_c final : public QObject,
                               public device_module_i,
@@ -141,6 +142,7 @@ private:
     QPointer<sample_keys_page_c> m_keys_page;
     std::unique_ptr<sample_gamepad_c> m_gamepad;
     QPointer<sample_gamepad_page_c> m_gamepad_page;
+    QPointer<sample_media_page_c> m_media_page; ///< the headset's sound and media section
     bool m_shown = false;
     /// The macro manager while this device listens to it.
     listener_mgr_i *m_macros = nullptr;

@@ -21,9 +21,6 @@ public:
     int brightness() override { return light().brightness; }
     QColor color() override { return light().color; }
     int display_option() override { return m_display_option; }
-    // The panels come with the plug-in's pages.
-    void show_panel(QWidget *) override {}
-    void close_panel() override {}
     void on_msg_notify(u32 msg_id, QByteArray payload) override;
 
     /// Binds the function to another app: a running function stops the old one, unless another

@@ -1,4 +1,5 @@
 #include "quickdeck/core/quickdeck_func_base.h"
+#include "quickdeck/core/panel_hooks.h"
 
 #include "shared/custom_event.h"
 #include "shared/kernel_access.h"
@@ -65,6 +66,7 @@ void quickdeck_func_base_c::update_timer_triggered()
 
 quickdeck_func_base_c::~quickdeck_func_base_c()
 {
+    delete m_panel.data();
     m_update_timer->stop();
     delete m_update_timer;
     unsubscribe_messages(this);
@@ -220,4 +222,27 @@ void quickdeck_func_base_c::tell_listeners_display_option(int option)
 void quickdeck_func_base_c::post_timer_restart(QTimer *timer, int ms)
 {
     post_custom_event_bytes(this, quickdeck_event_type::timer_restart, timer_command(timer, ms));
+}
+
+void quickdeck_func_base_c::show_panel(QWidget *parent)
+{
+    if (m_panel)
+        return;
+    const quickdeck_panel_hooks &hooks = quickdeck_panel_hooks_now();
+    if (!hooks.create)
+        return;
+    m_panel = hooks.create(this, parent);
+    refresh_panel(false);
+}
+
+void quickdeck_func_base_c::close_panel()
+{
+    delete m_panel.data();
+}
+
+void quickdeck_func_base_c::refresh_panel(bool after_reset)
+{
+    const quickdeck_panel_hooks &hooks = quickdeck_panel_hooks_now();
+    if (m_panel && hooks.fill)
+        hooks.fill(this, m_panel, after_reset);
 }

@@ -5,6 +5,7 @@
 #include "shared/quickdeck_interfaces.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 /// The custom events of the key functions.
@@ -45,6 +46,14 @@ public:
     void do_action(int value, quickdeck_key_listener_i *listener) override;
     QObject *as_qobject() override { return this; }
     int color_event_type() override { return quickdeck_event_type::led_color; }
+    /// Builds the panel once, through the installed builder, and shows the function's values on it.
+    void show_panel(QWidget *parent) override;
+    /// Deletes the panel, which leaves its parent.
+    void close_panel() override;
+    /// The panel while it exists.
+    QObject *panel() const { return m_panel; }
+    /// Shows the values on the panel again, when there is one; `after_reset` after a reset.
+    void refresh_panel(bool after_reset = false);
 
     int state_value() const { return m_state_value; }
     int own_id() const { return m_function_id; }
@@ -101,6 +110,7 @@ private:
     /// The last colour that the keys were told.
     QColor m_shown_color;
     listener_list<quickdeck_key_listener_i> m_listeners;
+    QPointer<QObject> m_panel;
 };
 
 /// The payload of a colour event.

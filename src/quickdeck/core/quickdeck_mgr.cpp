@@ -25,6 +25,8 @@
 #include "shared/paths.h"
 #include "shared/settings_file.h"
 
+#include <QObject>
+
 namespace {
 
 constexpr quint64 save_trigger = 65281;
@@ -36,6 +38,7 @@ constexpr u32 name_text = 409, information_text = 851;
 const QString settings_name = QStringLiteral("QuickdeckSettings.ini");
 const QString sign_in_group = QStringLiteral("Twitch");
 const QColor no_function_color(101, 195, 247, 255);
+quickdeck_page_factory page_factory = nullptr;
 
 template <class F>
 quickdeck_function_i *make()
@@ -93,6 +96,11 @@ quickdeck_mgr_c::quickdeck_mgr_c()
 quickdeck_mgr_c::~quickdeck_mgr_c()
 {
     unsubscribe_messages(this);
+    // The page goes before the functions whose panel it may show.
+    if (auto *page = std::exchange(m_page, nullptr)) {
+        page->forget_plugin();
+        delete page;
+    }
     // A change that waits for its save, or whose message is still on its way, is written now:
     // the user may quit right after it.
     for (auto it = m_functions.cbegin(); it != m_functions.cend(); ++it) {
@@ -219,14 +227,54 @@ QColor quickdeck_mgr_c::key_color(int function_id)
 
 void quickdeck_mgr_c::reset_all()
 {
-    for (auto *f : std::as_const(m_functions))
-        f->reset();
+    for (int id : m_functions.keys())
+        reset_function(id);
 }
 
 void quickdeck_mgr_c::reset_function(int function_id)
 {
-    if (auto *f = m_functions.value(function_id))
-        f->reset();
+    auto *f = m_functions.value(function_id);
+    if (!f)
+        return;
+    f->reset();
+    // The panel shows the values that the reset brought back.
+    if (auto *base = dynamic_cast<quickdeck_func_base_c *>(f))
+        base->refresh_panel(true);
+}
+
+void quickdeck_mgr_c::set_page_factory(quickdeck_page_factory factory)
+{
+    page_factory = factory;
+}
+
+void quickdeck_mgr_c::show_main_page()
+{
+    if (!m_page && page_factory)
+        m_page = page_factory(this);
+    if (m_page)
+        m_page->show_page();
+}
+
+void quickdeck_mgr_c::close_page()
+{
+    if (m_page && m_page->is_shown())
+        m_page->hide_page();
+}
+
+void quickdeck_mgr_c::release_main_page(quickdeck_page_i *page)
+{
+    if (!page || page != m_page)
+        return;
+    m_page = nullptr;
+    // Later: the page is still in its own slot. It calls the plug-in no more.
+    page->forget_plugin();
+    page->object()->deleteLater();
+}
+
+void quickdeck_mgr_c::forget_main_page(quickdeck_page_i *page)
+{
+    if (page == m_page)
+        m_page = nullptr;
 }
 
 void quickdeck_mgr_c::run_action(int function_id, int value, quickdeck_key_listener_i *listener)
@@ -270,8 +318,10 @@ void quickdeck_mgr_c::on_msg_notify(u32 msg_id, QByteArray payload)
         m_timer->add_trigger(save_trigger, save_delay_ms, 1, -1);
     } else if (msg_id == MSG_NOTIFICATIONS_UPDATED) {
         answer_notifications();
+    } else if ((msg_id == MSG_MODULE_LOADED || msg_id == MSG_MODULE_UNLOADED) && m_page && m_page->is_shown() &&
+               !is_available()) {
+        m_page->fade_out();
     }
-    // Messages 70 and 71 concern the main page, which comes with the plug-in's pages.
 }
 
 void quickdeck_mgr_c::on_trigger(quint64 id, int)

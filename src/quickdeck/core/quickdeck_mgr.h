@@ -1,6 +1,7 @@
 #pragma once
 // The plug-in object: the plug-in towards the host, and the manager of the key functions, their
 // effect threads, their settings file and the apps that other components register.
+#include "quickdeck/core/quickdeck_page.h"
 #include "shared/quickdeck_interfaces.h"
 #include "shared/trigger_timer.h"
 
@@ -26,7 +27,8 @@ public:
     void init() override;
     u16 plugin_id() override { return quickdeck_plugin_id; }
     void show_page() override { show_main_page(); }
-    void close_page() override {}
+    /// Another page takes the window: the page hides, and shows again at the next opening.
+    void close_page() override;
     bool get(QString key, QByteArray &out) override;
     bool set(QString, QByteArray) override { return false; }
     bool trigger(QString, QByteArray) override { return false; }
@@ -44,7 +46,8 @@ public:
     void reset_all() override;
     void reset_function(int function_id) override;
     void run_action(int function_id, int value, quickdeck_key_listener_i *listener) override;
-    void show_main_page() override {}
+    /// Builds the page on first use, and shows it unless it is shown.
+    void show_main_page() override;
     void register_app(third_party_app_function_i *app) override;
     int app_count() override { return int(m_apps.size()); }
     third_party_app_function_i *app_at(int index) override { return m_apps.value(index); }
@@ -55,6 +58,14 @@ public:
     void on_msg_notify(u32 msg_id, QByteArray payload) override;
     // trigger_timer_client_i
     void on_trigger(quint64 id, int param) override;
+
+    /// The builder of the page; without one the side bar's button opens nothing.
+    static void set_page_factory(quickdeck_page_factory factory);
+    /// The page faded out: the plug-in deletes it later and forgets it.
+    void release_main_page(quickdeck_page_i *page);
+    /// The page is being deleted by someone else.
+    void forget_main_page(quickdeck_page_i *page);
+    quickdeck_page_i *main_page() const { return m_page; }
 
     /// The settings file of the key functions.
     static QString settings_path();
@@ -81,4 +92,5 @@ private:
     std::unique_ptr<trigger_timer_c> m_timer;
     QList<int> m_pending_save_ids;
     QList<qint32> m_watched_notification_ids;
+    quickdeck_page_i *m_page = nullptr;
 };

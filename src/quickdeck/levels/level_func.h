@@ -19,9 +19,6 @@ public:
     int brightness() override;
     QColor color() override;
     int display_option() override { return m_display_option; }
-    // The level panels come with the plug-in's pages.
-    void show_panel(QWidget *) override {}
-    void close_panel() override {}
 
     // quickdeck_perf_fm_owner_i
     void set_monitor_type(int) override {}

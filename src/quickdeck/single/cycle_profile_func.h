@@ -23,8 +23,6 @@ public:
     int brightness() override { return 255; }
     QColor color() override { return QColor(255, 0, 0, 255); }
     int display_option() override { return 0; }
-    void show_panel(QWidget *) override {}
-    void close_panel() override {}
 
     int effect_for(quickdeck_sub_func_c *sub) override;
     int speed_for(quickdeck_sub_func_c *sub) override;

@@ -18,9 +18,6 @@ public:
     int brightness() override { return m_light.brightness; }
     QColor color() override { return m_light.color; }
     int display_option() override { return m_light.display_option; }
-    // The editors' panels come with the plug-in's pages.
-    void show_panel(QWidget *) override {}
-    void close_panel() override {}
 
     // quickdeck_common_fm_owner_i
     void set_effect(int effect) override;

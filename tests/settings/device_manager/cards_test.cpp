@@ -1,6 +1,7 @@
 // The cards: the suite card through a download, the device card's update states, picture and
 // menus, and the device pop-up.
 #include "device_host.h"
+#include "platform/install_record.h"
 #include "rig/wait.h"
 #include "settings/device_manager/device_context_menu_fm.h"
 #include "settings/device_manager/module_panel_fm.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -51,10 +53,15 @@ protected:
 
 TEST_F(cards_test, the_suite_card_follows_a_download_from_found_to_ready)
 {
-    orvex_panel_fm_c card(nullptr);
+    QWidget frame;
+    frame.setObjectName(QStringLiteral("frame"));
+    frame.setStyleSheet(QStringLiteral("QWidget#frame{background-color: rgb(18, 21, 26);}"));
+    auto *grid = new QGridLayout(&frame);
+    auto &card = *new orvex_panel_fm_c(nullptr, &frame);
     card.init(1, true);
-    card.resize(549, 210);
-    card.show();
+    grid->addWidget(&card);
+    frame.resize(600, 240);
+    frame.show();
     auto *button = child<QPushButton>(&card, "btn_update");
     auto *status = child<QLabel>(&card, "lb_version_description");
     EXPECT_EQ(card.update_state(), module_panel_base_fm_c::state_current);
@@ -72,6 +79,8 @@ TEST_F(cards_test, the_suite_card_follows_a_download_from_found_to_ready)
     EXPECT_EQ(button->text(), QStringLiteral("Cancel"));
     host.updater.tell([](auto *l) { l->on_download_progress(42); });
     EXPECT_EQ(status->text(), QStringLiteral("Downloading[42%]"));
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+    EXPECT_TRUE(frame.grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/suite_card_downloading.png")));
 
     button->click();
     EXPECT_EQ(host.updater.cancels, 1);
@@ -254,6 +263,24 @@ TEST_F(cards_test, the_popup_shows_connection_battery_and_rows)
                    {5, true, QColor(161, 255, 251)}};
     for (const colour_row &c : colours)
         EXPECT_EQ(device_context_menu_fm_c::battery_color(c.level, c.charging), c.colour) << c.level;
+}
+
+TEST_F(cards_test, the_previous_suite_is_found_by_its_install_record_and_an_empty_location_is_none)
+{
+    EXPECT_EQ(module_panel_base_fm_c::find_previous_suite_folder(), QString());
+    ASSERT_TRUE(platform::set_install_value("ZORVIK", "ZORVIK ORVEX", "InstallLocation", "", true));
+    EXPECT_EQ(module_panel_base_fm_c::find_previous_suite_folder(), QString());
+    ASSERT_TRUE(platform::set_install_value("ZORVIK", "ZORVIK ORVEX", "InstallLocation", "/opt/zorvik orvex"));
+    EXPECT_EQ(module_panel_base_fm_c::find_previous_suite_folder(), QStringLiteral("/opt/zorvik orvex/"));
+
+    // Without the migration list, the device's folder and the monitor, no hand-back entry is offered.
+    host.products.uninstallable = true;
+    test_module &module = host.modules.plug(mouse);
+    module.entries = {{QStringLiteral("Entry"), {}, 5}};
+    module_panel_fm_c card(nullptr);
+    card.init(mouse, true);
+    EXPECT_EQ(card.menu()->actions().size(), 1);
+    EXPECT_TRUE(platform::remove_install_entry("ZORVIK", "ZORVIK ORVEX"));
 }
 
 } // namespace

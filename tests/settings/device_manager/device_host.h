@@ -196,11 +196,13 @@ public:
     QString fw_version(u16 type) override { return versions.value(type, QStringLiteral("1.0.0.0")); }
     u16 type_vid(u16 type) override { return 0x3a10; }
     u16 type_pid(u16 type) override { return type; }
+    bool can_uninstall(u16) override { return uninstallable; }
 
     QMap<u16, QStringList> names;
     QMap<u16, u16> masters;
     QMap<u16, QList<u16>> related;
     QMap<u16, QString> firmware, library, metadata, versions;
+    bool uninstallable = false;
 };
 
 class device_host final : public QObject,

@@ -162,4 +162,22 @@ TEST_F(page_test, uninstalling_a_disconnected_device_rebuilds_the_page_without_i
     EXPECT_FALSE(visible("lb_disconnected"));
 }
 
+TEST_F(page_test, a_card_whose_menu_is_open_goes_only_once_control_is_back_in_the_event_loop)
+{
+    host.modules.plug(mouse).entries = {{QStringLiteral("Entry"), {}, 5}};
+    device_mgr_settings_fm_c *page = show_page();
+    QPointer<module_panel_fm_c> card = page->connected_cards().value(mouse);
+    QPointer<QAction> action = card->menu()->actions().first();
+    QObject::connect(action, &QAction::triggered, page, [&] {
+        // A module loading while the card's own slot runs rebuilds the page at once.
+        host.modules.tell<module_mgr_listener_i>([](auto *l) { l->on_module_loaded(keyboard); });
+        EXPECT_TRUE(card);
+        EXPECT_FALSE(page->connected_cards().values().contains(card.data()));
+    });
+    action->trigger();
+    EXPECT_EQ(host.posts(5), 1);
+    ASSERT_TRUE(rig::wait_until([&] { return card.isNull() && action.isNull(); }));
+    EXPECT_EQ(page->connected_cards().size(), 1);
+}
+
 } // namespace

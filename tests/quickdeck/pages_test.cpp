@@ -1,0 +1,253 @@
+// The Quickdeck page in the real suite with the simulated keyboard: its groups and buttons, the
+// guide on the first opening only, every function's panel, the key tiles that open the device's
+// page, and the fade out and back in.
+#include "devices/sim_fixture.h"
+#include "kernel/orvex_kernel.h"
+#include "rig/wait.h"
+#include "shared/component_interfaces.h"
+#include "shared/device_interfaces.h"
+#include "shared/kernel_access.h"
+#include "shared/message_ids.h"
+#include "shared/paths.h"
+#include "shared/quickdeck_interfaces.h"
+#include "shared/settings_file.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsOpacityEffect>
+#include <QTest>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr u16 keyboard_type = 302;
+
+/// The panel that each button opens, by its function.
+const QMap<int, QString> panel_names = {
+    {1, "qdf_common_fm_c"},       {2, "qdf_common_fm_c"},          {3, "qdf_common_fm_c"},
+    {4, "qdf_common_fm_c"},       {5, "qdf_common_fm_c"},          {7, "qdf_common_fm_c"},
+    {8, "qdf_common_fm_c"},       {9, "qdf_common_fm_c"},          {10, "qdf_common_fm_c"},
+    {11, "qdf_common_fm_c"},      {12, "qdf_common_fm_c"},         {13, "qdf_common_fm_c"},
+    {14, "qdf_common_fm_c"},      {17, "qdf_instant_call_fm_c"},   {18, "qdf_instant_msg_fm_c"},
+    {20, "qdf_streaming_fm_c"},   {21, "qdf_battery_fm_c"},        {23, "qdf_battery_fm_c"},
+    {24, "qdf_performance_fm_c"}, {25, "qdf_performance_v2_fm_c"}, {26, "qdf_performance_fm_c"},
+};
+
+class quickdeck_pages : public rig::simulated_devices {
+protected:
+    void SetUp() override
+    {
+        rig::simulated_devices::SetUp();
+        QFile::remove(setting_dir() + QStringLiteral("QuickdeckSettings.ini"));
+        write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1);
+        override_application_dir(QStringLiteral(ORVEX_APP_DIR));
+        kernel = new orvex_kernel_c(&window);
+        kernel->init();
+        ASSERT_TRUE(rig::simulator().plug("keyboard"));
+        ASSERT_TRUE(rig::wait_until([&] { return kernel->module_mgr()->find_module(keyboard_type) != nullptr; }));
+        kernel->show_main_window();
+        form = kernel->main_form();
+        ASSERT_NE(form, nullptr);
+        form->resize(1280, 800);
+    }
+    void TearDown() override
+    {
+        // Quitting with the page and a panel open.
+        if (kernel)
+            kernel->release();
+        kernel = nullptr;
+        override_application_dir({});
+        rig::simulated_devices::TearDown();
+    }
+
+    static plugin_i *plugin()
+    {
+        auto *plugins = service<plugin_mgr_i>();
+        return plugins ? plugins->plugin(quickdeck_plugin_id) : nullptr;
+    }
+    QWidget *page() const { return form->findChild<QWidget *>(QStringLiteral("quickdeck_mgr_fm_c")); }
+    static bool faded_in(QWidget *shown)
+    {
+        auto *effect = shown ? qobject_cast<QGraphicsOpacityEffect *>(shown->graphicsEffect()) : nullptr;
+        return shown && shown->isVisible() && effect && !effect->isEnabled();
+    }
+    QWidget *tutorial() const
+    {
+        auto *found = form->findChild<QWidget *>(QStringLiteral("tutorial_overlay_fm"));
+        return found && found->isVisible() ? found : nullptr;
+    }
+    /// Shows the page and waits until it has faded in.
+    void open_page()
+    {
+        ASSERT_NE(plugin(), nullptr);
+        plugin()->show_page();
+        ASSERT_TRUE(rig::wait_until([&] { return faded_in(page()); }));
+    }
+    QList<QAbstractButton *> function_buttons() const
+    {
+        QList<QAbstractButton *> found;
+        for (auto *button : page()->findChildren<QAbstractButton *>())
+            if (button->property("Function").isValid())
+                found.append(button);
+        return found;
+    }
+    QWidget *panel() const
+    {
+        auto *detail = page()->findChild<QWidget *>(QStringLiteral("wg_detail"));
+        const auto panels = detail->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        return panels.size() == 1 ? panels.first() : nullptr;
+    }
+    void close_tutorial()
+    {
+        QWidget *shown = tutorial();
+        ASSERT_NE(shown, nullptr);
+        auto *close = shown->findChild<QAbstractButton *>(QStringLiteral("btn_close"));
+        ASSERT_NE(close, nullptr);
+        close->click();
+        ASSERT_TRUE(rig::wait_until([&] { return tutorial() == nullptr; }));
+    }
+    /// Whether the window's fades and hover and check animations have all ended.
+    bool settled() const
+    {
+        for (auto *animation : form->findChildren<QVariantAnimation *>())
+            if (animation->state() == QAbstractAnimation::Running)
+                return false;
+        for (auto *effect : form->findChildren<QGraphicsOpacityEffect *>())
+            if (effect->isEnabled() && effect->opacity() > 0 && effect->opacity() < 1)
+                return false;
+        return true;
+    }
+    void screenshot(const QString &name)
+    {
+        EXPECT_TRUE(rig::wait_until([&] { return settled(); }));
+        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/%1.png").arg(name);
+        EXPECT_TRUE(form->grab().save(file)) << file.toStdString();
+    }
+
+    QWidget window;
+    orvex_kernel_c *kernel = nullptr;
+    QWidget *form = nullptr;
+};
+
+TEST_F(quickdeck_pages, first_opening_shows_the_groups_the_buttons_and_the_guide_once)
+{
+    open_page();
+    EXPECT_EQ(page()->findChildren<QWidget *>(QStringLiteral("quickdeck_group_fm_c")).size(), 8);
+    const QList<QAbstractButton *> buttons = function_buttons();
+    QList<int> ids;
+    for (auto *button : buttons)
+        ids.append(button->property("Function").toInt());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, panel_names.keys()) << "every function but 6 and 22 has its button";
+    // Function 13 is selected, with its panel.
+    auto *volume_up =
+        *std::find_if(buttons.begin(), buttons.end(), [](auto *b) { return b->property("Function").toInt() == 13; });
+    EXPECT_TRUE(volume_up->isChecked());
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->objectName(), QStringLiteral("qdf_common_fm_c"));
+
+    ASSERT_TRUE(rig::wait_until([&] { return tutorial() != nullptr; }));
+    screenshot(QStringLiteral("quickdeck_tutorial"));
+    tutorial()->findChild<QAbstractButton *>(QStringLiteral("btn_start"))->click();
+    screenshot(QStringLiteral("quickdeck_tutorial_page"));
+    close_tutorial();
+    qint32 count = 0;
+    ASSERT_TRUE(
+        read_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), count));
+    EXPECT_EQ(count, 1) << "the closing counts once";
+    screenshot(QStringLiteral("quickdeck_page"));
+
+    // Back fades the page out; it is released, and the next opening builds a new one without the guide.
+    page()->findChild<QAbstractButton *>(QStringLiteral("btn_back"))->click();
+    ASSERT_TRUE(rig::wait_until([&] { return page() == nullptr; }));
+    // The guide would open as the fade-in ends.
+    open_page();
+    EXPECT_EQ(tutorial(), nullptr);
+}
+
+TEST_F(quickdeck_pages, a_show_during_the_fade_out_keeps_the_page)
+{
+    write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
+    open_page();
+    QWidget *shown = page();
+    post_message(MSG_QUICKDECK_PAGE_CLOSE);
+    ASSERT_TRUE(
+        rig::wait_until([&] { return qobject_cast<QGraphicsOpacityEffect *>(shown->graphicsEffect())->isEnabled(); }));
+    plugin()->show_page();
+    ASSERT_TRUE(rig::wait_until([&] { return faded_in(page()); }));
+    EXPECT_EQ(page(), shown);
+}
+
+TEST_F(quickdeck_pages, another_page_hides_it_until_the_next_opening)
+{
+    write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
+    open_page();
+    QWidget *shown = page();
+    plugin()->close_page();
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(page(), nullptr) << "off the window";
+    open_page();
+    EXPECT_EQ(page(), shown);
+}
+
+TEST_F(quickdeck_pages, every_button_opens_its_panel)
+{
+    write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
+    open_page();
+    for (auto *button : function_buttons()) {
+        const int id = button->property("Function").toInt();
+        button->click();
+        ASSERT_TRUE(rig::wait_until([&] {
+            return panel() && panel()->objectName() == panel_names.value(id) && panel()->isVisible();
+        })) << "function "
+            << id;
+        EXPECT_TRUE(button->isChecked());
+        EXPECT_FALSE(panel()->findChild<QWidget *>(QStringLiteral("lb_title"))->property("text").toString().isEmpty());
+        screenshot(QStringLiteral("quickdeck_panel_%1").arg(id));
+    }
+}
+
+TEST_F(quickdeck_pages, a_groups_reset_gives_its_functions_their_first_lights)
+{
+    write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
+    open_page();
+    auto *mgr = query<quickdeck_mgr_i>(plugin());
+    ASSERT_NE(mgr, nullptr);
+    QMap<int, QColor> first;
+    for (int id : {13, 14, 9, 8, 7}) {
+        first[id] = mgr->function(id)->color();
+        auto *light = query<quickdeck_common_fm_owner_i>(mgr->function(id));
+        ASSERT_NE(light, nullptr);
+        light->set_color(QColor(1, 2, 3));
+    }
+    ASSERT_EQ(mgr->function(13)->color(), QColor(1, 2, 3));
+    const auto groups = page()->findChildren<QWidget *>(QStringLiteral("quickdeck_group_fm_c"));
+    groups[0]->findChild<QAbstractButton *>(QStringLiteral("btn_reset"))->click();
+    for (int id : {13, 14, 9, 8})
+        EXPECT_EQ(mgr->function(id)->color(), first[id]) << "function " << id;
+    EXPECT_EQ(mgr->function(7)->color(), QColor(1, 2, 3)) << "another group's function keeps its light";
+}
+
+TEST_F(quickdeck_pages, a_key_tile_opens_its_devices_page)
+{
+    write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
+    open_page();
+    QWidget *keys = nullptr;
+    ASSERT_TRUE(rig::wait_until([&] {
+        keys = panel() ? panel()->findChild<QWidget *>(QStringLiteral("wg_key_container")) : nullptr;
+        return keys && keys->isVisible();
+    }));
+    const QList<QWidget *> tiles = keys->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(tiles.size(), 1) << "the keyboard's tile";
+    EXPECT_EQ(tiles[0]->property("Type").toInt(), keyboard_type);
+    QTest::mouseClick(tiles[0], Qt::LeftButton);
+    ASSERT_TRUE(rig::wait_until([&] {
+        auto *device = form->findChild<QWidget *>(QStringLiteral("sample_module_page"));
+        return device && device->isVisible() && page() == nullptr;
+    }));
+}
+
+} // namespace
