@@ -7,6 +7,7 @@
 #include "settings/general_settings.h"
 #include "settings/general_settings_fm.h"
 #include "shared/message_ids.h"
+#include "widgets/buttons/zorvik_button.h"
 #include "widgets/lists/zorvik_combobox.h"
 #include "widgets/toggles/zorvik_switch_box.h"
 
@@ -160,4 +161,16 @@ TEST_F(general_settings, the_stored_last_search_shows_until_this_run_has_searche
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->last_search_label()->text().contains(QStringLiteral("03/04/2026 - 5:05 pm")))
         << page->last_search_label()->text().toStdString();
+}
+
+TEST_F(general_settings, a_search_that_never_starts_gives_the_button_back_without_message_1)
+{
+    general_settings_fm_c *page = form();
+    ASSERT_TRUE(page);
+    rig::message_recorder messages({MSG_UPDATE_SEARCH_FINISHED});
+    page->search_button()->click();
+    EXPECT_FALSE(page->search_button()->isEnabled());
+    ASSERT_TRUE(rig::wait_until([&] { return page->search_button()->isEnabled(); }))
+        << "no content server: the search ends at once";
+    EXPECT_EQ(messages.count(MSG_UPDATE_SEARCH_FINISHED), 0);
 }
