@@ -1,8 +1,10 @@
 // A copy of the suite updates itself: the kernel that runs from the copy finds, fetches and
 // prepares a newer suite, the real updater ends that kernel through its local server, installs
 // into the copy and starts the copy's main program, which reports the new version to the server
-// and removes what the installation left.
+// and removes what the installation left. A device whose module the copy lacks gets it the same
+// way, and the restarted program drives it.
 #include "mainwindow/orvex_kernel_fm.h"
+#include "rig/device_simulator.h"
 #include "server/help/help_fixture.h"
 #include "shared/kernel_access.h"
 #include "shared/local_server.h"
@@ -52,7 +54,21 @@ protected:
         installation = m_root.filePath(QStringLiteral("Kelvane suite 0/"));
         ASSERT_TRUE(rig::copy_folder(QStringLiteral(ORVEX_APP_DIR), installation));
         application_dir = installation;
+        prepare_copy();
         help_fixture::SetUp();
+        route_offers();
+    }
+    void TearDown() override
+    {
+        // The restarted program, if the test did not end it.
+        kill_process(installation + main_program, 5000);
+        help_fixture::TearDown();
+    }
+    /// Before the kernel starts from the copy.
+    virtual void prepare_copy() {}
+    /// What the content server offers.
+    virtual void route_offers()
+    {
 
         // The newer suite brings its main program again, a file of its own and its version.
         QMap<QString, QByteArray> files;
@@ -88,12 +104,6 @@ protected:
         server.route(QStringLiteral("GET"), notes_path,
                      plain(QString::fromUtf8(QJsonDocument(notes).toJson(QJsonDocument::Compact))));
     }
-    void TearDown() override
-    {
-        // The restarted program, if the test did not end it.
-        kill_process(installation + main_program, 5000);
-        help_fixture::TearDown();
-    }
 
     /// The kernel's event loop, as the main program runs it, until something quits it.
     bool run_until_quit()
@@ -110,9 +120,32 @@ protected:
         return !timed_out;
     }
 
+    /// Hands the prepared update to the updater and runs, as the main program does, until the
+    /// updater has made it quit; the kernel is gone then.
+    void hand_over(auto_updater_i *client)
+    {
+        ASSERT_TRUE(client->check_packages());
+        ASSERT_TRUE(client->start_update());
+        first_server = published_server_name();
+        ASSERT_TRUE(run_until_quit()) << "the updater never asked the program to quit";
+        kernel_fixture::TearDown();
+    }
+    /// Quits the restarted program as a second start would.
+    void quit_restarted()
+    {
+        ASSERT_TRUE(rig::wait_until([&] { return published_server_name() != first_server; }));
+        QLocalSocket socket;
+        socket.connectToServer(local_socket_path(published_server_name()));
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(QByteArray::fromHex("ff00ffffffff"));
+        ASSERT_TRUE(socket.waitForBytesWritten(5000));
+        EXPECT_TRUE(rig::wait_until([&] { return !is_process_running(installation + main_program); }, 30000));
+    }
+
     QTemporaryDir m_root;
     QString installation;
     QString archive;
+    QString first_server;
 };
 
 TEST_F(self_update, the_suite_installs_its_newer_version_and_starts_again_with_it)
@@ -143,15 +176,8 @@ TEST_F(self_update, the_suite_installs_its_newer_version_and_starts_again_with_i
     client->start_download();
     ASSERT_TRUE(rig::wait_until([&] { return !listener.finished.isEmpty(); }));
     ASSERT_TRUE(listener.finished.last());
-    ASSERT_TRUE(client->check_packages());
-
-    // The updater asks this program to quit through its local server; the installation starts
-    // once the program has gone.
-    ASSERT_TRUE(client->start_update());
-    const QString first_server = published_server_name();
-    ASSERT_TRUE(run_until_quit()) << "the updater never asked the program to quit";
     updater->remove_listener(&listener);
-    kernel_fixture::TearDown();
+    hand_over(client);
 
     const QString restarted = installation + main_program;
     ASSERT_TRUE(rig::wait_until([&] { return recorded_suite_version(installation) == QLatin1String("9.0.0"); }, 60000))
@@ -172,14 +198,95 @@ TEST_F(self_update, the_suite_installs_its_newer_version_and_starts_again_with_i
         60000));
     ASSERT_TRUE(rig::wait_until([] { return !QDir(data_dir() + QStringLiteral("Install")).exists(); }, 30000));
 
-    // It quits on the command of a second start, as any main program does.
-    ASSERT_TRUE(rig::wait_until([&] { return published_server_name() != first_server; }));
-    QLocalSocket socket;
-    socket.connectToServer(local_socket_path(published_server_name()));
-    ASSERT_TRUE(socket.waitForConnected(5000));
-    socket.write(QByteArray::fromHex("ff00ffffffff"));
-    ASSERT_TRUE(socket.waitForBytesWritten(5000));
-    EXPECT_TRUE(rig::wait_until([&] { return !is_process_running(restarted); }, 30000));
+    quit_restarted();
+}
+
+/// The copy lacks the sample devices' module, and a sample keyboard is connected.
+class module_update : public self_update {
+protected:
+    void prepare_copy() override
+    {
+        ASSERT_TRUE(QDir(installation + module_folder).removeRecursively());
+        const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("devices.sock"));
+        simulator = std::make_unique<rig::device_simulator>(socket.toStdString());
+        ASSERT_TRUE(simulator->listening());
+        ASSERT_TRUE(simulator->plug("keyboard"));
+        // The restarted program inherits the simulated devices from the updater.
+        qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+    }
+    void route_offers() override
+    {
+        const QString built = QStringLiteral(ORVEX_APP_DIR "/") + module_folder;
+        // A package holds its files where they go in the installation.
+        archive = make_package(m_root.path(), QStringLiteral("Sample_3.0.0.7z"),
+                               {{module_folder + QStringLiteral("SampleModule.so"),
+                                 rig::read_file(built + QStringLiteral("SampleModule.so"))},
+                                {module_folder + QStringLiteral("Version.ini"), "[General]\nversion=3.0.0\n"}});
+        ASSERT_FALSE(archive.isEmpty());
+        const QByteArray bytes = rig::read_file(archive);
+        rig::content_server &server = help_server();
+        const QString page = QStringLiteral("/cdn/sample");
+        const QString package = QStringLiteral("/files/Sample_3.0.0.7z");
+        const QJsonObject dll{{QStringLiteral("Version"), QStringLiteral("3.0.0")},
+                              {QStringLiteral("Hash"), md5_of(bytes)},
+                              {QStringLiteral("Size"), bytes.size()},
+                              {QStringLiteral("File"), server.url(page)}};
+        const QJsonObject keyboard{
+            {QStringLiteral("Autoupdate"), QJsonObject{{QStringLiteral("Version"), QStringLiteral("3.0")},
+                                                       {QStringLiteral("JsonVersion"), QStringLiteral("30")},
+                                                       {QStringLiteral("Dll"), dll}}}};
+        server.route(
+            QStringLiteral("POST"), search_path,
+            encrypted({{QStringLiteral("Software"), QJsonObject()},
+                       {QStringLiteral("Hardware"),
+                        QJsonObject{{QStringLiteral("3a17"), QJsonObject{{QStringLiteral("1002"), keyboard}}}}}}));
+        server.route(QStringLiteral("GET"), page, plain(server.url(package)));
+        server.route(QStringLiteral("GET"), package, QJsonObject{{QStringLiteral("body_file"), archive}});
+    }
+    void TearDown() override
+    {
+        self_update::TearDown();
+        qunsetenv("ORVEX_SIMULATED_DEVICES");
+        simulator.reset();
+    }
+
+    const QString module_folder = QStringLiteral("Data/Devices/ORVEX_SAMPLE/");
+    std::unique_ptr<rig::device_simulator> simulator;
+};
+
+TEST_F(module_update, a_device_without_its_module_gets_it_the_same_way_and_then_works)
+{
+    auto *updater = dynamic_cast<auto_updater_c *>(kernel->auto_updater());
+    ASSERT_NE(updater, nullptr);
+    recording_listener listener;
+    updater->add_listener(&listener);
+    auto_updater_i *client = updater;
+
+    // The device searches by itself.
+    ASSERT_TRUE(rig::wait_until([&] { return listener.searches > 0; }));
+    ASSERT_TRUE(client->has_update());
+    client->start_download();
+    ASSERT_TRUE(rig::wait_until([&] { return !listener.finished.isEmpty(); }));
+    ASSERT_TRUE(listener.finished.last());
+    updater->remove_listener(&listener);
+    hand_over(client);
+
+    ASSERT_TRUE(rig::wait_until([&] { return QFileInfo::exists(installation + module_folder + "Version.ini"); }, 60000))
+        << rig::log_text(data_dir() + QStringLiteral("Log/UpgradeInstall")).toStdString();
+    EXPECT_EQ(rig::read_file(installation + module_folder + "SampleModule.so"),
+              rig::read_file(QStringLiteral(ORVEX_APP_DIR "/") + module_folder + "SampleModule.so"));
+
+    // The restarted program loads the module for the connected keyboard.
+    const QString program_log = data_dir() + QStringLiteral("Log/OrvexII");
+    ASSERT_TRUE(rig::wait_until(
+        [&] {
+            const QString text = rig::log_text(program_log);
+            return text.contains(installation + module_folder + QStringLiteral("SampleModule.so")) &&
+                   text.contains(QLatin1String("Start module success."));
+        },
+        60000))
+        << rig::log_text(program_log).toStdString();
+    quit_restarted();
 }
 
 }
