@@ -296,8 +296,7 @@ TEST_F(sonbridge, offers_the_streams_of_the_default_output)
     for (int percent = 0; percent <= 100; ++percent) {
         ASSERT_TRUE(plugin->set(vol, bytes_of(qint32(percent))));
         ASSERT_EQ(volume(), percent);
-        if (percent % 25 == 7)
-            EXPECT_EQ(server_percent(), percent);
+        ASSERT_EQ(server_percent(), percent);
     }
     EXPECT_TRUE(center.noted(vol, [](const QVariant &v) { return v.toInt() == 100; }));
 
