@@ -19,15 +19,15 @@ inline double cpu_seconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-/// Context switches of the process's threads; the calling thread's only with `with_caller`.
-inline long thread_switches(bool with_caller = false)
+/// Context switches of the threads of a process ("self" for this one), but for the thread `skip`.
+inline long task_switches(const QString &process, const QString &skip = {})
 {
     long total = 0;
-    const QString self = QString::number(gettid());
-    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (!with_caller && task == self)
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(process);
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (task == skip)
             continue;
-        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
+        QFile status(tasks + u'/' + task + u"/status");
         if (!status.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray &line : status.readAll().split('\n'))
@@ -35,6 +35,12 @@ inline long thread_switches(bool with_caller = false)
                 total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
     }
     return total;
+}
+
+/// Context switches of the process's threads; the calling thread's only with `with_caller`.
+inline long thread_switches(bool with_caller = false)
+{
+    return task_switches(QStringLiteral("self"), with_caller ? QString() : QString::number(gettid()));
 }
 
 /// Serves the calling thread's events for that long.

@@ -52,21 +52,6 @@ public:
     qulonglong last_position = 0;
 };
 
-long process_switches(int pid)
-{
-    long total = 0;
-    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
-    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(tasks + u'/' + task + u"/status");
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
-    }
-    return total;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -114,10 +99,10 @@ int main(int argc, char **argv)
     bench::serve_events(2000);
     const int seconds = 10;
     const long plugin_before = bench::thread_switches(true);
-    const long helper_before = process_switches(helper.front());
+    const long helper_before = bench::task_switches(QString::number(helper.front()));
     bench::serve_events(seconds * 1000);
     const double plugin_rate = double(bench::thread_switches(true) - plugin_before) / seconds;
-    const double helper_rate = double(process_switches(helper.front()) - helper_before) / seconds;
+    const double helper_rate = double(bench::task_switches(QString::number(helper.front())) - helper_before) / seconds;
     bench::report("media_idle_wakeups_plugin", QStringLiteral("%1/s").arg(plugin_rate, 0, 'f', 1), "<=1/s",
                   plugin_rate <= 1.0);
     bench::report("media_idle_wakeups_helper", QStringLiteral("%1/s").arg(helper_rate, 0, 'f', 1), "<=1/s",

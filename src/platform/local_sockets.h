@@ -15,7 +15,8 @@ public:
     /// Null when nobody listens under the name, or the listener runs as another user.
     static std::unique_ptr<local_stream_i> connect(const std::string &name);
 
-    enum class read_result { data, nothing, closed };
+    /// `closed`: the other end closed the connection; `failed`: reading broke off.
+    enum class read_result { data, nothing, closed, failed };
 
     /// Readable when data or the end has arrived.
     virtual int descriptor() const = 0;

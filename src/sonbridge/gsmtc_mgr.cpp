@@ -234,26 +234,8 @@ KV_SB::GsmtcSnapshot gsmtc_mgr_c::parse_session(const QJsonObject &o)
                     info.value(u"artist").toString(),     info.value(u"album_title").toString()};
     const QJsonObject p = o.value(u"playback_properties").toObject();
     KV_SB::playback_properties &r = s.playback_properties;
-    const std::pair<const char16_t *, bool KV_SB::playback_properties::*> flags[] = {
-        {u"is_channel_down_enabled", &KV_SB::playback_properties::is_channel_down_enabled},
-        {u"is_channel_up_enabled", &KV_SB::playback_properties::is_channel_up_enabled},
-        {u"is_fast_forward_enabled", &KV_SB::playback_properties::is_fast_forward_enabled},
-        {u"is_next_enabled", &KV_SB::playback_properties::is_next_enabled},
-        {u"is_pause_enabled", &KV_SB::playback_properties::is_pause_enabled},
-        {u"is_playback_position_enabled", &KV_SB::playback_properties::is_playback_position_enabled},
-        {u"is_playback_rate_enabled", &KV_SB::playback_properties::is_playback_rate_enabled},
-        {u"is_play_enabled", &KV_SB::playback_properties::is_play_enabled},
-        {u"is_play_pause_toggle_enabled", &KV_SB::playback_properties::is_play_pause_toggle_enabled},
-        {u"is_previous_enabled", &KV_SB::playback_properties::is_previous_enabled},
-        {u"is_record_enabled", &KV_SB::playback_properties::is_record_enabled},
-        {u"is_repeat_enabled", &KV_SB::playback_properties::is_repeat_enabled},
-        {u"is_rewind_enabled", &KV_SB::playback_properties::is_rewind_enabled},
-        {u"is_shuffle_enabled", &KV_SB::playback_properties::is_shuffle_enabled},
-        {u"is_stop_enabled", &KV_SB::playback_properties::is_stop_enabled},
-        {u"is_shuffle_active", &KV_SB::playback_properties::is_shuffle_active},
-    };
-    for (const auto &[name, member] : flags)
-        r.*member = p.value(QStringView(name)).toBool(false);
+    for (const auto &[name, member] : playback_flags)
+        r.*member = p.value(QLatin1String(name.data(), qsizetype(name.size()))).toBool(false);
     const auto int32 = [&](const char16_t *name) {
         const QJsonValue v = p.value(QStringView(name));
         const double d = v.toDouble();
@@ -388,11 +370,11 @@ double gsmtc_mgr_c::playback_rate(const QString &a) const
 }
 qint64 gsmtc_mgr_c::playback_position(const QString &a) const
 {
-    return field<qint64>(a, &pp::playback_position, 0);
+    return field<std::int64_t>(a, &pp::playback_position, 0);
 }
 qint64 gsmtc_mgr_c::playback_duration(const QString &a) const
 {
-    return field<qint64>(a, &pp::playback_duration, 0);
+    return field<std::int64_t>(a, &pp::playback_duration, 0);
 }
 bool gsmtc_mgr_c::is_fast_forward_enabled(const QString &a) const
 {

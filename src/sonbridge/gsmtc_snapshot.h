@@ -1,5 +1,7 @@
 #pragma once
 // One media session as the helper last reported it.
+#include "tools/mediahelper/playback_record.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -14,29 +16,8 @@ struct media_info {
     QString album_title;
 };
 
-struct playback_properties {
-    bool is_channel_down_enabled = false;
-    bool is_channel_up_enabled = false;
-    bool is_fast_forward_enabled = false;
-    bool is_next_enabled = false;
-    bool is_pause_enabled = false;
-    bool is_playback_position_enabled = false;
-    bool is_playback_rate_enabled = false;
-    bool is_play_enabled = false;
-    bool is_play_pause_toggle_enabled = false;
-    bool is_previous_enabled = false;
-    bool is_record_enabled = false;
-    bool is_repeat_enabled = false;
-    bool is_rewind_enabled = false;
-    bool is_shuffle_enabled = false;
-    bool is_stop_enabled = false;
-    bool is_shuffle_active = false;
-    qint32 auto_repeat_mode = 0;
-    double playback_rate = 1.0;
-    qint32 playback_status = 0;
-    qint64 playback_position = 0; ///< milliseconds
-    qint64 playback_duration = 0; ///< milliseconds
-};
+/// The same record as the helper's: controls, modes and timeline, times in milliseconds.
+using playback_properties = ::playback_record;
 
 struct GsmtcSnapshot {
     QString aumid;

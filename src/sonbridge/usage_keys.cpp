@@ -31,30 +31,17 @@ QVariantMap media_info_to_map(const KV_SB::media_info &i)
 
 QVariantMap playback_properties_to_map(const KV_SB::playback_properties &p)
 {
-    return {
+    QVariantMap map{
         {QStringLiteral("auto_repeat_mode"), int(p.auto_repeat_mode)},
-        {QStringLiteral("is_channel_down_enabled"), p.is_channel_down_enabled},
-        {QStringLiteral("is_channel_up_enabled"), p.is_channel_up_enabled},
-        {QStringLiteral("is_fast_forward_enabled"), p.is_fast_forward_enabled},
-        {QStringLiteral("is_next_enabled"), p.is_next_enabled},
-        {QStringLiteral("is_pause_enabled"), p.is_pause_enabled},
-        {QStringLiteral("is_play_enabled"), p.is_play_enabled},
-        {QStringLiteral("is_play_pause_toggle_enabled"), p.is_play_pause_toggle_enabled},
-        {QStringLiteral("is_playback_position_enabled"), p.is_playback_position_enabled},
-        {QStringLiteral("is_playback_rate_enabled"), p.is_playback_rate_enabled},
-        {QStringLiteral("is_previous_enabled"), p.is_previous_enabled},
-        {QStringLiteral("is_record_enabled"), p.is_record_enabled},
-        {QStringLiteral("is_repeat_enabled"), p.is_repeat_enabled},
-        {QStringLiteral("is_rewind_enabled"), p.is_rewind_enabled},
-        {QStringLiteral("is_shuffle_active"), p.is_shuffle_active},
-        {QStringLiteral("is_shuffle_enabled"), p.is_shuffle_enabled},
-        {QStringLiteral("is_stop_enabled"), p.is_stop_enabled},
         // The 64-bit times travel as decimal text.
         {QStringLiteral("playback_duration"), QString::number(p.playback_duration)},
         {QStringLiteral("playback_position"), QString::number(p.playback_position)},
         {QStringLiteral("playback_rate"), p.playback_rate},
         {QStringLiteral("playback_status"), int(p.playback_status)},
     };
+    for (const auto &[name, member] : playback_flags)
+        map.insert(QString::fromLatin1(name.data(), qsizetype(name.size())), p.*member);
+    return map;
 }
 
 QVariantMap snapshot_to_map(const KV_SB::GsmtcSnapshot &s)

@@ -12,6 +12,7 @@
 #include "shared/paths.h"
 #include "shared/services.h"
 #include "sonbridge/gsmtc_mgr.h"
+#include "sonbridge/icon_finder.h"
 #include "sonbridge/pipe_server.h"
 #include "sonbridge/sonbridge.h"
 #include "sonbridge/sonbridge_keys.h"
@@ -19,9 +20,11 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QImage>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -293,8 +296,7 @@ TEST_F(sonbridge, offers_the_streams_of_the_default_output)
     for (int percent = 0; percent <= 100; ++percent) {
         ASSERT_TRUE(plugin->set(vol, bytes_of(qint32(percent))));
         ASSERT_EQ(volume(), percent);
-        if (percent % 25 == 7)
-            EXPECT_EQ(server_percent(), percent);
+        ASSERT_EQ(server_percent(), percent);
     }
     EXPECT_TRUE(center.noted(vol, [](const QVariant &v) { return v.toInt() == 100; }));
 
@@ -326,6 +328,86 @@ TEST_F(sonbridge, offers_the_streams_of_the_default_output)
 
     tone.kill();
     EXPECT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).isEmpty(); }));
+}
+
+TEST_F(sonbridge, a_stream_that_ends_takes_its_own_entry_and_no_other)
+{
+    rig::sound_server sound;
+    ASSERT_TRUE(sound.ready());
+    const auto stream_count = [&] {
+        return sound.pactl_output({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")})
+            .count(u'\n');
+    };
+    // Two streams of one application: one key, the earlier stream the target of the key.
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PULSE_PROP"), QStringLiteral("application.id=rig.tone"));
+    const auto start_tone = [&](rig::program &tone, const QString &name) {
+        return tone.start(QStringLiteral("pacat"),
+                          {QStringLiteral("--playback"), u"--client-name="_qs + name, QStringLiteral("/dev/zero")},
+                          environment);
+    };
+    rig::program first, second;
+    ASSERT_TRUE(start_tone(first, QStringLiteral("Rig Tone A")));
+    ASSERT_TRUE(rig::wait_until([&] { return stream_count() == 1; }));
+    ASSERT_TRUE(start_tone(second, QStringLiteral("Rig Tone B")));
+    ASSERT_TRUE(rig::wait_until([&] { return stream_count() == 2; }));
+    plugin = std::make_unique<sonbridge_c>();
+    const QString vol = KV_SB::AUDIO_SESSION_VOL + u"rig.tone";
+    const auto volume = [&] {
+        QByteArray out;
+        plugin->get(vol, out);
+        return read_answer<qint32>(out);
+    };
+    ASSERT_TRUE(rig::wait_until([&] {
+        const QList<record> listed = list(KV_SB::AUDIO_SESSION_LIST);
+        return listed.size() == 1 && listed.front().name == u"Rig Tone B";
+    }));
+    ASSERT_TRUE(plugin->set(vol, bytes_of(qint32(30))));
+    ASSERT_EQ(volume(), 30);
+
+    // The later stream ends: the earlier one stays listed under the key and keeps its volume.
+    second.kill();
+    ASSERT_TRUE(rig::wait_until([&] {
+        const QList<record> listed = list(KV_SB::AUDIO_SESSION_LIST);
+        return listed.size() == 1 && listed.front().name == u"Rig Tone A";
+    }));
+    EXPECT_EQ(volume(), 30);
+    ASSERT_TRUE(plugin->set(vol, bytes_of(qint32(40))));
+    EXPECT_EQ(volume(), 40);
+
+    first.kill();
+    EXPECT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).isEmpty(); }));
+    EXPECT_EQ(volume(), -1);
+}
+
+TEST(sonbridge_icons, every_session_that_waits_for_an_icon_gets_it)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("tone.png"));
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file));
+
+    icon_finder_c finder;
+    QSignalSpy ready(&finder, &icon_finder_c::iconReady);
+    // The second asks while the first's picture is still being made.
+    finder.request_icon(QStringLiteral("one"), {}, file);
+    finder.request_icon(QStringLiteral("two"), {}, file);
+    ASSERT_TRUE(rig::wait_until([&] { return ready.size() == 2; }));
+    QStringList keys;
+    for (const QList<QVariant> &call : ready) {
+        keys.append(call[0].toString());
+        EXPECT_EQ(call[1].value<QIcon>().pixmap(icon_finder_c::icon_size).size(),
+                  QSize(icon_finder_c::icon_size, icon_finder_c::icon_size));
+    }
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+
+    // Later, from the cache.
+    finder.request_icon(QStringLiteral("three"), {}, file);
+    ASSERT_TRUE(rig::wait_until([&] { return ready.size() == 3; }));
+    EXPECT_EQ(ready[2][0].toString(), u"three");
+    EXPECT_FALSE(ready[2][1].value<QIcon>().isNull());
 }
 
 TEST_F(sonbridge, release_ends_a_stopped_helper)

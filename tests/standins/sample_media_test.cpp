@@ -12,11 +12,13 @@
 #include "shared/paths.h"
 #include "shared/settings_accessors.h"
 #include "shared/settings_file.h"
+#include "widgets/sliders/zorvik_slider.h"
 
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -85,6 +87,33 @@ TEST_F(sample_media, the_headset_page_lists_the_streams_and_players_and_controls
         media = page->findChild<QWidget *>(QStringLiteral("media_rigplayer"));
         return stream && media;
     }));
+    // The stream's slider sets its volume, and the sound server agrees. Rows are looked up anew
+    // each time: a refresh may rebuild them.
+    const auto in_stream_row = [&](const QString &name) {
+        QWidget *row = page->findChild<QWidget *>(QStringLiteral("audio_rig.tone"));
+        return row ? row->findChild<QWidget *>(name) : nullptr;
+    };
+    ASSERT_TRUE(rig::wait_until([&] {
+        auto *level = static_cast<zorvik_slider_c *>(in_stream_row(QStringLiteral("sl_volume")));
+        return level && level->value() == 100;
+    }));
+    auto *level = static_cast<zorvik_slider_c *>(in_stream_row(QStringLiteral("sl_volume")));
+    QTest::mouseClick(level, Qt::LeftButton, {}, QPoint(level->width() / 4, level->height() / 2));
+    const int set = int(level->value());
+    ASSERT_LT(set, 100);
+    const auto server_percent = [&] {
+        const auto match = QRegularExpression(QStringLiteral("/\\s*(\\d+)%"))
+                               .match(sound.pactl_output({QStringLiteral("list"), QStringLiteral("sink-inputs")}));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    EXPECT_TRUE(rig::wait_until([&] { return server_percent() == set; })) << server_percent() << " " << set;
+    EXPECT_TRUE(rig::wait_until([&] {
+        auto *percent = static_cast<QLabel *>(in_stream_row(QStringLiteral("lb_percent")));
+        return percent && percent->text() == QStringLiteral("%1%").arg(set);
+    }));
+    media = page->findChild<QWidget *>(QStringLiteral("media_rigplayer"));
+    ASSERT_NE(media, nullptr);
+
     auto *play = media->findChild<QPushButton *>(QStringLiteral("pb_play_pause"));
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->text(), QStringLiteral("Play"));

@@ -371,6 +371,22 @@ TEST_F(media_helper, lists_players_that_come_later_and_outlasts_a_hung_one)
     EXPECT_TRUE(helper.output().contains(u"[Pipe] Server disconnected. Exiting."));
 }
 
+TEST_F(media_helper, leaves_out_a_player_that_does_not_answer_and_lists_the_others)
+{
+    rig::mpris_player hung("hungplayer", "Hung Player");
+    rig::mpris_player player("rigplayer");
+    ASSERT_TRUE(hung.ready());
+    ASSERT_TRUE(player.ready());
+    hung.hang();
+    start_helper();
+    const auto listed = event(QStringLiteral("sessions_changed"));
+    hung.answer();
+    ASSERT_TRUE(listed);
+    const QJsonArray sessions = listed->value(u"sessions").toArray();
+    ASSERT_EQ(sessions.size(), 1);
+    EXPECT_EQ(sessions[0].toObject().value(u"aumid").toString(), u"rigplayer");
+}
+
 TEST_F(media_helper, without_a_bus_answers_with_no_sessions)
 {
     auto environment = QProcessEnvironment::systemEnvironment();

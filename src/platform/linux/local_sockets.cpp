@@ -34,7 +34,9 @@ public:
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
                 return got ? read_result::data : read_result::nothing;
             // The end, or a failure: what came before it is still handed over first.
-            return got ? read_result::data : read_result::closed;
+            if (got)
+                return read_result::data;
+            return n == 0 ? read_result::closed : read_result::failed;
         }
     }
 

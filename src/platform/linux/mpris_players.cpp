@@ -468,6 +468,8 @@ std::unique_ptr<media_players_i> media_players_i::open(handlers on_event)
     sd_bus *bus = nullptr;
     if (sd_bus_open_user(&bus) < 0)
         return nullptr;
+    // The calls that take no limit of their own, such as the subscriptions, wait no longer either.
+    sd_bus_set_method_call_timeout(bus, call_limit_us);
     auto players = std::make_unique<mpris_players>(bus, std::move(on_event));
     if (!players->subscribe())
         return nullptr;

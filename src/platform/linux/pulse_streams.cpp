@@ -86,7 +86,7 @@ audio_stream describe(const pa_sink_input_info *info)
 
 class pulse_streams final : public audio_streams_i {
 public:
-    explicit pulse_streams(handlers on_event) : m_context("Kelvane Orvex II"), m_handlers(std::move(on_event)) {}
+    explicit pulse_streams(handlers on_event) : m_handlers(std::move(on_event)), m_context("Kelvane Orvex II") {}
 
     bool start()
     {
@@ -279,13 +279,14 @@ private:
         pa_operation_unref(pa_context_get_sink_input_info(m_context.context(), index, &pulse_streams::on_info, this));
     }
 
-    linux_impl::pulse_context m_context;
     handlers m_handlers;
     std::string m_sink_name;
     uint32_t m_sink = PA_INVALID_INDEX;
     bool m_started = false; ///< the first list is complete: streams found later are reported
     std::map<uint32_t, audio_stream> m_streams;
     std::map<uint32_t, uint8_t> m_channels;
+    // Last, so that it goes first: its loop thread calls into the members above until it stops.
+    linux_impl::pulse_context m_context;
 };
 
 } // namespace

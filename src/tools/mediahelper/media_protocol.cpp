@@ -197,27 +197,14 @@ std::string media_info_to_json(const media_info_record &i)
 
 std::string playback_properties_to_json(const playback_record &p)
 {
-    const std::pair<const char *, bool> flags[] = {
-        {"is_channel_down_enabled", p.is_channel_down_enabled},
-        {"is_channel_up_enabled", p.is_channel_up_enabled},
-        {"is_fast_forward_enabled", p.is_fast_forward_enabled},
-        {"is_next_enabled", p.is_next_enabled},
-        {"is_pause_enabled", p.is_pause_enabled},
-        {"is_playback_position_enabled", p.is_playback_position_enabled},
-        {"is_playback_rate_enabled", p.is_playback_rate_enabled},
-        {"is_play_enabled", p.is_play_enabled},
-        {"is_play_pause_toggle_enabled", p.is_play_pause_toggle_enabled},
-        {"is_previous_enabled", p.is_previous_enabled},
-        {"is_record_enabled", p.is_record_enabled},
-        {"is_repeat_enabled", p.is_repeat_enabled},
-        {"is_rewind_enabled", p.is_rewind_enabled},
-        {"is_shuffle_enabled", p.is_shuffle_enabled},
-        {"is_stop_enabled", p.is_stop_enabled},
-        {"is_shuffle_active", p.is_shuffle_active},
-    };
     std::string out = "{";
-    for (const auto &[name, value] : flags)
-        out += std::string("\"") + name + "\":" + flag(value) + ",";
+    for (const auto &[name, member] : playback_flags) {
+        out += '"';
+        out += name;
+        out += "\":";
+        out += flag(p.*member);
+        out += ',';
+    }
     out += "\"auto_repeat_mode\":" + number(std::int64_t(p.auto_repeat_mode)) +
            ",\"playback_rate\":" + number(p.playback_rate) +
            ",\"playback_status\":" + number(std::int64_t(p.playback_status)) +

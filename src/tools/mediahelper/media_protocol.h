@@ -1,6 +1,8 @@
 #pragma once
 // The lines of the media pipe: the session object and the responses and events that the helper
 // writes, and the scanner that reads the members of a request.
+#include "playback_record.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -15,30 +17,6 @@ struct media_info_record {
     std::string title;
     std::string artist;
     std::string album_title;
-};
-
-struct playback_record {
-    bool is_channel_down_enabled = false;
-    bool is_channel_up_enabled = false;
-    bool is_fast_forward_enabled = false;
-    bool is_next_enabled = false;
-    bool is_pause_enabled = false;
-    bool is_playback_position_enabled = false;
-    bool is_playback_rate_enabled = false;
-    bool is_play_enabled = false;
-    bool is_play_pause_toggle_enabled = false;
-    bool is_previous_enabled = false;
-    bool is_record_enabled = false;
-    bool is_repeat_enabled = false;
-    bool is_rewind_enabled = false;
-    bool is_shuffle_enabled = false;
-    bool is_stop_enabled = false;
-    bool is_shuffle_active = false;
-    std::int32_t auto_repeat_mode = 0; ///< 0 none, 1 the track, 2 the list
-    double playback_rate = 1.0;
-    std::int32_t playback_status = 0;   ///< 2 playing, 1 paused, 0 anything else
-    std::int64_t playback_position = 0; ///< milliseconds
-    std::int64_t playback_duration = 0; ///< milliseconds
 };
 
 /// One media session at one moment.

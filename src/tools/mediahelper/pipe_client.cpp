@@ -127,8 +127,12 @@ void pipe_client_c::serve()
             pipe_ready = pipe_ready || index == 0;
         // The bus is looked at after every wake: its library may hold messages that it has read already.
         m_manager.process();
-        if (pipe_ready && m_pipe->read(input) == platform::local_stream_i::read_result::closed) {
-            error_line("[Pipe] Server disconnected. Exiting.");
+        if (!pipe_ready)
+            continue;
+        using read_result = platform::local_stream_i::read_result;
+        if (const read_result read = m_pipe->read(input); read == read_result::closed || read == read_result::failed) {
+            error_line(read == read_result::closed ? "[Pipe] Server disconnected. Exiting."
+                                                   : "[Pipe] Read failed. Exiting.");
             error_line("[Pipe] Disconnected. Exiting.");
             return;
         }
