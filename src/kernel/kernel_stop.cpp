@@ -3,7 +3,9 @@
 #include "kernel/ipc_frame.h"
 #include "kernel/ipc_server.h"
 #include "kernel/orvex_kernel.h"
+#include "kernel/process_detecter.h"
 #include "kernel/quick_guide.h"
+#include "kernel/tray/notify_update_fm.h"
 #include "macros/manager/macro_mgr.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "server/campaigns/banner_mgr.h"
@@ -17,6 +19,7 @@
 #include "update/auto_updater.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QLibrary>
 #include <QProcess>
@@ -125,6 +128,13 @@ orvex_kernel_c::~orvex_kernel_c()
     for (listener_i *listener : m_listeners.take_all())
         listener->on_listener_mgr_destroyed(this);
     m_processors.take_all();
+
+    if (m_notify_update_fm) {
+        qDebug() << "orvex_kernel_c::~orvex_kernel_c() delete m_notify_update_fm";
+        m_notify_update_fm.reset();
+    }
+    m_process_detecter.reset();
+    log_line(QStringLiteral("Release m_process_detecter"));
 
     stop_device_service();
     if (m_device_service) {

@@ -4,8 +4,10 @@
 #include "kernel/fonts.h"
 #include "kernel/ipc_frame.h"
 #include "kernel/ipc_server.h"
+#include "kernel/process_detecter.h"
 #include "kernel/raygun.h"
 #include "kernel/static_data_mgr.h"
+#include "kernel/tray/notify_update_fm.h"
 #include "macros/manager/library_menu_groups.h"
 #include "macros/manager/macro_mgr.h"
 #include "macros/page/macro_mgr_fm.h"
@@ -77,7 +79,7 @@ void *orvex_kernel_c::query_interface(const iid &asked)
                         main_frame_owner_i, support_owner_i, google_analytics_tool_owner_i, low_battery_center_owner_i,
                         plugin_mgr_owner_i, win_msg_processor_mgr_i, generic_usage_i, ipc_server_owner_i,
                         queue_overlay_mgr_owner_i, battery_tray_icon_owner_i, game_input_owner_i, device_refresh_i,
-                        msg_observer_i>(this, asked);
+                        update_notice_i, msg_observer_i>(this, asked);
 }
 
 template <class I>
@@ -140,6 +142,7 @@ void orvex_kernel_c::init()
     m_module_mgr.reset(new module_mgr_c(this));
     m_module_mgr->init();
     m_ipc_server = std::make_unique<ipc_server_c>(this);
+    m_process_detecter = std::make_unique<process_detecter_c>();
     // The crash reports follow the devices that come and go.
     subscribe_messages(static_cast<msg_observer_i *>(this), {MSG_DEVICE_DISCONNECTED, MSG_DEVICE_CONNECTED});
 
@@ -199,6 +202,17 @@ void orvex_kernel_c::refresh_for_device()
         m_faq->request_faq_datas();
     if (m_auto_updater)
         m_auto_updater->search_update(false);
+}
+
+void orvex_kernel_c::show_update_notice(bool offer)
+{
+    if (has_main_window() || m_stopping)
+        return;
+    if (!m_notify_update_fm)
+        m_notify_update_fm = std::make_unique<notify_update_fm>(this, nullptr);
+    // Each notice says what it says now: a later offer follows a finished download too.
+    m_notify_update_fm->set_downloaded(!offer);
+    m_notify_update_fm->show();
 }
 
 auto_updater_i *orvex_kernel_c::auto_updater()

@@ -10,6 +10,7 @@
 #include "shared/services.h"
 #include "shared/settings_interfaces.h"
 #include "shared/support_interfaces.h"
+#include "shared/update_interfaces.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,6 +29,8 @@ class macro_mgr_c;
 class eula_handler_c;
 class faq_c;
 class auto_updater_c;
+class notify_update_fm;
+class process_detecter_c;
 
 class orvex_kernel_c : public QObject,
                        public orvex_kernel_i,
@@ -58,6 +61,7 @@ class orvex_kernel_c : public QObject,
                        public battery_tray_icon_owner_i,
                        public game_input_owner_i,
                        public device_refresh_i,
+                       public update_notice_i,
                        public msg_observer_i {
 public:
     /// `main_window` is the hidden top-level window that owns the kernel.
@@ -87,6 +91,11 @@ public:
 
     // device_refresh_i: the FAQ of the present devices is asked for.
     void refresh_for_device() override;
+
+    // update_notice_i: the notice shows while the main window is closed; true offers the
+    // download, false says it has finished.
+    void show_update_notice(bool offer) override;
+    notify_update_fm *update_notice() const { return m_notify_update_fm.get(); }
 
     // msg_observer_i: messages 44 and 45 keep the versions of a connected device's module and
     // firmware in the crash reports' data.
@@ -195,6 +204,8 @@ private:
     std::unique_ptr<eula_handler_c> m_eula;
     std::unique_ptr<faq_c> m_faq;
     std::unique_ptr<auto_updater_c> m_auto_updater;
+    std::unique_ptr<process_detecter_c> m_process_detecter;
+    std::unique_ptr<notify_update_fm> m_notify_update_fm;
     released_ptr<support_i> m_support;
     released_ptr<general_settings_mgr_i> m_settings_mgr;
 

@@ -1,8 +1,10 @@
-// A process's windows from the window manager's client list (EWMH).
+// A process's windows from the window manager's client list, and the active window's program (EWMH).
 #include "platform/desktop_windows.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace platform {
@@ -65,6 +67,56 @@ std::vector<desktop_window> normal_windows_of(int pid)
         found.push_back({window, end == std::string::npos ? std::string() : std::string(both.c_str() + end + 1)});
     }
     return found;
+}
+
+namespace {
+
+class x_foreground_program : public foreground_program_i {
+public:
+    explicit x_foreground_program(std::unique_ptr<xcb_connection_t, connection_deleter> connection)
+        : m_connection(std::move(connection))
+    {
+        xcb_connection_t *c = m_connection.get();
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        m_active_window = atom(c, "_NET_ACTIVE_WINDOW");
+        m_wm_pid = atom(c, "_NET_WM_PID");
+    }
+
+    std::string program_path() override
+    {
+        xcb_connection_t *c = m_connection.get();
+        if (xcb_connection_has_error(c))
+            return {};
+        const auto active = property<uint32_t>(c, m_root, m_active_window, XCB_ATOM_WINDOW);
+        if (active.empty() || active.front() == XCB_WINDOW_NONE)
+            return {};
+        const auto pid = property<uint32_t>(c, active.front(), m_wm_pid, XCB_ATOM_CARDINAL);
+        if (pid.empty() || pid.front() == 0)
+            return {};
+        // Another user's process keeps its program file to itself: the link can't be read.
+        char target[PATH_MAX];
+        const std::string link = "/proc/" + std::to_string(pid.front()) + "/exe";
+        const ssize_t length = readlink(link.c_str(), target, sizeof target);
+        if (length <= 0 || length == ssize_t(sizeof target))
+            return {};
+        return {target, size_t(length)};
+    }
+
+private:
+    std::unique_ptr<xcb_connection_t, connection_deleter> m_connection;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_atom_t m_active_window = XCB_ATOM_NONE;
+    xcb_atom_t m_wm_pid = XCB_ATOM_NONE;
+};
+
+} // namespace
+
+std::unique_ptr<foreground_program_i> foreground_program_i::open()
+{
+    std::unique_ptr<xcb_connection_t, connection_deleter> connection(xcb_connect(nullptr, nullptr));
+    if (xcb_connection_has_error(connection.get()))
+        return nullptr;
+    return std::make_unique<x_foreground_program>(std::move(connection));
 }
 
 }
