@@ -141,7 +141,8 @@ TEST_F(auto_updater, searches_downloads_and_verifies_a_newer_suite)
     EXPECT_TRUE(sent.value(QLatin1String("Hardware")).isObject());
     EXPECT_TRUE(client->has_update());
     EXPECT_TRUE(client->last_search_time().isValid());
-    EXPECT_EQ(messages.count(MSG_UPDATE_SEARCH_FINISHED), 1);
+    // The listeners hear of the search at once, the message centre's subscribers a turn later.
+    EXPECT_TRUE(rig::wait_until([&] { return messages.count(MSG_UPDATE_SEARCH_FINISHED) == 1; }));
     EXPECT_FALSE(client->check_packages());
 
     EXPECT_EQ(download(), true) << log().toStdString();
@@ -152,7 +153,7 @@ TEST_F(auto_updater, searches_downloads_and_verifies_a_newer_suite)
     EXPECT_EQ(recorded_file(), QStringLiteral("Suite_9.0.0.7z"));
     EXPECT_TRUE(client->check_packages());
     EXPECT_FALSE(client->has_update());
-    EXPECT_GE(messages.count(MSG_AUTO_UPDATE_RESULT), 1);
+    EXPECT_TRUE(rig::wait_until([&] { return messages.count(MSG_AUTO_UPDATE_RESULT) >= 1; }));
 
     const auto page = server().requests(page_path).last();
     EXPECT_EQ(page.header(QStringLiteral("accept-version")), QLatin1String("1"));
