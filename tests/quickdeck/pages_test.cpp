@@ -14,15 +14,62 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QVariantAnimation>
 
 namespace {
 
 constexpr u16 keyboard_type = 302;
+constexpr int play_pause = 12;
+/// The keyboard's key of the play and pause function: the sample module's twelfth.
+constexpr int play_pause_key = 11;
+
+/// The colours that the keyboard's key received from the report `from` on.
+QList<QColor> key_colors(int key, size_t from = 0)
+{
+    QList<QColor> colors;
+    const auto reports = rig::simulator().received("keyboard");
+    for (size_t i = from; i < reports.size(); ++i) {
+        const auto &b = reports[i].bytes;
+        if (reports[i].kind == rig::received_report::output && b.size() >= 6 && b[0] == 0x11 && b[1] == 0x03 &&
+            b[2] == key)
+            colors.append(QColor(b[3], b[4], b[5]));
+    }
+    return colors;
+}
+
+/// The saved colours of the file, as the picker writes them.
+QList<QColor> saved_colors()
+{
+    const QByteArray bytes = settings_file(setting_dir() + QStringLiteral("SolidColors.ini"))
+                                 .value({}, QStringLiteral("SolidColors"))
+                                 .toByteArray();
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_5_4);
+    qint32 count = 0;
+    stream >> count;
+    QList<QColor> colors;
+    for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        QColor color;
+        stream >> color;
+        colors.append(color);
+    }
+    return colors;
+}
+
+/// Whether the key showed the colour and then went dark, as a blinking key does.
+bool blinks(const QList<QColor> &colors, const QColor &lit)
+{
+    const qsizetype first = colors.indexOf(lit);
+    return first >= 0 && colors.indexOf(QColor(Qt::black), first) > first;
+}
 
 /// The panel that each button opens, by its function.
 const QMap<int, QString> panel_names = {
@@ -41,16 +88,57 @@ protected:
     {
         rig::simulated_devices::SetUp();
         QFile::remove(setting_dir() + QStringLiteral("QuickdeckSettings.ini"));
+        QFile::remove(setting_dir() + QStringLiteral("SolidColors.ini"));
         write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1);
         override_application_dir(QStringLiteral(ORVEX_APP_DIR));
+        ASSERT_TRUE(rig::simulator().plug("keyboard"));
+        start();
+    }
+    void start()
+    {
         kernel = new orvex_kernel_c(&window);
         kernel->init();
-        ASSERT_TRUE(rig::simulator().plug("keyboard"));
-        ASSERT_TRUE(rig::wait_until([&] { return kernel->module_mgr()->find_module(keyboard_type) != nullptr; }));
+        ASSERT_TRUE(rig::wait_until(
+            [&] { return kernel->module_mgr()->find_module(keyboard_type) != nullptr && plugin() != nullptr; }));
         kernel->show_main_window();
         form = kernel->main_form();
         ASSERT_NE(form, nullptr);
         form->resize(1280, 800);
+    }
+    /// Opens the page and the function's panel.
+    void open_panel(int function)
+    {
+        write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
+        open_page();
+        QAbstractButton *chosen = nullptr;
+        for (auto *button : function_buttons())
+            if (button->property("Function").toInt() == function)
+                chosen = button;
+        ASSERT_NE(chosen, nullptr);
+        chosen->click();
+        ASSERT_TRUE(chosen->isChecked());
+        auto *mgr = query<quickdeck_mgr_i>(plugin());
+        ASSERT_TRUE(rig::wait_until([&] {
+            return panel() && panel()->isVisible() &&
+                   panel()->findChild<QWidget *>(QStringLiteral("lb_title"))
+                           ->property("text")
+                           .toString()
+                           .compare(mgr->function(function)->name(), Qt::CaseInsensitive) == 0;
+        }));
+    }
+    template <class W = QWidget>
+    W *in_panel(const char *name) const
+    {
+        return panel() ? panel()->findChild<W *>(QLatin1String(name)) : nullptr;
+    }
+    /// Scrolls the area so that `shown` is in view.
+    void scroll_to(QWidget *shown)
+    {
+        for (QWidget *w = shown; w; w = w->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(w)) {
+                area->ensureWidgetVisible(shown, 0, 0);
+                return;
+            }
     }
     void TearDown() override
     {
@@ -248,6 +336,66 @@ TEST_F(quickdeck_pages, a_key_tile_opens_its_devices_page)
         auto *device = form->findChild<QWidget *>(QStringLiteral("sample_module_page"));
         return device && device->isVisible() && page() == nullptr;
     }));
+}
+
+TEST_F(quickdeck_pages, a_colour_typed_into_the_picker_saved_and_set_to_blink_lights_the_key_and_survives_a_restart)
+{
+    open_panel(play_pause);
+    auto *editor = in_panel("qdf_general_edit_fm_c");
+    ASSERT_NE(editor, nullptr);
+    screenshot(QStringLiteral("quickdeck_light_editor_top"));
+    scroll_to(in_panel("wg_speed_container"));
+    screenshot(QStringLiteral("quickdeck_light_editor_bottom"));
+
+    auto *add = editor->findChild<QAbstractButton *>(QStringLiteral("btn_add_color"));
+    ASSERT_NE(add, nullptr);
+    add->click();
+    QWidget *picker = nullptr;
+    ASSERT_TRUE(rig::wait_until([&] {
+        picker = in_panel("solid_color_panel_c");
+        return picker && picker->isVisible();
+    }));
+    screenshot(QStringLiteral("quickdeck_color_picker"));
+    picker->findChild<QComboBox *>(QStringLiteral("cb_value_type"))->setCurrentIndex(0);
+    auto *hex = picker->findChild<QSpinBox *>(QStringLiteral("sb_color_hex"));
+    ASSERT_TRUE(hex->isVisible());
+    hex->setFocus();
+    hex->selectAll();
+    QTest::keyClicks(hex, QStringLiteral("00C8FF"));
+    QTest::keyClick(hex, Qt::Key_Return);
+    const QColor typed(0, 200, 255);
+    auto *mgr = query<quickdeck_mgr_i>(plugin());
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_EQ(mgr->function(play_pause)->color().rgb(), typed.rgb());
+    // Saved among the colours: the preview adds it, and the list is written a second later.
+    QTest::mouseClick(picker->findChild<QWidget *>(QStringLiteral("wg_color_widget")), Qt::LeftButton);
+    ASSERT_TRUE(rig::wait_until([&] {
+        const QList<QColor> stored = saved_colors();
+        return stored.size() == 15 && stored.last().toRgb().rgb() == typed.rgb();
+    }));
+    screenshot(QStringLiteral("quickdeck_color_picker_hex"));
+
+    in_panel<QAbstractButton>("btn_back")->click();
+    ASSERT_TRUE(rig::wait_until([&] { return editor->isVisible(); }));
+    auto *blink = editor->findChild<QAbstractButton *>(QStringLiteral("btn_blinking"));
+    scroll_to(blink);
+    blink->click();
+    EXPECT_EQ(mgr->function(play_pause)->effect(), quickdeck_effect::blink);
+    EXPECT_TRUE(rig::wait_until([&] { return blinks(key_colors(play_pause_key), typed); }));
+    scroll_to(editor->findChild<QWidget *>(QStringLiteral("wg_color_container")));
+    screenshot(QStringLiteral("quickdeck_light_editor_colors"));
+
+    // Quitting with the picker built and the editor open, then a fresh start.
+    kernel->release();
+    kernel = nullptr;
+    const size_t before = rig::simulator().received("keyboard").size();
+    start();
+    mgr = query<quickdeck_mgr_i>(plugin());
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_EQ(mgr->function(play_pause)->effect(), quickdeck_effect::blink);
+    EXPECT_TRUE(rig::wait_until([&] { return blinks(key_colors(play_pause_key, before), typed); }));
+    EXPECT_EQ(mgr->function(play_pause)->color().rgb(), typed.rgb());
+    EXPECT_EQ(saved_colors().size(), 15);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "quickdeck/page/quickdeck_pages.h"
 
+#include "quickdeck/colors/solid_color_panel.h"
 #include "quickdeck/core/panel_hooks.h"
 #include "quickdeck/core/quickdeck_mgr.h"
+#include "quickdeck/editors/qdf_general_edit_fm.h"
 #include "quickdeck/page/quickdeck_mgr_fm.h"
 #include "quickdeck/panels/panel_builder.h"
 
@@ -10,4 +12,12 @@ void install_quickdeck_pages()
     quickdeck_mgr_c::set_page_factory(
         [](quickdeck_mgr_c *plugin) -> quickdeck_page_i * { return new quickdeck_mgr_fm_c(plugin); });
     set_quickdeck_panel_hooks({&panel_builder::create, &panel_builder::fill});
+    set_qdf_editor_builders({
+        .general_light = [](qdf_general_edit_owner_i *owner) -> general_light_view_i * {
+            return new qdf_general_edit_fm_c(owner);
+        },
+        .color_picker = [](solid_color_panel_owner_i *owner, QWidget *parent) -> QWidget * {
+            return new solid_color_panel_c(owner, parent);
+        },
+    });
 }
