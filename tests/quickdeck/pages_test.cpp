@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -396,6 +397,46 @@ TEST_F(quickdeck_pages, a_colour_typed_into_the_picker_saved_and_set_to_blink_li
     EXPECT_TRUE(rig::wait_until([&] { return blinks(key_colors(play_pause_key, before), typed); }));
     EXPECT_EQ(mgr->function(play_pause)->color().rgb(), typed.rgb());
     EXPECT_EQ(saved_colors().size(), 15);
+}
+
+TEST_F(quickdeck_pages, the_streaming_editor_follows_the_apps_and_sends_the_chosen_one_to_the_key)
+{
+    open_panel(20);
+    auto *editor = in_panel("streaming_editor_fm_c");
+    ASSERT_NE(editor, nullptr);
+    QWidget *obs_card = nullptr, *studio_card = nullptr;
+    for (auto *card : editor->findChildren<QWidget *>(QStringLiteral("third_party_app_panel_c"))) {
+        const QString name = card->findChild<QWidget *>(QStringLiteral("lb_app_name"))->property("text").toString();
+        (name == QLatin1String("OBS") ? obs_card : studio_card) = card;
+    }
+    ASSERT_NE(obs_card, nullptr);
+    ASSERT_NE(studio_card, nullptr);
+    EXPECT_EQ(studio_card->findChild<QWidget *>(QStringLiteral("lb_app_name"))->property("text").toString(),
+              QStringLiteral("STREAMLABS"));
+    // The other makers' apps are not installed here: their cards offer the download, and the
+    // switch of an app that is not set up stays off limits.
+    auto *setup = obs_card->findChild<QAbstractButton *>(QStringLiteral("btn_setup"));
+    EXPECT_TRUE(setup->isVisible());
+    EXPECT_EQ(setup->text(), QStringLiteral("OBS ") + get_translated_text(546));
+    EXPECT_FALSE(obs_card->findChild<QWidget *>(QStringLiteral("btn_remove"))->isVisible());
+    EXPECT_FALSE(editor->findChild<QWidget *>(QStringLiteral("switch_obs_streaming"))->isEnabled());
+    EXPECT_FALSE(editor->findChild<QWidget *>(QStringLiteral("lb_streaming"))->isEnabled());
+    screenshot(QStringLiteral("quickdeck_streaming_editor"));
+
+    QTest::mouseClick(editor->findChild<QWidget *>(QStringLiteral("wg_dropdown_btn")), Qt::LeftButton);
+    ASSERT_TRUE(
+        rig::wait_until([&] { return editor->findChild<QWidget *>(QStringLiteral("wg_app_panel"))->height() == 196; }));
+    screenshot(QStringLiteral("quickdeck_streaming_editor_apps"));
+    QTest::mouseClick(studio_card->findChild<QWidget *>(QStringLiteral("wg_main")), Qt::LeftButton, {}, QPoint(30, 30));
+    auto *mgr = query<quickdeck_mgr_i>(plugin());
+    auto *streaming = query<third_party_app_quickdeck_function_i>(mgr->function(20));
+    ASSERT_NE(streaming, nullptr);
+    EXPECT_EQ(streaming->app_id(), quickdeck_app_id::stream_studio);
+    EXPECT_TRUE(rig::wait_until([&] {
+        auto *tabs = editor->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        return tabs->currentWidget()->objectName() == QLatin1String("tab_streamlabs") &&
+               editor->findChild<QWidget *>(QStringLiteral("wg_app_panel"))->height() == 112;
+    }));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "quickdeck/core/panel_hooks.h"
 #include "quickdeck/core/quickdeck_mgr.h"
 #include "quickdeck/editors/qdf_general_edit_fm.h"
+#include "quickdeck/editors/streaming_editor_fm.h"
 #include "quickdeck/page/quickdeck_mgr_fm.h"
 #include "quickdeck/panels/panel_builder.h"
 
@@ -18,6 +19,11 @@ void install_quickdeck_pages()
         },
         .color_picker = [](solid_color_panel_owner_i *owner, QWidget *parent) -> QWidget * {
             return new solid_color_panel_c(owner, parent);
+        },
+        .level_editor = [](level_panel_kind kind, qdf_level_editor_owner_i *owner) -> level_editor_view_i * {
+            if (kind == level_panel_kind::streaming)
+                return new streaming_editor_fm_c(owner);
+            return nullptr;
         },
     });
 }
