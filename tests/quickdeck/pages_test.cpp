@@ -439,4 +439,20 @@ TEST_F(quickdeck_pages, the_streaming_editor_follows_the_apps_and_sends_the_chos
     }));
 }
 
+TEST_F(quickdeck_pages, the_streaming_services_set_up_shows_its_wizard_over_the_window)
+{
+    open_panel(20);
+    auto *mgr = query<quickdeck_mgr_i>(plugin());
+    third_party_app_function_i *service_app = mgr->app(quickdeck_app_id::streaming_service);
+    ASSERT_NE(service_app, nullptr);
+    service_app->open_setup(0);
+    QWidget *wizard = nullptr;
+    ASSERT_TRUE(rig::wait_until([&] {
+        wizard = form->window()->findChild<QWidget *>(QStringLiteral("twitch_setup_fm_c"));
+        return wizard && wizard->isVisible();
+    }));
+    screenshot(QStringLiteral("quickdeck_wizard_in_window"));
+    // Quitting with the wizard open.
+}
+
 } // namespace

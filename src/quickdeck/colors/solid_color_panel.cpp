@@ -2,7 +2,7 @@
 
 #include "quickdeck/colors/saved_color.h"
 #include "quickdeck/colors/solid_color_list_panel.h"
-#include "quickdeck/editors/editor_scroll_area.h"
+#include "quickdeck/editors/editor_frame.h"
 #include "shared/kernel_access.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/display/zorvik_hex_spinbox.h"

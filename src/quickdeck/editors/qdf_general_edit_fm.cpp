@@ -1,6 +1,6 @@
 #include "quickdeck/editors/qdf_general_edit_fm.h"
 
-#include "quickdeck/editors/editor_scroll_area.h"
+#include "quickdeck/editors/editor_frame.h"
 #include "quickdeck/keys/bound_keys_fm.h"
 #include "shared/kernel_access.h"
 #include "widgets/buttons/card_button.h"
@@ -146,22 +146,9 @@ QWidget *qdf_general_edit_fm_c::slider_row(const QString &name, solid_color_slid
 
 void qdf_general_edit_fm_c::setup_form()
 {
-    setStyleSheet(QStringLiteral("#qdf_general_edit_fm_c{background: transparent;}"));
-    auto *outer = new QGridLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *center = new QWidget(this);
-    center->setObjectName(QStringLiteral("wg_center"));
-    center->setAttribute(Qt::WA_StyledBackground);
-    center->setStyleSheet(QStringLiteral("#wg_center{border-radius: 6px; background: qradialgradient(cx:0.5, cy:0.5, "
-                                         "radius:1, fx:0.5, fy:0.5, stop:0 rgba(32, 39, 49, 255), "
-                                         "stop:1 rgba(24, 28, 34, 255));}"));
-    outer->addWidget(center, 0, 0);
-    auto *center_grid = new QGridLayout(center);
-    center_grid->setContentsMargins(0, 0, 0, 0);
-    center_grid->setSpacing(0);
+    QGridLayout *center_grid = make_editor_center(this, 0.5, 0.5);
     QWidget *contents = nullptr;
-    scrollArea = make_editor_scroll_area(center, contents);
+    scrollArea = make_editor_scroll_area(center_grid->parentWidget(), contents);
     center_grid->addWidget(scrollArea, 0, 0);
     auto *rows = new QVBoxLayout(contents);
     rows->setContentsMargins(0, 0, 0, 0);

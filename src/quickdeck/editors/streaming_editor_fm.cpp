@@ -1,5 +1,6 @@
 #include "quickdeck/editors/streaming_editor_fm.h"
 
+#include "quickdeck/editors/editor_frame.h"
 #include "quickdeck/keys/color_chevron_button.h"
 #include "shared/byte_reader.h"
 #include "shared/kernel_access.h"
@@ -203,20 +204,8 @@ QWidget *streaming_editor_fm_c::page(const QString &name, const QList<QWidget *>
 void streaming_editor_fm_c::setup_form()
 {
     resize(380, 474);
-    setStyleSheet(QStringLiteral("#streaming_editor_fm_c{background: transparent;}"));
-    auto *outer = new QGridLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *center = new QWidget(this);
-    center->setObjectName(QStringLiteral("wg_center"));
-    center->setAttribute(Qt::WA_StyledBackground);
-    center->setStyleSheet(QStringLiteral("#wg_center{border-radius: 6px; background: qradialgradient(cx:0.5, "
-                                         "cy:0.8996, radius:1, fx:0.5, fy:1, stop:0 rgba(32, 39, 49, 255), "
-                                         "stop:1 rgba(24, 28, 34, 255));}"));
-    outer->addWidget(center, 0, 0);
-    auto *grid = new QGridLayout(center);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
+    QGridLayout *grid = make_editor_center(this, 0.8996, 1);
+    QWidget *center = grid->parentWidget();
     grid->addWidget(header(QStringLiteral("wg_assigned_apps"), lb_assigned_apps, QStringLiteral("lb_assigned_apps"),
                            QStringLiteral("ASSIGNED APPS")),
                     0, 0);

@@ -3,16 +3,20 @@
 #include "quickdeck/colors/solid_color_panel.h"
 #include "quickdeck/core/panel_hooks.h"
 #include "quickdeck/core/quickdeck_mgr.h"
+#include "quickdeck/core/setup_form_hooks.h"
 #include "quickdeck/editors/qdf_general_edit_fm.h"
 #include "quickdeck/editors/streaming_editor_fm.h"
 #include "quickdeck/page/quickdeck_mgr_fm.h"
 #include "quickdeck/panels/panel_builder.h"
+#include "quickdeck/wizard/twitch_setup_fm.h"
 
 void install_quickdeck_pages()
 {
     quickdeck_mgr_c::set_page_factory(
         [](quickdeck_mgr_c *plugin) -> quickdeck_page_i * { return new quickdeck_mgr_fm_c(plugin); });
     set_quickdeck_panel_hooks({&panel_builder::create, &panel_builder::fill});
+    set_streaming_setup_builder(
+        [](streaming_setup_owner_i *owner) -> streaming_setup_form_i * { return new twitch_setup_fm_c(owner); });
     set_qdf_editor_builders({
         .general_light = [](qdf_general_edit_owner_i *owner) -> general_light_view_i * {
             return new qdf_general_edit_fm_c(owner);
