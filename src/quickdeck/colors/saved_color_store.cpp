@@ -10,7 +10,7 @@
 saved_color_store_c::saved_color_store_c(QWidget *view, std::function<void()> reloaded)
     : m_view(view), m_reloaded(std::move(reloaded))
 {
-    load();
+    load_saved_colors();
     subscribe_messages(this, {MSG_SOLID_COLORS_CHANGED});
 }
 
@@ -33,7 +33,7 @@ void saved_color_store_c::on_msg_notify(u32 msg_id, QByteArray payload)
     const auto sender = reader.i64();
     if (!sender || *sender == 0 || *sender == identity())
         return;
-    load();
+    load_saved_colors();
     if (m_reloaded)
         m_reloaded();
 }
@@ -52,7 +52,7 @@ void saved_color_store_c::clear()
     m_swatches.clear();
 }
 
-void saved_color_store_c::load()
+void saved_color_store_c::load_saved_colors()
 {
     clear();
     for (const auto &saved : read_saved_colors(saved_colors_path()))
@@ -66,7 +66,7 @@ void saved_color_store_c::load()
     }
 }
 
-void saved_color_store_c::save()
+void saved_color_store_c::save_saved_colors()
 {
     QList<saved_color_value> colors;
     for (const auto *swatch : std::as_const(m_swatches))

@@ -30,9 +30,9 @@ public:
     /// The first swatch whose square holds the point, or -1.
     int index_at(const QPoint &point) const;
 
-    void load();
+    void load_saved_colors();
     /// Writes the list and tells the other views; they reload, this one keeps its swatches.
-    void save();
+    void save_saved_colors();
     saved_color_c *append(const QColor &color, int brightness);
     void remove(qsizetype i);
     /// The identity that the save message carries.

@@ -117,7 +117,7 @@ solid_color_panel_c::~solid_color_panel_c()
     // A change made just before the panel closes is kept.
     if (m_save_timer.isActive()) {
         m_save_timer.stop();
-        m_saved->save();
+        m_saved->save_saved_colors();
     }
     for (QWidget *watched : {wg_canvas, wg_hue_slider, wg_brightness_slider, wg_saved_colors_content,
                              static_cast<QWidget *>(scrollArea), wg_color_widget})
@@ -441,7 +441,7 @@ void solid_color_panel_c::delete_color_clicked()
 
 void solid_color_panel_c::save_colors_timer_triggered()
 {
-    m_saved->save();
+    m_saved->save_saved_colors();
 }
 
 void solid_color_panel_c::open_context_menu(int i)
