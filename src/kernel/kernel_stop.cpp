@@ -111,6 +111,8 @@ orvex_kernel_c::~orvex_kernel_c()
     // The window and its overlays use every service below.
     delete m_main_form.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Its window went with the main window; its pages use the services below.
+    m_settings_mgr.reset();
     m_eula.reset();
     unsubscribe_messages(static_cast<msg_observer_i *>(this));
     m_faq.reset();

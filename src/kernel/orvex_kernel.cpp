@@ -16,6 +16,7 @@
 #include "server/eula/eula_handler.h"
 #include "server/help/faq.h"
 #include "server/help/support.h"
+#include "settings/general_settings_mgr.h"
 #include "shared/byte_reader.h"
 #include "shared/kernel_access.h"
 #include "shared/language_index.h"
@@ -114,6 +115,7 @@ void orvex_kernel_c::init()
     // Subscribes at the message centre; the plug-ins may queue overlays as they load.
     m_queue_overlay_mgr.reset(new queue_overlay_mgr_c);
     load_translator();
+    m_settings_mgr.reset(new general_settings_mgr_c(this));
     load_light_effects();
     // The library is loaded at once: the plug-in manager answers plug-in 2 with it from its
     // creation on, and the shared key-function tree takes its groups below.

@@ -8,6 +8,7 @@
 #include "shared/listener_list.h"
 #include "shared/lumafx_interfaces.h"
 #include "shared/services.h"
+#include "shared/settings_interfaces.h"
 #include "shared/support_interfaces.h"
 
 #include <QObject>
@@ -103,7 +104,7 @@ public:
     module_mgr_i *module_mgr() override { return m_module_mgr.get(); }
     translator_mgr_i *translator_mgr() override { return m_translator.get(); }
     settings_tool_i *settings_tool() override { return m_settings_tool.get(); }
-    general_settings_mgr_i *general_settings_mgr() override { return nullptr; }
+    general_settings_mgr_i *general_settings_mgr() override { return m_settings_mgr.get(); }
     system_volume_monitor_i *system_volume_monitor() override { return m_volume_monitor.get(); }
     mic_monitor_i *mic_monitor() override { return m_mic_monitor.get(); }
     notification_center_i *notification_center() override { return m_notification_center.get(); }
@@ -195,6 +196,7 @@ private:
     std::unique_ptr<faq_c> m_faq;
     std::unique_ptr<auto_updater_c> m_auto_updater;
     released_ptr<support_i> m_support;
+    released_ptr<general_settings_mgr_i> m_settings_mgr;
 
     listener_list<listener_i> m_listeners;
     listener_list<win_msg_processor_i> m_processors;

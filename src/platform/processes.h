@@ -50,3 +50,12 @@ public:
 };
 
 }
+
+namespace platform {
+
+/// For a program that is only a part of another: it is ended when the process that started it
+/// ends, and a write to a connection whose other end has gone fails instead of ending it. False
+/// when the starting process has already gone.
+bool follow_parent();
+
+}

@@ -19,9 +19,6 @@
 
 namespace {
 
-/// Names the application folder to every library of a host that embeds the kernel.
-constexpr char application_dir_variable[] = "ORVEX_APPLICATION_DIR";
-
 QString made(const QString &folder)
 {
     QDir().mkpath(folder);

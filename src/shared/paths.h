@@ -22,6 +22,9 @@ QString application_dir();
 /// Names another application folder for a host that embeds the kernel (a test program); every
 /// library of the process sees it.
 void override_application_dir(const QString &folder);
+/// The environment variable that carries that folder; programs that the suite starts from a folder
+/// of their own don't inherit it.
+inline constexpr char application_dir_variable[] = "ORVEX_APPLICATION_DIR";
 
 /// The archive program: the application folder's own "7-Zip/7za" when there is one, else 7zz.
 QString archiver_path();

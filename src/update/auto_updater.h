@@ -119,6 +119,11 @@ private Q_SLOTS:
     void download_finish();
 
 private:
+    static constexpr QLatin1StringView prefix{"Auto update : "};
+    static constexpr u16 suite_type = 1;
+    static constexpr u16 device_data_type = 2;
+    static constexpr u32 suite_notification_message = 19;
+
     // search
     void on_lookup_host_finish(bool found);
     void parse_search_reply(const QVariantMap &reply);
@@ -204,3 +209,12 @@ private:
 
     listener_list<listener_i> m_listeners;
 };
+
+template <class F>
+void auto_updater_c::notify_listeners(F &&tell)
+{
+    m_listeners.notify([&](listener_i *listener) {
+        if (auto *updater_listener = query<auto_updater_listener_i>(listener))
+            tell(updater_listener);
+    });
+}

@@ -89,6 +89,13 @@ bool update_books_c::is_package_file(const QString &path)
     return !info.isSymLink() && info.isFile();
 }
 
+QString update_books_c::downloaded_version(u16 type, const QString &prefix) const
+{
+    QMutexLocker lock(&books_lock());
+    const settings_file file(m_folder, update_ini);
+    return file.value(get_type_name(type), prefix + file_version_suffix, QStringLiteral("0.0.0.0")).toString();
+}
+
 void update_books_c::record_latest_version(u16 type, const QString &kind, const QVersionNumber &latest)
 {
     QMutexLocker lock(&books_lock());

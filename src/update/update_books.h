@@ -46,6 +46,9 @@ public:
     bool all_packages_downloaded() const;
     /// Every outdated package is here, and there is at least one.
     bool check_packages() const;
+    /// The version of the package file kept in the type's group under `prefix` (a kind, or
+    /// "Firmware_" with a related type's ids); "0.0.0.0" when none is recorded.
+    QString downloaded_version(u16 type, const QString &prefix) const;
     /// The latest version that the server offers for one package; empty when none is recorded.
     QVersionNumber latest_version(u16 type, const QString &kind) const;
 

@@ -222,8 +222,15 @@ bool update_processor_c::copy_updater_runtime() const
 bool update_processor_c::start_updater() const
 {
     const QString path = install_dir() + updater_name();
-    // The updater replaces the installation from its own folder.
-    const bool started = QProcess::startDetached(path, {}, install_dir());
+    // The updater replaces the installation from its own folder, whatever application folder a
+    // host that embeds the kernel names.
+    QProcess updater;
+    updater.setProgram(path);
+    updater.setWorkingDirectory(install_dir());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QString::fromLatin1(application_dir_variable));
+    updater.setProcessEnvironment(environment);
+    const bool started = updater.startDetached();
     write_log(QStringLiteral("auto update: open file ") + path);
     return started;
 }

@@ -4,6 +4,7 @@
 #include "sample_gamepad_page.h"
 #include "sample_keys_page.h"
 #include "sample_lighting_page.h"
+#include "sample_media_page.h"
 
 #include "shared/custom_event.h"
 #include "shared/header_constants.h"
@@ -12,6 +13,7 @@
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/settings_accessors.h"
+#include "shared/settings_file.h"
 
 #include <QDataStream>
 #include <QLabel>
@@ -114,7 +116,8 @@ void *sample_device_c::query_interface(const iid &asked)
 void sample_device_c::init(orvex_kernel_i *)
 {
     subscribe_messages(this, {MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED, MSG_MACRO_LIBRARY_CHANGED,
-                              MSG_MACRO_RECORD_CHANGED, MSG_HIGH_BAND_MIC_DATA, MSG_HIGH_BAND_AUDIO_DATA});
+                              MSG_MACRO_RECORD_CHANGED, MSG_HIGH_BAND_MIC_DATA, MSG_HIGH_BAND_AUDIO_DATA,
+                              MSG_SONBRIDGE_NOTIFY});
     m_macros = query<listener_mgr_i>(service<macro_mgr_i>());
     if (m_macros)
         m_macros->add_listener(this);
@@ -290,6 +293,12 @@ void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
             m_keys_page->on_new_macro_recorded(payload);
         return;
     }
+    if (msg_id == MSG_SONBRIDGE_NOTIFY) {
+        // The sessions changed; the headset's section shows them anew.
+        if (m_media_page)
+            m_media_page->refresh();
+        return;
+    }
     if (msg_id == MSG_HIGH_BAND_MIC_DATA || msg_id == MSG_HIGH_BAND_AUDIO_DATA) {
         const QString text = format_text(payload, m_name);
         if (text.isEmpty() || !is_headset())
@@ -359,6 +368,17 @@ void sample_device_c::start_gamepad_input()
         m_gamepad->start(m_gamepad_page, sample_gamepad_page_c::reading_type());
 }
 
+QString sample_device_c::device_picture() const
+{
+    // By the product database's categories of the simulated devices.
+    static const QMap<u16, QString> pictures = {
+        {2, QStringLiteral(":/sample_module/devices/keyboard.png")},
+        {3, QStringLiteral(":/sample_module/devices/headset.png")},
+        {4, QStringLiteral(":/sample_module/devices/gamepad.png")},
+    };
+    return pictures.value(get_device_category(m_type), QStringLiteral(":/sample_module/devices/mouse.png"));
+}
+
 bool sample_device_c::is_gamepad() const
 {
     return m_type == gamepad_type;
@@ -422,6 +442,11 @@ QWidget *sample_device_c::make_page()
     column->addWidget(section);
     column->addSpacing(12);
     column->addWidget(details);
+    if (is_headset()) {
+        column->addSpacing(20);
+        m_media_page = new sample_media_page_c(page);
+        column->addWidget(m_media_page);
+    }
     column->addStretch(1);
     return page;
 }
@@ -503,7 +528,38 @@ void sample_device_c::hide()
 void sample_device_c::info_rows(QList<module_info_row> &out)
 {
     out = {{QStringLiteral("Vendor ID"), QString::number(m_vendor_id, 16)},
-           {QStringLiteral("Product ID"), QString::number(m_product_id, 16)}};
+           {QStringLiteral("Product ID"), QString::number(m_product_id, 16)},
+           {QStringLiteral("Firmware"), get_fw_version(m_type)},
+           {QStringLiteral("Profile"), QStringLiteral("Profile %1").arg(m_profile + 1)}};
+}
+
+void sample_device_c::menu_entries(QList<module_menu_entry> &out)
+{
+    // The entry's id is posted with the device's type: the main window opens this device's page.
+    out = {{QStringLiteral("Open the device page"), QStringLiteral(":/sample_module/bookmarks/profiles.png"),
+            int(MSG_SHOW_DEVICE_PAGE)}};
+}
+
+bool sample_device_c::trigger(QString key, QByteArray data)
+{
+    if (key != prop::export_profiles)
+        return false;
+    QString folder;
+    QDataStream stream(data);
+    stream >> folder;
+    if (stream.status() != QDataStream::Ok || folder.isEmpty())
+        return false;
+    settings_file file(folder, QStringLiteral("Profiles.ini"));
+    file.set_value(QStringLiteral("General"), QStringLiteral("Device"), m_name);
+    file.set_value(QStringLiteral("General"), QStringLiteral("Active"), m_profile + 1);
+    for (int index = 0; index < profile_slots; ++index)
+        file.set_value(QStringLiteral("Profile%1").arg(index + 1), QStringLiteral("Name"),
+                       QStringLiteral("Profile %1").arg(index + 1));
+    if (!file.sync()) {
+        log_line(QStringLiteral("Exporting the profiles of the %1 failed.").arg(m_name), true);
+        return false;
+    }
+    return true;
 }
 
 bool sample_device_c::get(QString key, QByteArray &out)
@@ -530,8 +586,9 @@ bool sample_device_c::get(QString key, QByteArray &out)
         return true;
     }
     if (key == prop::module_status_image) {
-        QMap<qint16, QString> images;
-        out = make_payload(images);
+        // The device's picture for the card, by module state.
+        const QString picture = device_picture();
+        out = make_payload(QMap<qint16, QString>{{0, picture}, {8, picture}});
         return true;
     }
     return false;

@@ -17,6 +17,7 @@
 class sample_keys_page_c;
 class sample_gamepad_c;
 class sample_gamepad_page_c;
+class sample_media_page_c;
 
 class sample_device_c final : public QObject,
                               public device_module_i,
@@ -57,7 +58,7 @@ public:
     int battery_level() override { return m_battery; }
     bool is_charging() override { return false; }
     void info_rows(QList<module_info_row> &out) override;
-    void menu_entries(QList<module_menu_entry> &out) override { out.clear(); }
+    void menu_entries(QList<module_menu_entry> &out) override;
 
     // device_identity_i
     u16 vid() override { return m_vendor_id; }
@@ -79,7 +80,8 @@ public:
     // generic_usage_i
     bool get(QString key, QByteArray &out) override;
     bool set(QString, QByteArray) override { return false; }
-    bool trigger(QString, QByteArray) override { return false; }
+    /// "ExportProfiles": writes the device's profiles into the folder that the data name.
+    bool trigger(QString key, QByteArray data) override;
 
     // msg_observer_i: arrivals and removals of the device; a changed macro library is taken up
     // between messages 11 and 12.
@@ -115,6 +117,8 @@ private:
     void stop_service_reports();
     void send_service(u16 command, u16 argument, const QByteArray &data = {});
     bool is_headset() const;
+    /// The card's picture of the device, by its category.
+    QString device_picture() const;
     /// A gamepad's readings come through the game-controller library, only while its page is shown.
     bool is_gamepad() const;
     void start_gamepad_input();
@@ -138,6 +142,7 @@ private:
     QPointer<sample_keys_page_c> m_keys_page;
     std::unique_ptr<sample_gamepad_c> m_gamepad;
     QPointer<sample_gamepad_page_c> m_gamepad_page;
+    QPointer<sample_media_page_c> m_media_page; ///< the headset's sound and media section
     bool m_shown = false;
     /// The macro manager while this device listens to it.
     listener_mgr_i *m_macros = nullptr;

@@ -21,18 +21,22 @@ protected:
         const QString settings = setting_dir() + QStringLiteral("OrvexSettings.ini");
         if (m_quick_guide_seen || QFileInfo::exists(settings))
             write_settings_int(settings, QStringLiteral("Tutorial"), m_quick_guide_seen ? 1 : 0);
-        override_application_dir(QStringLiteral(ORVEX_APP_DIR));
+        override_application_dir(application_dir);
         kernel = new orvex_kernel_c(&window);
         kernel->init();
     }
     void TearDown() override
     {
-        kernel->release();
+        if (kernel)
+            kernel->release();
+        kernel = nullptr;
         override_application_dir({});
     }
 
     QWidget window;
     orvex_kernel_c *kernel = nullptr;
+    /// The installation that the kernel runs from, with a trailing slash.
+    QString application_dir = QStringLiteral(ORVEX_APP_DIR "/");
 
 private:
     bool m_quick_guide_seen;

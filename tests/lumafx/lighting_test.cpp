@@ -101,6 +101,10 @@ protected:
     {
         // The quick guide was seen before: it would cover the pages.
         write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1);
+        // No update search at the start: its host lookup would keep a thread of its own a while.
+        settings_file settings(setting_dir() + QStringLiteral("OrvexSettings.ini"));
+        settings.set_value(QStringLiteral("GeneralSettings"), QStringLiteral("AutoSearch"), false);
+        settings.sync();
         override_application_dir(application_dir);
         kernel = new orvex_kernel_c(&window);
         kernel->init();

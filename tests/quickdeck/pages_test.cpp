@@ -3,6 +3,7 @@
 // page, and the fade out and back in.
 #include "devices/sim_fixture.h"
 #include "kernel/orvex_kernel.h"
+#include "quickdeck/key_reports.h"
 #include "rig/wait.h"
 #include "shared/component_interfaces.h"
 #include "shared/device_interfaces.h"
@@ -16,6 +17,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QScrollArea>
@@ -31,20 +33,6 @@ constexpr u16 keyboard_type = 302;
 constexpr int play_pause = 12;
 /// The keyboard's key of the play and pause function: the sample module's twelfth.
 constexpr int play_pause_key = 11;
-
-/// The colours that the keyboard's key received from the report `from` on.
-QList<QColor> key_colors(int key, size_t from = 0)
-{
-    QList<QColor> colors;
-    const auto reports = rig::simulator().received("keyboard");
-    for (size_t i = from; i < reports.size(); ++i) {
-        const auto &b = reports[i].bytes;
-        if (reports[i].kind == rig::received_report::output && b.size() >= 6 && b[0] == 0x11 && b[1] == 0x03 &&
-            b[2] == key)
-            colors.append(QColor(b[3], b[4], b[5]));
-    }
-    return colors;
-}
 
 /// The saved colours of the file, as the picker writes them.
 QList<QColor> saved_colors()
@@ -106,25 +94,19 @@ protected:
         ASSERT_NE(form, nullptr);
         form->resize(1280, 800);
     }
-    /// Opens the page and the function's panel.
-    void open_panel(int function)
+    /// Opens the page at the function's panel, past the guide, and waits for the panel's title.
+    void open_page_at(int function)
     {
         write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
         open_page();
-        QAbstractButton *chosen = nullptr;
-        for (auto *button : function_buttons())
-            if (button->property("Function").toInt() == function)
-                chosen = button;
-        ASSERT_NE(chosen, nullptr);
-        chosen->click();
-        ASSERT_TRUE(chosen->isChecked());
+        open_panel(function);
         auto *mgr = query<quickdeck_mgr_i>(plugin());
         ASSERT_TRUE(rig::wait_until([&] {
-            return panel() && panel()->isVisible() &&
-                   panel()->findChild<QWidget *>(QStringLiteral("lb_title"))
-                           ->property("text")
-                           .toString()
-                           .compare(mgr->function(function)->name(), Qt::CaseInsensitive) == 0;
+            return panel()
+                       ->findChild<QWidget *>(QStringLiteral("lb_title"))
+                       ->property("text")
+                       .toString()
+                       .compare(mgr->function(function)->name(), Qt::CaseInsensitive) == 0;
         }));
     }
     template <class W = QWidget>
@@ -181,6 +163,49 @@ protected:
             if (button->property("Function").isValid())
                 found.append(button);
         return found;
+    }
+    QAbstractButton *function_button(int id) const
+    {
+        for (auto *button : function_buttons())
+            if (button->property("Function").toInt() == id)
+                return button;
+        return nullptr;
+    }
+    /// Opens the function's panel and waits until it shows.
+    void open_panel(int id)
+    {
+        QAbstractButton *button = function_button(id);
+        ASSERT_NE(button, nullptr) << id;
+        button->click();
+        ASSERT_TRUE(rig::wait_until([&] { return panel() && panel()->isVisible() && button->isChecked(); }));
+    }
+    QDoubleSpinBox *spin_box(const QString &stem) const
+    {
+        return panel() ? panel()->findChild<QDoubleSpinBox *>(QStringLiteral("sb_") + stem) : nullptr;
+    }
+    /// What the level's spin box shows and the range it accepts.
+    QList<int> shown(const QString &stem) const
+    {
+        QDoubleSpinBox *box = spin_box(stem);
+        return box ? QList<int>{int(box->value()), int(box->minimum()), int(box->maximum())} : QList<int>{};
+    }
+    /// Types a threshold as the user does and ends the editing.
+    void type_threshold(const QString &stem, int value)
+    {
+        QDoubleSpinBox *box = spin_box(stem);
+        ASSERT_NE(box, nullptr) << stem.toStdString();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::number(value));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    /// The reset button of the group that holds the function's button.
+    QAbstractButton *group_reset(int id) const
+    {
+        for (QWidget *up = function_button(id); up; up = up->parentWidget())
+            if (up->objectName() == QLatin1String("quickdeck_group_fm_c"))
+                return up->findChild<QAbstractButton *>(QStringLiteral("btn_reset"));
+        return nullptr;
     }
     QWidget *panel() const
     {
@@ -341,7 +366,7 @@ TEST_F(quickdeck_pages, a_key_tile_opens_its_devices_page)
 
 TEST_F(quickdeck_pages, a_colour_typed_into_the_picker_saved_and_set_to_blink_lights_the_key_and_survives_a_restart)
 {
-    open_panel(play_pause);
+    open_page_at(play_pause);
     auto *editor = in_panel("qdf_general_edit_fm_c");
     ASSERT_NE(editor, nullptr);
     screenshot(QStringLiteral("quickdeck_light_editor_top"));
@@ -382,26 +407,28 @@ TEST_F(quickdeck_pages, a_colour_typed_into_the_picker_saved_and_set_to_blink_li
     scroll_to(blink);
     blink->click();
     EXPECT_EQ(mgr->function(play_pause)->effect(), quickdeck_effect::blink);
-    EXPECT_TRUE(rig::wait_until([&] { return blinks(key_colors(play_pause_key), typed); }));
+    EXPECT_TRUE(
+        rig::wait_until([&] { return blinks(quickdeck_keys_seen::key_colors("keyboard", play_pause_key), typed); }));
     scroll_to(editor->findChild<QWidget *>(QStringLiteral("wg_color_container")));
     screenshot(QStringLiteral("quickdeck_light_editor_colors"));
 
     // Quitting with the picker built and the editor open, then a fresh start.
     kernel->release();
     kernel = nullptr;
-    const size_t before = rig::simulator().received("keyboard").size();
+    const qsizetype before = quickdeck_keys_seen::key_colors("keyboard", play_pause_key).size();
     start();
     mgr = query<quickdeck_mgr_i>(plugin());
     ASSERT_NE(mgr, nullptr);
     EXPECT_EQ(mgr->function(play_pause)->effect(), quickdeck_effect::blink);
-    EXPECT_TRUE(rig::wait_until([&] { return blinks(key_colors(play_pause_key, before), typed); }));
+    EXPECT_TRUE(rig::wait_until(
+        [&] { return blinks(quickdeck_keys_seen::key_colors("keyboard", play_pause_key).mid(before), typed); }));
     EXPECT_EQ(mgr->function(play_pause)->color().rgb(), typed.rgb());
     EXPECT_EQ(saved_colors().size(), 15);
 }
 
 TEST_F(quickdeck_pages, the_streaming_editor_follows_the_apps_and_sends_the_chosen_one_to_the_key)
 {
-    open_panel(20);
+    open_page_at(20);
     auto *editor = in_panel("streaming_editor_fm_c");
     ASSERT_NE(editor, nullptr);
     QWidget *obs_card = nullptr, *studio_card = nullptr;
@@ -441,7 +468,7 @@ TEST_F(quickdeck_pages, the_streaming_editor_follows_the_apps_and_sends_the_chos
 
 TEST_F(quickdeck_pages, the_streaming_services_set_up_shows_its_wizard_over_the_window)
 {
-    open_panel(20);
+    open_page_at(20);
     auto *mgr = query<quickdeck_mgr_i>(plugin());
     third_party_app_function_i *service_app = mgr->app(quickdeck_app_id::streaming_service);
     ASSERT_NE(service_app, nullptr);
@@ -454,5 +481,99 @@ TEST_F(quickdeck_pages, the_streaming_services_set_up_shows_its_wizard_over_the_
     screenshot(QStringLiteral("quickdeck_wizard_in_window"));
     // Quitting with the wizard open.
 }
+
+TEST_F(quickdeck_pages, the_visible_thresholds_stay_ordered_and_move_the_keys_level)
+{
+    using namespace quickdeck_keys_seen;
+    ASSERT_TRUE(rig::simulator().plug("mouse"));
+    ASSERT_TRUE(rig::simulator().set_battery("mouse", 30));
+    // The mouse's charge is Mid: yellow.
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", mouse_battery_key) == QColor(246, 255, 57); }));
+    write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
+    open_page();
+    open_panel(21);
+    ASSERT_NE(panel()->findChild<QWidget *>(QStringLiteral("qdf_battery_editor_fm_c")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("warning")), (QList<int>{10, 0, 18}));
+    EXPECT_EQ(shown(QStringLiteral("low")), (QList<int>{19, 11, 48}));
+    EXPECT_EQ(shown(QStringLiteral("mid")), (QList<int>{49, 20, 100}));
+
+    // Low now reaches past the charge: the key turns red.
+    type_threshold(QStringLiteral("low"), 35);
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", mouse_battery_key) == QColor(244, 0, 0); }));
+    EXPECT_EQ(shown(QStringLiteral("warning")), (QList<int>{10, 0, 34}));
+    EXPECT_EQ(shown(QStringLiteral("mid")), (QList<int>{49, 36, 100}));
+    // Past its neighbour the spin box refuses the value, and the order holds.
+    type_threshold(QStringLiteral("warning"), 60);
+    EXPECT_LT(spin_box(QStringLiteral("warning"))->value(), 35);
+    EXPECT_EQ(last_color("keyboard", mouse_battery_key), QColor(244, 0, 0));
+    screenshot(QStringLiteral("quickdeck_levels_battery"));
+}
+
+TEST_F(quickdeck_pages, a_groups_reset_gives_the_graphics_key_its_first_levels_on_both_pages)
+{
+    write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
+    open_page();
+    open_panel(25);
+    auto *selector = panel()->findChild<QComboBox *>(QStringLiteral("cb_usage"));
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->currentIndex(), 0);
+    screenshot(QStringLiteral("quickdeck_levels_gpu_usage"));
+    selector->setCurrentIndex(1);
+    // The editor's own pages, inside the panel's.
+    auto *pages = panel()
+                      ->findChild<QWidget *>(QStringLiteral("qdf_performance_editor_v2_fm_c"))
+                      ->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    ASSERT_TRUE(
+        rig::wait_until([&] { return pages->currentWidget()->objectName() == QLatin1String("tab_temperature"); }));
+    // Thresholds below the first ones: a single pass of the reset would leave Low held at 19.
+    type_threshold(QStringLiteral("temp_low"), 10);
+    type_threshold(QStringLiteral("temp_mid"), 20);
+    type_threshold(QStringLiteral("temp_high"), 30);
+    EXPECT_EQ(shown(QStringLiteral("temp_mid")), (QList<int>{20, 11, 29}));
+    screenshot(QStringLiteral("quickdeck_levels_gpu_temperature"));
+
+    ASSERT_NE(group_reset(25), nullptr);
+    group_reset(25)->click();
+    EXPECT_EQ(selector->currentIndex(), 0) << "the reset measures the usage";
+    EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("tab_usage"));
+    const QList<std::pair<QString, int>> first = {
+        {QStringLiteral("usage_low"), 0},    {QStringLiteral("usage_mid"), 50}, {QStringLiteral("usage_high"), 85},
+        {QStringLiteral("temp_low"), 50},    {QStringLiteral("temp_mid"), 80},  {QStringLiteral("temp_high"), 88},
+        {QStringLiteral("temp_warning"), 90}};
+    for (const auto &[stem, value] : first)
+        EXPECT_EQ(spin_box(stem)->value(), value) << stem.toStdString();
+}
+
+TEST_F(quickdeck_pages, a_groups_reset_gives_the_message_key_its_reset_ages)
+{
+    write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
+    open_page();
+    open_panel(18);
+    EXPECT_EQ(shown(QStringLiteral("new")), (QList<int>{5, 0, 19}));
+    EXPECT_EQ(shown(QStringLiteral("recent")), (QList<int>{20, 6, 120}));
+    type_threshold(QStringLiteral("recent"), 100);
+    type_threshold(QStringLiteral("new"), 90);
+    group_reset(18)->click();
+    EXPECT_EQ(shown(QStringLiteral("new")), (QList<int>{5, 0, 19}));
+    EXPECT_EQ(shown(QStringLiteral("recent")), (QList<int>{20, 6, 120}));
+    EXPECT_EQ(spin_box(QStringLiteral("old"))->value(), 120);
+}
+
+/// Quitting with each level editor in front, a spin box holding the focus.
+class quickdeck_level_panels : public quickdeck_pages, public ::testing::WithParamInterface<int> {};
+
+TEST_P(quickdeck_level_panels, quitting_with_the_editor_open_is_clean)
+{
+    write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
+    open_page();
+    open_panel(GetParam());
+    const auto boxes = panel()->findChildren<QDoubleSpinBox *>();
+    if (!boxes.isEmpty()) {
+        boxes.first()->setFocus();
+        ASSERT_TRUE(rig::wait_until([&] { return boxes.first()->hasFocus(); }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(each_kind, quickdeck_level_panels, ::testing::Values(17, 18, 21, 24, 25));
 
 } // namespace

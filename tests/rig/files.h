@@ -1,5 +1,6 @@
 #pragma once
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,6 +28,19 @@ inline QString log_text(const QString &folder)
     for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
         text += QString::fromUtf8(read_file(folder + u'/' + name));
     return text;
+}
+
+/// Copies a folder's files, keeping their mode bits; false when one could not be copied.
+inline bool copy_folder(const QString &from, const QString &to)
+{
+    QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(source);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
 }
 
 }

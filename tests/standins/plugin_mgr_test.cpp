@@ -41,9 +41,12 @@ TEST_F(plugin_mgr, its_page_covers_the_main_window_once_opened_from_the_side_bar
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->findChild<QWidget *>(QStringLiteral("plugin_manager_page")), nullptr);
     auto *controls = kernel->main_form()->findChild<QWidget *>(QStringLiteral("wg_controls"));
-    auto buttons = controls->findChildren<QAbstractButton *>();
-    ASSERT_EQ(buttons.size(), 1) << "the manager's button";
-    EXPECT_EQ(controls->height(), 52);
+    QList<QAbstractButton *> buttons;
+    for (auto *button : controls->findChildren<QAbstractButton *>())
+        if (!button->property("GeneralSettingID").isValid())
+            buttons.append(button);
+    ASSERT_EQ(buttons.size(), 1) << "the manager's button, above the settings pages' buttons";
+    EXPECT_EQ(controls->height(), 52 * (1 + kernel->general_settings_mgr()->page_count()));
     buttons.first()->click();
     buttons.first()->click();
     auto pages = content->findChildren<QWidget *>(QStringLiteral("plugin_manager_page"));

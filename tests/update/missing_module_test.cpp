@@ -22,6 +22,10 @@ protected:
         ASSERT_TRUE(simulator->listening());
         ASSERT_TRUE(simulator->plug("mouse"));
         qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+        // The user switched the automatic search off: only the missing module is a reason to search.
+        settings_file settings(setting_dir() + QStringLiteral("OrvexSettings.ini"));
+        settings.set_value(QStringLiteral("GeneralSettings"), QStringLiteral("AutoSearch"), false);
+        ASSERT_TRUE(settings.sync());
         help_fixture::SetUp();
         updater = dynamic_cast<auto_updater_c *>(kernel->auto_updater());
         ASSERT_NE(updater, nullptr);

@@ -2,6 +2,7 @@
 
 #include "quickdeck/editors/editor_frame.h"
 #include "quickdeck/keys/color_chevron_button.h"
+#include "quickdeck/level_editors/add_to_container.h"
 #include "shared/byte_reader.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
@@ -33,17 +34,6 @@ constexpr u32 text_assigned_apps = 469, text_general_setting = 498, text_connect
 const QString label_style = QStringLiteral("QLabel{color: rgb(255, 255, 255);}"
                                            "QLabel:disabled{color: rgba(255, 255, 255, 153);}");
 const QString font_role = QStringLiteral("KELVANE Light");
-
-void place_in(QWidget *placeholder, QWidget *child)
-{
-    auto *grid = qobject_cast<QGridLayout *>(placeholder->layout());
-    if (!grid) {
-        grid = new QGridLayout(placeholder);
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setSpacing(0);
-    }
-    grid->addWidget(child, 0, 0);
-}
 } // namespace
 
 streaming_editor_fm_c::streaming_editor_fm_c(streaming_eitor_owner_i *owner, QWidget *parent)
@@ -298,7 +288,7 @@ color_chevron_button_c *streaming_editor_fm_c::add_chevron(QWidget *placeholder)
     auto *chevron = new color_chevron_button_c(placeholder);
     chevron->set_color(m_color);
     chevron->set_chevron_image(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-right.png"));
-    place_in(placeholder, chevron);
+    add_to_container(placeholder, chevron);
     connect(chevron, &QAbstractButton::clicked, this, &streaming_editor_fm_c::streaming_detail_clicked);
     return chevron;
 }

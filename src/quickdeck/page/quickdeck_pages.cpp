@@ -1,11 +1,13 @@
 #include "quickdeck/page/quickdeck_pages.h"
 
+#include "quickdeck/apps_ui/third_party_app_panel.h"
 #include "quickdeck/colors/solid_color_panel.h"
 #include "quickdeck/core/panel_hooks.h"
 #include "quickdeck/core/quickdeck_mgr.h"
 #include "quickdeck/core/setup_form_hooks.h"
 #include "quickdeck/editors/qdf_general_edit_fm.h"
 #include "quickdeck/editors/streaming_editor_fm.h"
+#include "quickdeck/level_editors/level_editor_fm.h"
 #include "quickdeck/page/quickdeck_mgr_fm.h"
 #include "quickdeck/panels/panel_builder.h"
 #include "quickdeck/wizard/twitch_setup_fm.h"
@@ -27,7 +29,13 @@ void install_quickdeck_pages()
         .level_editor = [](level_panel_kind kind, qdf_level_editor_owner_i *owner) -> level_editor_view_i * {
             if (kind == level_panel_kind::streaming)
                 return new streaming_editor_fm_c(owner);
-            return nullptr;
+            return create_level_editor(kind, owner);
+        },
+        // The call and message editors take no choice of app from their card.
+        .app_card = [](int app_id, QWidget *parent) -> QWidget * {
+            auto *card = new third_party_app_panel_c(nullptr, parent);
+            card->set_app_id(app_id);
+            return card;
         },
     });
 }

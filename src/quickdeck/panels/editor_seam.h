@@ -97,6 +97,8 @@ struct qdf_editor_builders {
     general_light_view_i *(*general_light)(qdf_general_edit_owner_i *owner) = nullptr;
     QWidget *(*color_picker)(solid_color_panel_owner_i *owner, QWidget *parent) = nullptr;
     level_editor_view_i *(*level_editor)(level_panel_kind kind, qdf_level_editor_owner_i *owner) = nullptr;
+    /// The card of an outside app that heads the call and message editors, made into `parent`.
+    QWidget *(*app_card)(int app_id, QWidget *parent) = nullptr;
 };
 
 void set_qdf_editor_builders(const qdf_editor_builders &builders);

@@ -1,13 +1,12 @@
 // Kelvane Orvex II Updater: started by the main program from the prepared "Install/" folder, it
 // replaces the installation with the update and starts the main program again.
+#include "platform/instance_lock.h"
 #include "shared/crash_dumps.h"
-#include "tools/updater/updater_window.h"
+#include "tools/updater/main_window.h"
 #include "widgets/base/suite_palette.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
-
-#include "platform/instance_lock.h"
 
 int main(int argc, char *argv[])
 {
@@ -18,7 +17,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setPalette(suite_palette());
     install_program_crash_dumps(QStringLiteral("Kelvane Orvex II Updater"));
-    updater_window_c window;
+    MainWindow window;
     window.show();
     return application.exec();
 }

@@ -16,7 +16,7 @@ class QLabel;
 class QLibrary;
 class QProgressBar;
 
-class updater_window_c : public frameless_window_c {
+class MainWindow : public frameless_window_c {
     Q_OBJECT
 
 public:
@@ -24,8 +24,8 @@ public:
     static constexpr int progress_event = 1000;
     static constexpr int finish_event = 1001;
 
-    explicit updater_window_c(QWidget *parent = nullptr);
-    ~updater_window_c() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     /// The checked hand-over folders, ending in "/"; empty when the hand-over was refused.
     QString install_path() const { return m_install_path; }
@@ -48,6 +48,7 @@ private:
     void build_form();
     void set_label_font(QLabel *label, const QString &family, int pixel_size, double spacing);
     void select_language();
+    void add_language_fonts(unsigned language, const QString &regular, const QString &light, const QString &medium);
     void load_resource_library();
     bool load_handover_settings();
     void connect_to_main_program();

@@ -1,4 +1,4 @@
-#include "tools/updater/updater_window.h"
+#include "tools/updater/main_window.h"
 #include "shared/custom_event.h"
 #include "shared/ipc_commands.h"
 #include "shared/language_index.h"
@@ -102,7 +102,7 @@ QByteArray quit_frame()
 
 } // namespace
 
-updater_window_c::updater_window_c(QWidget *parent) : frameless_window_c(parent)
+MainWindow::MainWindow(QWidget *parent) : frameless_window_c(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     build_form();
@@ -121,7 +121,7 @@ updater_window_c::updater_window_c(QWidget *parent) : frameless_window_c(parent)
         connect_to_main_program();
 }
 
-updater_window_c::~updater_window_c()
+MainWindow::~MainWindow()
 {
     // The install sequence posts to this window until its very end.
     QThreadPool::globalInstance()->waitForDone();
@@ -129,7 +129,7 @@ updater_window_c::~updater_window_c()
         m_socket->deleteLater();
 }
 
-void updater_window_c::build_form()
+void MainWindow::build_form()
 {
     setWindowTitle(QStringLiteral("MainWindow"));
     resize(window_width, window_height);
@@ -204,7 +204,7 @@ void updater_window_c::build_form()
     m_percent->raise();
 }
 
-QString updater_window_c::font_family_for(unsigned language, const QString &requested) const
+QString MainWindow::font_family_for(unsigned language, const QString &requested) const
 {
     if (const auto fonts = m_font_map.find(language); fonts != m_font_map.end())
         if (const auto family = fonts->find(requested); family != fonts->end())
@@ -213,7 +213,7 @@ QString updater_window_c::font_family_for(unsigned language, const QString &requ
                                                                             : QStringLiteral("KELVANE OX");
 }
 
-void updater_window_c::set_label_font(QLabel *label, const QString &family, int pixel_size, double spacing)
+void MainWindow::set_label_font(QLabel *label, const QString &family, int pixel_size, double spacing)
 {
     QFont font(font_family_for(m_language_id, family));
     font.setPixelSize(pixel_size);
@@ -224,7 +224,7 @@ void updater_window_c::set_label_font(QLabel *label, const QString &family, int 
     label->setFont(font);
 }
 
-void updater_window_c::select_language()
+void MainWindow::select_language()
 {
     m_language_id = 0;
     settings_file settings(setting_dir(), QStringLiteral("OrvexSettings.ini"));
@@ -237,9 +237,7 @@ void updater_window_c::select_language()
         const language_fonts &row = language_table[index];
         if (!row.regular)
             continue;
-        m_font_map[index] = {{QStringLiteral("KELVANE"), QLatin1String(row.regular)},
-                             {QStringLiteral("KELVANE Light"), QLatin1String(row.light)},
-                             {QStringLiteral("KELVANE Medium"), QLatin1String(row.medium)}};
+        add_language_fonts(index, QLatin1String(row.regular), QLatin1String(row.light), QLatin1String(row.medium));
     }
     const char *catalogue =
         m_language_id < std::size(language_table) ? language_table[m_language_id].catalogue : "english";
@@ -248,7 +246,15 @@ void updater_window_c::select_language()
         QApplication::installTranslator(&m_translator);
 }
 
-void updater_window_c::load_resource_library()
+void MainWindow::add_language_fonts(unsigned language, const QString &regular, const QString &light,
+                                    const QString &medium)
+{
+    m_font_map[language] = {{QStringLiteral("KELVANE"), regular},
+                            {QStringLiteral("KELVANE Light"), light},
+                            {QStringLiteral("KELVANE Medium"), medium}};
+}
+
+void MainWindow::load_resource_library()
 {
     for (const char *file : font_files)
         QFontDatabase::addApplicationFont(QLatin1String(file));
@@ -270,7 +276,7 @@ void updater_window_c::load_resource_library()
     log_line(QStringLiteral("m_language_id %1").arg(m_language_id), true);
 }
 
-bool updater_window_c::load_handover_settings()
+bool MainWindow::load_handover_settings()
 {
     QDir parent(application_dir());
     parent.cdUp();
@@ -293,13 +299,13 @@ bool updater_window_c::load_handover_settings()
     return true;
 }
 
-void updater_window_c::connect_to_main_program()
+void MainWindow::connect_to_main_program()
 {
     log_line(QStringLiteral("Ready to connect."));
     m_socket = new QLocalSocket(this);
-    connect(m_socket, &QLocalSocket::connected, this, &updater_window_c::socket_connected);
-    connect(m_socket, &QLocalSocket::disconnected, this, &updater_window_c::socket_disconnected);
-    connect(m_socket, &QLocalSocket::errorOccurred, this, &updater_window_c::socket_errorOccurred);
+    connect(m_socket, &QLocalSocket::connected, this, &MainWindow::socket_connected);
+    connect(m_socket, &QLocalSocket::disconnected, this, &MainWindow::socket_disconnected);
+    connect(m_socket, &QLocalSocket::errorOccurred, this, &MainWindow::socket_errorOccurred);
 
     QString file = m_data_path + QStringLiteral("Setting/ORVEX.ini");
     if (!QFileInfo::exists(file))
@@ -316,7 +322,7 @@ void updater_window_c::connect_to_main_program()
     m_socket->connectToServer(local_socket_path(name), QIODevice::ReadWrite);
 }
 
-void updater_window_c::socket_connected()
+void MainWindow::socket_connected()
 {
     m_connected = true;
     log_line(QStringLiteral("OrvexII LocalServer connected!"), true);
@@ -326,7 +332,7 @@ void updater_window_c::socket_connected()
     m_quit_timer.start(quit_check_ms, Qt::CoarseTimer, this);
 }
 
-void updater_window_c::timerEvent(QTimerEvent *event)
+void MainWindow::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() != m_quit_timer.timerId()) {
         frameless_window_c::timerEvent(event);
@@ -346,14 +352,14 @@ void updater_window_c::timerEvent(QTimerEvent *event)
     give_up(QStringLiteral("Force close Kelvane ORVEX II.exe failed."));
 }
 
-void updater_window_c::socket_disconnected()
+void MainWindow::socket_disconnected()
 {
     log_line(QStringLiteral("OrvexII LocalServer disconnected!"), true);
     if (m_installing.exchange(true))
         return;
     const QString install = m_install_path;
     const QString data = m_data_path;
-    QPointer<updater_window_c> self(this);
+    QPointer<MainWindow> self(this);
     QThreadPool::globalInstance()->start([this, install, data] {
         install_sequence_c sequence(install, data, [this](qint16 percent) {
             QByteArray payload;
@@ -364,7 +370,7 @@ void updater_window_c::socket_disconnected()
     });
 }
 
-void updater_window_c::socket_errorOccurred(QLocalSocket::LocalSocketError socketError)
+void MainWindow::socket_errorOccurred(QLocalSocket::LocalSocketError socketError)
 {
     log_line(QStringLiteral("IPC socket error : %1").arg(int(socketError)));
     if (m_connected)
@@ -377,19 +383,19 @@ void updater_window_c::socket_errorOccurred(QLocalSocket::LocalSocketError socke
     give_up(QStringLiteral("auto update: can't reach the main program, error %1").arg(int(socketError)));
 }
 
-void updater_window_c::give_up(const QString &reason)
+void MainWindow::give_up(const QString &reason)
 {
     log_line(reason, true);
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
 }
 
-void updater_window_c::show_progress(int percent)
+void MainWindow::show_progress(int percent)
 {
     m_bar->setValue(percent);
     m_percent->setText(QStringLiteral("%1%").arg(percent));
 }
 
-void updater_window_c::customEvent(QEvent *event)
+void MainWindow::customEvent(QEvent *event)
 {
     if (event->type() == QEvent::Type(progress_event)) {
         const QVariant &payload = static_cast<custom_event_c *>(event)->payload();
@@ -403,7 +409,7 @@ void updater_window_c::customEvent(QEvent *event)
     }
 }
 
-void updater_window_c::finish_update(int outcome)
+void MainWindow::finish_update(int outcome)
 {
     using result = install_sequence_c::outcome;
     if (result(outcome) == result::not_stopped) {
@@ -417,7 +423,7 @@ void updater_window_c::finish_update(int outcome)
     QCoreApplication::exit(result(outcome) == result::installed ? 0 : 1);
 }
 
-void updater_window_c::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Half an installation is worse than none: the window stays until the sequence ends.
     if (m_installing)

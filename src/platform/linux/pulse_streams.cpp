@@ -1,0 +1,301 @@
+// The sound streams of one output through libpulse: the sink inputs whose sink is the default
+// sink at the start, followed by that sink's name across reloads of its module.
+#include "platform/audio_streams.h"
+#include "pulse_context.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+std::string property(const pa_proplist *list, const char *key)
+{
+    const char *value = list ? pa_proplist_gets(list, key) : nullptr;
+    return value ? value : std::string();
+}
+
+/// The name and icon of a desktop entry "<id>.desktop" in the usual folders.
+std::pair<std::string, std::string> desktop_entry(const std::string &id)
+{
+    if (id.empty() || id.find('/') != std::string::npos)
+        return {};
+    std::vector<std::string> folders;
+    const char *home = std::getenv("XDG_DATA_HOME");
+    const char *user = std::getenv("HOME");
+    folders.push_back(home && *home ? home : std::string(user ? user : "") + "/.local/share");
+    const char *dirs = std::getenv("XDG_DATA_DIRS");
+    std::stringstream list(dirs && *dirs ? dirs : "/usr/local/share:/usr/share");
+    for (std::string dir; std::getline(list, dir, ':');)
+        if (!dir.empty())
+            folders.push_back(dir);
+    for (const std::string &folder : folders) {
+        std::ifstream file(folder + "/applications/" + id + ".desktop");
+        if (!file)
+            continue;
+        std::string line, name, icon;
+        bool in_entry = false;
+        while (std::getline(file, line)) {
+            if (!line.empty() && line[0] == '[')
+                in_entry = line == "[Desktop Entry]";
+            else if (in_entry && line.rfind("Name=", 0) == 0 && name.empty())
+                name = line.substr(5);
+            else if (in_entry && line.rfind("Icon=", 0) == 0 && icon.empty())
+                icon = line.substr(5);
+        }
+        return {name, icon};
+    }
+    return {};
+}
+
+audio_stream describe(const pa_sink_input_info *info)
+{
+    audio_stream s;
+    s.id = info->index;
+    s.application_id = property(info->proplist, PA_PROP_APPLICATION_ID);
+    s.name = property(info->proplist, PA_PROP_APPLICATION_NAME);
+    s.icon = property(info->proplist, PA_PROP_APPLICATION_ICON_NAME);
+    const std::string binary = property(info->proplist, PA_PROP_APPLICATION_PROCESS_BINARY);
+    const std::string pid = property(info->proplist, PA_PROP_APPLICATION_PROCESS_ID);
+    if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos) {
+        char path[4096];
+        const std::string link = "/proc/" + pid + "/exe";
+        if (const ssize_t n = readlink(link.c_str(), path, sizeof path - 1); n > 0)
+            s.program.assign(path, size_t(n));
+    }
+    if (s.name.empty() || s.icon.empty()) {
+        auto [entry_name, entry_icon] = desktop_entry(s.application_id.empty() ? binary : s.application_id);
+        if (s.name.empty())
+            s.name = entry_name;
+        if (s.icon.empty())
+            s.icon = entry_icon;
+    }
+    if (s.icon.empty())
+        s.icon = binary;
+    s.system_sounds = property(info->proplist, PA_PROP_MEDIA_ROLE) == "event";
+    s.level = std::min(1.0, double(pa_cvolume_max(&info->volume)) / PA_VOLUME_NORM);
+    s.muted = info->mute;
+    return s;
+}
+
+class pulse_streams final : public audio_streams_i {
+public:
+    explicit pulse_streams(handlers on_event) : m_context("Kelvane Orvex II"), m_handlers(std::move(on_event)) {}
+
+    bool start()
+    {
+        if (!m_context.ready())
+            return false;
+        linux_impl::pulse_context::lock held(m_context);
+        pa_operation *op = pa_context_get_server_info(
+            m_context.context(),
+            [](pa_context *, const pa_server_info *info, void *self) {
+                auto *me = static_cast<pulse_streams *>(self);
+                if (info && info->default_sink_name)
+                    me->m_sink_name = info->default_sink_name;
+                me->m_context.signal();
+            },
+            this);
+        if (!m_context.wait(op) || m_sink_name.empty() || !find_sink())
+            return false;
+        // Subscribed before the first list: a stream that begins meanwhile is reported as added.
+        m_context.subscribe(pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SINK),
+                            [this](pa_subscription_event_type_t t, uint32_t index) { on_event(t, index); });
+        op = pa_context_get_sink_input_info_list(m_context.context(), &pulse_streams::on_listed, this);
+        const bool listed = m_context.wait(op);
+        m_started = true;
+        return listed;
+    }
+
+    std::vector<audio_stream> streams() override
+    {
+        linux_impl::pulse_context::lock held(m_context);
+        std::vector<audio_stream> all;
+        for (const auto &[id, s] : m_streams)
+            all.push_back(s);
+        return all;
+    }
+
+    std::optional<audio_stream> stream(uint32_t id) override
+    {
+        linux_impl::pulse_context::lock held(m_context);
+        struct query {
+            pulse_streams *me;
+            std::optional<audio_stream> found;
+            uint8_t channels = 0;
+        } q{this, std::nullopt};
+        pa_operation *op = pa_context_get_sink_input_info(
+            m_context.context(), id,
+            [](pa_context *, const pa_sink_input_info *info, int eol, void *data) {
+                auto *q = static_cast<query *>(data);
+                if (info && eol == 0 && info->sink == q->me->m_sink) {
+                    q->found = describe(info);
+                    q->me->m_channels[info->index] = info->volume.channels;
+                }
+                if (eol)
+                    q->me->m_context.signal();
+            },
+            &q);
+        m_context.wait(op);
+        return q.found;
+    }
+
+    int set_level(uint32_t id, double level) override
+    {
+        if (!(level >= 0.0 && level <= 1.0))
+            return EINVAL;
+        if (!stream(id))
+            return ENOENT;
+        linux_impl::pulse_context::lock held(m_context);
+        pa_cvolume volume;
+        // Rounded up, so that every whole percentage reads back as it was set.
+        const auto raw = pa_volume_t(std::ceil(level * PA_VOLUME_NORM));
+        pa_cvolume_set(&volume, std::max<uint8_t>(1, m_channels[id]), raw);
+        bool done = false;
+        struct result {
+            pulse_streams *me;
+            bool *done;
+        } r{this, &done};
+        pa_operation *op = pa_context_set_sink_input_volume(
+            m_context.context(), id, &volume,
+            [](pa_context *, int success, void *data) {
+                auto *r = static_cast<result *>(data);
+                *r->done = success;
+                r->me->m_context.signal();
+            },
+            &r);
+        return m_context.wait(op) && done ? 0 : EIO;
+    }
+
+    bool set_muted(uint32_t id, bool muted) override
+    {
+        linux_impl::pulse_context::lock held(m_context);
+        bool done = false;
+        struct result {
+            pulse_streams *me;
+            bool *done;
+        } r{this, &done};
+        pa_operation *op = pa_context_set_sink_input_mute(
+            m_context.context(), id, muted,
+            [](pa_context *, int success, void *data) {
+                auto *r = static_cast<result *>(data);
+                *r->done = success;
+                r->me->m_context.signal();
+            },
+            &r);
+        return m_context.wait(op) && done;
+    }
+
+private:
+    /// Lock held. The index of the sink of the remembered name.
+    bool find_sink()
+    {
+        pa_operation *op = pa_context_get_sink_info_by_name(
+            m_context.context(), m_sink_name.c_str(),
+            [](pa_context *, const pa_sink_info *info, int eol, void *self) {
+                auto *me = static_cast<pulse_streams *>(self);
+                if (info && eol == 0)
+                    me->m_sink = info->index;
+                if (eol)
+                    me->m_context.signal();
+            },
+            this);
+        return m_context.wait(op) && m_sink != PA_INVALID_INDEX;
+    }
+
+    static void on_listed(pa_context *, const pa_sink_input_info *info, int eol, void *self)
+    {
+        auto *me = static_cast<pulse_streams *>(self);
+        if (info && eol == 0)
+            me->take(info);
+        if (eol)
+            me->m_context.signal();
+    }
+
+    /// Loop thread: a stream as the server describes it now.
+    static void on_info(pa_context *, const pa_sink_input_info *info, int eol, void *self)
+    {
+        if (info && eol == 0)
+            static_cast<pulse_streams *>(self)->take(info);
+    }
+
+    void take(const pa_sink_input_info *info)
+    {
+        const bool ours = info->sink == m_sink;
+        const auto found = m_streams.find(info->index);
+        if (!ours) {
+            // Moved to another output: it has left this one.
+            if (found != m_streams.end()) {
+                m_streams.erase(found);
+                if (m_handlers.removed)
+                    m_handlers.removed(info->index);
+            }
+            return;
+        }
+        m_channels[info->index] = info->volume.channels;
+        audio_stream s = describe(info);
+        if (found == m_streams.end()) {
+            m_streams[s.id] = s;
+            if (m_started && m_handlers.added)
+                m_handlers.added(s);
+            return;
+        }
+        const bool changed = found->second.level != s.level || found->second.muted != s.muted;
+        found->second = s;
+        if (changed && m_handlers.changed)
+            m_handlers.changed(s);
+    }
+
+    void on_event(pa_subscription_event_type_t t, uint32_t index)
+    {
+        const auto facility = t & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+        const auto kind = t & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+        if (facility == PA_SUBSCRIPTION_EVENT_SINK && kind == PA_SUBSCRIPTION_EVENT_NEW) {
+            // The output's module may have been loaded again, with a new index for the same name.
+            pa_operation_unref(pa_context_get_sink_info_by_index(
+                m_context.context(), index,
+                [](pa_context *, const pa_sink_info *info, int eol, void *self) {
+                    auto *me = static_cast<pulse_streams *>(self);
+                    if (info && eol == 0 && me->m_sink_name == info->name)
+                        me->m_sink = info->index;
+                },
+                this));
+            return;
+        }
+        if (facility != PA_SUBSCRIPTION_EVENT_SINK_INPUT)
+            return;
+        if (kind == PA_SUBSCRIPTION_EVENT_REMOVE) {
+            m_channels.erase(index);
+            if (m_streams.erase(index) && m_handlers.removed)
+                m_handlers.removed(index);
+            return;
+        }
+        pa_operation_unref(pa_context_get_sink_input_info(m_context.context(), index, &pulse_streams::on_info, this));
+    }
+
+    linux_impl::pulse_context m_context;
+    handlers m_handlers;
+    std::string m_sink_name;
+    uint32_t m_sink = PA_INVALID_INDEX;
+    bool m_started = false; ///< the first list is complete: streams found later are reported
+    std::map<uint32_t, audio_stream> m_streams;
+    std::map<uint32_t, uint8_t> m_channels;
+};
+
+} // namespace
+
+std::unique_ptr<audio_streams_i> audio_streams_i::open(handlers on_event)
+{
+    auto streams = std::make_unique<pulse_streams>(std::move(on_event));
+    if (!streams->start())
+        return nullptr;
+    return streams;
+}
+
+}

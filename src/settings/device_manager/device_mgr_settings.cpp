@@ -1,0 +1,158 @@
+#include "settings/device_manager/device_mgr_settings.h"
+#include "settings/device_manager/device_mgr_settings_fm.h"
+#include "shared/device_interfaces.h"
+#include "shared/kernel_access.h"
+#include "shared/kernel_interfaces.h"
+#include "shared/log.h"
+#include "shared/message_ids.h"
+
+#include <QGridLayout>
+
+namespace {
+
+constexpr unsigned page_id = 1;
+constexpr u32 text_title = 198;
+constexpr u32 text_connected = 199;
+constexpr u32 text_disconnected = 200;
+constexpr u32 text_available = 267;
+constexpr u16 previous_suite_state = 8;
+const QList<u16> not_devices = {1, 2, 3, 73, 175};
+
+} // namespace
+
+device_mgr_settings_c::device_mgr_settings_c(general_settings_mgr_i *owner) : owner_(owner)
+{
+    subscribe_messages(this, {MSG_SHOW_MIGRATION, MSG_MIGRATION_DONE});
+}
+
+device_mgr_settings_c::~device_mgr_settings_c()
+{
+    unsubscribe_messages(this);
+    if (device_mgr_settings_fm_c *page = form_.data()) {
+        form_.clear();
+        // The page must not call back into an entry that is going.
+        page->detach_entry();
+        page->close();
+        delete page;
+    }
+}
+
+void *device_mgr_settings_c::query_interface(const iid &asked)
+{
+    return answer_query<general_settings_i, msg_observer_i>(this, asked);
+}
+
+void device_mgr_settings_c::release()
+{
+    delete this;
+}
+
+unsigned device_mgr_settings_c::get_page_id()
+{
+    return page_id;
+}
+
+QString device_mgr_settings_c::get_title()
+{
+    return get_translated_text(text_title).toUpper();
+}
+
+QString device_mgr_settings_c::get_icon_path()
+{
+    return QStringLiteral("://resource/graphic/settings/device-manager.png");
+}
+
+int device_mgr_settings_c::get_section_count()
+{
+    auto *modules = service<module_mgr_i>();
+    if (!modules)
+        return 1;
+    return 1 + (modules->available_types().isEmpty() ? 0 : 1) + (has_migratable_module() ? 1 : 0);
+}
+
+QString device_mgr_settings_c::get_section_title(unsigned index)
+{
+    const bool migratable = has_migratable_module();
+    u32 text = text_connected;
+    if (index == 1)
+        text = migratable ? text_available : text_disconnected;
+    else if (index == 2 && migratable)
+        text = text_disconnected;
+    return get_translated_text(text).toUpper();
+}
+
+int device_mgr_settings_c::get_section_position(unsigned index)
+{
+    return form_ ? form_->section_position(int(index)) : 0;
+}
+
+void device_mgr_settings_c::show_form(QWidget *container)
+{
+    if (!form_)
+        form_ = new device_mgr_settings_fm_c(this, container);
+    if (container) {
+        form_->setParent(container);
+        auto *grid = qobject_cast<QGridLayout *>(container->layout());
+        if (!grid && !container->layout()) {
+            grid = new QGridLayout(container);
+            grid->setSpacing(0);
+            grid->setContentsMargins(0, 0, 0, 0);
+        }
+        if (grid && grid->indexOf(form_) < 0)
+            grid->addWidget(form_, 0, 0);
+    }
+    form_->show();
+}
+
+void device_mgr_settings_c::close_form()
+{
+    if (form_)
+        form_->close();
+}
+
+bool device_mgr_settings_c::has_migratable_module()
+{
+    auto *modules = service<module_mgr_i>();
+    if (!modules)
+        return false;
+    for (u16 index = 0; index < modules->module_count(); ++index) {
+        device_module_i *module = modules->module_at(index);
+        if (!module || not_devices.contains(module->type()))
+            continue;
+        if (module->module_state() == previous_suite_state)
+            return true;
+    }
+    return false;
+}
+
+void device_mgr_settings_c::show_migration_overlay()
+{
+    log_line(QStringLiteral("The migration of the previous suite's devices is not available."));
+}
+
+void device_mgr_settings_c::show_transfer_overlay(u16 type)
+{
+    log_line(QStringLiteral("Handing device type %1 back to the previous suite is not available.").arg(type));
+}
+
+void device_mgr_settings_c::forget_form()
+{
+    form_.clear();
+}
+
+device_mgr_settings_fm_c *device_mgr_settings_c::form() const
+{
+    return form_;
+}
+
+void device_mgr_settings_c::on_msg_notify(u32 msg_id, QByteArray)
+{
+    if (msg_id == MSG_SHOW_MIGRATION) {
+        show_migration_overlay();
+    } else if (msg_id == MSG_MIGRATION_DONE) {
+        if (form_)
+            form_->rebuild_cards();
+        if (owner_)
+            owner_->refresh_sections();
+    }
+}

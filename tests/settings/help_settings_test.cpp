@@ -1,0 +1,232 @@
+// The help page over the real kernel: the FAQ that the FAQ client stored, and a support request
+// that arrives at the loopback server.
+#include "server/help/faq.h"
+#include "server/help/help_fixture.h"
+#include "settings/general_settings_mgr.h"
+#include "settings/general_settings_mgr_fm.h"
+#include "settings/help/faq_item_fm.h"
+#include "settings/help/file_upload_fm.h"
+#include "settings/help/help_settings.h"
+#include "settings/help/help_settings_fm.h"
+#include "settings/help/help_texts.h"
+#include "shared/message_ids.h"
+#include "widgets/buttons/zorvik_button.h"
+#include "widgets/lists/zorvik_combobox.h"
+#include "widgets/toggles/zorvik_check_box.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString form_en = QStringLiteral("/orvex2/support/form/en");
+
+QJsonArray questions(int count, const QString &prefix)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(QJsonObject{{QStringLiteral("Tags"), QStringLiteral("t")},
+                                {QStringLiteral("Title"), QStringLiteral("%1 %2").arg(prefix).arg(i)},
+                                {QStringLiteral("Answer"), QStringLiteral("<p>See <a href=\"https://example.com/%1\">"
+                                                                          "the guide</a></p>")
+                                                               .arg(i)}});
+    return list;
+}
+
+class help_page : public help_fixture {
+protected:
+    void SetUp() override
+    {
+        QDir(faq_dir()).removeRecursively();
+        help_fixture::SetUp();
+        kernel->show_main_window();
+        kernel->main_form()->resize(1200, 768);
+        manager = static_cast<general_settings_mgr_c *>(kernel->general_settings_mgr());
+        ASSERT_TRUE(manager);
+    }
+
+    help_settings_fm_c *open()
+    {
+        kernel->message_center()->post(MSG_OPEN_HELP_PAGE, {});
+        auto *entry = static_cast<help_settings_c *>(manager->find_page(2));
+        EXPECT_TRUE(rig::wait_until(
+            [&] { return entry->form() && entry->form()->isVisible() && !manager->window()->is_fading(); }));
+        return entry->form();
+    }
+    void shoot(const QString &name)
+    {
+        QCoreApplication::processEvents();
+        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/settings_%1.png").arg(name);
+        EXPECT_TRUE(kernel->main_form()->grab().save(file)) << file.toStdString();
+    }
+    QStringList shown_questions(help_settings_fm_c *form) const
+    {
+        QStringList titles;
+        for (faq_item_fm_c *item : form->faq_items())
+            titles.append(item->title_label()->text());
+        return titles;
+    }
+
+    general_settings_mgr_c *manager = nullptr;
+};
+
+} // namespace
+
+TEST_F(help_page, shows_the_faq_of_each_product_in_the_order_of_its_numbers)
+{
+    const QJsonObject reply{
+        {QStringLiteral("Software"),
+         QJsonArray{QJsonObject{{QStringLiteral("Id"), 319},
+                                {QStringLiteral("Name"), QStringLiteral("Orvex II")},
+                                {QStringLiteral("Faq"), questions(12, QStringLiteral("Suite"))}}}},
+        {QStringLiteral("Products"),
+         QJsonObject{{QStringLiteral("3a17"),
+                      QJsonArray{QJsonObject{{QStringLiteral("Id"), 57},
+                                             {QStringLiteral("Name"), QStringLiteral("Sim mouse")},
+                                             {QStringLiteral("Pid"), QStringLiteral("1001")},
+                                             {QStringLiteral("Faq"), questions(2, QStringLiteral("Mouse"))}}}}}}};
+    ASSERT_TRUE(kernel->faq()->store_reply(reply));
+    help_settings_fm_c *form = open();
+    ASSERT_TRUE(form);
+    ASSERT_GE(form->faq_products()->count(), 2) << "the suite and the mouse";
+    EXPECT_EQ(form->shown_faq_type(), 1);
+    const QStringList suite = shown_questions(form);
+    ASSERT_EQ(suite.size(), 12);
+    EXPECT_EQ(suite[2], QLatin1String("Suite 2"));
+    EXPECT_EQ(suite[10], QLatin1String("Suite 10")) << "10 comes after 9";
+    EXPECT_TRUE(form->faq_items()[0]->answer_label()->text().contains(QStringLiteral("4DFCE4")));
+
+    form->faq_items()[0]->title_label()->setFocus();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(form->faq_items()[0]->title_label(), &release);
+    EXPECT_TRUE(form->faq_items()[0]->expanded());
+    ASSERT_TRUE(
+        rig::wait_until([&] { return form->faq_items()[0]->height() == form->faq_items()[0]->target_height(); }));
+    shoot(QStringLiteral("help_faq"));
+
+    const int mouse = [&] {
+        for (int i = 0; i < form->faq_products()->count(); ++i)
+            if (form->faq_products()->itemData(i).toInt() != 1)
+                return i;
+        return -1;
+    }();
+    ASSERT_GE(mouse, 0);
+    form->faq_products()->setCurrentIndex(mouse);
+    EXPECT_EQ(shown_questions(form), (QStringList{QStringLiteral("Mouse 0"), QStringLiteral("Mouse 1")}));
+}
+
+TEST_F(help_page, a_request_with_an_attachment_and_logs_arrives_and_a_failed_one_keeps_the_message)
+{
+    help_settings_fm_c *form = open();
+    ASSERT_TRUE(form);
+    ASSERT_GE(form->support_products()->count(), 1);
+    EXPECT_EQ(form->support_products()->itemData(form->support_products()->count() - 1).toInt(), 1)
+        << "the suite is the last subject";
+    const QString attachment = data_dir() + QStringLiteral("attachments/shot.png");
+    ASSERT_TRUE(rig::write_file(attachment, "PNG"));
+    form->attachments()->add_files({attachment, attachment});
+    EXPECT_EQ(form->attachments()->file_paths(), QStringList{attachment});
+
+    form->name_edit()->setText(QStringLiteral("A"));
+    form->email_edit()->setText(QStringLiteral("ada@example.com"));
+    form->message_edit()->setPlainText(QStringLiteral("It blinks"));
+    EXPECT_FALSE(form->send_button()->isEnabled()) << "a one-letter name";
+    form->name_edit()->setText(QStringLiteral("Ada"));
+    ASSERT_TRUE(form->send_button()->isEnabled());
+    form->logs_box()->setChecked(true);
+    shoot(QStringLiteral("help_support"));
+
+    help_server().route(QStringLiteral("POST"), form_en, plain(QStringLiteral("{\"ok\":true}")));
+    const int before = help_server().requests(form_en).size();
+    form->send_button()->click();
+    EXPECT_TRUE(rig::wait_until([&] { return form->sending_shown(); }));
+    ASSERT_TRUE(wait_for_request(form_en, before));
+    const auto request = help_server().requests(form_en).value(before);
+    bool attached = false;
+    for (const auto &part : request.parts)
+        attached = attached || (part.filename == attachment && part.data == "PNG");
+    EXPECT_TRUE(attached);
+    EXPECT_FALSE(request.named_part(QStringLiteral("Log")).data.isEmpty()) << "the logs came along";
+    ASSERT_TRUE(rig::wait_until([&] { return form->message_edit()->toPlainText().isEmpty(); }, 60000))
+        << "a request that arrived clears the message";
+    EXPECT_FALSE(form->sending_shown());
+    EXPECT_FALSE(form->send_button()->isEnabled());
+
+    help_server().route(QStringLiteral("POST"), form_en, plain(QStringLiteral("no"), 500));
+    form->message_edit()->setPlainText(QStringLiteral("Again"));
+    form->logs_box()->setChecked(false);
+    const int failed_before = help_server().requests(form_en).size();
+    form->send_button()->click();
+    ASSERT_TRUE(wait_for_request(form_en, failed_before));
+    ASSERT_TRUE(rig::wait_until([&] { return !kernel->support()->is_busy(); }, 60000));
+    ASSERT_TRUE(rig::wait_until([&] { return !form->sending_shown(); })) << "the Send button comes back";
+    EXPECT_EQ(form->message_edit()->toPlainText(), QLatin1String("Again"));
+    EXPECT_TRUE(form->send_button()->isEnabled());
+}
+
+TEST(help_texts, addresses_links_and_groups)
+{
+    const std::pair<const char *, bool> addresses[] = {
+        {"ada@example.com", true},
+        {"a.b@example.com", true},
+        {"1ada@example.com", false},
+        {"ada@example", false},
+        {"ada.b@example", false},
+        {"ada@example.", false},
+        {"", false},
+    };
+    for (const auto &[address, valid] : addresses)
+        EXPECT_EQ(is_valid_email(QString::fromLatin1(address)), valid) << address;
+
+    const QColor colour(0x4D, 0xFC, 0xE4);
+    EXPECT_EQ(colour_links(
+                  QStringLiteral("<a href=\"https://a\">A</a> and <a href=\"https://b\" style=\"color:#123456\">B</a>"),
+                  colour),
+              QStringLiteral("<a href=\"https://a\"><span style=\"color:#4DFCE4\">A</span></a> and "
+                             "<a href=\"https://b\" style=\"color:#4DFCE4\">B</a>"));
+
+    EXPECT_EQ(faq_group_order({QStringLiteral("100"), QStringLiteral("11"), QStringLiteral("02"), QStringLiteral("x")}),
+              (QStringList{QStringLiteral("02"), QStringLiteral("11"), QStringLiteral("100"), QStringLiteral("x")}));
+
+    for (const char *link : {"https://example.com", "http://example.com", "mailto:help@example.com"})
+        EXPECT_TRUE(may_open_link(QUrl(QString::fromLatin1(link)))) << link;
+    for (const char *link : {"file:///etc/passwd", "javascript:alert(1)", "smb://host/share", "relative/path"})
+        EXPECT_FALSE(may_open_link(QUrl(QString::fromLatin1(link)))) << link;
+}
+
+TEST(attachments, drops_are_limited_by_suffix_size_and_count)
+{
+    QTemporaryDir folder;
+    auto file = [&](const QString &name, qint64 size) {
+        const QString path = folder.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.resize(size);
+        return QUrl::fromLocalFile(path);
+    };
+    file_upload_fm_c list(nullptr);
+    const QUrl exact = file(QStringLiteral("exact.png"), file_upload_fm_c::max_file_size);
+    EXPECT_TRUE(list.accepts_drop({exact}));
+    EXPECT_FALSE(list.accepts_drop({file(QStringLiteral("big.png"), file_upload_fm_c::max_file_size + 1)}));
+    EXPECT_FALSE(list.accepts_drop({file(QStringLiteral("photo.JPG"), 10)})) << "the suffix as it is written";
+    EXPECT_FALSE(list.accepts_drop({QUrl(QStringLiteral("https://example.com/a.png"))}));
+    EXPECT_FALSE(list.accepts_drop({}));
+    QStringList four;
+    for (int i = 0; i < 4; ++i)
+        four.append(file(QStringLiteral("%1.txt").arg(i), 1).toLocalFile());
+    list.add_files(four);
+    EXPECT_FALSE(list.accepts_drop({exact, QUrl::fromLocalFile(four.first())})) << "six files in all";
+    EXPECT_TRUE(list.accepts_drop({exact}));
+
+    list.request_remove(four.first());
+    EXPECT_EQ(list.file_paths().size(), 4) << "a removal waits for its event";
+    QCoreApplication::sendPostedEvents(&list, file_upload_fm_c::remove_event);
+    EXPECT_EQ(list.file_paths().size(), 3);
+}

@@ -1,0 +1,370 @@
+// The system-media plug-in with a real media helper, a player of the test's own on a private
+// session bus and a private sound server, against a host that records message 104.
+#include "platform/local_sockets.h"
+#include "platform/processes.h"
+#include "rig/buses.h"
+#include "rig/mpris_player.h"
+#include "rig/program.h"
+#include "rig/sound_server.h"
+#include "rig/wait.h"
+#include "shared/kernel_interfaces.h"
+#include "shared/message_ids.h"
+#include "shared/paths.h"
+#include "shared/services.h"
+#include "sonbridge/gsmtc_mgr.h"
+#include "sonbridge/pipe_server.h"
+#include "sonbridge/sonbridge.h"
+#include "sonbridge/sonbridge_keys.h"
+#include "sonbridge/usage_keys.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtEndian>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString helper_program = QStringLiteral(ORVEX_APP_DIR "/Plugin/Sonbridge/Kelvane Quaverline");
+
+/// The host's side: a message centre that records what is posted.
+class host final : public message_center_owner_i, public message_center_i {
+public:
+    host() : m_factory(this) { set_comp_creator(&m_factory); }
+    ~host() override { set_comp_creator(nullptr); }
+
+    void *query_interface(const iid &asked) override { return answer_query<message_center_owner_i>(this, asked); }
+    void release() override {}
+    message_center_i *message_center() override { return this; }
+    void post(u32 msg_id, QByteArray payload) override
+    {
+        if (msg_id != MSG_SONBRIDGE_NOTIFY)
+            return;
+        QDataStream stream(payload);
+        quint16 plugin = 0;
+        QString key;
+        QVariant value;
+        stream >> plugin >> key >> value;
+        if (plugin == sonbridge_c::id)
+            notes.append({key, value});
+    }
+    void subscribe(u32, msg_observer_i *) override {}
+    void unsubscribe(msg_observer_i *) override {}
+
+    /// Whether a note of that key, whose value `match` accepts, has come since the last call.
+    bool noted(const QString &key, const std::function<bool(const QVariant &)> &match = {})
+    {
+        return rig::wait_until([&] {
+            for (; m_seen < notes.size(); ++m_seen)
+                if (notes[m_seen].first == key && (!match || match(notes[m_seen].second))) {
+                    ++m_seen;
+                    return true;
+                }
+            return false;
+        });
+    }
+
+    QList<QPair<QString, QVariant>> notes;
+
+private:
+    class factory final : public comp_creator_i {
+    public:
+        explicit factory(host *h) : m_host(h) {}
+        void *query_interface(const iid &asked) override { return answer_query<comp_creator_i>(this, asked); }
+        void release() override {}
+        void set_owner(interface_i *) override {}
+        interface_i *owner() override { return static_cast<message_center_owner_i *>(m_host); }
+        void register_creator(comp_factory, u16) override {}
+        void unregister_creator(u16) override {}
+        void *create(u16, const iid &) override { return nullptr; }
+
+    private:
+        host *m_host;
+    };
+
+    factory m_factory;
+    qsizetype m_seen = 0;
+};
+
+/// Qt's debug lines while it lives.
+class debug_lines {
+public:
+    debug_lines() : m_previous(qInstallMessageHandler(&debug_lines::handle)) { s_active = this; }
+    ~debug_lines()
+    {
+        qInstallMessageHandler(m_previous);
+        s_active = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtDebugMsg)
+            s_active->lines.append(text);
+        else
+            s_active->m_previous(type, context, text);
+    }
+    static inline debug_lines *s_active = nullptr;
+    QtMessageHandler m_previous;
+};
+
+struct record {
+    QString key;
+    QString name;
+    qint32 volume;
+    bool mute;
+};
+
+QList<record> records(const QByteArray &answer)
+{
+    QDataStream stream(answer);
+    qint32 count = 0;
+    stream >> count;
+    QList<record> list;
+    for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        QByteArray bytes;
+        stream >> bytes;
+        if (bytes.size() != audio_session_record_size)
+            break;
+        list.append({QString::fromUtf8(bytes.constData()), QString::fromUtf8(bytes.constData() + 300),
+                     qFromLittleEndian<qint32>(bytes.constData() + 600), bytes[604] != 0});
+    }
+    return list;
+}
+
+template <class T>
+T read_answer(const QByteArray &answer)
+{
+    QDataStream stream(answer);
+    T value{};
+    stream >> value;
+    return value;
+}
+
+template <class T>
+QByteArray bytes_of(const T &value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << value;
+    return bytes;
+}
+
+QString playerctl(const QStringList &arguments)
+{
+    QString out;
+    rig::run(QStringLiteral("playerctl"), QStringList{QStringLiteral("--player=rigplayer")} + arguments, &out);
+    return out.trimmed();
+}
+
+std::vector<int> helpers()
+{
+    return platform::session_processes_running(helper_program.toStdString());
+}
+
+class sonbridge : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.ready());
+        override_application_dir(QStringLiteral(ORVEX_APP_DIR "/"));
+    }
+    void TearDown() override
+    {
+        plugin.reset();
+        override_application_dir({});
+    }
+
+    QList<record> list(const QString &key)
+    {
+        QByteArray out;
+        EXPECT_TRUE(plugin->get(key, out));
+        return records(out);
+    }
+
+    host center;
+    rig::bus bus{"DBUS_SESSION_BUS_ADDRESS"};
+    std::unique_ptr<sonbridge_c> plugin;
+};
+
+TEST_F(sonbridge, offers_a_real_player_and_follows_it)
+{
+    rig::mpris_player player("rigplayer");
+    ASSERT_TRUE(player.ready());
+    plugin = std::make_unique<sonbridge_c>();
+    ASSERT_TRUE(center.noted(KV_SB::MEDIA_PLAYER_LIST));
+    ASSERT_TRUE(rig::wait_until([&] { return list(KV_SB::MEDIA_PLAYER_LIST).size() == 1; }));
+    const record listed = list(KV_SB::MEDIA_PLAYER_LIST).front();
+    EXPECT_EQ(listed.key, u"rigplayer");
+    EXPECT_EQ(listed.name, u"Rig Player");
+    EXPECT_EQ(listed.volume, -1);
+
+    EXPECT_TRUE(plugin->trigger(KV_SB::MEDIA_PLAYER_PLAY_PAUSE + u"rigplayer", {}));
+    EXPECT_TRUE(center.noted(KV_SB::MEDIA_PLAYER_PLAYBACK_INFO_CHANGED + u"rigplayer"));
+    EXPECT_EQ(playerctl({QStringLiteral("status")}), QStringLiteral("Playing"));
+
+    EXPECT_TRUE(plugin->trigger(KV_SB::MEDIA_PLAYER_NEXT_SONG + u"rigplayer", {}));
+    EXPECT_TRUE(center.noted(KV_SB::MEDIA_PLAYER_PROPERTIES_CHANGED + u"rigplayer"));
+    EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:album")}), QStringLiteral("Rig Album"));
+    EXPECT_EQ(player.current().track, 1);
+
+    EXPECT_TRUE(plugin->set(KV_SB::MEDIA_PLAYER_PLAYBACK_POSITION + u"rigplayer", bytes_of(qint64(1500))));
+    EXPECT_TRUE(center.noted(KV_SB::MEDIA_PLAYER_TIMELINE_CHANGED + u"rigplayer",
+                             [](const QVariant &v) { return v.toULongLong() == 1500; }));
+    QByteArray out;
+    EXPECT_TRUE(plugin->get(KV_SB::MEDIA_PLAYER_PLAYBACK_POSITION + u"rigplayer", out));
+    EXPECT_EQ(read_answer<qint64>(out), 1500);
+    EXPECT_TRUE(playerctl({QStringLiteral("position")}).startsWith(u"1.50"));
+
+    // A small rate goes out as plain decimals, which the helper reads whole.
+    EXPECT_TRUE(plugin->set(KV_SB::MEDIA_PLAYER_PLAYBACK_RATE + u"rigplayer", bytes_of(0.00001)));
+    EXPECT_TRUE(rig::wait_until([&] { return player.current().rate == 0.00001; }));
+
+    // The player's own changes come back.
+    player.jump_to(42'000'000);
+    EXPECT_TRUE(center.noted(KV_SB::MEDIA_PLAYER_TIMELINE_CHANGED + u"rigplayer",
+                             [](const QVariant &v) { return v.toULongLong() == 42000; }));
+    player.set_status("Paused");
+    EXPECT_TRUE(center.noted(KV_SB::MEDIA_PLAYER_PLAYBACK_INFO_CHANGED + u"rigplayer", [](const QVariant &v) {
+        QDataStream stream(v.toByteArray());
+        stream.setVersion(20);
+        QVariantMap map;
+        stream >> map;
+        return map.value(u"playback_properties"_qs).toMap().value(u"playback_status"_qs).toInt() == 1;
+    }));
+
+    // Too short data applies nothing; an unknown key makes no player appear.
+    EXPECT_FALSE(plugin->set(KV_SB::MEDIA_PLAYER_REPEAT_MODE + u"rigplayer", QByteArray(2, '\0')));
+    EXPECT_TRUE(plugin->set(KV_SB::MEDIA_PLAYER_SHUFFLE + u"ghost", bytes_of(true)));
+    EXPECT_EQ(list(KV_SB::MEDIA_PLAYER_LIST).size(), 1);
+    EXPECT_TRUE(plugin->get(KV_SB::MEDIA_PLAYER_PLAY_SNAPSHOT + u"ghost", out = {}));
+    QDataStream snapshot(read_answer<QByteArray>(out));
+    snapshot.setVersion(20);
+    QVariantMap map;
+    snapshot >> map;
+    EXPECT_EQ(map.size(), 4);
+    EXPECT_EQ(map.value(u"playback_properties"_qs).toMap().value(u"playback_rate"_qs).toDouble(), 1.0);
+    EXPECT_TRUE(plugin->get(KV_SB::MEDIA_PLAYER_PLAYBACK_RATE + u"ghost", out = {}));
+    EXPECT_EQ(read_answer<double>(out), 0.0);
+
+    player.leave();
+    EXPECT_TRUE(rig::wait_until([&] { return list(KV_SB::MEDIA_PLAYER_LIST).isEmpty(); }));
+
+    // Released, it leaves neither the helper nor its socket behind.
+    plugin.reset();
+    EXPECT_TRUE(helpers().empty());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(platform::local_socket_path("KVMediaPipe"))));
+}
+
+TEST_F(sonbridge, offers_the_streams_of_the_default_output)
+{
+    rig::sound_server sound;
+    ASSERT_TRUE(sound.ready());
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PULSE_PROP"), QStringLiteral("application.id=rig.tone"));
+    rig::program tone;
+    ASSERT_TRUE(tone.start(
+        QStringLiteral("pacat"),
+        {QStringLiteral("--playback"), QStringLiteral("--client-name=Rig Tone"), QStringLiteral("/dev/zero")},
+        environment));
+    plugin = std::make_unique<sonbridge_c>();
+    ASSERT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).size() == 1; }));
+    EXPECT_TRUE(center.noted(KV_SB::AUDIO_SESSION_LIST));
+    const record listed = list(KV_SB::AUDIO_SESSION_LIST).front();
+    EXPECT_EQ(listed.key, u"rig.tone");
+    EXPECT_EQ(listed.name, u"Rig Tone");
+
+    const QString vol = KV_SB::AUDIO_SESSION_VOL + u"rig.tone";
+    const auto volume = [&] {
+        QByteArray out;
+        plugin->get(vol, out);
+        return read_answer<qint32>(out);
+    };
+    const auto server_percent = [&] {
+        const auto match = QRegularExpression(QStringLiteral("/\\s*(\\d+)%"))
+                               .match(sound.pactl_output({QStringLiteral("list"), QStringLiteral("sink-inputs")}));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    for (int percent = 0; percent <= 100; ++percent) {
+        ASSERT_TRUE(plugin->set(vol, bytes_of(qint32(percent))));
+        ASSERT_EQ(volume(), percent);
+        if (percent % 25 == 7)
+            EXPECT_EQ(server_percent(), percent);
+    }
+    EXPECT_TRUE(center.noted(vol, [](const QVariant &v) { return v.toInt() == 100; }));
+
+    const QString mute = KV_SB::AUDIO_SESSION_MUTE + u"rig.tone";
+    ASSERT_TRUE(plugin->set(mute, bytes_of(true)));
+    QByteArray out;
+    EXPECT_TRUE(plugin->get(mute, out));
+    EXPECT_TRUE(read_answer<bool>(out));
+    EXPECT_TRUE(sound.pactl_output({QStringLiteral("list"), QStringLiteral("sink-inputs")}).contains(u"Mute: yes"));
+    ASSERT_TRUE(plugin->set(mute, bytes_of(false)));
+
+    {
+        debug_lines debug;
+        ASSERT_TRUE(plugin->set(vol, bytes_of(qint32(150))));
+        EXPECT_TRUE(debug.lines.filter(u"SetMasterVolume failed. HRESULT="_qs).size() == 1)
+            << debug.lines.join(u'\n').toStdString();
+        EXPECT_EQ(debug.lines.filter(QRegularExpression(QStringLiteral("^Reason: "))).size(), 1);
+    }
+    EXPECT_EQ(volume(), 100);
+    EXPECT_EQ(server_percent(), 100);
+
+    // Without the helper, sound goes on.
+    for (const int pid : helpers())
+        ::kill(pid, SIGKILL);
+    ASSERT_TRUE(rig::wait_until([&] { return helpers().empty(); }));
+    ASSERT_TRUE(plugin->set(vol, bytes_of(qint32(33))));
+    EXPECT_EQ(volume(), 33);
+    EXPECT_TRUE(list(KV_SB::MEDIA_PLAYER_LIST).isEmpty());
+
+    tone.kill();
+    EXPECT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).isEmpty(); }));
+}
+
+TEST_F(sonbridge, release_ends_a_stopped_helper)
+{
+    plugin = std::make_unique<sonbridge_c>();
+    ASSERT_TRUE(rig::wait_until([&] { return helpers().size() == 1; }));
+    // No sound server: the audio keys answer their defaults.
+    EXPECT_TRUE(list(KV_SB::AUDIO_SESSION_LIST).isEmpty());
+    ::kill(helpers().front(), SIGSTOP);
+    plugin.reset();
+    EXPECT_TRUE(rig::wait_until([&] { return helpers().empty(); }));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(platform::local_socket_path("KVMediaPipe"))));
+}
+
+TEST(sonbridge_pipe, drops_bad_lines_and_a_client_that_floods_it)
+{
+    PipeServer server;
+    ASSERT_TRUE(server.start(QStringLiteral("KVMediaPipeTest")));
+    QSignalSpy events(&server, &PipeServer::eventReceived);
+    QSignalSpy gone(&server, &PipeServer::clientDisconnected);
+    QLocalSocket client;
+    client.connectToServer(QString::fromStdString(platform::local_socket_path("KVMediaPipeTest")));
+    ASSERT_TRUE(client.waitForConnected());
+    client.write("garbage\n[1,2]\n\r\n{\"type\":\"event\",\"event\":\"sessions_changed\"}\r\n{\"type\":\"ev");
+    client.flush();
+    ASSERT_TRUE(rig::wait_until([&] { return events.size() == 1; }));
+    EXPECT_EQ(events[0][0].toString(), u"sessions_changed");
+    client.write("ent\"}\n");
+    client.flush();
+    ASSERT_TRUE(rig::wait_until([&] { return events.size() == 2; }));
+    EXPECT_EQ(events[1][0].toString(), u"");
+
+    const QByteArray flood(1024 * 1024, 'x');
+    for (int i = 0; i <= 16 && client.state() == QLocalSocket::ConnectedState; ++i) {
+        client.write(flood);
+        client.flush();
+    }
+    EXPECT_TRUE(rig::wait_until([&] { return gone.size() == 1; }));
+    EXPECT_FALSE(server.is_connected());
+}
+
+} // namespace
