@@ -20,12 +20,45 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QVariantAnimation>
 
 namespace {
 
 constexpr u16 keyboard_type = 302;
+constexpr int play_pause = 12;
+/// The keyboard's key of the play and pause function: the sample module's twelfth.
+constexpr int play_pause_key = 11;
+
+/// The saved colours of the file, as the picker writes them.
+QList<QColor> saved_colors()
+{
+    const QByteArray bytes = settings_file(setting_dir() + QStringLiteral("SolidColors.ini"))
+                                 .value({}, QStringLiteral("SolidColors"))
+                                 .toByteArray();
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_5_4);
+    qint32 count = 0;
+    stream >> count;
+    QList<QColor> colors;
+    for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        QColor color;
+        stream >> color;
+        colors.append(color);
+    }
+    return colors;
+}
+
+/// Whether the key showed the colour and then went dark, as a blinking key does.
+bool blinks(const QList<QColor> &colors, const QColor &lit)
+{
+    const qsizetype first = colors.indexOf(lit);
+    return first >= 0 && colors.indexOf(QColor(Qt::black), first) > first;
+}
 
 /// The panel that each button opens, by its function.
 const QMap<int, QString> panel_names = {
@@ -44,16 +77,51 @@ protected:
     {
         rig::simulated_devices::SetUp();
         QFile::remove(setting_dir() + QStringLiteral("QuickdeckSettings.ini"));
+        QFile::remove(setting_dir() + QStringLiteral("SolidColors.ini"));
         write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1);
         override_application_dir(QStringLiteral(ORVEX_APP_DIR));
+        ASSERT_TRUE(rig::simulator().plug("keyboard"));
+        start();
+    }
+    void start()
+    {
         kernel = new orvex_kernel_c(&window);
         kernel->init();
-        ASSERT_TRUE(rig::simulator().plug("keyboard"));
-        ASSERT_TRUE(rig::wait_until([&] { return kernel->module_mgr()->find_module(keyboard_type) != nullptr; }));
+        ASSERT_TRUE(rig::wait_until(
+            [&] { return kernel->module_mgr()->find_module(keyboard_type) != nullptr && plugin() != nullptr; }));
         kernel->show_main_window();
         form = kernel->main_form();
         ASSERT_NE(form, nullptr);
         form->resize(1280, 800);
+    }
+    /// Opens the page at the function's panel, past the guide, and waits for the panel's title.
+    void open_page_at(int function)
+    {
+        write_settings_int(setting_dir() + QStringLiteral("QuickdeckSettings.ini"), QStringLiteral("Tutorial"), 1);
+        open_page();
+        open_panel(function);
+        auto *mgr = query<quickdeck_mgr_i>(plugin());
+        ASSERT_TRUE(rig::wait_until([&] {
+            return panel()
+                       ->findChild<QWidget *>(QStringLiteral("lb_title"))
+                       ->property("text")
+                       .toString()
+                       .compare(mgr->function(function)->name(), Qt::CaseInsensitive) == 0;
+        }));
+    }
+    template <class W = QWidget>
+    W *in_panel(const char *name) const
+    {
+        return panel() ? panel()->findChild<W *>(QLatin1String(name)) : nullptr;
+    }
+    /// Scrolls the area so that `shown` is in view.
+    void scroll_to(QWidget *shown)
+    {
+        for (QWidget *w = shown; w; w = w->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(w)) {
+                area->ensureWidgetVisible(shown, 0, 0);
+                return;
+            }
     }
     void TearDown() override
     {
@@ -294,6 +362,124 @@ TEST_F(quickdeck_pages, a_key_tile_opens_its_devices_page)
         auto *device = form->findChild<QWidget *>(QStringLiteral("sample_module_page"));
         return device && device->isVisible() && page() == nullptr;
     }));
+}
+
+TEST_F(quickdeck_pages, a_colour_typed_into_the_picker_saved_and_set_to_blink_lights_the_key_and_survives_a_restart)
+{
+    open_page_at(play_pause);
+    auto *editor = in_panel("qdf_general_edit_fm_c");
+    ASSERT_NE(editor, nullptr);
+    screenshot(QStringLiteral("quickdeck_light_editor_top"));
+    scroll_to(in_panel("wg_speed_container"));
+    screenshot(QStringLiteral("quickdeck_light_editor_bottom"));
+
+    auto *add = editor->findChild<QAbstractButton *>(QStringLiteral("btn_add_color"));
+    ASSERT_NE(add, nullptr);
+    add->click();
+    QWidget *picker = nullptr;
+    ASSERT_TRUE(rig::wait_until([&] {
+        picker = in_panel("solid_color_panel_c");
+        return picker && picker->isVisible();
+    }));
+    screenshot(QStringLiteral("quickdeck_color_picker"));
+    picker->findChild<QComboBox *>(QStringLiteral("cb_value_type"))->setCurrentIndex(0);
+    auto *hex = picker->findChild<QSpinBox *>(QStringLiteral("sb_color_hex"));
+    ASSERT_TRUE(hex->isVisible());
+    hex->setFocus();
+    hex->selectAll();
+    QTest::keyClicks(hex, QStringLiteral("00C8FF"));
+    QTest::keyClick(hex, Qt::Key_Return);
+    const QColor typed(0, 200, 255);
+    auto *mgr = query<quickdeck_mgr_i>(plugin());
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_EQ(mgr->function(play_pause)->color().rgb(), typed.rgb());
+    // Saved among the colours: the preview adds it, and the list is written a second later.
+    QTest::mouseClick(picker->findChild<QWidget *>(QStringLiteral("wg_color_widget")), Qt::LeftButton);
+    ASSERT_TRUE(rig::wait_until([&] {
+        const QList<QColor> stored = saved_colors();
+        return stored.size() == 15 && stored.last().toRgb().rgb() == typed.rgb();
+    }));
+    screenshot(QStringLiteral("quickdeck_color_picker_hex"));
+
+    in_panel<QAbstractButton>("btn_back")->click();
+    ASSERT_TRUE(rig::wait_until([&] { return editor->isVisible(); }));
+    auto *blink = editor->findChild<QAbstractButton *>(QStringLiteral("btn_blinking"));
+    scroll_to(blink);
+    blink->click();
+    EXPECT_EQ(mgr->function(play_pause)->effect(), quickdeck_effect::blink);
+    EXPECT_TRUE(
+        rig::wait_until([&] { return blinks(quickdeck_keys_seen::key_colors("keyboard", play_pause_key), typed); }));
+    scroll_to(editor->findChild<QWidget *>(QStringLiteral("wg_color_container")));
+    screenshot(QStringLiteral("quickdeck_light_editor_colors"));
+
+    // Quitting with the picker built and the editor open, then a fresh start.
+    kernel->release();
+    kernel = nullptr;
+    const qsizetype before = quickdeck_keys_seen::key_colors("keyboard", play_pause_key).size();
+    start();
+    mgr = query<quickdeck_mgr_i>(plugin());
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_EQ(mgr->function(play_pause)->effect(), quickdeck_effect::blink);
+    EXPECT_TRUE(rig::wait_until(
+        [&] { return blinks(quickdeck_keys_seen::key_colors("keyboard", play_pause_key).mid(before), typed); }));
+    EXPECT_EQ(mgr->function(play_pause)->color().rgb(), typed.rgb());
+    EXPECT_EQ(saved_colors().size(), 15);
+}
+
+TEST_F(quickdeck_pages, the_streaming_editor_follows_the_apps_and_sends_the_chosen_one_to_the_key)
+{
+    open_page_at(20);
+    auto *editor = in_panel("streaming_editor_fm_c");
+    ASSERT_NE(editor, nullptr);
+    QWidget *obs_card = nullptr, *studio_card = nullptr;
+    for (auto *card : editor->findChildren<QWidget *>(QStringLiteral("third_party_app_panel_c"))) {
+        const QString name = card->findChild<QWidget *>(QStringLiteral("lb_app_name"))->property("text").toString();
+        (name == QLatin1String("OBS") ? obs_card : studio_card) = card;
+    }
+    ASSERT_NE(obs_card, nullptr);
+    ASSERT_NE(studio_card, nullptr);
+    EXPECT_EQ(studio_card->findChild<QWidget *>(QStringLiteral("lb_app_name"))->property("text").toString(),
+              QStringLiteral("STREAMLABS"));
+    // The other makers' apps are not installed here: their cards offer the download, and the
+    // switch of an app that is not set up stays off limits.
+    auto *setup = obs_card->findChild<QAbstractButton *>(QStringLiteral("btn_setup"));
+    EXPECT_TRUE(setup->isVisible());
+    EXPECT_EQ(setup->text(), QStringLiteral("OBS ") + get_translated_text(546));
+    EXPECT_FALSE(obs_card->findChild<QWidget *>(QStringLiteral("btn_remove"))->isVisible());
+    EXPECT_FALSE(editor->findChild<QWidget *>(QStringLiteral("switch_obs_streaming"))->isEnabled());
+    EXPECT_FALSE(editor->findChild<QWidget *>(QStringLiteral("lb_streaming"))->isEnabled());
+    screenshot(QStringLiteral("quickdeck_streaming_editor"));
+
+    QTest::mouseClick(editor->findChild<QWidget *>(QStringLiteral("wg_dropdown_btn")), Qt::LeftButton);
+    ASSERT_TRUE(
+        rig::wait_until([&] { return editor->findChild<QWidget *>(QStringLiteral("wg_app_panel"))->height() == 196; }));
+    screenshot(QStringLiteral("quickdeck_streaming_editor_apps"));
+    QTest::mouseClick(studio_card->findChild<QWidget *>(QStringLiteral("wg_main")), Qt::LeftButton, {}, QPoint(30, 30));
+    auto *mgr = query<quickdeck_mgr_i>(plugin());
+    auto *streaming = query<third_party_app_quickdeck_function_i>(mgr->function(20));
+    ASSERT_NE(streaming, nullptr);
+    EXPECT_EQ(streaming->app_id(), quickdeck_app_id::stream_studio);
+    EXPECT_TRUE(rig::wait_until([&] {
+        auto *tabs = editor->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        return tabs->currentWidget()->objectName() == QLatin1String("tab_streamlabs") &&
+               editor->findChild<QWidget *>(QStringLiteral("wg_app_panel"))->height() == 112;
+    }));
+}
+
+TEST_F(quickdeck_pages, the_streaming_services_set_up_shows_its_wizard_over_the_window)
+{
+    open_page_at(20);
+    auto *mgr = query<quickdeck_mgr_i>(plugin());
+    third_party_app_function_i *service_app = mgr->app(quickdeck_app_id::streaming_service);
+    ASSERT_NE(service_app, nullptr);
+    service_app->open_setup(0);
+    QWidget *wizard = nullptr;
+    ASSERT_TRUE(rig::wait_until([&] {
+        wizard = form->window()->findChild<QWidget *>(QStringLiteral("twitch_setup_fm_c"));
+        return wizard && wizard->isVisible();
+    }));
+    screenshot(QStringLiteral("quickdeck_wizard_in_window"));
+    // Quitting with the wizard open.
 }
 
 TEST_F(quickdeck_pages, the_visible_thresholds_stay_ordered_and_move_the_keys_level)

@@ -4,6 +4,7 @@
 #include "platform/keyboard.h"
 #include "quickdeck/core/quickdeck_mgr.h"
 #include "quickdeck/streaming/twitch.h"
+#include "quickdeck/wizard/twitch_setup_fm.h"
 #include "quickdeck_host.h"
 #include "rig/buses.h"
 #include "rig/desktop.h"
@@ -13,10 +14,17 @@
 #include "shared/settings_file.h"
 #include "streaming_service.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -312,6 +320,133 @@ TEST_F(streaming_client, a_press_types_the_studio_hotkey_and_a_stream_reply_in_e
     plugin.reset();
     ASSERT_TRUE(rig::wait_until([&] { return typed.count() == 18; }));
     EXPECT_EQ(typed.keys.mid(12), chord);
+}
+
+/// The set-up wizard of the client, reached through its app's set-up as the service's card does.
+class setup_wizard : public streaming_client {
+protected:
+    void SetUp() override
+    {
+        set_streaming_setup_builder(
+            [](streaming_setup_owner_i *owner) -> streaming_setup_form_i * { return new twitch_setup_fm_c(owner); });
+        streaming_client::SetUp();
+    }
+    void TearDown() override
+    {
+        streaming_client::TearDown();
+        set_streaming_setup_builder(nullptr);
+    }
+    twitch_setup_fm_c *wizard() const { return static_cast<twitch_setup_fm_c *>(client->setup_form()); }
+    QString page() const { return wizard()->pages()->currentWidget()->objectName(); }
+    void click(const char *name)
+    {
+        auto *button = wizard()->findChild<QAbstractButton *>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+    /// Opens the wizard as the app's set-up does and shows it, since this host has no overlays.
+    void open(int mode)
+    {
+        static_cast<third_party_app_function_i *>(client)->open_setup(mode);
+        ASSERT_NE(wizard(), nullptr);
+        wizard()->resize(749, 600);
+        wizard()->show();
+        wizard()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(wizard()));
+        ASSERT_TRUE(rig::wait_until([&] { return wizard()->fade_effect()->opacity() == 1.0; }));
+    }
+    void screenshot(const QString &name)
+    {
+        ASSERT_TRUE(
+            rig::wait_until([&] { return wizard()->fade_animation()->state() == QAbstractAnimation::Stopped; }));
+        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+        // At the size of the window's overlay area, over its dark page, as the overlays show it.
+        wizard()->resize(749, 600);
+        QPixmap shot(wizard()->size());
+        shot.fill(QColor(13, 15, 19));
+        wizard()->render(&shot, {}, {}, QWidget::DrawChildren);
+        EXPECT_TRUE(shot.save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/%1.png").arg(name)));
+    }
+};
+
+TEST_F(setup_wizard, signs_in_through_the_tutorial_page_and_closes_itself_after_its_success)
+{
+    open(0);
+    EXPECT_EQ(page(), QStringLiteral("tab_intro"));
+    screenshot(QStringLiteral("quickdeck_wizard_intro"));
+    click("btn_intro_next");
+    click("btn_tutorial_back");
+    click("btn_intro_next");
+    EXPECT_EQ(page(), QStringLiteral("tab_tutorial"));
+    screenshot(QStringLiteral("quickdeck_wizard_tutorial"));
+    click("btn_twitch_login");
+    ASSERT_TRUE(rig::wait_until([&] { return wizard() && page() == QLatin1String("tab_connect_success"); }, 10000));
+    EXPECT_EQ(client->sign_in(), twitch_c::signed_in);
+    EXPECT_EQ(wizard()->findChild<QWidget *>(QStringLiteral("wg_success"))->y(),
+              int(wizard()->height() * 335.0 / 1149));
+    screenshot(QStringLiteral("quickdeck_wizard_success"));
+    // Gone a second later without a fade, even when the page changes within that second.
+    click("btn_try_again");
+    QPointer<twitch_setup_fm_c> shown = wizard();
+    ASSERT_TRUE(rig::wait_until([&] { return client->setup_form() == nullptr && shown.isNull(); }));
+}
+
+TEST_F(setup_wizard, a_refused_sign_in_shows_the_failure_and_try_again_returns_to_the_steps)
+{
+    service.answers["/oauth2/token"] = {400, R"({"status":400,"message":"Invalid authorization code"})"};
+    open(0);
+    click("btn_intro_next");
+    click("btn_twitch_login");
+    ASSERT_TRUE(rig::wait_until([&] { return page() == QLatin1String("tab_connect_fail"); }, 10000));
+    // This host has no translations: the failure keeps the form's own words.
+    EXPECT_TRUE(wizard()
+                    ->findChild<QLabel *>(QStringLiteral("lb_connect_fail_description"))
+                    ->text()
+                    .startsWith(QLatin1String("Something went wrong.")));
+    screenshot(QStringLiteral("quickdeck_wizard_failure"));
+    click("btn_try_again");
+    EXPECT_EQ(page(), QStringLiteral("tab_tutorial"));
+    wizard()->show_login_result(false);
+    click("btn_do_later");
+    QPointer<twitch_setup_fm_c> shown = wizard();
+    ASSERT_TRUE(rig::wait_until([&] { return client->setup_form() == nullptr && shown.isNull(); }));
+}
+
+TEST_F(setup_wizard, the_close_button_fades_it_out_and_the_app_forgets_it)
+{
+    open(0);
+    click("btn_intro_next");
+    click("btn_tutorial_close");
+    QPointer<twitch_setup_fm_c> shown = wizard();
+    EXPECT_TRUE(rig::wait_until([&] { return shown && shown->fade_effect()->opacity() < 1.0; }));
+    ASSERT_TRUE(rig::wait_until([&] { return client->setup_form() == nullptr && shown.isNull(); }));
+    // A new set-up makes a new wizard.
+    open(0);
+    EXPECT_EQ(page(), QStringLiteral("tab_intro"));
+}
+
+TEST_F(setup_wizard, the_sign_out_confirmation_ignores_sign_in_news_and_saves_once)
+{
+    ASSERT_TRUE(signs_in());
+    open(1);
+    EXPECT_EQ(page(), QStringLiteral("tab_disconnect_confirm"));
+    screenshot(QStringLiteral("quickdeck_wizard_disconnect"));
+    wizard()->show_login_result(true);
+    wizard()->show_login_result(false);
+    EXPECT_EQ(page(), QStringLiteral("tab_disconnect_confirm"));
+    click("btn_save_disconnect");
+    EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
+    QPointer<twitch_setup_fm_c> shown = wizard();
+    ASSERT_TRUE(rig::wait_until([&] { return client->setup_form() == nullptr && shown.isNull(); }));
+}
+
+TEST_F(setup_wizard, the_app_going_first_leaves_a_wizard_that_calls_it_no_more)
+{
+    open(0);
+    QPointer<twitch_setup_fm_c> shown = wizard();
+    plugin.reset();
+    client = nullptr;
+    EXPECT_TRUE(shown.isNull());
 }
 
 TEST(studio_hotkeys, names_stand_for_their_keys)

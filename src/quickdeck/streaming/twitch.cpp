@@ -62,6 +62,12 @@ twitch_c::twitch_c()
 
 twitch_c::~twitch_c()
 {
+    // The wizard outlives this app by a moment: it must not call it.
+    if (m_setup) {
+        m_setup->forget_owner();
+        m_setup->destroy();
+        m_setup = nullptr;
+    }
     if (m_poll_timer)
         m_poll_timer->stop();
     // A hotkey's keys still held are let go: the desktop would keep them pressed.
@@ -183,8 +189,7 @@ void twitch_c::login()
 {
     if (!configured()) {
         log_line(QStringLiteral("Twitch sign-in isn't configured."));
-        if (m_login_reporter)
-            m_login_reporter(false);
+        report_login(false);
         return;
     }
     if (m_tokens->complete()) {
@@ -196,8 +201,7 @@ void twitch_c::login()
     m_code.clear();
     build_authorize_url();
     if (!listening()) {
-        if (m_login_reporter)
-            m_login_reporter(false);
+        report_login(false);
         return;
     }
     QDesktopServices::openUrl(QUrl(m_authorize_url));
@@ -310,8 +314,7 @@ void twitch_c::on_token_reply(QNetworkReply *reply, bool refreshing)
             m_tokens->erase();
         set_sign_in(signed_out);
     }
-    if (m_login_reporter)
-        m_login_reporter(m_sign_in == signed_in);
+    report_login(m_sign_in == signed_in);
 }
 
 void twitch_c::set_sign_in(int state)
@@ -332,8 +335,7 @@ void twitch_c::disconnect()
         m_listener->close();
     if (m_poll_timer)
         m_poll_timer->stop();
-    if (m_login_reporter)
-        m_login_reporter(false);
+    report_login(false);
     post_message(MSG_APP_STATE_CHANGED, make_payload(qint16(app_id())));
 }
 
@@ -470,4 +472,33 @@ void twitch_c::let_go_keys()
         m_keyboard->send(std::uint16_t(code), false);
     m_held.clear();
     m_keyboard.reset();
+}
+
+void twitch_c::report_login(bool signed_in)
+{
+    if (m_login_reporter)
+        m_login_reporter(signed_in);
+    if (m_setup)
+        m_setup->show_login_result(signed_in);
+}
+
+void twitch_c::open_setup(int mode)
+{
+    if (!m_setup) {
+        const streaming_setup_builder build = streaming_setup_builder_now();
+        m_setup = build ? build(this) : nullptr;
+        if (!m_setup)
+            return;
+    }
+    if (mode == 1)
+        m_setup->show_disconnect_page();
+    else
+        m_setup->show_intro_page();
+}
+
+void twitch_c::release_setup_form()
+{
+    if (m_setup)
+        m_setup->delete_later();
+    m_setup = nullptr;
 }

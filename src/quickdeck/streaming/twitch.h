@@ -2,6 +2,7 @@
 // The streaming service's client, the plug-in's own app 4097: the sign-in through the user's
 // browser and a loopback listener, the tokens, the user's live state polled every 5 s while
 // signed in, and the stream started and stopped by typing the streaming studio's hotkeys.
+#include "quickdeck/core/setup_form_hooks.h"
 #include "quickdeck/streaming/sign_in_tokens.h"
 #include "quickdeck/streaming/studio_hotkeys.h"
 #include "quickdeck/streaming/third_party_app_base.h"
@@ -19,7 +20,7 @@ namespace platform {
 class key_synthesizer_i;
 }
 
-class twitch_c final : public third_party_app_base_c, public streaming_app_i {
+class twitch_c final : public third_party_app_base_c, public streaming_app_i, public streaming_setup_owner_i {
 public:
     enum sign_in_state { signed_out = 0, signed_in = 1, refresh_pending = 2 };
 
@@ -48,9 +49,14 @@ public:
 
     /// Signs in: with the stored tokens when there are, else through the user's browser; the
     /// code is exchanged when the browser's redirect arrives.
-    void login();
+    void login() override;
     /// Signs out, erasing the stored tokens.
-    void disconnect();
+    void disconnect() override;
+    /// Shows the set-up wizard: 0 its introduction, 1 the confirmation of a sign-out.
+    void open_setup(int mode) override;
+    void release_setup_form() override;
+    int setup_state() override { return state(); }
+    streaming_setup_form_i *setup_form() const { return m_setup; }
     /// Told the end of each sign-in, successful or not: the setup wizard's.
     void set_login_reporter(std::function<void(bool)> reporter) { m_login_reporter = std::move(reporter); }
 
@@ -89,6 +95,8 @@ private:
     void press_studio_hotkey(const QString &id);
     /// Lets go the keys of the hotkey typed last, if they are still held.
     void let_go_keys();
+    /// Tells the reporter and the wizard how a sign-in ended.
+    void report_login(bool signed_in);
 
     QString m_client_id, m_client_secret, m_token_address, m_authorize_base, m_api_base;
     std::unique_ptr<sign_in_tokens> m_tokens;
@@ -105,6 +113,7 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     QTimer *m_poll_timer = nullptr;
     std::function<void(bool)> m_login_reporter;
+    streaming_setup_form_i *m_setup = nullptr;
     studio_hotkeys m_hotkeys;
     /// The keyboard that holds a hotkey's keys until they are let go.
     std::unique_ptr<platform::key_synthesizer_i> m_keyboard;
