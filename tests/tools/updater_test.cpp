@@ -6,6 +6,7 @@
 #include "rig/program.h"
 #include "rig/wait.h"
 #include "shared/local_server.h"
+#include "shared/log.h"
 #include "shared/paths.h"
 #include "shared/settings_file.h"
 #include "tools/updater/device_steps.h"
@@ -368,6 +369,54 @@ TEST_F(sequence_fixture, the_driver_tool_updates_only_to_a_newer_driver)
                   r.updates ? (new_inf + QStringLiteral(" Kelvane\\VirtualHID\n")).toUtf8() : QByteArray())
             << r.version;
     }
+}
+
+TEST_F(sequence_fixture, the_driver_tool_is_given_its_time_and_its_result_is_checked)
+{
+    program_log().open(data, QStringLiteral("UpgradeInstall"));
+    const QString tool = install + QStringLiteral("Data/Thirdparty/Devcon/devcon");
+    const QString installed_inf = root.path() + QStringLiteral("/system/oem7.inf");
+    ASSERT_TRUE(rig::write_file(installed_inf, "[Version]\nDriverVer=10/30/2019,1.0.0.1\n"));
+    ASSERT_TRUE(rig::write_file(prepared() + QStringLiteral("Data/VirtualHID/VirtualHID.inf"),
+                                "[Version]\nDriverVer=01/01/2024,1.0.0.3\n"));
+    struct row {
+        const char *update; ///< what the tool does when asked to update
+        bool finished;
+    };
+    // A tool that restarts the device and says so outlasts the first wait and must not be cut off.
+    for (const row &r : {row{"echo 'Kelvane is still running'; sleep 4; touch \"$0.done\"", true},
+                         row{"echo 'update failed'; touch \"$0.done\"; exit 2", false}}) {
+        QFile::remove(tool + QStringLiteral(".done"));
+        ASSERT_TRUE(make_executable(
+            tool,
+            QStringLiteral("#!/bin/sh\nif [ \"$1\" = driverfiles ]; then echo \"1 file from %1\"; exit 0; fi\n%2\n")
+                .arg(installed_inf, QLatin1String(r.update))
+                .toUtf8()));
+        device_steps_c(install, data).update_virtual_hid_driver();
+        EXPECT_TRUE(QFileInfo::exists(tool + QStringLiteral(".done"))) << r.update;
+        EXPECT_EQ(log().count(QStringLiteral("Update Virtual HID driver finish, Vertion = 1.0.0.3")), 1) << r.update;
+    }
+    EXPECT_EQ(log().count(QStringLiteral("Update Virtual HID driver failed")), 1);
+}
+
+TEST_F(sequence_fixture, the_driver_script_runs_only_from_the_update_and_its_result_is_checked)
+{
+    program_log().open(data, QStringLiteral("UpgradeInstall"));
+    const QString folder = prepared() + QStringLiteral("Data/VirtualHID/");
+    // A folder of the update that links elsewhere leads outside it: the script there is refused.
+    const QString outside = root.path() + QStringLiteral("/outside/");
+    ASSERT_TRUE(make_executable(outside + QStringLiteral("install_driver"), "#!/bin/sh\ntouch \"$0.ran\"\n"));
+    ASSERT_TRUE(QDir().mkpath(prepared() + QStringLiteral("Data")));
+    ASSERT_TRUE(QFile::link(outside, QDir::cleanPath(folder)));
+    device_steps_c(install, data).update_virtual_hid_driver();
+    EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("install_driver.ran")));
+    EXPECT_TRUE(log().contains(QStringLiteral("Refused to run")));
+
+    ASSERT_TRUE(QFile::remove(QDir::cleanPath(folder)));
+    ASSERT_TRUE(make_executable(folder + QStringLiteral("install_driver"), "#!/bin/sh\necho broken\nexit 3\n"));
+    device_steps_c(install, data).update_virtual_hid_driver();
+    EXPECT_TRUE(log().contains(QStringLiteral("Install new Virtual HID driver finish, result : broken")));
+    EXPECT_TRUE(log().contains(QStringLiteral("Install new Virtual HID driver failed.")));
 }
 
 } // namespace
