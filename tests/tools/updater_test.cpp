@@ -270,9 +270,17 @@ TEST_F(updater_fixture, its_window_shows_the_progress_on_the_desktop)
     peer->disconnectFromServer();
     ASSERT_TRUE(rig::wait_until([&] { return log().contains(QStringLiteral("On copy dir, copy file failed")); }));
     desktop.screenshot(QStringLiteral("updater_installing"));
+    // A close request through the window manager doesn't end the installation.
+    rig::desktop_tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^MainWindow$"),
+                       QStringLiteral("windowactivate"), QStringLiteral("--sync"), QStringLiteral("key"),
+                       QStringLiteral("alt+F4")});
+    EXPECT_TRUE(rig::wait_until([&] { return log().contains(QStringLiteral("a close request is ignored")); }));
     ASSERT_TRUE(rig::wait_until([&] { return !updater.running(); }, 60000));
     EXPECT_EQ(updater.exit_code(), 1);
     EXPECT_EQ(rig::read_file(install + QStringLiteral("b.json")), "b");
+    // Incomplete, yet the main program is started again.
+    EXPECT_TRUE(rig::wait_until([&] { return QFileInfo::exists(install + main_name + QStringLiteral(".started")); }));
 }
 
 /// The install sequence called directly.
