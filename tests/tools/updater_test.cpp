@@ -137,7 +137,7 @@ TEST_F(updater_fixture, a_refused_hand_over_touches_nothing_and_asks_nobody_to_q
 {
     for (const QString &install_path :
          QStringList{QStringLiteral("relative/"), root.path() + QStringLiteral("/missing/"),
-                     data + QStringLiteral("Install/")}) {
+                     data + QStringLiteral("Install/"), data}) {
         write_handover(install_path);
         listen();
         EXPECT_EQ(run_updater(), 1) << install_path.toStdString();
@@ -169,6 +169,23 @@ TEST_F(updater_fixture, without_a_main_program_listening_it_ends_without_install
     ASSERT_TRUE(names.sync());
     EXPECT_EQ(run_updater(), 0) << log().toStdString();
     EXPECT_TRUE(log().contains(QStringLiteral("IPC socket error : %1").arg(int(QLocalSocket::ConnectionRefusedError))));
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Data/Devices/module.json")));
+    EXPECT_FALSE(QFileInfo::exists(install + main_name + QStringLiteral(".started")));
+}
+
+TEST_F(updater_fixture, another_error_before_the_connection_ends_it_without_installing)
+{
+    write_handover(install);
+    // The name leads through a plain file, so the connection fails for another reason than a
+    // missing server.
+    const QString blocker = QStringLiteral("updater-blocker-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(rig::write_file(local_socket_path(blocker), "not a folder"));
+    settings_file names(data + QStringLiteral("Setting/ORVEX.ini"));
+    names.set_value(QStringLiteral("local_server_name"), server_name_key, QString(blocker + QStringLiteral("/socket")));
+    ASSERT_TRUE(names.sync());
+    EXPECT_EQ(run_updater(), 1) << log().toStdString();
+    QFile::remove(local_socket_path(blocker));
+    EXPECT_TRUE(log().contains(QStringLiteral("auto update: can't reach the main program")));
     EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Data/Devices/module.json")));
     EXPECT_FALSE(QFileInfo::exists(install + main_name + QStringLiteral(".started")));
 }
@@ -317,6 +334,29 @@ TEST_F(sequence_fixture, an_empty_update_installs_nothing_and_records_no_version
     EXPECT_EQ(run.run(), install_sequence_c::outcome::incomplete);
     EXPECT_EQ(platform::install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion"), "2.0.0");
     EXPECT_TRUE(QFileInfo::exists(install + QStringLiteral("Log/old.log")));
+}
+
+TEST_F(sequence_fixture, retired_items_go_only_from_inside_the_installation)
+{
+    // What the update brings again stays, with its folder.
+    ASSERT_TRUE(rig::write_file(prepared() + QStringLiteral("data/MetaData/ORVEX_M1/pad.xml"), "new"));
+    ASSERT_TRUE(rig::write_file(install + QStringLiteral("Data/MetaData/ORVEX_M1/old.xml"), "old"));
+    // A folder of the installation that links elsewhere leads outside it.
+    const QString outside = root.path() + QStringLiteral("/firmware/");
+    ASSERT_TRUE(rig::write_file(outside + QStringLiteral("ORVEX_M1/3a4b_1001/KV_DONGLE.txt"), "x"));
+    ASSERT_TRUE(QFile::link(outside, install + QStringLiteral("Data/Firmware")));
+    ASSERT_EQ(sequence().run(), install_sequence_c::outcome::installed);
+    EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/MetaData/ORVEX_M1/pad.xml")), "new");
+    EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/MetaData/ORVEX_M1/old.xml")), "old");
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("ORVEX_M1/3a4b_1001/KV_DONGLE.txt")));
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Log")));
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("crash.checkpoint")));
+
+    // A data folder that lies where a retired module was is the user's, not the installation's.
+    const QString user_data = install + QStringLiteral("Data/Devices/ORVEX_M1/");
+    ASSERT_TRUE(rig::write_file(user_data + QStringLiteral("Setting/OrvexSettings.ini"), "x"));
+    install_sequence_c(install, user_data, {}).remove_obsolete_items();
+    EXPECT_TRUE(QFileInfo::exists(user_data + QStringLiteral("Setting/OrvexSettings.ini")));
 }
 
 TEST(device_steps, the_driver_listing_and_versions_are_read_with_care)
