@@ -125,6 +125,20 @@ bool copy_file_replacing(const QString &from, const QString &to)
     return true;
 }
 
+bool copy_file_retrying(const QString &from, const QString &to)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (copy_file_replacing(from, to))
+            return true;
+        log_line(
+            QStringLiteral("On copy dir, copy file failed, source file = %1, destination file = %2").arg(from, to));
+        if (!QFileInfo::exists(from))
+            log_line(QStringLiteral("On copy dir, source not exist, source file = %1").arg(from));
+        sleep_ms(100);
+    }
+    return false;
+}
+
 bool copy_dir(const QString &source, const QString &destination)
 {
     QDir from(source);
@@ -142,18 +156,7 @@ bool copy_dir(const QString &source, const QString &destination)
         // A destination file is replaced by renaming over it, which its folder must allow.
         if (QFileInfo::exists(to_file) && !QFileInfo(destination).isWritable())
             log_line(QStringLiteral("On copy dir, remove file failed, file = %1").arg(to_file));
-        bool copied = false;
-        for (int attempt = 0; attempt < 20 && !copied; ++attempt) {
-            copied = copy_file_replacing(from_file, to_file);
-            if (copied)
-                break;
-            log_line(QStringLiteral("On copy dir, copy file failed, source file = %1, destination file = %2")
-                         .arg(from_file, to_file));
-            if (!QFileInfo::exists(from_file))
-                log_line(QStringLiteral("On copy dir, source not exist, source file = %1").arg(from_file));
-            sleep_ms(100);
-        }
-        all = all && copied;
+        all = copy_file_retrying(from_file, to_file) && all;
     }
     return all;
 }

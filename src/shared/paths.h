@@ -38,6 +38,10 @@ QString find_file(const QString &folder, const QString &name);
 /// it over the destination, which a reader thus never sees half written.
 bool copy_file_replacing(const QString &from, const QString &to);
 
+/// `copy_file_replacing`, tried up to 20 times 100 ms apart while a reader holds the destination;
+/// each failed try is logged. False when none succeeded.
+bool copy_file_retrying(const QString &from, const QString &to);
+
 /// Copies a folder tree. Each file goes to a temporary name beside its destination and is then
 /// renamed over it, keeping its mode; other files of the destination stay. True when every file
 /// was copied.

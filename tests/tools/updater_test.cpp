@@ -6,6 +6,7 @@
 #include "rig/program.h"
 #include "rig/wait.h"
 #include "shared/local_server.h"
+#include "shared/log.h"
 #include "shared/paths.h"
 #include "shared/settings_file.h"
 #include "tools/updater/device_steps.h"
@@ -136,7 +137,7 @@ TEST_F(updater_fixture, a_refused_hand_over_touches_nothing_and_asks_nobody_to_q
 {
     for (const QString &install_path :
          QStringList{QStringLiteral("relative/"), root.path() + QStringLiteral("/missing/"),
-                     data + QStringLiteral("Install/")}) {
+                     data + QStringLiteral("Install/"), data}) {
         write_handover(install_path);
         listen();
         EXPECT_EQ(run_updater(), 1) << install_path.toStdString();
@@ -168,6 +169,23 @@ TEST_F(updater_fixture, without_a_main_program_listening_it_ends_without_install
     ASSERT_TRUE(names.sync());
     EXPECT_EQ(run_updater(), 0) << log().toStdString();
     EXPECT_TRUE(log().contains(QStringLiteral("IPC socket error : %1").arg(int(QLocalSocket::ConnectionRefusedError))));
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Data/Devices/module.json")));
+    EXPECT_FALSE(QFileInfo::exists(install + main_name + QStringLiteral(".started")));
+}
+
+TEST_F(updater_fixture, another_error_before_the_connection_ends_it_without_installing)
+{
+    write_handover(install);
+    // The name leads through a plain file, so the connection fails for another reason than a
+    // missing server.
+    const QString blocker = QStringLiteral("updater-blocker-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(rig::write_file(local_socket_path(blocker), "not a folder"));
+    settings_file names(data + QStringLiteral("Setting/ORVEX.ini"));
+    names.set_value(QStringLiteral("local_server_name"), server_name_key, QString(blocker + QStringLiteral("/socket")));
+    ASSERT_TRUE(names.sync());
+    EXPECT_EQ(run_updater(), 1) << log().toStdString();
+    QFile::remove(local_socket_path(blocker));
+    EXPECT_TRUE(log().contains(QStringLiteral("auto update: can't reach the main program")));
     EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Data/Devices/module.json")));
     EXPECT_FALSE(QFileInfo::exists(install + main_name + QStringLiteral(".started")));
 }
@@ -269,9 +287,17 @@ TEST_F(updater_fixture, its_window_shows_the_progress_on_the_desktop)
     peer->disconnectFromServer();
     ASSERT_TRUE(rig::wait_until([&] { return log().contains(QStringLiteral("On copy dir, copy file failed")); }));
     desktop.screenshot(QStringLiteral("updater_installing"));
+    // A close request through the window manager doesn't end the installation.
+    rig::desktop_tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^MainWindow$"),
+                       QStringLiteral("windowactivate"), QStringLiteral("--sync"), QStringLiteral("key"),
+                       QStringLiteral("alt+F4")});
+    EXPECT_TRUE(rig::wait_until([&] { return log().contains(QStringLiteral("a close request is ignored")); }));
     ASSERT_TRUE(rig::wait_until([&] { return !updater.running(); }, 60000));
     EXPECT_EQ(updater.exit_code(), 1);
     EXPECT_EQ(rig::read_file(install + QStringLiteral("b.json")), "b");
+    // Incomplete, yet the main program is started again.
+    EXPECT_TRUE(rig::wait_until([&] { return QFileInfo::exists(install + main_name + QStringLiteral(".started")); }));
 }
 
 /// The install sequence called directly.
@@ -308,6 +334,29 @@ TEST_F(sequence_fixture, an_empty_update_installs_nothing_and_records_no_version
     EXPECT_EQ(run.run(), install_sequence_c::outcome::incomplete);
     EXPECT_EQ(platform::install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion"), "2.0.0");
     EXPECT_TRUE(QFileInfo::exists(install + QStringLiteral("Log/old.log")));
+}
+
+TEST_F(sequence_fixture, retired_items_go_only_from_inside_the_installation)
+{
+    // What the update brings again stays, with its folder.
+    ASSERT_TRUE(rig::write_file(prepared() + QStringLiteral("data/MetaData/ORVEX_M1/pad.xml"), "new"));
+    ASSERT_TRUE(rig::write_file(install + QStringLiteral("Data/MetaData/ORVEX_M1/old.xml"), "old"));
+    // A folder of the installation that links elsewhere leads outside it.
+    const QString outside = root.path() + QStringLiteral("/firmware/");
+    ASSERT_TRUE(rig::write_file(outside + QStringLiteral("ORVEX_M1/3a4b_1001/KV_DONGLE.txt"), "x"));
+    ASSERT_TRUE(QFile::link(outside, install + QStringLiteral("Data/Firmware")));
+    ASSERT_EQ(sequence().run(), install_sequence_c::outcome::installed);
+    EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/MetaData/ORVEX_M1/pad.xml")), "new");
+    EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/MetaData/ORVEX_M1/old.xml")), "old");
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("ORVEX_M1/3a4b_1001/KV_DONGLE.txt")));
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Log")));
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("crash.checkpoint")));
+
+    // A data folder that lies where a retired module was is the user's, not the installation's.
+    const QString user_data = install + QStringLiteral("Data/Devices/ORVEX_M1/");
+    ASSERT_TRUE(rig::write_file(user_data + QStringLiteral("Setting/OrvexSettings.ini"), "x"));
+    install_sequence_c(install, user_data, {}).remove_obsolete_items();
+    EXPECT_TRUE(QFileInfo::exists(user_data + QStringLiteral("Setting/OrvexSettings.ini")));
 }
 
 TEST(device_steps, the_driver_listing_and_versions_are_read_with_care)
@@ -368,6 +417,54 @@ TEST_F(sequence_fixture, the_driver_tool_updates_only_to_a_newer_driver)
                   r.updates ? (new_inf + QStringLiteral(" Kelvane\\VirtualHID\n")).toUtf8() : QByteArray())
             << r.version;
     }
+}
+
+TEST_F(sequence_fixture, the_driver_tool_is_given_its_time_and_its_result_is_checked)
+{
+    program_log().open(data, QStringLiteral("UpgradeInstall"));
+    const QString tool = install + QStringLiteral("Data/Thirdparty/Devcon/devcon");
+    const QString installed_inf = root.path() + QStringLiteral("/system/oem7.inf");
+    ASSERT_TRUE(rig::write_file(installed_inf, "[Version]\nDriverVer=10/30/2019,1.0.0.1\n"));
+    ASSERT_TRUE(rig::write_file(prepared() + QStringLiteral("Data/VirtualHID/VirtualHID.inf"),
+                                "[Version]\nDriverVer=01/01/2024,1.0.0.3\n"));
+    struct row {
+        const char *update; ///< what the tool does when asked to update
+        bool finished;
+    };
+    // A tool that restarts the device and says so outlasts the first wait and must not be cut off.
+    for (const row &r : {row{"echo 'Kelvane is still running'; sleep 4; touch \"$0.done\"", true},
+                         row{"echo 'update failed'; touch \"$0.done\"; exit 2", false}}) {
+        QFile::remove(tool + QStringLiteral(".done"));
+        ASSERT_TRUE(make_executable(
+            tool,
+            QStringLiteral("#!/bin/sh\nif [ \"$1\" = driverfiles ]; then echo \"1 file from %1\"; exit 0; fi\n%2\n")
+                .arg(installed_inf, QLatin1String(r.update))
+                .toUtf8()));
+        device_steps_c(install, data).update_virtual_hid_driver();
+        EXPECT_TRUE(QFileInfo::exists(tool + QStringLiteral(".done"))) << r.update;
+        EXPECT_EQ(log().count(QStringLiteral("Update Virtual HID driver finish, Vertion = 1.0.0.3")), 1) << r.update;
+    }
+    EXPECT_EQ(log().count(QStringLiteral("Update Virtual HID driver failed")), 1);
+}
+
+TEST_F(sequence_fixture, the_driver_script_runs_only_from_the_update_and_its_result_is_checked)
+{
+    program_log().open(data, QStringLiteral("UpgradeInstall"));
+    const QString folder = prepared() + QStringLiteral("Data/VirtualHID/");
+    // A folder of the update that links elsewhere leads outside it: the script there is refused.
+    const QString outside = root.path() + QStringLiteral("/outside/");
+    ASSERT_TRUE(make_executable(outside + QStringLiteral("install_driver"), "#!/bin/sh\ntouch \"$0.ran\"\n"));
+    ASSERT_TRUE(QDir().mkpath(prepared() + QStringLiteral("Data")));
+    ASSERT_TRUE(QFile::link(outside, QDir::cleanPath(folder)));
+    device_steps_c(install, data).update_virtual_hid_driver();
+    EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("install_driver.ran")));
+    EXPECT_TRUE(log().contains(QStringLiteral("Refused to run")));
+
+    ASSERT_TRUE(QFile::remove(QDir::cleanPath(folder)));
+    ASSERT_TRUE(make_executable(folder + QStringLiteral("install_driver"), "#!/bin/sh\necho broken\nexit 3\n"));
+    device_steps_c(install, data).update_virtual_hid_driver();
+    EXPECT_TRUE(log().contains(QStringLiteral("Install new Virtual HID driver finish, result : broken")));
+    EXPECT_TRUE(log().contains(QStringLiteral("Install new Virtual HID driver failed.")));
 }
 
 } // namespace

@@ -33,8 +33,9 @@ struct run_result {
     QString output;
 };
 
-/// Runs a program without a shell, its input closed; kills it when it outlasts `wait_ms`.
-run_result run_program(const QString &program, const QStringList &arguments, int wait_ms)
+/// Runs a program without a shell, its input closed, for up to `wait_ms`; when it is still at work
+/// then and its output says "is still running", for `more_ms` longer. Killed when it outlasts that.
+run_result run_program(const QString &program, const QStringList &arguments, int wait_ms, int more_ms = 0)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -44,8 +45,14 @@ run_result run_program(const QString &program, const QStringList &arguments, int
     result.started = process.waitForStarted();
     if (!result.started)
         return result;
-    const bool ended = process.waitForFinished(wait_ms);
-    result.output = QString::fromUtf8(process.readAllStandardOutput());
+    bool ended = process.waitForFinished(wait_ms);
+    QByteArray output = process.readAllStandardOutput();
+    if (!ended && more_ms > 0 &&
+        QString::fromUtf8(output).contains(QStringLiteral("is still running"), Qt::CaseInsensitive)) {
+        ended = process.waitForFinished(more_ms);
+        output += process.readAllStandardOutput();
+    }
+    result.output = QString::fromUtf8(output);
     if (!ended) {
         process.kill();
         process.waitForFinished(-1);
@@ -111,7 +118,9 @@ bool device_steps_c::may_run(const QString &path, const QString &folder) const
     if (!info.exists() || info.isSymLink() || !info.isFile() || !info.isExecutable() ||
         !platform::owned_by_current_user(QFile::encodeName(path).toStdString()))
         return false;
-    return QDir::cleanPath(info.absoluteFilePath()).startsWith(QDir::cleanPath(folder) + u'/');
+    // Resolved, so that a linked folder on the way can't lead outside.
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    return !root.isEmpty() && info.canonicalFilePath().startsWith(root + u'/');
 }
 
 QString device_steps_c::inf_from_listing(const QString &listing)
@@ -205,10 +214,16 @@ void device_steps_c::update_virtual_hid_driver()
         return;
     if (new_version <= old_version)
         return;
+    const QString tool = device_console_tool();
+    if (!may_run(tool, m_install_path))
+        return;
+    // The tool may take longer while a device restarts; it is given that time, not cut off.
     const run_result result =
-        run_program(device_console_tool(), {QStringLiteral("update"), inf, hardware_id}, update_wait_ms);
-    if (result.output.contains(QStringLiteral("is still running"), Qt::CaseInsensitive))
-        sleep_ms(still_running_wait_ms);
+        run_program(tool, {QStringLiteral("update"), inf, hardware_id}, update_wait_ms, still_running_wait_ms);
+    if (!result.succeeded) {
+        write_log(QStringLiteral("Update Virtual HID driver failed, result : ") + result.output, true);
+        return;
+    }
     write_log(QStringLiteral("Update Virtual HID driver finish, Vertion = %1.%2.%3.%4")
                   .arg(new_version[0])
                   .arg(new_version[1])

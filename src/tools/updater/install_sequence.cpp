@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int copy_tries = 20;
-constexpr int copy_retry_ms = 100;
 constexpr int settle_ms = 1000;
 // The main program may still be saving its state after it closed the connection.
 constexpr int stop_grace_ms = 5000;
@@ -167,20 +165,12 @@ bool install_sequence_c::copy_install_files()
 
 bool install_sequence_c::copy_one(const QString &source, const QString &target)
 {
-    for (int attempt = 0; attempt < copy_tries; ++attempt) {
-        // The old file stays in place until the new one is renamed over it.
-        if (copy_file_replacing(source, target)) {
-            ++m_copied;
-            post_progress(qint16(std::min<double>(copied_percent, copied_percent * m_copied / m_file_count)));
-            return true;
-        }
-        write_log(QStringLiteral("On copy dir, copy file failed, source file = %1, destination file = %2")
-                      .arg(source, target));
-        if (!QFileInfo::exists(source))
-            write_log(QStringLiteral("On copy dir, source not exist, source file = %1").arg(source));
-        sleep_ms(copy_retry_ms);
-    }
-    return false;
+    // The old file stays in place until the new one is renamed over it.
+    if (!copy_file_retrying(source, target))
+        return false;
+    ++m_copied;
+    post_progress(qint16(std::min<double>(copied_percent, copied_percent * m_copied / m_file_count)));
+    return true;
 }
 
 QString install_sequence_c::new_version() const

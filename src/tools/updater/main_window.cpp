@@ -359,7 +359,6 @@ void MainWindow::socket_disconnected()
         return;
     const QString install = m_install_path;
     const QString data = m_data_path;
-    QPointer<MainWindow> self(this);
     QThreadPool::globalInstance()->start([this, install, data] {
         install_sequence_c sequence(install, data, [this](qint16 percent) {
             QByteArray payload;
@@ -426,8 +425,9 @@ void MainWindow::finish_update(int outcome)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Half an installation is worse than none: the window stays until the sequence ends.
-    if (m_installing)
+    if (m_installing) {
+        log_line(QStringLiteral("auto update: a close request is ignored while installing"));
         event->ignore();
-    else
+    } else
         frameless_window_c::closeEvent(event);
 }
