@@ -18,7 +18,6 @@
 #include <QDataStream>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QTimer>
 
 const offered_language offered_languages[9] = {
