@@ -18,7 +18,6 @@
 #include <QDataStream>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QTimer>
 
 const offered_language offered_languages[9] = {
@@ -432,5 +431,8 @@ void general_settings_fm_c::poll_search()
 
 void general_settings_fm_c::on_btn_download_eula_clicked()
 {
-    save_eula_as(this);
+    // The dialog runs its own loop, in which the settings window may go with this form and its
+    // button: it is opened once the click is over.
+    QMetaObject::invokeMethod(
+        this, [this] { save_eula_as(this); }, Qt::QueuedConnection);
 }

@@ -112,7 +112,7 @@ general_settings_mgr_fm_c::general_settings_mgr_fm_c(general_settings_mgr_c *man
     m_opacity = new QGraphicsOpacityEffect(this);
     m_opacity->setOpacity(0);
     setGraphicsEffect(m_opacity);
-    m_fade = new QPropertyAnimation(m_opacity, "opacity");
+    m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
     m_fade->setStartValue(0.0);
     m_fade->setEndValue(1.0);
     m_fade->setDuration(fade_ms);
@@ -125,7 +125,6 @@ general_settings_mgr_fm_c::~general_settings_mgr_fm_c()
         m_watched->removeEventFilter(this);
     m_shift->stop();
     m_fade->stop();
-    m_fade->deleteLater();
     // The page forms inside go before the entries that they tell.
     delete m_scroll;
     m_scroll = nullptr;

@@ -1,5 +1,6 @@
 // The help page over the real kernel: the FAQ that the FAQ client stored, and a support request
 // that arrives at the loopback server.
+#include "rig/wait.h"
 #include "server/help/faq.h"
 #include "server/help/help_fixture.h"
 #include "settings/general_settings_mgr.h"
@@ -15,12 +16,15 @@
 #include "widgets/toggles/zorvik_check_box.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -229,4 +233,27 @@ TEST(attachments, drops_are_limited_by_suffix_size_and_count)
     EXPECT_EQ(list.file_paths().size(), 4) << "a removal waits for its event";
     QCoreApplication::sendPostedEvents(&list, file_upload_fm_c::remove_event);
     EXPECT_EQ(list.file_paths().size(), 3);
+}
+
+TEST(attachments, the_list_may_go_while_its_file_dialog_is_open)
+{
+    QPointer<file_upload_fm_c> list = new file_upload_fm_c(nullptr);
+    list->show();
+    QPointer<QFileDialog> seen;
+    // The dialog runs its own loop: the list goes from inside it, as the settings window would.
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (list && (seen = list->findChild<QFileDialog *>()) && seen->isVisible()) {
+            closer.stop();
+            delete list.data();
+        }
+    });
+    closer.start();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(list->drop_area(), &release);
+    EXPECT_TRUE(rig::wait_until([&] { return list.isNull(); })) << "the dialog opened";
+    EXPECT_TRUE(seen.isNull()) << "the dialog went with the list";
+    delete list.data();
 }

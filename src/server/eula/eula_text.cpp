@@ -125,8 +125,13 @@ bool export_eula_text(const QString &json_path, const QString &text_path)
 
 void save_eula_as(QWidget *parent)
 {
-    const QString proposed =
-        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QStringLiteral("/Kelvene EULA.txt");
+    // Without a desktop folder the file is proposed in the home folder.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString proposed = folder + QStringLiteral("/Kelvene EULA.txt");
+    // The owner may go while the dialog runs: the question below then has none.
+    const QPointer<QWidget> owner(parent);
     // The dialog does not ask about replacing: the name may still change below.
     QString name = QFileDialog::getSaveFileName(parent, get_translated_text(text_save_caption), proposed,
                                                 QStringLiteral("Text Files (*.txt);;All Files (*.*)"), nullptr,
@@ -139,7 +144,7 @@ void save_eula_as(QWidget *parent)
         const QString question =
             QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
                 .arg(QFileInfo(name).fileName());
-        if (QMessageBox::question(parent, get_translated_text(text_save_caption), question) != QMessageBox::Yes)
+        if (QMessageBox::question(owner.data(), get_translated_text(text_save_caption), question) != QMessageBox::Yes)
             return;
     }
     const bool saved = export_eula_text(eula_dir() + QStringLiteral("eula.json"), name);

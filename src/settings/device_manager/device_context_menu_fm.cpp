@@ -52,14 +52,6 @@ device_context_menu_fm_c::device_context_menu_fm_c(QWidget *parent) : QWidget(pa
         attach_to_kernel();
 }
 
-device_context_menu_fm_c::~device_context_menu_fm_c()
-{
-    for (const auto &[name, value] : std::as_const(m_rows)) {
-        name->deleteLater();
-        value->deleteLater();
-    }
-}
-
 void device_context_menu_fm_c::build()
 {
     setObjectName(QStringLiteral("device_context_menu_fm_c"));

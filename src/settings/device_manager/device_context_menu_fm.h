@@ -16,7 +16,6 @@ class device_context_menu_fm_c : public QWidget, public form_base_c {
 
 public:
     explicit device_context_menu_fm_c(QWidget *parent = nullptr);
-    ~device_context_menu_fm_c() override;
 
     /// Fills the pop-up from the loaded module of the type; without one it stays as built.
     void fill(u16 type);

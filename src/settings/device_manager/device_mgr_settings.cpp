@@ -20,7 +20,7 @@ const QList<u16> not_devices = {1, 2, 3, 73, 175};
 
 } // namespace
 
-device_mgr_settings_c::device_mgr_settings_c(general_settings_mgr_i *owner) : owner_(owner)
+device_mgr_settings_c::device_mgr_settings_c(general_settings_mgr_i *owner) : m_owner(owner)
 {
     subscribe_messages(this, {MSG_SHOW_MIGRATION, MSG_MIGRATION_DONE});
 }
@@ -28,8 +28,8 @@ device_mgr_settings_c::device_mgr_settings_c(general_settings_mgr_i *owner) : ow
 device_mgr_settings_c::~device_mgr_settings_c()
 {
     unsubscribe_messages(this);
-    if (device_mgr_settings_fm_c *page = form_.data()) {
-        form_.clear();
+    if (device_mgr_settings_fm_c *page = m_form.data()) {
+        m_form.clear();
         // The page must not call back into an entry that is going.
         page->detach_entry();
         page->close();
@@ -83,31 +83,31 @@ QString device_mgr_settings_c::get_section_title(unsigned index)
 
 int device_mgr_settings_c::get_section_position(unsigned index)
 {
-    return form_ ? form_->section_position(int(index)) : 0;
+    return m_form ? m_form->section_position(int(index)) : 0;
 }
 
 void device_mgr_settings_c::show_form(QWidget *container)
 {
-    if (!form_)
-        form_ = new device_mgr_settings_fm_c(this, container);
+    if (!m_form)
+        m_form = new device_mgr_settings_fm_c(this, container);
     if (container) {
-        form_->setParent(container);
+        m_form->setParent(container);
         auto *grid = qobject_cast<QGridLayout *>(container->layout());
         if (!grid && !container->layout()) {
             grid = new QGridLayout(container);
             grid->setSpacing(0);
             grid->setContentsMargins(0, 0, 0, 0);
         }
-        if (grid && grid->indexOf(form_) < 0)
-            grid->addWidget(form_, 0, 0);
+        if (grid && grid->indexOf(m_form) < 0)
+            grid->addWidget(m_form, 0, 0);
     }
-    form_->show();
+    m_form->show();
 }
 
 void device_mgr_settings_c::close_form()
 {
-    if (form_)
-        form_->close();
+    if (m_form)
+        m_form->close();
 }
 
 bool device_mgr_settings_c::has_migratable_module()
@@ -137,12 +137,12 @@ void device_mgr_settings_c::show_transfer_overlay(u16 type)
 
 void device_mgr_settings_c::forget_form()
 {
-    form_.clear();
+    m_form.clear();
 }
 
 device_mgr_settings_fm_c *device_mgr_settings_c::form() const
 {
-    return form_;
+    return m_form;
 }
 
 void device_mgr_settings_c::on_msg_notify(u32 msg_id, QByteArray)
@@ -150,9 +150,9 @@ void device_mgr_settings_c::on_msg_notify(u32 msg_id, QByteArray)
     if (msg_id == MSG_SHOW_MIGRATION) {
         show_migration_overlay();
     } else if (msg_id == MSG_MIGRATION_DONE) {
-        if (form_)
-            form_->rebuild_cards();
-        if (owner_)
-            owner_->refresh_sections();
+        if (m_form)
+            m_form->rebuild_cards();
+        if (m_owner)
+            m_owner->refresh_sections();
     }
 }

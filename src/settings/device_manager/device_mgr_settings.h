@@ -43,6 +43,6 @@ public:
     device_mgr_settings_fm_c *form() const;
 
 private:
-    general_settings_mgr_i *owner_;
-    QPointer<device_mgr_settings_fm_c> form_;
+    general_settings_mgr_i *m_owner;
+    QPointer<device_mgr_settings_fm_c> m_form;
 };

@@ -200,16 +200,21 @@ void file_upload_fm_c::fade_to(const colours &target)
 
 void file_upload_fm_c::choose_files()
 {
-    QFileDialog dialog(this);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.setNameFilters({QStringLiteral("Image files (*.jpeg *.jpg *.png *.gif *.tif *.bmp)"),
-                           QStringLiteral("Text files (*.txt *.pdf *.doc *.docx)"),
-                           QStringLiteral("Zip files (*.zip *.rar *.7z)"),
-                           QStringLiteral("Video files (*.mp4 *.mov *.avi *.mkv *.wmv)")});
+    // The form may go while the dialog runs, and takes the dialog with it: neither is touched then.
     QPointer<file_upload_fm_c> guard(this);
-    if (dialog.exec() == QDialog::Accepted && guard)
-        add_files(dialog.selectedFiles());
+    QPointer<QFileDialog> dialog = new QFileDialog(this);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->setNameFilters({QStringLiteral("Image files (*.jpeg *.jpg *.png *.gif *.tif *.bmp)"),
+                            QStringLiteral("Text files (*.txt *.pdf *.doc *.docx)"),
+                            QStringLiteral("Zip files (*.zip *.rar *.7z)"),
+                            QStringLiteral("Video files (*.mp4 *.mov *.avi *.mkv *.wmv)")});
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!guard || !dialog)
+        return;
+    if (accepted)
+        add_files(dialog->selectedFiles());
+    delete dialog.data();
 }
 
 bool file_upload_fm_c::eventFilter(QObject *watched, QEvent *event)
@@ -252,8 +257,9 @@ bool file_upload_fm_c::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::MouseButtonRelease:
+        // The dialog runs its own loop, in which the form may go: not from inside this filter.
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            choose_files();
+            QMetaObject::invokeMethod(this, &file_upload_fm_c::choose_files, Qt::QueuedConnection);
         break;
     default:
         break;

@@ -103,6 +103,22 @@ QStringList save_as(const QString &picked, QMessageBox::StandardButton answer)
     return questions;
 }
 
+TEST(eula_text, without_a_desktop_folder_the_file_is_proposed_at_home)
+{
+    QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).removeRecursively();
+    QString proposed;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            proposed = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    answering.start(10);
+    save_eula_as(nullptr);
+    EXPECT_EQ(proposed, QDir(QDir::homePath()).absolutePath());
+}
+
 TEST(eula_text, saving_asks_about_the_name_that_is_written)
 {
     rig::write_file(eula_dir() + QStringLiteral("eula.json"), R"({"Release":"2025-11-24","Content":"<p>Text</p>"})");
