@@ -10,10 +10,10 @@
 #include "widgets/tooltips/mini_tooltip.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -349,11 +349,12 @@ void system_tray_fm_c::resizeEvent(QResizeEvent *event)
     QDialog::resizeEvent(event);
 }
 
-void system_tray_fm_c::closeEvent(QCloseEvent *event)
+void system_tray_fm_c::hideEvent(QHideEvent *event)
 {
-    if (m_owner)
+    // Every way of closing hides the pop-up: a click outside, Escape, the header and the buttons.
+    if (m_owner && m_owner->tray_popup() == this)
         m_owner->drop_tray_popup();
-    QDialog::closeEvent(event);
+    QDialog::hideEvent(event);
 }
 
 void system_tray_fm_c::on_btn_launch_clicked()
