@@ -1,5 +1,6 @@
 // The tray pop-up on the real kernel, with devices of the simulator: its entries follow the
 // device families, a badge switches the profile, and an entry opens its device's page.
+#include "kernel/tray/battery_tray_icon.h"
 #include "kernel/tray/system_tray_device_fm.h"
 #include "kernel/tray/system_tray_fm.h"
 #include "kernel_fixture.h"
@@ -7,6 +8,7 @@
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "shared/message_ids.h"
+#include "shared/settings_accessors.h"
 
 #include <QDir>
 #include <QTest>
@@ -138,6 +140,72 @@ TEST_F(tray_popup, an_entry_opens_its_device_page_once_the_main_window_is_ready)
     for (const auto &message : messages.received)
         EXPECT_EQ(message.second, make_payload(qint16(keyboard_type)));
     EXPECT_FALSE(popup.isVisible()) << "the pop-up closes";
+}
+
+} // namespace
+
+namespace {
+
+TEST(battery_tray_key, follows_the_level_and_the_charging_state_among_the_pictures)
+{
+    const auto table = [](std::initializer_list<qint16> keys) {
+        battery_tray_icon_c::picture_table pictures;
+        for (qint16 key : keys)
+            pictures.insert(key, QStringLiteral("p%1").arg(key));
+        return pictures;
+    };
+    const auto plain = table({0, 1, 2, 3});
+    const auto one_charging = table({0, 1, 2, 3, 4});
+    const auto four_charging = table({0, 1, 2, 3, 5, 6, 7, 8});
+    const auto without_seven = table({0, 1, 2, 3, 5, 6, 8});
+    struct row {
+        u16 level;
+        bool charging;
+        const battery_tray_icon_c::picture_table &pictures;
+        qint16 key;
+    };
+    const row rows[] = {
+        {76, false, plain, 0},        {75, false, plain, 1},        {51, false, plain, 1},
+        {50, false, plain, 2},        {26, false, plain, 2},        {25, false, plain, 3},
+        {0, false, plain, 3},         {101, false, plain, 0},       {10, true, one_charging, 4},
+        {101, true, one_charging, 4}, {80, true, four_charging, 5}, {60, true, four_charging, 6},
+        {40, true, four_charging, 7}, {10, true, four_charging, 8}, {101, true, four_charging, 0},
+        {40, true, without_seven, 0}, {60, true, plain, 0},         {60, true, {}, 0},
+    };
+    for (const row &r : rows)
+        EXPECT_EQ(battery_tray_icon_c::pick_key(r.level, r.charging, r.pictures), r.key)
+            << r.level << (r.charging ? " charging" : "");
+}
+
+TEST_F(tray_popup, the_battery_icon_follows_the_reports_and_goes_with_the_device)
+{
+    auto *icons = dynamic_cast<battery_tray_icon_c *>(kernel->battery_tray_icon());
+    ASSERT_TRUE(icons);
+    const u16 mouse = get_master_type(mouse_type);
+    ASSERT_TRUE(rig::wait_until([&] { return icons->icon_of(mouse); })) << "the module's first report creates it";
+    QSystemTrayIcon *icon = icons->icon_of(mouse);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_TRUE(icon->toolTip().contains(QStringLiteral("battery")));
+
+    ASSERT_TRUE(simulator->set_battery("mouse", 60));
+    EXPECT_TRUE(rig::wait_until([&] { return icons->shown_key(mouse) == 1; }));
+    post_message(MSG_BATTERY_STATUS, make_payload(qint16(mouse_type), qint16(30), true));
+    EXPECT_TRUE(rig::wait_until([&] { return icons->shown_key(mouse) == 7; })) << "charging at 30";
+    ASSERT_TRUE(simulator->set_battery("mouse", 20));
+    EXPECT_TRUE(rig::wait_until([&] { return icons->shown_key(mouse) == 3; }));
+
+    // Another component reports the keyboard directly: it has one picture for charging.
+    const u16 keyboard = get_master_type(keyboard_type);
+    icons->update(keyboard_type, true, 40, true);
+    ASSERT_TRUE(icons->icon_of(keyboard));
+    EXPECT_EQ(icons->shown_key(keyboard), 4);
+    icons->update(keyboard_type, false, 40, true);
+    EXPECT_FALSE(icons->icon_of(keyboard)) << "the show flag false removes it";
+
+    ASSERT_TRUE(simulator->unplug("mouse"));
+    EXPECT_TRUE(rig::wait_until([&] { return !icons->icon_of(mouse); })) << "unplugging removes the icon";
+    ASSERT_TRUE(simulator->plug("mouse"));
+    EXPECT_TRUE(rig::wait_until([&] { return icons->icon_of(mouse); })) << "and the next report brings it back";
 }
 
 } // namespace
