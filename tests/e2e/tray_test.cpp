@@ -221,7 +221,6 @@ TEST(tray, a_right_click_opens_the_popup_with_an_entry_for_each_family_and_quit_
     const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("devices.sock"));
     rig::device_simulator simulator(socket.toStdString());
     ASSERT_TRUE(simulator.listening());
-    ASSERT_TRUE(simulator.plug("mouse"));
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("ORVEX_SIMULATED_DEVICES"), socket);
@@ -229,7 +228,19 @@ TEST(tray, a_right_click_opens_the_popup_with_an_entry_for_each_family_and_quit_
     ASSERT_TRUE(orvex.start(QStringLiteral(ORVEX_APP_DIR "/Kelvane Orvex II"), {QStringLiteral(" 0")}, environment));
     QString icon;
     ASSERT_TRUE(rig::wait_until([&] { return !(icon = tray_icon_window(orvex.pid())).isEmpty(); }));
+    // Plugged once the program's own icon is found, so that the mouse's battery icon comes second.
+    ASSERT_TRUE(simulator.plug("mouse"));
     ASSERT_TRUE(rig::wait_until([] { return program_log_text().contains(QStringLiteral("Start module success")); }));
+
+    // The mouse's battery icon joins the program's own in the tray.
+    const auto visible_windows = [&] {
+        return rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                             QStringLiteral("--pid"), QString::number(orvex.pid())})
+            .split(u'\n', Qt::SkipEmptyParts)
+            .size();
+    };
+    EXPECT_TRUE(rig::wait_until([&] { return visible_windows() == 2; })) << "a battery icon for the mouse";
+    EXPECT_FALSE(desktop.screenshot(QStringLiteral("tray_battery_icon")).isEmpty());
 
     QString popup = open_tray_popup(desktop, icon, popup_height(1), QStringLiteral("tray_popup_one_device"));
     ASSERT_FALSE(popup.isEmpty()) << "one entry for the mouse";
@@ -239,6 +250,8 @@ TEST(tray, a_right_click_opens_the_popup_with_an_entry_for_each_family_and_quit_
     for (const char *device : {"keyboard", "headset"})
         ASSERT_TRUE(simulator.plug(device)) << device;
     ASSERT_TRUE(rig::wait_until([] { return program_log_text().count(QStringLiteral("Start module success")) >= 3; }));
+    // The keyboard's battery icon is in place, and the program's own no longer moves.
+    ASSERT_TRUE(rig::wait_until([&] { return visible_windows() == 3; }));
     popup = open_tray_popup(desktop, icon, popup_height(3), QStringLiteral("tray_popup_three_devices"));
     ASSERT_FALSE(popup.isEmpty()) << "one entry for each of the three families";
 
