@@ -5,6 +5,7 @@
 #include "kernel/orvex_kernel.h"
 #include "kernel/process_detecter.h"
 #include "kernel/quick_guide.h"
+#include "kernel/tray/battery_tray_icon.h"
 #include "kernel/tray/notify_update_fm.h"
 #include "macros/manager/macro_mgr.h"
 #include "mainwindow/orvex_kernel_fm.h"
@@ -155,6 +156,8 @@ orvex_kernel_c::~orvex_kernel_c()
     m_macro_mgr.reset();
 
     m_game_input.reset();
+    delete m_battery_tray;
+    m_battery_tray = nullptr;
     // Releases the device modules and unloads their libraries.
     m_module_mgr.reset();
     m_settings_tool.reset();

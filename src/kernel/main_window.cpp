@@ -1,4 +1,5 @@
 #include "kernel/main_window.h"
+#include "kernel/tray/system_tray_fm.h"
 
 #include "kernel/orvex_kernel.h"
 #include "kernel/raygun.h"
@@ -11,9 +12,11 @@
 #include "shared/settings_accessors.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QIcon>
 #include <QProcess>
+#include <QTimer>
 
 namespace {
 
@@ -70,6 +73,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), m_tray_icon(new QSyst
 MainWindow::~MainWindow()
 {
     m_session_watch.reset();
+    delete m_tray_popup;
     if (m_kernel)
         m_kernel->release();
 }
@@ -81,6 +85,7 @@ void MainWindow::init()
         [this](platform::session_event event) { post_custom_event_int(this, session_event_type, int(event)); });
     m_kernel = new orvex_kernel_c(this);
     m_kernel->init();
+    m_tray_popup = new system_tray_fm_c(this, m_kernel);
     update_all_connection_module_to_raygun();
 }
 
@@ -121,6 +126,23 @@ void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
 {
     if (reason == QSystemTrayIcon::DoubleClick && m_kernel && !m_kernel->has_main_window())
         m_kernel->show_main_window();
+    if (reason != QSystemTrayIcon::Context)
+        return;
+    if (!m_tray_popup)
+        m_tray_popup = new system_tray_fm_c(this, m_kernel);
+    if (m_tray_popup->isVisible())
+        return;
+    // Some trays give their icons no geometry: the pop-up then opens at the pointer.
+    const QRect icon = m_tray_icon->geometry();
+    m_tray_popup->show_at(icon.isValid() && !icon.isEmpty() ? icon.topLeft() : QCursor::pos());
+}
+
+void MainWindow::drop_tray_popup()
+{
+    system_tray_fm_c *popup = m_tray_popup;
+    m_tray_popup = nullptr;
+    if (popup)
+        QTimer::singleShot(100, popup, &QObject::deleteLater);
 }
 
 bool MainWindow::nativeEvent(const QByteArray &, void *message, qintptr *)

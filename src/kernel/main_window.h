@@ -6,6 +6,7 @@
 #include "platform/session_events.h"
 
 class orvex_kernel_c;
+class system_tray_fm_c;
 
 /// The hidden top-level window of the program: it owns the tray icon, the kernel and the watch
 /// on the session, and turns session and power events into messages.
@@ -19,6 +20,10 @@ public:
     void init();
 
     orvex_kernel_c *kernel() const { return m_kernel; }
+    /// The pop-up that a right click shows, or null between a close and the next click.
+    system_tray_fm_c *tray_popup() const { return m_tray_popup; }
+    /// Forgets the closed pop-up and deletes it a moment later.
+    void drop_tray_popup();
 
 public Q_SLOTS:
     void open_orvex();
@@ -37,5 +42,6 @@ private:
 
     QSystemTrayIcon *m_tray_icon;
     orvex_kernel_c *m_kernel = nullptr;
+    system_tray_fm_c *m_tray_popup = nullptr;
     std::unique_ptr<platform::session_watch_i> m_session_watch;
 };

@@ -7,6 +7,7 @@
 #include "kernel/process_detecter.h"
 #include "kernel/raygun.h"
 #include "kernel/static_data_mgr.h"
+#include "kernel/tray/battery_tray_icon.h"
 #include "kernel/tray/notify_update_fm.h"
 #include "macros/manager/library_menu_groups.h"
 #include "macros/manager/macro_mgr.h"
@@ -256,6 +257,8 @@ void orvex_kernel_c::load_services()
         m_analytics = create<google_analytics_tool_i>(comp_type::google_analytics_tool);
     if (!m_low_battery)
         m_low_battery = create<low_battery_center_i>(comp_type::low_battery_center);
+    if (!m_battery_tray)
+        m_battery_tray = new battery_tray_icon_c;
     log_line(QStringLiteral("Initial Quillet module success."));
 }
 
@@ -445,4 +448,9 @@ void orvex_kernel_c::send(u16 product, u16 command, QByteArray data)
         return;
     log_line(QStringLiteral("orvex_kernel_c::ipc_send_data;Product_type:%1;CMD:%2").arg(product).arg(command), true);
     m_ipc_server->send_data(device_service_product, make_payload(qint16(command), qint16(product), data));
+}
+
+battery_tray_icon_i *orvex_kernel_c::battery_tray_icon()
+{
+    return m_battery_tray;
 }

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <memory>
 
+class battery_tray_icon_c;
 class QLibrary;
 class QProcess;
 class QWidget;
@@ -131,7 +132,7 @@ public:
     low_battery_center_i *low_battery_center() override { return m_low_battery.get(); }
     plugin_mgr_i *plugin_mgr() override { return m_plugin_mgr.get(); }
     queue_overlay_mgr_i *queue_overlay_mgr() override { return m_queue_overlay_mgr.get(); }
-    battery_tray_icon_i *battery_tray_icon() override { return nullptr; }
+    battery_tray_icon_i *battery_tray_icon() override;
     game_input_i *game_input() override { return m_game_input.get(); }
 
     // win_msg_processor_mgr_i
@@ -186,6 +187,7 @@ private:
     released_ptr<notification_center_i> m_notification_center;
     released_ptr<google_analytics_tool_i> m_analytics;
     released_ptr<low_battery_center_i> m_low_battery;
+    battery_tray_icon_c *m_battery_tray = nullptr;
     released_ptr<translator_mgr_i> m_translator;
     released_ptr<lumafx_mgr_i> m_lumafx;
     released_ptr<plugin_mgr_i> m_plugin_mgr;

@@ -182,3 +182,13 @@ I *kernel_part()
     auto *factory = comp_creator();
     return query<I>(factory ? factory->owner() : nullptr);
 }
+
+/// The battery icons in the system tray, one for each device family; components that know a
+/// device's battery report it here as the battery message does.
+class battery_tray_icon_i : public interface_i {
+public:
+    static constexpr iid id = make_iid(0xE1102122, 0xD8C4, 0x43DE, 0xA6F303A84B7535E7);
+
+    virtual void update(u16 type, bool show, u16 level, bool charging) = 0;
+    virtual ~battery_tray_icon_i() = default;
+};

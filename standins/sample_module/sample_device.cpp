@@ -18,6 +18,7 @@
 #include <QDataStream>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <span>
 
 namespace {
 
@@ -26,6 +27,8 @@ constexpr u16 bookmark_profiles = 1;
 constexpr u16 bookmark_lighting = 2;
 constexpr u16 bookmark_keys = 3;
 constexpr int first_quickdeck_key = 0x68; ///< F13, the usage of a device's first Quickdeck key
+constexpr u16 mouse_type = 301;
+constexpr u16 keyboard_type = 302;
 constexpr u16 gamepad_type = 307;
 constexpr unsigned short vendor_page = 0xFF00;
 constexpr unsigned short vendor_usage = 1;
@@ -272,9 +275,11 @@ void sample_device_c::customEvent(QEvent *event)
     if (event->type() == battery_changed_event) {
         post_message(MSG_BATTERY_STATUS, make_payload(qint16(m_type), qint16(m_battery.load()), false));
         update_page();
-    } else if (event->type() == device_gone_event && m_device && m_reader_done)
+    } else if (event->type() == device_gone_event && m_device && m_reader_done) {
         close_device();
-    else if (event->type() == dpi_changed_event && m_lighting)
+        // The tray's battery icon goes with the device.
+        post_message(MSG_BATTERY_STATUS, make_payload(qint16(m_type), qint16(m_battery.load()), false));
+    } else if (event->type() == dpi_changed_event && m_lighting)
         m_lighting->on_dpi_changed(static_cast<custom_event_c *>(event)->payload().toInt());
     else if (event->type() == layer_shift_event && m_lighting)
         m_lighting->on_layer_shift(static_cast<custom_event_c *>(event)->payload().toInt() != 0);
@@ -366,6 +371,26 @@ void sample_device_c::start_gamepad_input()
 {
     if (m_gamepad && m_gamepad_page)
         m_gamepad->start(m_gamepad_page, sample_gamepad_page_c::reading_type());
+}
+
+bool sample_device_c::battery_tray_icon(QByteArray &out) const
+{
+    // The mouse has a picture for each charging level, the keyboard one for charging.
+    std::span<const battery_picture> pictures;
+    if (m_type == mouse_type)
+        pictures = mouse_battery_four_charging;
+    else if (m_type == keyboard_type)
+        pictures = keyboard_battery_one_charging;
+    else
+        return false;
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << qint32(pictures.size());
+    for (const battery_picture &picture : pictures)
+        stream << qint16(picture.key) << QLatin1String(battery_picture_folder) + QLatin1String(picture.file);
+    stream << QStringLiteral("%1 battery: %2%").arg(m_name).arg(m_battery.load()) << (m_device != nullptr);
+    out = bytes;
+    return true;
 }
 
 QString sample_device_c::device_picture() const
@@ -585,6 +610,8 @@ bool sample_device_c::get(QString key, QByteArray &out)
                                                   {bookmark_keys, QStringLiteral("keys")}});
         return true;
     }
+    if (key == prop::battery_tray_icon)
+        return battery_tray_icon(out);
     if (key == prop::module_status_image) {
         // The device's picture for the card, by module state.
         const QString picture = device_picture();

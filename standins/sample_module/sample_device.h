@@ -119,6 +119,8 @@ private:
     bool is_headset() const;
     /// The card's picture of the device, by its category.
     QString device_picture() const;
+    /// The tray's battery icon: its pictures, its tooltip and whether it shows.
+    bool battery_tray_icon(QByteArray &out) const;
     /// A gamepad's readings come through the game-controller library, only while its page is shown.
     bool is_gamepad() const;
     void start_gamepad_input();

@@ -169,3 +169,96 @@ TEST(main_window, shows_a_tile_for_each_simulated_device)
     ASSERT_TRUE(orvex.terminate());
     EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
 }
+
+namespace {
+
+/// Right-clicks the tray icon and waits for the pop-up of that height; saves a screenshot.
+QString open_tray_popup(const rig::virtual_desktop &desktop, const QString &icon, int height, const QString &name)
+{
+    rig::desktop_tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("8"),
+                       QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("3")});
+    QString popup;
+    const bool shown = rig::wait_until([&] {
+        const QStringList windows =
+            rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                          QStringLiteral("--name"), QStringLiteral("^Dialog$")})
+                .split(u'\n', Qt::SkipEmptyParts);
+        if (windows.size() != 1 || window_geometry(windows.first()).size() != QSize(400, height))
+            return false;
+        popup = windows.first();
+        const QRect geometry = window_geometry(popup);
+        const QImage shot(desktop.screenshot(name));
+        // The pop-up's dark ground is painted, and it lies on the screen.
+        return !shot.isNull() && shot.rect().contains(geometry) &&
+               shot.pixelColor(geometry.topLeft() + QPoint(30, geometry.height() - 30)) == QColor(18, 21, 26);
+    });
+    return shown ? popup : QString();
+}
+
+bool popup_closed()
+{
+    return rig::wait_until([] {
+        return rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                             QStringLiteral("--name"), QStringLiteral("^Dialog$")})
+            .trimmed()
+            .isEmpty();
+    });
+}
+
+int popup_height(int entries)
+{
+    return std::max(10, 180 * entries - 12) + 145;
+}
+
+} // namespace
+
+TEST(tray, a_right_click_opens_the_popup_with_an_entry_for_each_family_and_quit_ends_the_program)
+{
+    quick_guide_seen();
+    rig::virtual_desktop desktop(true);
+    ASSERT_TRUE(desktop.ready());
+    const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("devices.sock"));
+    rig::device_simulator simulator(socket.toStdString());
+    ASSERT_TRUE(simulator.listening());
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("ORVEX_SIMULATED_DEVICES"), socket);
+    rig::program orvex;
+    ASSERT_TRUE(orvex.start(QStringLiteral(ORVEX_APP_DIR "/Kelvane Orvex II"), {QStringLiteral(" 0")}, environment));
+    QString icon;
+    ASSERT_TRUE(rig::wait_until([&] { return !(icon = tray_icon_window(orvex.pid())).isEmpty(); }));
+    // Plugged once the program's own icon is found, so that the mouse's battery icon comes second.
+    ASSERT_TRUE(simulator.plug("mouse"));
+    ASSERT_TRUE(rig::wait_until([] { return program_log_text().contains(QStringLiteral("Start module success")); }));
+
+    // The mouse's battery icon joins the program's own in the tray.
+    const auto visible_windows = [&] {
+        return rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                             QStringLiteral("--pid"), QString::number(orvex.pid())})
+            .split(u'\n', Qt::SkipEmptyParts)
+            .size();
+    };
+    EXPECT_TRUE(rig::wait_until([&] { return visible_windows() == 2; })) << "a battery icon for the mouse";
+    EXPECT_FALSE(desktop.screenshot(QStringLiteral("tray_battery_icon")).isEmpty());
+
+    QString popup = open_tray_popup(desktop, icon, popup_height(1), QStringLiteral("tray_popup_one_device"));
+    ASSERT_FALSE(popup.isEmpty()) << "one entry for the mouse";
+    rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(popup_closed()) << "Escape closes the pop-up";
+
+    for (const char *device : {"keyboard", "headset"})
+        ASSERT_TRUE(simulator.plug(device)) << device;
+    ASSERT_TRUE(rig::wait_until([] { return program_log_text().count(QStringLiteral("Start module success")) >= 3; }));
+    // The keyboard's battery icon is in place, and the program's own no longer moves.
+    ASSERT_TRUE(rig::wait_until([&] { return visible_windows() == 3; }));
+    popup = open_tray_popup(desktop, icon, popup_height(3), QStringLiteral("tray_popup_three_devices"));
+    ASSERT_FALSE(popup.isEmpty()) << "one entry for each of the three families";
+
+    const QRect geometry = window_geometry(popup);
+    rig::desktop_tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(geometry.x() + 100),
+                       QString::number(geometry.bottom() - 40), QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(orvex.wait_for_exit()) << "QUIT ends the program";
+    EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
+}

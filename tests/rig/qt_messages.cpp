@@ -1,5 +1,6 @@
 #include "rig/qt_messages.h"
 
+#include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <cstdio>
@@ -18,6 +19,12 @@ void handler(QtMsgType type, const QMessageLogContext &, const QString &message)
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;
     if (consume_expected(message))
+        return;
+    // The offscreen platform has no system tray, and every tray icon of a program run under it
+    // looks for one of the X server's.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") &&
+        message == QLatin1String("QObject::connect: No such signal "
+                                 "QPlatformNativeInterface::systemTrayWindowChanged(QScreen*)"))
         return;
     ADD_FAILURE() << "unexpected Qt message: " << message.toStdString();
 }

@@ -1,0 +1,211 @@
+// The tray pop-up on the real kernel, with devices of the simulator: its entries follow the
+// device families, a badge switches the profile, and an entry opens its device's page.
+#include "kernel/tray/battery_tray_icon.h"
+#include "kernel/tray/system_tray_device_fm.h"
+#include "kernel/tray/system_tray_fm.h"
+#include "kernel_fixture.h"
+#include "rig/device_simulator.h"
+#include "rig/message_recorder.h"
+#include "rig/wait.h"
+#include "shared/message_ids.h"
+#include "shared/settings_accessors.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+constexpr u16 mouse_type = 301;
+constexpr u16 keyboard_type = 302;
+
+class tray_popup : public kernel_fixture {
+protected:
+    tray_popup() : kernel_fixture(true) {}
+
+    void SetUp() override
+    {
+        const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("tray.sock"));
+        simulator = std::make_unique<rig::device_simulator>(socket.toStdString());
+        ASSERT_TRUE(simulator->listening());
+        for (const char *device : {"mouse", "keyboard"})
+            ASSERT_TRUE(simulator->plug(device)) << device;
+        qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+        kernel_fixture::SetUp();
+        ASSERT_TRUE(rig::wait_until([&] {
+            return kernel->module_mgr()->find_module(mouse_type) && kernel->module_mgr()->find_module(keyboard_type);
+        }));
+    }
+    void TearDown() override
+    {
+        kernel_fixture::TearDown();
+        qunsetenv("ORVEX_SIMULATED_DEVICES");
+        simulator.reset();
+    }
+
+    static QList<u16> entry_types(const system_tray_fm_c &popup)
+    {
+        QList<u16> types;
+        for (const auto *entry : popup.entries())
+            types.append(entry->type());
+        std::sort(types.begin(), types.end());
+        return types;
+    }
+    static system_tray_device_fm_c *entry_of(const system_tray_fm_c &popup, u16 type)
+    {
+        for (auto *entry : popup.entries())
+            if (entry->type() == type)
+                return entry;
+        return nullptr;
+    }
+
+    std::unique_ptr<rig::device_simulator> simulator;
+};
+
+TEST_F(tray_popup, lists_one_entry_for_each_family_and_drops_the_unplugged_one)
+{
+    system_tray_fm_c popup(nullptr, kernel);
+    EXPECT_EQ(entry_types(popup), QList<u16>({mouse_type, keyboard_type}));
+    popup.refresh_devices();
+    popup.refresh_devices();
+    EXPECT_EQ(popup.entries().size(), 2) << "a refresh reuses the entries";
+    EXPECT_EQ(popup.height(), 2 * system_tray_fm_c::entry_pitch - 12 + 145);
+    EXPECT_EQ(popup.entries()[1]->geometry().top(), system_tray_fm_c::entry_pitch);
+
+    // Unplugging leaves the module loaded; the next refresh drops the family's entry.
+    QPointer<system_tray_device_fm_c> keyboard = entry_of(popup, keyboard_type);
+    ASSERT_TRUE(simulator->unplug("keyboard"));
+    ASSERT_TRUE(rig::wait_until([&] { return !kernel->module_mgr()->loaded_types().contains(keyboard_type); }));
+    popup.refresh_devices();
+    EXPECT_TRUE(keyboard.isNull()) << "the dropped entry is deleted, not left behind";
+    EXPECT_EQ(entry_types(popup), QList<u16>({mouse_type}));
+    EXPECT_EQ(popup.height(), system_tray_fm_c::entry_pitch - 12 + 145);
+
+    ASSERT_TRUE(simulator->plug("keyboard"));
+    ASSERT_TRUE(rig::wait_until([&] { return kernel->module_mgr()->loaded_types().contains(keyboard_type); }));
+    popup.refresh_devices();
+    EXPECT_EQ(entry_types(popup), QList<u16>({mouse_type, keyboard_type}));
+}
+
+TEST_F(tray_popup, a_badge_of_the_expanded_bar_switches_the_profile)
+{
+    system_tray_fm_c popup(nullptr, kernel);
+    system_tray_device_fm_c *mouse = entry_of(popup, mouse_type);
+    ASSERT_TRUE(mouse);
+    profile_mgr_i *profiles = mouse->profile_mgr();
+    ASSERT_TRUE(profiles);
+    ASSERT_EQ(mouse->profile_items().size(), profiles->profile_count());
+    const int start = profiles->current_profile();
+    const int target = (start + 2) % profiles->profile_count();
+    EXPECT_TRUE(mouse->profile_items()[start]->name.startsWith(QStringLiteral("0%1 - ").arg(start + 1)));
+
+    auto *bar = mouse->findChild<QWidget *>(QStringLiteral("wg_profiles"));
+    popup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    // A press on a hidden badge under the current one does nothing; the current one expands.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(30, 26));
+    EXPECT_TRUE(mouse->expanded());
+    ASSERT_TRUE(rig::wait_until([&] { return !mouse->profile_animation_running(); }));
+    EXPECT_EQ(mouse->profile_items()[target]->rect, QRectF(16 + 40 * target, 12, 28, 28));
+
+    rig::message_recorder messages({MSG_DEVICE_PROFILE_CHANGED});
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(30 + 40 * target, 26));
+    EXPECT_FALSE(mouse->expanded());
+    EXPECT_TRUE(mouse->profile_animation_running());
+    // A click while the badges move is ignored.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(30, 26));
+    EXPECT_FALSE(mouse->expanded());
+    EXPECT_TRUE(rig::wait_until([&] { return mouse->current_profile() == target; }));
+    EXPECT_EQ(profiles->current_profile(), target);
+    EXPECT_EQ(messages.count(MSG_DEVICE_PROFILE_CHANGED), 1);
+    ASSERT_TRUE(rig::wait_until([&] { return !mouse->profile_animation_running(); }));
+    for (const profile_c *item : mouse->profile_items())
+        EXPECT_EQ(item->rect, QRectF(16, 12, 28, 28));
+    popup.close();
+}
+
+TEST_F(tray_popup, an_entry_opens_its_device_page_once_the_main_window_is_ready)
+{
+    ASSERT_FALSE(kernel->has_main_window());
+    system_tray_fm_c popup(nullptr, kernel);
+    popup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    system_tray_device_fm_c *keyboard = entry_of(popup, keyboard_type);
+    ASSERT_TRUE(keyboard);
+    ASSERT_EQ(keyboard->state(), 0);
+    rig::message_recorder messages({MSG_SHOW_DEVICE_PAGE, MSG_AFTER_OPEN_MODULE_PAGE});
+    QTest::mouseClick(keyboard->findChild<QWidget *>(QStringLiteral("wg_top")), Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_TRUE(kernel->has_main_window());
+    ASSERT_TRUE(rig::wait_until([&] { return messages.count(MSG_AFTER_OPEN_MODULE_PAGE) == 1; }));
+    ASSERT_EQ(messages.ids(), QList<u32>({MSG_SHOW_DEVICE_PAGE, MSG_AFTER_OPEN_MODULE_PAGE}));
+    for (const auto &message : messages.received)
+        EXPECT_EQ(message.second, make_payload(qint16(keyboard_type)));
+    EXPECT_FALSE(popup.isVisible()) << "the pop-up closes";
+}
+
+} // namespace
+
+namespace {
+
+TEST(battery_tray_key, follows_the_level_and_the_charging_state_among_the_pictures)
+{
+    const auto table = [](std::initializer_list<qint16> keys) {
+        battery_tray_icon_c::picture_table pictures;
+        for (qint16 key : keys)
+            pictures.insert(key, QStringLiteral("p%1").arg(key));
+        return pictures;
+    };
+    const auto plain = table({0, 1, 2, 3});
+    const auto one_charging = table({0, 1, 2, 3, 4});
+    const auto four_charging = table({0, 1, 2, 3, 5, 6, 7, 8});
+    const auto without_seven = table({0, 1, 2, 3, 5, 6, 8});
+    struct row {
+        u16 level;
+        bool charging;
+        const battery_tray_icon_c::picture_table &pictures;
+        qint16 key;
+    };
+    const row rows[] = {
+        {76, false, plain, 0},        {75, false, plain, 1},        {51, false, plain, 1},
+        {50, false, plain, 2},        {26, false, plain, 2},        {25, false, plain, 3},
+        {0, false, plain, 3},         {101, false, plain, 0},       {10, true, one_charging, 4},
+        {101, true, one_charging, 4}, {80, true, four_charging, 5}, {60, true, four_charging, 6},
+        {40, true, four_charging, 7}, {10, true, four_charging, 8}, {101, true, four_charging, 0},
+        {40, true, without_seven, 0}, {60, true, plain, 0},         {60, true, {}, 0},
+    };
+    for (const row &r : rows)
+        EXPECT_EQ(battery_tray_icon_c::pick_key(r.level, r.charging, r.pictures), r.key)
+            << r.level << (r.charging ? " charging" : "");
+}
+
+TEST_F(tray_popup, the_battery_icon_follows_the_reports_and_goes_with_the_device)
+{
+    auto *icons = dynamic_cast<battery_tray_icon_c *>(kernel->battery_tray_icon());
+    ASSERT_TRUE(icons);
+    const u16 mouse = get_master_type(mouse_type);
+    ASSERT_TRUE(rig::wait_until([&] { return icons->icon_of(mouse); })) << "the module's first report creates it";
+    QSystemTrayIcon *icon = icons->icon_of(mouse);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_TRUE(icon->toolTip().contains(QStringLiteral("battery")));
+
+    ASSERT_TRUE(simulator->set_battery("mouse", 60));
+    EXPECT_TRUE(rig::wait_until([&] { return icons->shown_key(mouse) == 1; }));
+    post_message(MSG_BATTERY_STATUS, make_payload(qint16(mouse_type), qint16(30), true));
+    EXPECT_TRUE(rig::wait_until([&] { return icons->shown_key(mouse) == 7; })) << "charging at 30";
+    ASSERT_TRUE(simulator->set_battery("mouse", 20));
+    EXPECT_TRUE(rig::wait_until([&] { return icons->shown_key(mouse) == 3; }));
+
+    // Another component reports the keyboard directly: it has one picture for charging.
+    const u16 keyboard = get_master_type(keyboard_type);
+    icons->update(keyboard_type, true, 40, true);
+    ASSERT_TRUE(icons->icon_of(keyboard));
+    EXPECT_EQ(icons->shown_key(keyboard), 4);
+    icons->update(keyboard_type, false, 40, true);
+    EXPECT_FALSE(icons->icon_of(keyboard)) << "the show flag false removes it";
+
+    ASSERT_TRUE(simulator->unplug("mouse"));
+    EXPECT_TRUE(rig::wait_until([&] { return !icons->icon_of(mouse); })) << "unplugging removes the icon";
+    ASSERT_TRUE(simulator->plug("mouse"));
+    EXPECT_TRUE(rig::wait_until([&] { return icons->icon_of(mouse); })) << "and the next report brings it back";
+}
+
+} // namespace
