@@ -16,6 +16,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -357,6 +358,16 @@ TEST_F(sequence_fixture, retired_items_go_only_from_inside_the_installation)
     ASSERT_TRUE(rig::write_file(user_data + QStringLiteral("Setting/OrvexSettings.ini"), "x"));
     install_sequence_c(install, user_data, {}).remove_obsolete_items();
     EXPECT_TRUE(QFileInfo::exists(user_data + QStringLiteral("Setting/OrvexSettings.ini")));
+}
+
+TEST(updater_window, every_language_it_can_choose_has_its_catalogue)
+{
+    for (const char *name :
+         {"chinese", "china", "danish", "english", "finnish", "france", "germany", "italian", "japanese", "korean",
+          "polish", "portuguese", "russian", "spain", "swedish", "thai", "vietnamese"}) {
+        QTranslator catalogue;
+        EXPECT_TRUE(catalogue.load(QStringLiteral(":/translate/language/%1.qm").arg(QLatin1String(name)))) << name;
+    }
 }
 
 TEST(device_steps, the_driver_listing_and_versions_are_read_with_care)
