@@ -4,6 +4,7 @@
 // categories and types the test sets, and a kernel that counts the main window's showings.
 #include "quickdeck/effects/quickdeck_effect_mgr.h"
 #include "rig/product_database.h"
+#include "rig/queued_message_center.h"
 #include "shared/component_interfaces.h"
 #include "shared/kernel_access.h"
 #include "shared/kernel_interfaces.h"
@@ -22,7 +23,7 @@ class quickdeck_host final : public QObject,
                              public system_volume_monitor_owner_i,
                              public auto_updater_owner_i,
                              public settings_tool_owner_i,
-                             public message_center_i,
+                             public rig::queued_message_center,
                              public system_volume_monitor_i,
                              public listener_mgr_i,
                              public auto_updater_i {
@@ -55,37 +56,6 @@ public:
     system_volume_monitor_i *system_volume_monitor() override { return this; }
     auto_updater_i *auto_updater() override { return this; }
     settings_tool_i *settings_tool() override { return &products; }
-
-    // message_center_i: each post is delivered from the event loop, after it returns.
-    void post(u32 msg_id, QByteArray payload) override
-    {
-        posted.append({msg_id, payload});
-        QMetaObject::invokeMethod(
-            this,
-            [this, msg_id, payload] {
-                for (msg_observer_i *observer : QList(m_observers.value(msg_id)))
-                    if (m_observers.value(msg_id).contains(observer))
-                        observer->on_msg_notify(msg_id, payload);
-            },
-            Qt::QueuedConnection);
-    }
-    void subscribe(u32 msg_id, msg_observer_i *observer) override
-    {
-        if (!m_observers[msg_id].contains(observer))
-            m_observers[msg_id].append(observer);
-    }
-    void unsubscribe(msg_observer_i *observer) override
-    {
-        for (auto &list : m_observers)
-            list.removeAll(observer);
-    }
-    int posts(u32 msg_id) const
-    {
-        int n = 0;
-        for (const auto &p : posted)
-            n += p.first == msg_id;
-        return n;
-    }
 
     // system_volume_monitor_i
     int volume() override { return speaker_volume; }
@@ -123,7 +93,6 @@ public:
     bool mic_muted = false;
     bool update_available = false;
     int main_window_shown = 0;
-    QList<QPair<u32, QByteArray>> posted;
     listener_list<listener_i> volume_listeners;
 
 private:
@@ -143,7 +112,6 @@ private:
     };
 
     factory m_factory;
-    QMap<u32, QList<msg_observer_i *>> m_observers;
 };
 
 /// A device module's key listener that records what it hears.

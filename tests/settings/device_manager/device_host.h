@@ -3,6 +3,7 @@
 // module manager with modules that the test plugs, an update client that the test steers and a
 // product database whose families and folders the test sets.
 #include "rig/product_database.h"
+#include "rig/queued_message_center.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_interfaces.h"
 #include "shared/listener_list.h"
@@ -212,7 +213,7 @@ class device_host final : public QObject,
                           public auto_updater_owner_i,
                           public settings_tool_owner_i,
                           public translator_mgr_owner_i,
-                          public message_center_i,
+                          public rig::queued_message_center,
                           public translator_mgr_i {
 public:
     device_host() : m_factory(this)
@@ -252,48 +253,10 @@ public:
     QString translate(QString source) override { return source; }
     QString text(u32 text_id) override { return m_texts.value(QString::number(text_id)).toString(); }
 
-    void post(u32 msg_id, QByteArray payload) override
-    {
-        posted.append({msg_id, payload});
-        QMetaObject::invokeMethod(
-            this,
-            [this, msg_id, payload] {
-                for (msg_observer_i *observer : QList(m_observers.value(msg_id)))
-                    if (m_observers.value(msg_id).contains(observer))
-                        observer->on_msg_notify(msg_id, payload);
-            },
-            Qt::QueuedConnection);
-    }
-    void subscribe(u32 msg_id, msg_observer_i *observer) override
-    {
-        if (!m_observers[msg_id].contains(observer))
-            m_observers[msg_id].append(observer);
-    }
-    void unsubscribe(msg_observer_i *observer) override
-    {
-        for (auto &list : m_observers)
-            list.removeAll(observer);
-    }
-    int posts(u32 msg_id) const
-    {
-        int n = 0;
-        for (const auto &p : posted)
-            n += p.first == msg_id;
-        return n;
-    }
-    int observers() const
-    {
-        int n = 0;
-        for (const auto &list : m_observers)
-            n += list.size();
-        return n;
-    }
-
     test_modules modules;
     test_updater updater;
     test_products products;
     bool with_updater = true;
-    QList<QPair<u32, QByteArray>> posted;
 
 private:
     class factory final : public comp_creator_i {
@@ -311,7 +274,6 @@ private:
         device_host *m_host;
     };
     factory m_factory;
-    QMap<u32, QList<msg_observer_i *>> m_observers;
     QJsonObject m_texts;
 };
 
