@@ -5,12 +5,14 @@
 #include "kernel/tray/system_tray_fm.h"
 #include "kernel_fixture.h"
 #include "rig/device_simulator.h"
+#include "rig/files.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "shared/message_ids.h"
 #include "shared/settings_accessors.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -84,6 +86,35 @@ TEST_F(tray_popup, lists_one_entry_for_each_family_and_drops_the_unplugged_one)
     ASSERT_TRUE(rig::wait_until([&] { return kernel->module_mgr()->loaded_types().contains(keyboard_type); }));
     popup.refresh_devices();
     EXPECT_EQ(entry_types(popup), QList<u16>({mouse_type, keyboard_type}));
+}
+
+/// A content server is configured but can't be reached: the licence agreement stays unconfirmed.
+class tray_popup_before_the_agreement : public tray_popup {
+protected:
+    void SetUp() override
+    {
+        const QString deployment = folder.filePath(QStringLiteral("offline.ini"));
+        rig::write_file(deployment, "[Production]\nhost=agreement.invalid\napi_key=k\naes_key=\nca_file=\n");
+        qputenv("ORVEX_DEPLOYMENT", QFile::encodeName(deployment));
+        tray_popup::SetUp();
+    }
+    void TearDown() override
+    {
+        tray_popup::TearDown();
+        qunsetenv("ORVEX_DEPLOYMENT");
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(tray_popup_before_the_agreement, lists_no_device)
+{
+    ASSERT_FALSE(kernel->is_eula_agreed());
+    system_tray_fm_c popup(nullptr, kernel);
+    popup.refresh_devices();
+    EXPECT_TRUE(popup.entries().isEmpty()) << "two modules are loaded, but nothing is listed";
+    EXPECT_EQ(popup.height(), 10 + 145) << "an empty device area";
+    EXPECT_TRUE(popup.findChildren<system_tray_device_fm_c *>().isEmpty());
 }
 
 TEST_F(tray_popup, a_badge_of_the_expanded_bar_switches_the_profile)
