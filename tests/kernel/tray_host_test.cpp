@@ -11,8 +11,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,6 +140,35 @@ TEST_F(tray_host, badges_follow_the_modules_profiles_and_a_dropped_profile_takes
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(30 + 2 * 40, 26));
     EXPECT_TRUE(profiles.switched.isEmpty()) << "where the third badge was, nothing is switched";
     EXPECT_TRUE(entry->expanded());
+}
+
+TEST_F(tray_host, the_popup_sits_on_its_anchor_and_stays_on_the_screen)
+{
+    system_tray_fm_c popup(nullptr, nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int width = popup.width(), height = popup.height();
+    ASSERT_EQ(height, 180 - 12 + 145);
+    struct row {
+        QPoint anchor;
+        QPoint top_left;
+    };
+    const row rows[] = {
+        // A tray at the bottom: the pop-up's bottom-left corner on the icon.
+        {{screen.left() + 20, screen.bottom() - 10}, {screen.left() + 20, screen.bottom() - 10 - height}},
+        // Near the right edge it moves left, its last column one left of the screen's.
+        {{screen.right() - 5, screen.bottom() - 10}, {screen.right() - width, screen.bottom() - 10 - height}},
+        // The pointer under a panel at the top: the pop-up opens below it.
+        {{screen.right() - 5, screen.top() + 5}, {screen.right() - width, screen.top() + 5}},
+    };
+    for (const row &r : rows) {
+        QPoint shown;
+        QTimer::singleShot(0, &popup, [&] {
+            shown = popup.pos();
+            popup.close();
+        });
+        popup.show_at(r.anchor);
+        EXPECT_EQ(shown, r.top_left) << r.anchor.x() << "," << r.anchor.y();
+    }
 }
 
 } // namespace
