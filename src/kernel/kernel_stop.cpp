@@ -156,8 +156,7 @@ orvex_kernel_c::~orvex_kernel_c()
     m_macro_mgr.reset();
 
     m_game_input.reset();
-    delete m_battery_tray;
-    m_battery_tray = nullptr;
+    m_battery_tray.reset();
     // Releases the device modules and unloads their libraries.
     m_module_mgr.reset();
     m_settings_tool.reset();
