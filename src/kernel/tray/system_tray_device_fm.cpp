@@ -4,6 +4,7 @@
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
 #include "shared/settings_accessors.h"
+#include "widgets/base/make_widget.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
 
 #include <QCoreApplication>
@@ -34,13 +35,6 @@ void repaint_when_visible(QWidget *widget)
 {
     if (widget->isVisible())
         widget->update();
-}
-
-QWidget *make_widget(QWidget *parent, const char *name)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 QLabel *make_label(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QString &style)
