@@ -37,7 +37,7 @@ public:
     void init(orvex_kernel_i *) override {}
     void show(QWidget *, u16) override {}
     void select_bookmark(u16) override {}
-    void hide() override {}
+    void hide() override { ++hides; }
     QWidget *tile() override { return nullptr; }
     void bookmarks(QList<module_bookmark> &) override {}
     void start_update() override { ++updates; }
@@ -64,6 +64,7 @@ public:
     u16 m_type;
     u16 state = 0;
     int updates = 0;
+    int hides = 0;
     QString connection = QStringLiteral("USB");
     int kind = 0;
     bool battery = true;
@@ -241,7 +242,7 @@ public:
     void close_main_window() override {}
     bool has_main_window() override { return false; }
     QWidget *module_content_widget() override { return nullptr; }
-    orvex_overlay_i *overlay_host(bool) override { return nullptr; }
+    orvex_overlay_i *overlay_host(bool) override { return overlays; }
 
     message_center_i *message_center() override { return this; }
     module_mgr_i *module_mgr() override { return &modules; }
@@ -257,6 +258,8 @@ public:
     test_updater updater;
     test_products products;
     bool with_updater = true;
+    /// The overlay host that overlays find; none by default.
+    orvex_overlay_i *overlays = nullptr;
 
 private:
     class factory final : public comp_creator_i {
