@@ -105,8 +105,15 @@ public:
     void add_listener(listener_i *listener) override { listeners.add(listener); }
     void remove_listener(listener_i *listener) override { listeners.remove(listener); }
 
-    bool get(QString key, QByteArray &) override
+    bool get(QString key, QByteArray &out) override
     {
+        if (key == QStringLiteral("Orvex1LegacyDevices")) {
+            QDataStream stream(&out, QIODevice::WriteOnly);
+            stream << qint32(legacy.size());
+            for (quint32 value : std::as_const(legacy))
+                stream << value;
+            return true;
+        }
         return key.startsWith(QStringLiteral("IsDllLoaded_")) && libraries_loaded.contains(key.mid(12).toUShort());
     }
     bool set(QString, QByteArray) override { return false; }
@@ -138,6 +145,8 @@ public:
     QList<u16> installed;
     QList<u16> missing;
     QList<u16> libraries_loaded;
+    /// The previous generation's devices, vendor id << 16 | product id.
+    QList<quint32> legacy;
     listener_list<listener_i> listeners;
 };
 
