@@ -92,7 +92,7 @@ void download_orvex_1_overlay_fm_c::build()
     m_bar->setAttribute(Qt::WA_StyledBackground);
     m_bar->setFixedHeight(bar_height);
     m_bar->setStyleSheet(QStringLiteral(
-        "QWidget#wg_start_bar{background-image: url(:/resource/graphic/general/background_download_orvex1.png);"
+        "QWidget#wg_start_bar{background-image: url(:/resource/graphic/general/previous_suite_download.png);"
         " background-repeat: no-repeat; background-position: center; border-top-left-radius: 3px;"
         " border-top-right-radius: 3px;}"));
 
