@@ -166,6 +166,11 @@ void device_mgr_settings_c::on_overlay_closed(migration_overlay_base_fm_c *overl
     else
         return;
     overlay->deleteLater();
+    // The modules took up the hand-over after the answer's own refresh: the page shows their states now.
+    if (m_form)
+        m_form->rebuild_cards();
+    if (m_owner)
+        m_owner->refresh_sections();
 }
 
 void device_mgr_settings_c::forget_form()

@@ -168,6 +168,8 @@ TEST_F(overlays_test, migration_offers_the_previous_suites_devices_and_transfers
     EXPECT_EQ(window.top(), nullptr);
     EXPECT_EQ(entry->migration_overlay(), nullptr);
     EXPECT_EQ(recorder.count(MSG_OPEN_HELP_PAGE), 0);
+    // The modules took the devices over after the answer: the settings window lists them anew.
+    EXPECT_EQ(manager.refreshes, 1);
 }
 
 TEST_F(overlays_test, migration_without_devices_has_no_tiles_and_asks_for_none)
