@@ -20,6 +20,7 @@
 #include "server/help/faq.h"
 #include "server/help/support.h"
 #include "settings/general_settings_mgr.h"
+#include "settings/migration/download_orvex_1_overlay_fm.h"
 #include "shared/byte_reader.h"
 #include "shared/kernel_access.h"
 #include "shared/language_index.h"
@@ -140,7 +141,13 @@ void orvex_kernel_c::init()
 
     // Handed out before its first scan: the modules that it loads ask for it in their
     // `init_module`.
-    m_module_mgr.reset(new module_mgr_c(this));
+    auto *modules = new module_mgr_c(this);
+    modules->set_legacy_offer_factory([](download_orvex_1_overlay_owner_i *owner) -> queued_overlay_form_c * {
+        auto *offer = new download_orvex_1_overlay_fm_c(owner);
+        offer->refresh_device_list();
+        return offer;
+    });
+    m_module_mgr.reset(modules);
     m_module_mgr->init();
     m_ipc_server = std::make_unique<ipc_server_c>(this);
     m_process_detecter = std::make_unique<process_detecter_c>();

@@ -8,7 +8,8 @@ struct legacy_model {
 };
 
 constexpr legacy_model legacy_models[] = {
-    {0x3A170F01, "Orvex Sim Classic"},
+    {0x3A170F01, "Orvex Sim Classic"}, {0x3A170F02, "Orvex Sim Classic"},  {0x3A170E10, "Orvex Strix Pro"},
+    {0x3A170E11, "Orvex Strix Pro"},   {0x3A170E20, "Orvex Aura Headset"},
 };
 
 } // namespace

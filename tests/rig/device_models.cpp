@@ -172,6 +172,9 @@ std::vector<sim_model> standard_models()
     // A device of the previous product generation.
     sim_model classic = named_model("classic", 0x0F01, 0x0100, "Orvex Sim Classic", "C0001");
     classic.interfaces = {hid_interface(0, mouse_descriptor, false)};
+    // Its wireless edition: another product id, the same model.
+    sim_model classic_wireless = named_model("classic_wireless", 0x0F02, 0x0100, "Orvex Sim Classic", "C0002");
+    classic_wireless.interfaces = {hid_interface(0, mouse_descriptor, false)};
 
     // A device whose installed module file is damaged.
     sim_model faulty = named_model("faulty", 0x10FE, 0x0100, "Orvex Sim Faulty", "F0001");
@@ -192,7 +195,7 @@ std::vector<sim_model> standard_models()
 
     for (auto *model : {&mouse, &keyboard, &headset, &receiver})
         model->battery_feature = battery_feature;
-    return {mouse, keyboard, headset, receiver, classic, faulty, broken, gamepad, twinpad};
+    return {mouse, keyboard, headset, receiver, classic, classic_wireless, faulty, broken, gamepad, twinpad};
 }
 
 }

@@ -210,6 +210,14 @@ void module_mgr_c::check_legacy_devices()
                            offered);
     for (quint32 value : offered)
         m_legacy_devices.removeOne(value);
+    if (m_legacy_devices.isEmpty() || m_legacy_overlay || !m_legacy_offer_factory)
+        return;
+    m_legacy_overlay = m_legacy_offer_factory(this);
+    // Without a queue the offer stays held but is never shown in this run.
+    if (auto *queue = service<queue_overlay_mgr_i>(); queue && m_legacy_overlay) {
+        queue->add_overlay(m_legacy_overlay);
+        queue->show_next_overlay();
+    }
 }
 
 void module_mgr_c::on_modules_replaced()

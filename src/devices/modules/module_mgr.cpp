@@ -36,6 +36,8 @@ module_mgr_c::~module_mgr_c()
     for (listener_i *listener : m_listeners.take_all())
         listener->on_listener_mgr_destroyed(this);
     m_legacy_timer.stop();
+    // Forgotten first, so that its last report finds no offer to delete.
+    delete std::exchange(m_legacy_overlay, nullptr).data();
     m_detector.reset();
     release_devices();
     // After the modules: their threads may tell it of shifts until they are released.
@@ -68,6 +70,13 @@ device_module_i *module_mgr_c::find_module(u16 type)
 dravel_coordinator_i *module_mgr_c::dravel_coordinator()
 {
     return m_coordinator ? query<dravel_coordinator_i>(m_coordinator) : nullptr;
+}
+
+void module_mgr_c::on_overlay_closed()
+{
+    // Every report after the first finds no offer.
+    if (queued_overlay_form_c *overlay = std::exchange(m_legacy_overlay, nullptr))
+        overlay->deleteLater();
 }
 
 bool module_mgr_c::module_of_master_lives(u16 master)

@@ -1,10 +1,12 @@
 #pragma once
 #include "devices/detection/hid_detector.h"
+#include "devices/modules/legacy_offer.h"
 #include "shared/device_interfaces.h"
 #include "shared/listener_list.h"
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 class QLibrary;
@@ -18,7 +20,8 @@ class module_mgr_c : public QObject,
                      public listener_mgr_i,
                      public listener_i,
                      public msg_observer_i,
-                     public generic_usage_i {
+                     public generic_usage_i,
+                     public download_orvex_1_overlay_owner_i {
 public:
     /// `kernel` may be null; then most operations do nothing. `watch_devices`: whether the
     /// detector watches the system's devices.
@@ -63,6 +66,14 @@ public:
     bool get(QString key, QByteArray &out) override;
     bool set(QString, QByteArray) override { return false; }
     bool trigger(QString key, QByteArray data) override;
+
+    // download_orvex_1_overlay_owner_i
+    void on_overlay_closed() override;
+
+    /// Makes the offer of the previous suite; without a factory the offer is never made.
+    void set_legacy_offer_factory(legacy_offer_factory factory) { m_legacy_offer_factory = std::move(factory); }
+    /// The queued offer of the previous suite, or null.
+    queued_overlay_form_c *legacy_overlay() const { return m_legacy_overlay; }
 
     hid_detector_c *detector() const { return m_detector.get(); }
 
@@ -127,4 +138,7 @@ private:
     QList<u16> m_unload_queue;
     QList<u32> m_legacy_devices;
     QTimer m_legacy_timer;
+    legacy_offer_factory m_legacy_offer_factory;
+    // It may die with the main window's overlay host.
+    QPointer<queued_overlay_form_c> m_legacy_overlay;
 };

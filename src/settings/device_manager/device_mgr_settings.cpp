@@ -1,9 +1,10 @@
 #include "settings/device_manager/device_mgr_settings.h"
 #include "settings/device_manager/device_mgr_settings_fm.h"
+#include "settings/migration/migration_overlay_fm.h"
+#include "settings/migration/orvex_1_transfer_overlay_fm.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
 #include "shared/kernel_interfaces.h"
-#include "shared/log.h"
 #include "shared/message_ids.h"
 
 #include <QGridLayout>
@@ -35,6 +36,9 @@ device_mgr_settings_c::~device_mgr_settings_c()
         page->close();
         delete page;
     }
+    // Closed and forgotten: an overlay never reports to an entry that has gone.
+    delete m_migration_overlay.data();
+    delete m_transfer_overlay.data();
 }
 
 void *device_mgr_settings_c::query_interface(const iid &asked)
@@ -127,12 +131,46 @@ bool device_mgr_settings_c::has_migratable_module()
 
 void device_mgr_settings_c::show_migration_overlay()
 {
-    log_line(QStringLiteral("The migration of the previous suite's devices is not available."));
+    if (m_migration_overlay)
+        return;
+    m_migration_overlay = new migration_overlay_fm_c(this);
+    m_migration_overlay->show_overlay();
 }
 
 void device_mgr_settings_c::show_transfer_overlay(u16 type)
 {
-    log_line(QStringLiteral("Handing device type %1 back to the previous suite is not available.").arg(type));
+    if (m_transfer_overlay)
+        return;
+    m_transfer_overlay = new orvex_1_transfer_overlay_fm_c(this);
+    m_transfer_overlay->show_overlay(type);
+}
+
+migration_overlay_fm_c *device_mgr_settings_c::migration_overlay() const
+{
+    return m_migration_overlay;
+}
+
+orvex_1_transfer_overlay_fm_c *device_mgr_settings_c::transfer_overlay() const
+{
+    return m_transfer_overlay;
+}
+
+void device_mgr_settings_c::on_overlay_closed(migration_overlay_base_fm_c *overlay)
+{
+    if (!overlay)
+        return;
+    if (overlay == m_migration_overlay.data())
+        m_migration_overlay.clear();
+    else if (overlay == m_transfer_overlay.data())
+        m_transfer_overlay.clear();
+    else
+        return;
+    overlay->deleteLater();
+    // The modules took up the hand-over after the answer's own refresh: the page shows their states now.
+    if (m_form)
+        m_form->rebuild_cards();
+    if (m_owner)
+        m_owner->refresh_sections();
 }
 
 void device_mgr_settings_c::forget_form()

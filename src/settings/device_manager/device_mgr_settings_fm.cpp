@@ -255,6 +255,8 @@ void device_mgr_settings_fm_c::rebuild_cards()
             card->init(type, true);
             available_grid->addWidget(card, available++, 0);
             m_available.insert(type, card);
+            // Connected, so not listed again among the disconnected devices.
+            excluded.append(type);
         } else {
             if (m_connected.contains(type))
                 continue;

@@ -37,7 +37,7 @@ public:
     void init(orvex_kernel_i *) override {}
     void show(QWidget *, u16) override {}
     void select_bookmark(u16) override {}
-    void hide() override {}
+    void hide() override { ++hides; }
     QWidget *tile() override { return nullptr; }
     void bookmarks(QList<module_bookmark> &) override {}
     void start_update() override { ++updates; }
@@ -64,6 +64,7 @@ public:
     u16 m_type;
     u16 state = 0;
     int updates = 0;
+    int hides = 0;
     QString connection = QStringLiteral("USB");
     int kind = 0;
     bool battery = true;
@@ -104,8 +105,15 @@ public:
     void add_listener(listener_i *listener) override { listeners.add(listener); }
     void remove_listener(listener_i *listener) override { listeners.remove(listener); }
 
-    bool get(QString key, QByteArray &) override
+    bool get(QString key, QByteArray &out) override
     {
+        if (key == QStringLiteral("Orvex1LegacyDevices")) {
+            QDataStream stream(&out, QIODevice::WriteOnly);
+            stream << qint32(legacy.size());
+            for (quint32 value : std::as_const(legacy))
+                stream << value;
+            return true;
+        }
         return key.startsWith(QStringLiteral("IsDllLoaded_")) && libraries_loaded.contains(key.mid(12).toUShort());
     }
     bool set(QString, QByteArray) override { return false; }
@@ -137,6 +145,8 @@ public:
     QList<u16> installed;
     QList<u16> missing;
     QList<u16> libraries_loaded;
+    /// The previous generation's devices, vendor id << 16 | product id.
+    QList<quint32> legacy;
     listener_list<listener_i> listeners;
 };
 
@@ -241,7 +251,7 @@ public:
     void close_main_window() override {}
     bool has_main_window() override { return false; }
     QWidget *module_content_widget() override { return nullptr; }
-    orvex_overlay_i *overlay_host(bool) override { return nullptr; }
+    orvex_overlay_i *overlay_host(bool) override { return overlays; }
 
     message_center_i *message_center() override { return this; }
     module_mgr_i *module_mgr() override { return &modules; }
@@ -257,6 +267,8 @@ public:
     test_updater updater;
     test_products products;
     bool with_updater = true;
+    /// The overlay host that overlays find; none by default.
+    orvex_overlay_i *overlays = nullptr;
 
 private:
     class factory final : public comp_creator_i {

@@ -52,13 +52,14 @@ TEST_F(page_test, groups_connected_previous_suite_and_disconnected_devices)
     host.modules.plug(mouse);
     host.modules.plug(mouse_wired);
     host.modules.plug(keyboard).state = 8;
-    host.modules.installed = {mouse_wired, headset};
+    host.modules.installed = {mouse_wired, keyboard, headset};
     device_mgr_settings_fm_c *page = show_page();
 
     // One card per family, for the type that the loaded list names first.
     EXPECT_EQ(page->connected_cards().keys(), QList<u16>{mouse});
     EXPECT_EQ(page->available_cards().keys(), QList<u16>{keyboard});
-    // The wired mouse's family has its connected card; the headset is installed, not connected.
+    // The wired mouse's family has its connected card, the keyboard its card of the previous suite;
+    // the headset is installed, not connected.
     EXPECT_EQ(page->disconnected_cards().keys(), QList<u16>{headset});
     EXPECT_FALSE(page->disconnected_cards().value(headset)->connected());
     EXPECT_TRUE(visible("btn_migrate_all"));

@@ -1,0 +1,332 @@
+#include "settings/migration/migration_overlay_base_fm.h"
+
+#include "shared/byte_reader.h"
+#include "shared/kernel_access.h"
+#include "shared/message_ids.h"
+#include "widgets/buttons/zorvik_button.h"
+#include "widgets/overlays/overlay_kit.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVariantAnimation>
+
+using namespace overlay_kit;
+
+namespace {
+
+constexpr u32 text_cancel = 3;
+constexpr u32 text_oops = 4;
+constexpr u32 text_went_wrong = 5;
+constexpr u32 text_try_again = 6;
+constexpr u32 text_please_wait = 10;
+constexpr u32 text_done = 14;
+constexpr u32 text_transferring = 274;
+constexpr u32 text_help_center = 276;
+constexpr int button_gap = 12;
+// The marks' tops lie this far above the middle of the pages; titles and descriptions follow.
+constexpr int result_height = 174;
+constexpr int title_offset = 88;
+constexpr int description_offset = 138;
+constexpr int buttons_offset = 214;
+const QString white = QStringLiteral("color: rgba(255, 255, 255, 255);");
+
+enum shared_page { processing = 0, failed = 1, succeeded = 2 };
+
+} // namespace
+
+migration_reply read_migration_reply(const QByteArray &payload)
+{
+    migration_reply reply;
+    byte_reader reader(payload);
+    if (const auto ok = reader.raw(1))
+        reply.ok = ok->at(0) != 0;
+    if (const auto error = reader.i16())
+        reply.error = *error;
+    const std::optional<qint32> count = reader.i32();
+    for (qint32 i = 0; count && i < *count; ++i) {
+        const std::optional<qint16> type = reader.i16();
+        if (!type)
+            break;
+        reply.types.append(*type);
+    }
+    return reply;
+}
+
+migration_overlay_base_fm_c::migration_overlay_base_fm_c(migration_overlay_owner_i *owner, QWidget *parent)
+    : overlay_form_c(owner, parent)
+{}
+
+migration_overlay_base_fm_c::~migration_overlay_base_fm_c()
+{
+    unsubscribe_messages(this);
+    if (m_rotation)
+        m_rotation->stop();
+}
+
+void *migration_overlay_base_fm_c::query_interface(const iid &asked)
+{
+    if (asked == msg_observer_i::id)
+        return static_cast<msg_observer_i *>(this);
+    return form_base_c::query_interface(asked);
+}
+
+void migration_overlay_base_fm_c::build_pages(QSize card, QWidget *start, const QString &finish_description)
+{
+    m_content = make_panel(this, QStringLiteral("wg_content"));
+    m_content->setFixedSize(card);
+    m_pages = make_page_stack(m_content);
+    m_pages->setGeometry(0, 0, card.width(), card.height());
+    m_start = start;
+    m_processing = make_panel(nullptr, QStringLiteral("tab_processing"));
+    m_failed = make_panel(nullptr, QStringLiteral("tab_failed"));
+    m_final = make_panel(nullptr, QStringLiteral("tab_final"));
+    for (QWidget *page : {m_start, m_processing, m_failed, m_final})
+        m_pages->addWidget(page);
+
+    m_rotate = new QWidget(m_processing);
+    m_rotate->setObjectName(QStringLiteral("wg_rotate"));
+    m_rotate->setFixedSize(48, 48);
+    m_rotate->installEventFilter(this);
+    m_warning = make_picture(m_failed, QStringLiteral("wg_warning_2"),
+                             QStringLiteral(":/resource/graphic/icons/warning-l.png"), 48, 48);
+    m_success = make_success_mark(m_final);
+
+    const struct {
+        QWidget *page;
+        const char *title;
+        const char *description;
+        QString title_style;
+        QString title_text;
+        QString description_text;
+    } rows[] = {
+        {m_processing, "lb_process_title", "lb_process_description", white, QStringLiteral("TRANSFERING"),
+         QStringLiteral("This may take a few moments. \nPlease wait.")},
+        {m_failed, "lb_failed_title", "lb_failed_description", title_style, QStringLiteral("OOPS!"),
+         QStringLiteral("Something went wrong. Please try again or check this topic within the help center.")},
+        {m_final, "lb_finish_title", "lb_finish_description", white, QStringLiteral("DONE!"), finish_description},
+    };
+    for (int i = 0; i < 3; ++i) {
+        m_titles[i] = make_label(rows[i].page, QLatin1String(rows[i].title), rows[i].title_style, Qt::AlignCenter,
+                                 rows[i].title_text);
+        m_descriptions[i] = make_label(rows[i].page, QLatin1String(rows[i].description), description_style,
+                                       Qt::AlignCenter, rows[i].description_text);
+    }
+    m_cancel_2 = make_cancel_button(m_failed, QStringLiteral("btn_cancel_2"), QStringLiteral("Cancel"));
+    m_help = make_button(m_failed, QStringLiteral("btn_help"), QStringLiteral(":/resource/graphic/icons/help.png"),
+                         zorvik_button_c::LEFT, confirm_green, confirm_green, QStringLiteral("Help Center"));
+    m_try_again = make_confirm_button(m_failed, QStringLiteral("btn_try_again"), QStringLiteral("Try again"));
+    m_try_again->setIcon(QIcon(QStringLiteral(":/resource/graphic/icons/reset.png")));
+
+    connect(m_cancel_2, &QPushButton::clicked, this, &migration_overlay_base_fm_c::on_btn_cancel_2_clicked);
+    connect(m_help, &QPushButton::clicked, this, &migration_overlay_base_fm_c::on_btn_help_clicked);
+    connect(m_try_again, &QPushButton::clicked, this, &migration_overlay_base_fm_c::on_btn_try_again_clicked);
+    // A stack of pages, not a tab widget: no key switches them.
+    connect(m_pages, &QStackedWidget::currentChanged, this, &migration_overlay_base_fm_c::on_tabWidget_currentChanged);
+}
+
+zorvik_button_c *migration_overlay_base_fm_c::make_cancel_button(QWidget *page, const QString &name,
+                                                                 const QString &text)
+{
+    zorvik_button_c *button = make_button(page, name, QStringLiteral(":/icons/resource/graphic/icons/cross_small.png"),
+                                          zorvik_button_c::LEFT, cancel_pink_pressed, cancel_pink, text);
+    button->setShortcut(QKeySequence(Qt::Key_Escape));
+    return button;
+}
+
+zorvik_button_c *migration_overlay_base_fm_c::make_confirm_button(QWidget *page, const QString &name,
+                                                                  const QString &text)
+{
+    return make_button(page, name, QStringLiteral(":/icons/resource/graphic/icons/checkmark.png"),
+                       zorvik_button_c::RIGHT, confirm_green, confirm_green, text);
+}
+
+void migration_overlay_base_fm_c::set_start_buttons(zorvik_button_c *cancel, zorvik_button_c *transfer)
+{
+    m_cancel = cancel;
+    m_transfer = transfer;
+    connect(m_cancel, &QPushButton::clicked, this, &migration_overlay_base_fm_c::on_btn_cancel_clicked);
+    connect(m_transfer, &QPushButton::clicked, this, &migration_overlay_base_fm_c::on_btn_transfer_clicked);
+}
+
+void migration_overlay_base_fm_c::register_page_texts()
+{
+    for (int i = 0; i < 3; ++i) {
+        add_text_item(m_titles[i], QStringLiteral("KELVANE"), 24, 0.02);
+        add_text_item(m_descriptions[i], QStringLiteral("KELVANE Light"), 14, 0.02);
+    }
+    for (QWidget *button : {m_transfer, m_cancel, m_cancel_2, m_help, m_try_again})
+        add_text_item(button, QStringLiteral("KELVANE Light"), 14, 0.05);
+}
+
+void migration_overlay_base_fm_c::retranslate_pages(u32 finish_description_text)
+{
+    m_titles[processing]->setText(get_translated_text(text_transferring).toUpper());
+    m_descriptions[processing]->setText(get_translated_text(text_please_wait));
+    m_titles[failed]->setText(get_translated_text(text_oops));
+    m_descriptions[failed]->setText(get_translated_text(text_went_wrong));
+    m_titles[succeeded]->setText(get_translated_text(text_done) + u'!');
+    m_descriptions[succeeded]->setText(get_translated_text(finish_description_text));
+    m_cancel_2->setText(get_translated_text(text_cancel));
+    m_help->setText(to_title_case(get_translated_text(text_help_center)));
+    m_try_again->setText(get_translated_text(text_try_again));
+}
+
+void migration_overlay_base_fm_c::relayout_pages(const QFont &font)
+{
+    for (zorvik_button_c *button : {m_transfer, m_cancel, m_cancel_2, m_help, m_try_again})
+        button->setFixedWidth(text_width(button->text(), font) + icon_button_padding);
+}
+
+void migration_overlay_base_fm_c::place_pages(int processing_height, int processing_gap)
+{
+    const int w = m_start->width();
+    const int h = m_pages->height();
+    const int p = (h - processing_height) / 2;
+    m_rotate->move((w - m_rotate->width()) / 2, p);
+    m_titles[processing]->setGeometry(0, p + title_offset, w, 30);
+    m_descriptions[processing]->setGeometry(0, p + title_offset + processing_gap, w, 36);
+    const int f = (h - result_height) / 2;
+    for (auto [mark, i] : {std::pair{m_warning, int(failed)}, std::pair{m_success, int(succeeded)}}) {
+        mark->move((w - mark->width()) / 2, f);
+        m_titles[i]->setGeometry(0, f + title_offset, w, 30);
+        m_descriptions[i]->setGeometry(0, f + description_offset, w, 36);
+    }
+    int x = (w - m_cancel_2->width() - m_help->width() - m_try_again->width() - 2 * button_gap) / 2;
+    for (QWidget *button :
+         {static_cast<QWidget *>(m_cancel_2), static_cast<QWidget *>(m_help), static_cast<QWidget *>(m_try_again)}) {
+        button->move(x, f + buttons_offset);
+        x += button->width() + button_gap;
+    }
+}
+
+QWidget *migration_overlay_base_fm_c::current_page() const
+{
+    return m_pages->currentWidget();
+}
+
+void migration_overlay_base_fm_c::show_processing()
+{
+    if (is_fading_out())
+        return;
+    m_pages->setCurrentWidget(m_processing);
+}
+
+void migration_overlay_base_fm_c::show_final()
+{
+    m_pages->setCurrentWidget(m_final);
+}
+
+void migration_overlay_base_fm_c::show_failure(u32 description_text)
+{
+    if (description_text)
+        m_descriptions[failed]->setText(get_translated_text(description_text));
+    m_pages->setCurrentWidget(m_failed);
+}
+
+void migration_overlay_base_fm_c::on_tabWidget_currentChanged(int)
+{
+    QWidget *page = m_pages->currentWidget();
+    if (page == m_processing) {
+        if (!m_rotation)
+            m_rotation = make_turn_animation(this, m_rotate, m_angle);
+        m_rotation->start();
+        // Once: a second subscription would hand every answer over twice.
+        if (!m_subscribed) {
+            subscribe_messages(this, {MSG_MIGRATION_REPLY});
+            m_subscribed = true;
+        }
+        send_request();
+    } else if (page == m_final) {
+        if (!m_close_timer) {
+            m_close_timer = new QTimer(this);
+            m_close_timer->setSingleShot(true);
+            m_close_timer->setInterval(close_ms);
+            connect(m_close_timer, &QTimer::timeout, this, &migration_overlay_base_fm_c::close_after_success);
+        }
+        m_close_timer->start();
+    }
+}
+
+void migration_overlay_base_fm_c::on_msg_notify(u32 msg_id, QByteArray payload)
+{
+    if (msg_id != MSG_MIGRATION_REPLY || is_fading_out())
+        return;
+    const migration_reply reply = read_migration_reply(payload);
+    if (!reply.ok && reply.error == 1)
+        qDebug("Migration error code : 1, please check the type container.");
+    take_reply(reply);
+}
+
+void migration_overlay_base_fm_c::on_btn_cancel_clicked()
+{
+    fade_out();
+}
+
+void migration_overlay_base_fm_c::on_btn_transfer_clicked()
+{
+    show_processing();
+}
+
+void migration_overlay_base_fm_c::on_btn_cancel_2_clicked()
+{
+    fade_out();
+}
+
+void migration_overlay_base_fm_c::on_btn_help_clicked()
+{
+    m_open_help_after_close = true;
+    fade_out();
+}
+
+void migration_overlay_base_fm_c::on_btn_try_again_clicked()
+{
+    show_processing();
+}
+
+void migration_overlay_base_fm_c::close_now()
+{
+    if (m_close_timer)
+        m_close_timer->stop();
+    if (tell_owner())
+        close_in_host();
+}
+
+void migration_overlay_base_fm_c::report_close()
+{
+    owner_as<migration_overlay_owner_i>()->on_overlay_closed(this);
+}
+
+void migration_overlay_base_fm_c::on_faded_out()
+{
+    // The owner may delete the form in its callback.
+    const bool open_help = std::exchange(m_open_help_after_close, false);
+    if (tell_owner())
+        close_in_host();
+    if (open_help)
+        post_message(MSG_OPEN_HELP_PAGE);
+}
+
+bool migration_overlay_base_fm_c::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_rotate && event->type() == QEvent::Paint)
+        paint_turned_picture(m_rotate, m_angle);
+    return overlay_form_c::eventFilter(watched, event);
+}
+
+void migration_overlay_base_fm_c::resizeEvent(QResizeEvent *event)
+{
+    overlay_form_c::resizeEvent(event);
+    m_content->move((width() - m_content->width()) / 2, (height() - m_content->height()) / 2);
+    place_widgets();
+}
+
+void migration_overlay_base_fm_c::showEvent(QShowEvent *event)
+{
+    overlay_form_c::showEvent(event);
+    m_content->move((width() - m_content->width()) / 2, (height() - m_content->height()) / 2);
+    place_widgets();
+}
