@@ -7,6 +7,7 @@
 #include "kernel/quick_guide.h"
 #include "kernel/tray/battery_tray_icon.h"
 #include "kernel/tray/notify_update_fm.h"
+#include "settings/legacy/orvex_1_ipc_socket.h"
 #include "macros/manager/macro_mgr.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "server/campaigns/banner_mgr.h"
@@ -156,6 +157,8 @@ orvex_kernel_c::~orvex_kernel_c()
     m_macro_mgr.reset();
 
     m_game_input.reset();
+    // Takes itself off the module manager's listeners.
+    m_legacy_link.reset();
     delete m_battery_tray;
     m_battery_tray = nullptr;
     // Releases the device modules and unloads their libraries.

@@ -4,6 +4,7 @@
 #include "kernel/fonts.h"
 #include "kernel/ipc_frame.h"
 #include "kernel/ipc_server.h"
+#include "settings/legacy/orvex_1_ipc_socket.h"
 #include "kernel/process_detecter.h"
 #include "kernel/raygun.h"
 #include "kernel/static_data_mgr.h"
@@ -143,6 +144,7 @@ void orvex_kernel_c::init()
     m_module_mgr.reset(new module_mgr_c(this));
     m_module_mgr->init();
     m_ipc_server = std::make_unique<ipc_server_c>(this);
+    m_legacy_link = std::make_unique<orvex_1_ipc_socket_c>(static_cast<orvex_kernel_i *>(this), this);
     m_process_detecter = std::make_unique<process_detecter_c>();
     // The crash reports follow the devices that come and go.
     subscribe_messages(static_cast<msg_observer_i *>(this), {MSG_DEVICE_DISCONNECTED, MSG_DEVICE_CONNECTED});
