@@ -35,6 +35,8 @@ orvex_1_ipc_socket_c::orvex_1_ipc_socket_c(orvex_kernel_i *kernel, QObject *pare
     connect(m_request_timer, &QTimer::timeout, this, &orvex_1_ipc_socket_c::request_timed_out);
     m_send_pace = new QTimer(this);
     m_send_pace->setSingleShot(true);
+    // Never sooner than the interval: a coarse timer may fire a little early.
+    m_send_pace->setTimerType(Qt::PreciseTimer);
     connect(m_send_pace, &QTimer::timeout, this, &orvex_1_ipc_socket_c::send_next);
 
     subscribe_messages(this, {MSG_MIGRATION_REQUEST, MSG_DRAVEL_SHIFT});
