@@ -19,6 +19,7 @@ namespace {
 
 /// The project id with which Qt makes a segment's system key from its key file.
 constexpr int segment_project_id = 'Q';
+constexpr int write_attempts = 3;
 
 } // namespace
 
@@ -191,13 +192,19 @@ void orvex_1_ipc_socket_c::write_frame(const IPC_Command_Info &info)
 
 bool orvex_1_ipc_socket_c::send_request(u32 command, const QByteArray &payload, bool at_once)
 {
-    QSharedMemory *segment = m_key_pool.create_share_memory_key(request_prefix);
-    if (!segment)
-        return false;
     QBuffer buffer;
     buffer.setData(payload);
-    // An empty payload gets no segment, and its frame still goes out.
-    if (!write_shared_memory(segment, &buffer) && !payload.isEmpty())
+    QSharedMemory *segment = nullptr;
+    // Another process may take a free key between its probe and the write: the next key is tried.
+    for (int attempt = 0; attempt < write_attempts && !segment; ++attempt) {
+        segment = m_key_pool.create_share_memory_key(request_prefix);
+        if (!segment)
+            return false;
+        // An empty payload gets no segment, and its frame still goes out.
+        if (!write_shared_memory(segment, &buffer) && !payload.isEmpty())
+            segment = nullptr;
+    }
+    if (!segment)
         return false;
     const QString key = segment->key();
     if (at_once)

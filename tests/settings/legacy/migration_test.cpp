@@ -5,6 +5,8 @@
 #include "rig/device_simulator.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
+#include "settings/device_manager/device_mgr_settings.h"
+#include "settings/device_manager/device_mgr_settings_fm.h"
 #include "settings/legacy/test_monitor.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
@@ -12,6 +14,7 @@
 #include "shared/settings_accessors.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -114,4 +117,23 @@ TEST_F(migration, a_device_going_away_is_named_to_the_monitor)
     const auto sent =
         *std::find_if(monitor.requests.begin(), monitor.requests.end(), [](const auto &r) { return r.command == 6; });
     EXPECT_EQ(sent.payload, make_payload(qint16(rig::sim_vendor), qint16(0x1002)));
+}
+
+TEST_F(migration, the_device_manager_lists_the_previous_suites_device_apart)
+{
+    std::unique_ptr<device_mgr_settings_c, release_deleter> entry{new device_mgr_settings_c(nullptr)};
+    QWidget frame;
+    frame.setObjectName(QStringLiteral("frame"));
+    frame.setStyleSheet(QStringLiteral("QWidget#frame{background-color: rgb(18, 21, 26);}"));
+    frame.resize(1049, 1100);
+    entry->show_form(&frame);
+    frame.show();
+    device_mgr_settings_fm_c *page = entry->form();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(rig::wait_until(
+        [&] { return page->available_cards().contains(mouse) && page->connected_cards().contains(keyboard); }));
+    EXPECT_FALSE(page->connected_cards().contains(mouse));
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+    EXPECT_TRUE(frame.grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/device_manager_previous_suite.png")));
+    entry.reset();
 }

@@ -88,7 +88,9 @@ QByteArray test_monitor_c::frame(quint32 command, const QByteArray &key)
 
 QString test_monitor_c::make_segment(const QByteArray &payload)
 {
-    auto segment = std::make_unique<QSharedMemory>(QStringLiteral("ORVEX_MONITOR_TO_ORVEX2_%1").arg(m_next_key++));
+    // Test programs run side by side: the process id keeps their keys apart.
+    auto segment = std::make_unique<QSharedMemory>(
+        QStringLiteral("ORVEX_MONITOR_TO_ORVEX2_%1_%2").arg(QCoreApplication::applicationPid()).arg(m_next_key++));
     if (!segment->create(payload.size()))
         return {};
     std::memcpy(segment->data(), payload.constData(), size_t(payload.size()));
