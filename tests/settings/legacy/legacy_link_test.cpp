@@ -319,3 +319,16 @@ TEST_F(legacy_link, sends_frames_apart_without_holding_the_thread)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(monitor.requests[i].payload, QByteArray(1, char(i)));
 }
+
+TEST_F(legacy_link, a_request_whose_payload_finds_no_segment_sends_nothing)
+{
+    start_monitor();
+    // Every layer shift holds a segment for a minute; they use up what the link may hold.
+    for (qsizetype i = 0; i < share_memory_key_pool_c::max_segments; ++i)
+        post_message(MSG_DRAVEL_SHIFT, make_payload(qint16(0), qint16(0), qint8(140), qint8(1)));
+    ASSERT_TRUE(rig::wait_until([this] { return !monitor.requests.isEmpty(); }));
+    post_message(MSG_MIGRATION_REQUEST, request(0, {mouse}));
+    ASSERT_TRUE(rig::wait_until([this] { return replies().size() == 1; }));
+    EXPECT_EQ(replies()[0].error, 2);
+    EXPECT_TRUE(migration_list().isEmpty());
+}
