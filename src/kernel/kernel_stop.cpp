@@ -159,8 +159,7 @@ orvex_kernel_c::~orvex_kernel_c()
     m_game_input.reset();
     // Takes itself off the module manager's listeners.
     m_legacy_link.reset();
-    delete m_battery_tray;
-    m_battery_tray = nullptr;
+    m_battery_tray.reset();
     // Releases the device modules and unloads their libraries.
     m_module_mgr.reset();
     m_settings_tool.reset();

@@ -74,6 +74,7 @@ MainWindow::~MainWindow()
 {
     m_session_watch.reset();
     delete m_tray_popup;
+    delete m_dropped_popup;
     if (m_kernel)
         m_kernel->release();
 }
@@ -141,8 +142,10 @@ void MainWindow::drop_tray_popup()
 {
     system_tray_fm_c *popup = m_tray_popup;
     m_tray_popup = nullptr;
-    if (popup)
-        QTimer::singleShot(100, popup, &QObject::deleteLater);
+    if (!popup)
+        return;
+    m_dropped_popup = popup;
+    QTimer::singleShot(100, popup, &QObject::deleteLater);
 }
 
 bool MainWindow::nativeEvent(const QByteArray &, void *message, qintptr *)

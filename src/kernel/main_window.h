@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <memory>
@@ -43,5 +44,7 @@ private:
     QSystemTrayIcon *m_tray_icon;
     orvex_kernel_c *m_kernel = nullptr;
     system_tray_fm_c *m_tray_popup = nullptr;
+    /// The closed pop-up until its deletion; the program may end before that.
+    QPointer<QWidget> m_dropped_popup;
     std::unique_ptr<platform::session_watch_i> m_session_watch;
 };

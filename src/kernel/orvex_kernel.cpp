@@ -260,7 +260,7 @@ void orvex_kernel_c::load_services()
     if (!m_low_battery)
         m_low_battery = create<low_battery_center_i>(comp_type::low_battery_center);
     if (!m_battery_tray)
-        m_battery_tray = new battery_tray_icon_c;
+        m_battery_tray = std::make_unique<battery_tray_icon_c>();
     log_line(QStringLiteral("Initial Quillet module success."));
 }
 
@@ -454,5 +454,5 @@ void orvex_kernel_c::send(u16 product, u16 command, QByteArray data)
 
 battery_tray_icon_i *orvex_kernel_c::battery_tray_icon()
 {
-    return m_battery_tray;
+    return m_battery_tray.get();
 }

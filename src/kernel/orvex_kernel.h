@@ -188,7 +188,7 @@ private:
     released_ptr<notification_center_i> m_notification_center;
     released_ptr<google_analytics_tool_i> m_analytics;
     released_ptr<low_battery_center_i> m_low_battery;
-    battery_tray_icon_c *m_battery_tray = nullptr;
+    std::unique_ptr<battery_tray_icon_c> m_battery_tray;
     released_ptr<translator_mgr_i> m_translator;
     released_ptr<lumafx_mgr_i> m_lumafx;
     released_ptr<plugin_mgr_i> m_plugin_mgr;

@@ -1,6 +1,7 @@
 // The widget tree of the main window.
 #include "mainwindow/banner/banner_bar.h"
 #include "mainwindow/orvex_kernel_fm.h"
+#include "widgets/base/make_widget.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/tabs/zorvik_tab.h"
@@ -27,13 +28,6 @@ const QColor button_hover_background(255, 255, 255, 25);
 QString background_style(const QString &name)
 {
     return QStringLiteral("QWidget#%1{background-color: #12151A;}").arg(name);
-}
-
-QWidget *make_widget(QWidget *parent, const QString &name)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(name);
-    return widget;
 }
 
 QGridLayout *make_grid(QWidget *widget, const QString &name, const QMargins &margins = {})

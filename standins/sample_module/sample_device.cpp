@@ -667,9 +667,16 @@ bool sample_device_c::get(QString key, QByteArray &out)
 
 void sample_device_c::profile_value(QVariant &out, int index, QString key)
 {
-    out = key == profile_key::profile_name && index >= 0 && index < profile_slots
-              ? QVariant(QStringLiteral("Profile %1").arg(index + 1))
-              : QVariant();
+    // Each profile its name and a colour of its own; none has a picture.
+    static const QColor colours[profile_slots] = {
+        {253, 254, 62}, {0, 255, 119}, {0, 180, 255}, {255, 68, 131}, {190, 120, 255}};
+    out = QVariant();
+    if (index < 0 || index >= profile_slots)
+        return;
+    if (key == profile_key::profile_name)
+        out = QStringLiteral("Profile %1").arg(index + 1);
+    else if (key == profile_key::profile_color)
+        out = colours[index];
 }
 
 void sample_device_c::set_current_profile(int index)

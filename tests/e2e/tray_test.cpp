@@ -206,14 +206,16 @@ bool popup_closed()
     });
 }
 
+constexpr int system_tray_entry_pitch = 180;
+
 int popup_height(int entries)
 {
-    return std::max(10, 180 * entries - 12) + 145;
+    return std::max(10, system_tray_entry_pitch * entries - 12) + 145;
 }
 
 } // namespace
 
-TEST(tray, a_right_click_opens_the_popup_with_an_entry_for_each_family_and_quit_ends_the_program)
+TEST(tray, a_right_click_opens_the_popup_whose_badges_entries_and_quit_work)
 {
     quick_guide_seen();
     rig::virtual_desktop desktop(true);
@@ -255,10 +257,47 @@ TEST(tray, a_right_click_opens_the_popup_with_an_entry_for_each_family_and_quit_
     popup = open_tray_popup(desktop, icon, popup_height(3), QStringLiteral("tray_popup_three_devices"));
     ASSERT_FALSE(popup.isEmpty()) << "one entry for each of the three families";
 
-    const QRect geometry = window_geometry(popup);
-    rig::desktop_tool(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QString::number(geometry.x() + 100),
-                       QString::number(geometry.bottom() - 40), QStringLiteral("click"), QStringLiteral("1")});
+    // The mouse's profile bar: its current badge expands it, the third badge switches to that
+    // profile. Clicks while the badges move are ignored, so the click is repeated until it counts.
+    QRect geometry = window_geometry(popup);
+    const auto click_at = [](const QPoint &at) {
+        rig::desktop_tool(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                           QStringLiteral("click"), QStringLiteral("1")});
+    };
+    const auto switched_to = [&](int profile) {
+        for (const auto &report : simulator.received("mouse"))
+            if (report.kind == rig::received_report::output && report.bytes.size() >= 3 && report.bytes[0] == 0x11 &&
+                report.bytes[1] == 0x01 && report.bytes[2] == profile)
+                return true;
+        return false;
+    };
+    // The window's margin, the content's margin, the header and its spacing, then the entry's top.
+    const QPoint first_entry = geometry.topLeft() + QPoint(10 + 16, 10 + 16 + 40 + 4);
+    const QPoint first_badge = first_entry + QPoint(30, 116 + 26);
+    click_at(first_badge);
+    EXPECT_TRUE(rig::wait_until([&] {
+        click_at(first_badge + QPoint(2 * 40, 0));
+        return switched_to(2);
+    })) << "a badge switches the mouse's profile";
+    EXPECT_FALSE(desktop.screenshot(QStringLiteral("tray_popup_profile_switched")).isEmpty());
+
+    // The keyboard's entry opens its page in the main window, which was closed.
+    click_at(first_entry + QPoint(40, system_tray_entry_pitch + 40));
+    EXPECT_TRUE(popup_closed()) << "the entry closes the pop-up";
+    QStringList windows;
+    ASSERT_TRUE(rig::wait_until([&] { return (windows = main_windows()).size() == 1; }));
+    EXPECT_TRUE(rig::wait_until([&] {
+        const QRect main = window_geometry(windows.first());
+        const QImage shot(desktop.screenshot(QStringLiteral("tray_entry_device_page")));
+        // Dark where the main page's headset tile would be.
+        return !shot.isNull() && shot.pixelColor(main.topLeft() + QPoint(150, 520)) == QColor(0x12, 0x15, 0x1A);
+    })) << "the keyboard's page is shown";
+
+    popup = open_tray_popup(desktop, icon, popup_height(3), QStringLiteral("tray_popup_with_the_window_open"));
+    ASSERT_FALSE(popup.isEmpty());
+    geometry = window_geometry(popup);
+    click_at(QPoint(geometry.x() + 100, geometry.bottom() - 40));
     EXPECT_TRUE(orvex.wait_for_exit()) << "QUIT ends the program";
     EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
 }

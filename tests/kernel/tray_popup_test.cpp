@@ -5,12 +5,15 @@
 #include "kernel/tray/system_tray_fm.h"
 #include "kernel_fixture.h"
 #include "rig/device_simulator.h"
+#include "rig/files.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
+#include "server/eula/eula_text.h"
 #include "shared/message_ids.h"
 #include "shared/settings_accessors.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -83,6 +86,63 @@ TEST_F(tray_popup, lists_one_entry_for_each_family_and_drops_the_unplugged_one)
     ASSERT_TRUE(simulator->plug("keyboard"));
     ASSERT_TRUE(rig::wait_until([&] { return kernel->module_mgr()->loaded_types().contains(keyboard_type); }));
     popup.refresh_devices();
+    EXPECT_EQ(entry_types(popup), QList<u16>({mouse_type, keyboard_type}));
+}
+
+/// A content server is configured but can't be reached; the licence agreement is confirmed from
+/// an earlier run, or not.
+class tray_popup_offline : public tray_popup {
+protected:
+    explicit tray_popup_offline(bool agreed = false) : m_agreed(agreed) {}
+
+    void SetUp() override
+    {
+        const QString deployment = folder.filePath(QStringLiteral("offline.ini"));
+        rig::write_file(deployment, "[Production]\nhost=agreement.invalid\napi_key=k\naes_key=\nca_file=\n");
+        qputenv("ORVEX_DEPLOYMENT", QFile::encodeName(deployment));
+        const QString agreement = eula_dir() + QStringLiteral("eula.json");
+        const QString confirmation = eula_dir() + QStringLiteral("confirmation.ini");
+        QFile::remove(agreement);
+        QFile::remove(confirmation);
+        if (m_agreed) {
+            rig::write_file(agreement, R"({"Release": "2025-01-05", "Content": "<p>Terms</p>"})");
+            rig::write_file(confirmation, "[General]\nRelease=2025-01-05\nAgree=1\n");
+        }
+        tray_popup::SetUp();
+    }
+    void TearDown() override
+    {
+        tray_popup::TearDown();
+        qunsetenv("ORVEX_DEPLOYMENT");
+        QFile::remove(eula_dir() + QStringLiteral("eula.json"));
+        QFile::remove(eula_dir() + QStringLiteral("confirmation.ini"));
+    }
+
+    QTemporaryDir folder;
+
+private:
+    bool m_agreed;
+};
+
+class tray_popup_offline_agreed : public tray_popup_offline {
+protected:
+    tray_popup_offline_agreed() : tray_popup_offline(true) {}
+};
+
+TEST_F(tray_popup_offline, lists_no_device_before_the_agreement)
+{
+    ASSERT_FALSE(kernel->is_eula_agreed());
+    system_tray_fm_c popup(nullptr, kernel);
+    popup.refresh_devices();
+    EXPECT_TRUE(popup.entries().isEmpty()) << "two modules are loaded, but nothing is listed";
+    EXPECT_EQ(popup.height(), 10 + 145) << "an empty device area";
+    EXPECT_TRUE(popup.findChildren<system_tray_device_fm_c *>().isEmpty());
+}
+
+TEST_F(tray_popup_offline_agreed, lists_the_devices_once_the_agreement_is_confirmed)
+{
+    ASSERT_TRUE(kernel->is_eula_agreed());
+    system_tray_fm_c popup(nullptr, kernel);
     EXPECT_EQ(entry_types(popup), QList<u16>({mouse_type, keyboard_type}));
 }
 

@@ -1,5 +1,6 @@
 // The update client of the real kernel against the loopback content server: search, CDN page,
 // package transfer with resume, verification with a real archive, and the failures between.
+#include "kernel/tray/notify_update_fm.h"
 #include "server/help/help_fixture.h"
 #include "shared/message_ids.h"
 #include "shared/settings_accessors.h"
@@ -144,8 +145,15 @@ TEST_F(auto_updater, searches_downloads_and_verifies_a_newer_suite)
     // The listeners hear of the search at once, the message centre's subscribers a turn later.
     EXPECT_TRUE(rig::wait_until([&] { return messages.count(MSG_UPDATE_SEARCH_FINISHED) == 1; }));
     EXPECT_FALSE(client->check_packages());
+    // The main window is closed: the notice offers the download.
+    ASSERT_TRUE(kernel->update_notice());
+    EXPECT_TRUE(kernel->update_notice()->isVisible());
+    EXPECT_TRUE(kernel->update_notice()->is_offer());
+    kernel->update_notice()->hide();
 
     EXPECT_EQ(download(), true) << log().toStdString();
+    EXPECT_TRUE(kernel->update_notice()->isVisible()) << "and says when it has been downloaded";
+    EXPECT_FALSE(kernel->update_notice()->is_offer());
     EXPECT_EQ(listener->started, 1);
     ASSERT_FALSE(listener->progress.isEmpty());
     EXPECT_EQ(listener->progress.last(), 100);

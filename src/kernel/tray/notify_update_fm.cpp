@@ -2,6 +2,7 @@
 #include "shared/kernel_access.h"
 #include "shared/kernel_interfaces.h"
 #include "shared/message_ids.h"
+#include "widgets/base/make_widget.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
 
 #include <QDebug>
@@ -46,13 +47,6 @@ QString action_style(const QString &icon)
                           "background-image: url(%1);background-position:left;background-repeat: repeat-no-repeaet;"
                           "padding-left:34;}")
         .arg(icon);
-}
-
-QWidget *make_widget(QWidget *parent, const char *name)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 } // namespace

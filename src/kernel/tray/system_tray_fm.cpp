@@ -5,6 +5,7 @@
 #include "shared/kernel_access.h"
 #include "shared/services.h"
 #include "shared/settings_accessors.h"
+#include "widgets/base/make_widget.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 #include "widgets/lists/zorvik_scrollbar.h"
 #include "widgets/tooltips/mini_tooltip.h"
@@ -39,13 +40,6 @@ const QString scroll_style = QStringLiteral(
     "QScrollBar::handle:vertical{background:rgb(79, 82, 86);border-radius:2px;min-height:20px;}"
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
     "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}");
-
-QWidget *make_widget(QWidget *parent, const char *name)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 zorvik_colorize_button_c *make_action(QWidget *parent, const char *name, const QString &text)
 {

@@ -5,6 +5,7 @@
 #include "shared/kernel_interfaces.h"
 #include "shared/message_ids.h"
 #include "shared/settings_accessors.h"
+#include "widgets/base/make_widget.h"
 #include "widgets/buttons/zorvik_solid_button.h"
 
 #include <QFontMetrics>
@@ -32,13 +33,6 @@ const QString header_style = QStringLiteral("color: rgb(255, 255, 255);");
 int group_height(int cards)
 {
     return 226 * cards - 16;
-}
-
-QWidget *make_widget(QWidget *parent, const QString &name)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(name);
-    return widget;
 }
 
 QLabel *make_header(QWidget *parent, const QString &name, const QString &text)

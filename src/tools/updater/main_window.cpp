@@ -9,6 +9,7 @@
 #include "shared/settings_file.h"
 #include "tools/updater/handover.h"
 #include "tools/updater/install_sequence.h"
+#include "widgets/base/make_widget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -83,13 +84,6 @@ QLabel *make_label(QWidget *parent, const char *name, const QRect &place, const 
     label->setGeometry(place);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
     return label;
-}
-
-QWidget *make_widget(QWidget *parent, const char *name)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 QByteArray quit_frame()
