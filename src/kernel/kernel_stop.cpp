@@ -13,6 +13,7 @@
 #include "server/campaigns/campaigns.h"
 #include "server/eula/eula_handler.h"
 #include "server/help/faq.h"
+#include "settings/legacy/orvex_1_ipc_socket.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/paths.h"
@@ -156,6 +157,8 @@ orvex_kernel_c::~orvex_kernel_c()
     m_macro_mgr.reset();
 
     m_game_input.reset();
+    // Takes itself off the module manager's listeners.
+    m_legacy_link.reset();
     m_battery_tray.reset();
     // Releases the device modules and unloads their libraries.
     m_module_mgr.reset();

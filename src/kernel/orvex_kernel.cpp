@@ -20,6 +20,7 @@
 #include "server/help/faq.h"
 #include "server/help/support.h"
 #include "settings/general_settings_mgr.h"
+#include "settings/legacy/orvex_1_ipc_socket.h"
 #include "settings/migration/download_orvex_1_overlay_fm.h"
 #include "shared/byte_reader.h"
 #include "shared/kernel_access.h"
@@ -150,6 +151,7 @@ void orvex_kernel_c::init()
     m_module_mgr.reset(modules);
     m_module_mgr->init();
     m_ipc_server = std::make_unique<ipc_server_c>(this);
+    m_legacy_link = std::make_unique<orvex_1_ipc_socket_c>(static_cast<orvex_kernel_i *>(this), this);
     m_process_detecter = std::make_unique<process_detecter_c>();
     // The crash reports follow the devices that come and go.
     subscribe_messages(static_cast<msg_observer_i *>(this), {MSG_DEVICE_DISCONNECTED, MSG_DEVICE_CONNECTED});

@@ -24,6 +24,7 @@ class banner_mgr_c;
 class campaigns_c;
 class comp_creator_c;
 class ipc_server_c;
+class orvex_1_ipc_socket_c;
 class quick_guide_c;
 class log_c;
 class macro_mgr_c;
@@ -199,6 +200,8 @@ private:
     released_ptr<queue_overlay_mgr_i> m_queue_overlay_mgr;
     released_ptr<static_data_mgr_i> m_static_data;
     std::unique_ptr<ipc_server_c> m_ipc_server;
+    /// The link to the previous suite's monitor.
+    std::unique_ptr<orvex_1_ipc_socket_c> m_legacy_link;
     std::unique_ptr<quick_guide_c> m_quick_guide;
     std::unique_ptr<campaigns_c> m_campaigns;
     std::unique_ptr<banner_mgr_c> m_banner_mgr;

@@ -1,4 +1,6 @@
 #include "shared/paths.h"
+
+#include "platform/install_record.h"
 #include "shared/log.h"
 
 #include <QBuffer>
@@ -210,6 +212,15 @@ bool write_shared_memory(QSharedMemory *segment, QBuffer *buffer)
 QString local_socket_path(const QString &name)
 {
     return QFile::decodeName(QByteArray::fromStdString(platform::runtime_folder())) + u'/' + name;
+}
+
+QString previous_suite_dir()
+{
+    QString folder = QString::fromStdString(platform::install_location("ZORVIK", "ZORVIK ORVEX"));
+    // An empty location is no folder: never the root.
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
 }
 
 QString archiver_path()

@@ -26,6 +26,9 @@ void override_application_dir(const QString &folder);
 /// of their own don't inherit it.
 inline constexpr char application_dir_variable[] = "ORVEX_APPLICATION_DIR";
 
+/// The folder of the previous suite as its installer recorded it; empty when it is not installed.
+QString previous_suite_dir();
+
 /// The archive program: the application folder's own "7-Zip/7za" when there is one, else 7zz.
 QString archiver_path();
 /// The server language code of a language index: "de", "fr" or "en".

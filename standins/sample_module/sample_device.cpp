@@ -12,6 +12,7 @@
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
+#include "shared/paths.h"
 #include "shared/settings_accessors.h"
 #include "shared/settings_file.h"
 
@@ -42,6 +43,8 @@ constexpr unsigned char quickdeck_event = 0x04;
 constexpr unsigned char profile_command = 0x01;
 constexpr unsigned char quickdeck_color_command = 0x03;
 constexpr std::size_t report_size = 32;
+/// The byte of the state report that is set on a device that the previous suite drives.
+constexpr std::size_t previous_suite_flag = 3;
 
 // What the device service is asked for while a page is shown.
 constexpr u16 temperature_plugin = 5;
@@ -120,7 +123,10 @@ void sample_device_c::init(orvex_kernel_i *)
 {
     subscribe_messages(this, {MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED, MSG_MACRO_LIBRARY_CHANGED,
                               MSG_MACRO_RECORD_CHANGED, MSG_HIGH_BAND_MIC_DATA, MSG_HIGH_BAND_AUDIO_DATA,
-                              MSG_SONBRIDGE_NOTIFY});
+                              MSG_SONBRIDGE_NOTIFY, MSG_MIGRATION_PROFILES});
+    QList<quint16> migrated;
+    read_settings_u16_list(setting_dir() + QStringLiteral("ORVEX.ini"), QStringLiteral("Migration"), migrated);
+    m_migrated = migrated.contains(m_type);
     m_macros = query<listener_mgr_i>(service<macro_mgr_i>());
     if (m_macros)
         m_macros->add_listener(this);
@@ -217,6 +223,7 @@ void sample_device_c::open_device()
     unsigned char state[report_size] = {state_report};
     if (hid_get_feature_report(m_commands, state, sizeof state) == 1) {
         m_battery = state[1];
+        m_previous_suite = state[previous_suite_flag] != 0;
         post_custom_event(this, battery_changed_event);
     }
     m_reader_done = false;
@@ -289,6 +296,10 @@ void sample_device_c::customEvent(QEvent *event)
 
 void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
 {
+    if (msg_id == MSG_MIGRATION_PROFILES) {
+        on_migration(payload);
+        return;
+    }
     if (msg_id == MSG_MACRO_LIBRARY_CHANGED) {
         take_up_macros();
         return;
@@ -563,6 +574,39 @@ void sample_device_c::menu_entries(QList<module_menu_entry> &out)
     // The entry's id is posted with the device's type: the main window opens this device's page.
     out = {{QStringLiteral("Open the device page"), QStringLiteral(":/sample_module/bookmarks/profiles.png"),
             int(MSG_SHOW_DEVICE_PAGE)}};
+}
+
+void sample_device_c::on_migration(const QByteArray &payload)
+{
+    QDataStream in(payload);
+    qint16 direction = 0, type = 0;
+    bool profiles = false;
+    in >> direction >> type >> profiles;
+    if (in.status() != QDataStream::Ok || u16(type) != m_type)
+        return;
+    m_migrated = direction == 0;
+    log_line(QStringLiteral("The %1 %2.")
+                 .arg(m_name, m_migrated ? QStringLiteral("moved to this suite")
+                                         : QStringLiteral("went back to the previous suite")));
+    if (m_migrated && profiles)
+        take_previous_profiles();
+}
+
+void sample_device_c::take_previous_profiles()
+{
+    const QString folder = previous_suite_dir();
+    if (folder.isEmpty())
+        return;
+    const settings_file file(folder + QStringLiteral("data/") + get_product_label(m_type) + u'/',
+                             QStringLiteral("Profiles.ini"));
+    if (!file.exists()) {
+        log_line(QStringLiteral("The previous suite keeps no profiles of the %1.").arg(m_name));
+        return;
+    }
+    bool ok = false;
+    const int active = file.value(QStringLiteral("General"), QStringLiteral("Active")).toInt(&ok);
+    if (ok && active >= 1 && active <= profile_slots)
+        set_current_profile(active - 1);
 }
 
 bool sample_device_c::trigger(QString key, QByteArray data)

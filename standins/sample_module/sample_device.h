@@ -41,7 +41,8 @@ public:
     // device_module_i
     void name(QString &out) override { out = m_name; }
     u16 type() override { return m_type; }
-    u16 module_state() override { return 0; }
+    /// 8 for a device of the previous suite until it is migrated, and again once it is handed back.
+    u16 module_state() override { return m_previous_suite && !m_migrated ? previous_suite_state : 0; }
     profile_mgr_owner_i *profile_owner() override { return this; }
     void init(orvex_kernel_i *kernel) override;
     void show(QWidget *container, u16 page) override;
@@ -95,6 +96,7 @@ public:
     int profile_count() override { return profile_slots; }
 
     static constexpr int profile_slots = 5;
+    static constexpr u16 previous_suite_state = 8;
 
 protected:
     void customEvent(QEvent *event) override;
@@ -124,6 +126,10 @@ private:
     /// A gamepad's readings come through the game-controller library, only while its page is shown.
     bool is_gamepad() const;
     void start_gamepad_input();
+    /// Message 40: the device moves to this suite (with its profiles when asked) or back.
+    void on_migration(const QByteArray &payload);
+    /// The active profile that the previous suite kept for the device, in its data folder.
+    void take_previous_profiles();
 
     const u16 m_type;
     u16 m_vendor_id = 0;
@@ -146,6 +152,9 @@ private:
     QPointer<sample_gamepad_page_c> m_gamepad_page;
     QPointer<sample_media_page_c> m_media_page; ///< the headset's sound and media section
     bool m_shown = false;
+    /// The device says that the previous suite drives it.
+    bool m_previous_suite = false;
+    bool m_migrated = false;
     /// The macro manager while this device listens to it.
     listener_mgr_i *m_macros = nullptr;
     bool m_reporting = false;

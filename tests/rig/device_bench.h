@@ -41,6 +41,8 @@ struct sim_model {
     std::function<std::vector<sim_input>(int level)> battery;
     int battery_interface = -1;
     std::uint8_t battery_feature = 0;
+    /// A device that the previous suite drives; its battery feature report says so in byte 3.
+    bool previous_suite = false;
 };
 
 /// A report that a plugged device received.

@@ -320,7 +320,11 @@ bool device_simulator::plug(const std::string &name, std::uint16_t hub_vendor_id
                                                                        "sim" + std::to_string(record.id)));
         record.descriptor = interface.descriptor;
         record.port_name = interface.port_name;
-        device.nodes.push_back({record.id, interface.number, record, interface.features});
+        auto features = interface.features;
+        if (found->previous_suite && interface.number == found->battery_interface &&
+            features.count(found->battery_feature) && features[found->battery_feature].size() > 3)
+            features[found->battery_feature][3] = 1;
+        device.nodes.push_back({record.id, interface.number, record, std::move(features)});
     }
     announce(true, device);
     m_plugged.emplace(name, std::move(device));

@@ -1,6 +1,5 @@
 // The card's menu: the connected device's module commands and the hand-over to the previous
 // suite, or the uninstall entry of a device that is not connected.
-#include "platform/install_record.h"
 #include "settings/device_manager/device_mgr_settings_fm.h"
 #include "settings/device_manager/device_uninstall.h"
 #include "settings/device_manager/module_panel_base_fm.h"
@@ -24,9 +23,7 @@ namespace {
 constexpr u32 text_uninstall = 256;
 constexpr u32 text_transfer = 277;
 const char *const action_id = "ID";
-// The previous suite's install record and its monitor program.
-constexpr const char *previous_vendor = "ZORVIK";
-constexpr const char *previous_product = "ZORVIK ORVEX";
+// The previous suite's monitor program.
 const QString previous_monitor = QStringLiteral("ZORVIK_Orvex_Monitor");
 
 } // namespace
@@ -93,13 +90,7 @@ bool module_panel_base_fm_c::transfer_possible() const
 
 QString module_panel_base_fm_c::find_previous_suite_folder()
 {
-    QString folder = QString::fromStdString(platform::install_location(previous_vendor, previous_product));
-    // An empty location is no folder: never the root.
-    if (folder.isEmpty())
-        return {};
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
+    return previous_suite_dir();
 }
 
 void module_panel_base_fm_c::menu_action_clicked()
