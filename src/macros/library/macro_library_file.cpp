@@ -107,10 +107,13 @@ macro_group_list macro_library_file_c::load()
     log_line(QStringLiteral("Initial macro manager."));
     if (!QDir().mkpath(m_folder))
         log_line(QStringLiteral("The macro folder %1 could not be made.").arg(m_folder), true);
-    if (!QFile::exists(m_path) && !provide_default())
+    const bool present = QFile::exists(m_path) || provide_default();
+    if (!present)
         log_line(QStringLiteral("The default macro library could not be copied to %1.").arg(m_path), true);
 
-    macro_file_contents file = read_macro_file(m_path);
+    // Without a file of its own (a read-only or full folder) the user still gets the default
+    // library, and no save of an empty one takes its place.
+    macro_file_contents file = read_macro_file(present ? m_path : QString::fromLatin1(DEFAULT_MACRO_LIBRARY));
     switch (file.status) {
     case macro_file_status::missing:
     case macro_file_status::unreadable:
