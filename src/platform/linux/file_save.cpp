@@ -78,6 +78,11 @@ bool write_all(int fd, std::string_view bytes)
 
 bool save_file(const std::string &path, std::string_view bytes, std::string &error, int mode)
 {
+    // A file that its user made read-only stays as it is.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
     std::string partial;
     const int fd = create_beside(path, partial);
     if (fd < 0) {
