@@ -2,6 +2,7 @@
 
 #include "platform/crash_dump.h"
 #include "shared/deployment.h"
+#include "shared/file_save.h"
 #include "shared/log.h"
 #include "shared/paths.h"
 
@@ -17,7 +18,6 @@
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QUrlQuery>
 
 namespace {
@@ -98,11 +98,10 @@ void count_report(const QString &folder, const QString &code)
             count = lines[1].toInt();
         previous.close();
     }
-    QSaveFile checkpoint(folder + checkpoint_file);
-    if (checkpoint.open(QIODevice::WriteOnly)) {
-        checkpoint.write(today.toLatin1() + '\n' + QByteArray::number(count + 1) + '\n' + code.toUtf8() + '\n');
-        checkpoint.commit();
-    }
+    QString error;
+    if (!save_file(folder + checkpoint_file,
+                   today.toLatin1() + '\n' + QByteArray::number(count + 1) + '\n' + code.toUtf8() + '\n', &error))
+        log_line(QStringLiteral("Cannot store %1: %2").arg(folder + checkpoint_file, error));
 }
 
 } // namespace
@@ -165,12 +164,11 @@ void Raygun::store_custom_data()
     QJsonObject fields;
     for (auto entry = m_custom_data.cbegin(); entry != m_custom_data.cend(); ++entry)
         fields.insert(entry.key(), entry.value());
-    QSaveFile file(QDir(m_dump_folder).filePath(custom_data_file));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(fields).toJson(QJsonDocument::Compact));
-    file.commit();
+    const QString path = QDir(m_dump_folder).filePath(custom_data_file);
+    QString error;
+    if (!save_file(path, QJsonDocument(fields).toJson(QJsonDocument::Compact),
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner, &error))
+        log_line(QStringLiteral("Cannot store %1: %2").arg(path, error));
 }
 
 bool Raygun::send_crash_report(const QString &dump_file)

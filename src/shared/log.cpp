@@ -119,6 +119,12 @@ void log_c::write(const QString &text, bool echo)
     m_stream << stamp << u' ' << text << QStringLiteral("\r\n");
     if (m_file->isOpen() && m_file->isWritable()) {
         m_stream.flush();
+        // A full volume takes no more lines: they go to the error output instead of nowhere.
+        if (m_stream.status() != QTextStream::Ok) {
+            m_stream.resetStatus();
+            if (!echo)
+                qDebug().noquote() << stamp << text;
+        }
         if (m_file->size() > m_size_limit)
             new_file();
     } else {

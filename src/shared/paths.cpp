@@ -1,6 +1,7 @@
 #include "shared/paths.h"
 
 #include "platform/install_record.h"
+#include "shared/file_save.h"
 #include "shared/log.h"
 
 #include <QBuffer>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QSharedMemory>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 #include <cstring>
@@ -107,24 +107,10 @@ bool copy_file_replacing(const QString &from, const QString &to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    QTemporaryFile partial(QFileInfo(to).absolutePath() + QStringLiteral("/.") + QFileInfo(to).fileName() +
-                           QStringLiteral(".XXXXXX"));
-    if (!partial.open())
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
         return false;
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 16);
-        if (chunk.isEmpty() || partial.write(chunk) != chunk.size())
-            return false;
-    }
-    if (!partial.flush() || !partial.setPermissions(source.permissions()))
-        return false;
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(partial.fileName()).toStdString(), QFile::encodeName(to).toStdString(),
-                            error);
-    if (error)
-        return false;
-    partial.setAutoRemove(false);
-    return true;
+    return save_file(to, bytes, source.permissions());
 }
 
 bool copy_file_retrying(const QString &from, const QString &to)

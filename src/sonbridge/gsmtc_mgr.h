@@ -60,9 +60,6 @@ public:
     bool is_shuffle_enabled(const QString &aumid) const;
     bool is_stop_enabled(const QString &aumid) const;
 
-    /// A session object of the pipe as a snapshot.
-    static KV_SB::GsmtcSnapshot parse_session(const QJsonObject &object);
-
 Q_SIGNALS:
     void log_message(QString msg);
     void client_connected();

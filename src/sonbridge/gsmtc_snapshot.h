@@ -2,6 +2,7 @@
 // One media session as the helper last reported it.
 #include "tools/mediahelper/playback_record.h"
 
+#include <QJsonObject>
 #include <QMetaType>
 #include <QString>
 
@@ -25,6 +26,10 @@ struct GsmtcSnapshot {
     KV_SB::media_info media_info;
     KV_SB::playback_properties playback_properties;
 };
+
+/// A session object of the media pipe as a snapshot: members that are missing or of the wrong
+/// kind read as empty, false or 0 (a rate as 1).
+GsmtcSnapshot parse_session(const QJsonObject &object);
 
 }
 

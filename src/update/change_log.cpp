@@ -1,5 +1,6 @@
 #include "update/change_log.h"
 #include "server/common/server_connection.h"
+#include "shared/file_save.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
 #include "shared/overlay_interfaces.h"
@@ -14,7 +15,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 
 namespace {
 
@@ -111,11 +111,9 @@ void change_log_c::server_reply_finish(QNetworkReply *f_reply)
         m_connection->write_log(prefix + QStringLiteral("release notes are not a JSON object, the stored ones stay."));
         return;
     }
-    QDir().mkpath(change_log_dir());
-    QSaveFile file(notes_path());
-    if (!file.open(QIODevice::WriteOnly) || file.write(document.toJson(QJsonDocument::Indented)) < 0 ||
-        !file.commit()) {
-        m_connection->write_log(prefix + QStringLiteral("can't write %1").arg(notes_path()));
+    QString reason;
+    if (!save_file(notes_path(), document.toJson(QJsonDocument::Indented), &reason)) {
+        m_connection->write_log(prefix + QStringLiteral("can't write %1: %2").arg(notes_path(), reason));
         return;
     }
     QFile::setPermissions(hash_path(), QFile::ReadOwner | QFile::WriteOwner);

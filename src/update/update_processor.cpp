@@ -211,7 +211,7 @@ bool update_processor_c::copy_updater_runtime() const
         const QString from = source + name;
         const QString to = target + name;
         if (!QFileInfo::exists(to) && QFileInfo(from).isFile())
-            QFile::copy(from, to);
+            copy_file_replacing(from, to);
         write_log(QStringLiteral("auto update: source %1, target %2").arg(from, to));
     }
     write_log(QStringLiteral("auto update: copy_update_install_files"));

@@ -178,6 +178,17 @@ TEST_F(macro_library_file, the_first_start_copies_a_writable_default_library_and
     EXPECT_EQ(rig::read_file(library_path()), QByteArray("marker"));
 }
 
+TEST_F(macro_library_file, a_folder_that_takes_no_file_still_gives_the_default_library)
+{
+    // A file where the folder should be: nothing can be written there.
+    ASSERT_TRUE(rig::write_file(home.path() + QStringLiteral("/Macro"), "not a folder"));
+    macro_library_file_c library(folder);
+    const macro_group_list groups = library.load();
+    EXPECT_EQ(groups.size(), 6);
+    EXPECT_TRUE(log().contains(QStringLiteral("The default macro library could not be copied to ") + library_path()));
+    EXPECT_EQ(library.digest(), macro_library_digest(groups));
+}
+
 TEST_F(macro_library_file, a_save_replaces_the_file_once_for_each_change)
 {
     macro_library_file_c library(folder);

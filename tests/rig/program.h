@@ -18,6 +18,13 @@ public:
     /// Starts it and waits until it runs; false when it could not be started.
     bool start(const QString &path, const QStringList &arguments = {},
                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+    /// Started after this, it can write no file longer than `bytes`, as on a full volume: a
+    /// longer write stops short with an error (SIGXFSZ is ignored).
+    void limit_file_size(qint64 bytes);
+    /// Started after this, it finds `folder` read-only, as a volume mounted so, whoever it runs
+    /// as (root too). It runs in a user and mount namespace of its own; it ends at once with 127
+    /// when they can't be made.
+    void make_read_only(const QString &folder);
     /// Writes `bytes` to its input and closes it.
     void send_input(const QByteArray &bytes);
     /// Waits for it to end by itself; false when it still runs after the limit.

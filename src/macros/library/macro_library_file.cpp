@@ -2,7 +2,9 @@
 
 #include "macros/library/macro_stream.h"
 #include "shared/byte_reader.h"
+#include "shared/file_save.h"
 #include "shared/log.h"
+#include "shared/paths.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -10,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -51,34 +52,11 @@ macro_file_contents read_macro_file(const QString &path)
     return result;
 }
 
-namespace {
-
-// The file is replaced, not rewritten: the program may end at any moment, and a failed write
-// must leave the old library in place.
-enum class write_result { written, not_opened, not_written };
-
-write_result write_atomically(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return write_result::not_opened;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return write_result::not_written;
-    }
-    return write_result::written;
-}
-
-}
-
 bool write_macro_file_atomically(const QString &path, const macro_group_list &groups, QString *error)
 {
-    return write_atomically(path, write_macro_file(groups), error) == write_result::written;
+    // The file is replaced, not rewritten: the program may end at any moment, and a failed write
+    // must leave the old library in place.
+    return save_file(path, write_macro_file(groups), error);
 }
 
 macro_library_file_c::macro_library_file_c(const QString &folder)
@@ -87,11 +65,10 @@ macro_library_file_c::macro_library_file_c(const QString &folder)
 
 bool macro_library_file_c::provide_default()
 {
-    if (!QFile::copy(QString::fromLatin1(DEFAULT_MACRO_LIBRARY), m_path))
+    QFile source(QString::fromLatin1(DEFAULT_MACRO_LIBRARY));
+    if (!source.open(QIODevice::ReadOnly))
         return false;
-    // A copy out of the resources is read-only.
-    QFile::setPermissions(m_path, QFile::permissions(m_path) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    return true;
+    return save_file(m_path, source.readAll());
 }
 
 bool macro_library_file_c::copy_already_kept() const
@@ -119,7 +96,7 @@ void macro_library_file_c::keep_copy_aside(const QString &why)
     QString copy = m_path + QLatin1Char('.') + stamp + QStringLiteral(".bak");
     for (int n = 2; QFile::exists(copy); ++n)
         copy = m_path + QLatin1Char('.') + stamp + QLatin1Char('_') + QString::number(n) + QStringLiteral(".bak");
-    if (QFile::copy(m_path, copy))
+    if (copy_file_replacing(m_path, copy))
         log_line(QStringLiteral("The macro library %1 is kept as %2.").arg(why, copy), true);
     else
         log_line(QStringLiteral("The macro library %1 could not be kept as %2.").arg(why, copy), true);
@@ -130,10 +107,13 @@ macro_group_list macro_library_file_c::load()
     log_line(QStringLiteral("Initial macro manager."));
     if (!QDir().mkpath(m_folder))
         log_line(QStringLiteral("The macro folder %1 could not be made.").arg(m_folder), true);
-    if (!QFile::exists(m_path) && !provide_default())
+    const bool present = QFile::exists(m_path) || provide_default();
+    if (!present)
         log_line(QStringLiteral("The default macro library could not be copied to %1.").arg(m_path), true);
 
-    macro_file_contents file = read_macro_file(m_path);
+    // Without a file of its own (a read-only or full folder) the user still gets the default
+    // library, and no save of an empty one takes its place.
+    macro_file_contents file = read_macro_file(present ? m_path : QString::fromLatin1(DEFAULT_MACRO_LIBRARY));
     switch (file.status) {
     case macro_file_status::missing:
     case macro_file_status::unreadable:
@@ -163,17 +143,17 @@ bool macro_library_file_c::save(const macro_group_list &groups)
     if (digest == m_digest)
         return true;
     QString error;
-    switch (write_atomically(m_path, with_macro_magic(body), &error)) {
-    case write_result::written:
-        break;
-    case write_result::not_opened:
-        log_line(QStringLiteral("save_macro_dat, can not open the file: ") + m_path, true);
-        qDebug().noquote()
-            << QStringLiteral("[MACRO_PERSIST_DBG] save_macro_dat: FAILED to open file for write: %1").arg(m_path);
-        return false;
-    case write_result::not_written:
-        log_line(QStringLiteral("save_macro_dat, can not write the file: %1 (%2)").arg(m_path, error), true);
-        qDebug().noquote() << QStringLiteral("[MACRO_PERSIST_DBG] save_macro_dat: FAILED to write %1").arg(m_path);
+    if (!save_file(m_path, with_macro_magic(body), &error)) {
+        // The file could not even be begun where the library is a folder or its folder is
+        // read-only; otherwise the volume refused the bytes.
+        if (QFileInfo(m_path).isDir() || !QFileInfo(m_folder).isWritable()) {
+            log_line(QStringLiteral("save_macro_dat, can not open the file: ") + m_path, true);
+            qDebug().noquote()
+                << QStringLiteral("[MACRO_PERSIST_DBG] save_macro_dat: FAILED to open file for write: %1").arg(m_path);
+        } else {
+            log_line(QStringLiteral("save_macro_dat, can not write the file: %1 (%2)").arg(m_path, error), true);
+            qDebug().noquote() << QStringLiteral("[MACRO_PERSIST_DBG] save_macro_dat: FAILED to write %1").arg(m_path);
+        }
         return false;
     }
     m_digest = digest;

@@ -2,6 +2,7 @@
 // named after the entry in lower case with dashes; an entry that is off is kept with Hidden=true,
 // which the desktop reads as absent.
 #include "platform/autostart.h"
+#include "platform/file_save.h"
 #include "platform/linux/key_file.h"
 
 #include <cctype>
@@ -161,29 +162,11 @@ bool set_autostart(std::string_view name, const std::vector<std::string> &comman
     fs::create_directories(fs::path(path).parent_path(), error);
     if (error)
         return false;
-    // Written beside the entry and moved over it, so that a failed write leaves the old one.
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream file(temporary, std::ios::trunc);
-        file << "[Desktop Entry]\n"
-             << "Type=Application\n"
-             << "Name=" << escaped_value(name) << "\n"
-             << "Exec=" << exec_line(command) << "\n"
-             << "Terminal=false\n"
-             << "Hidden=" << (on ? "false" : "true") << "\n";
-        file.flush();
-        if (!file) {
-            file.close();
-            ::unlink(temporary.c_str());
-            return false;
-        }
-    }
-    fs::rename(temporary, path, error);
-    if (error) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    const std::string entry = "[Desktop Entry]\nType=Application\nName=" + escaped_value(name) +
+                              "\nExec=" + exec_line(command) + "\nTerminal=false\nHidden=" + (on ? "false" : "true") +
+                              "\n";
+    std::string reason;
+    return save_file(path, entry, reason);
 }
 
 }

@@ -1,6 +1,7 @@
 // The install record: "<configuration folder>/<vendor>/install.ini", one section for each product
 // with its "InstallLocation".
 #include "platform/install_record.h"
+#include "platform/file_save.h"
 #include "platform/linux/key_file.h"
 
 #include <cstdio>
@@ -44,24 +45,15 @@ std::vector<std::string> read_lines(const std::string &path)
     return lines;
 }
 
-// Written beside the record and renamed over it, so that a reader sees the old or the new record.
 bool write_lines(const std::string &path, const std::vector<std::string> &lines)
 {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream file(partial, std::ios::trunc);
-        for (const std::string &line : lines)
-            file << line << '\n';
-        file.flush();
-        if (!file)
-            return false;
-    }
-    std::filesystem::rename(partial, path, error);
-    if (error)
-        std::remove(partial.c_str());
-    return !error;
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + '\n';
+    std::string reason;
+    return save_file(path, text, reason);
 }
 
 /// The index of the product's header line; lines.size() when there is none.

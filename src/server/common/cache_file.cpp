@@ -1,16 +1,12 @@
 #include "server/common/cache_file.h"
+#include "shared/file_save.h"
 #include "shared/log.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 bool store_cache_file(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        log_line(QStringLiteral("Cannot store %1: %2").arg(path, file.errorString()));
+    QString error;
+    if (!save_file(path, bytes, &error)) {
+        log_line(QStringLiteral("Cannot store %1: %2").arg(path, error));
         return false;
     }
     return true;

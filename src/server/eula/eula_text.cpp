@@ -1,4 +1,5 @@
 #include "server/eula/eula_text.h"
+#include "shared/file_save.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/paths.h"
@@ -109,17 +110,11 @@ bool export_eula_text(const QString &json_path, const QString &text_path)
     plain.replace(u'\r', u'\n');
     const QString text = title_line + u'\n' + QStringLiteral("Release: ") + release + QStringLiteral("\n\n") + plain;
 
-    QFile text_file(text_path);
-    if (!text_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        qWarning().noquote() << "Cannot create text file:" << text_file.errorString();
+    QString reason;
+    if (!save_file(text_path, text.toUtf8(), &reason)) {
+        qWarning().noquote() << "Cannot write text file:" << reason;
         return false;
     }
-    const QByteArray bytes = text.toUtf8();
-    if (text_file.write(bytes) != bytes.size()) {
-        qWarning().noquote() << "Cannot write text file:" << text_file.errorString();
-        return false;
-    }
-    text_file.close();
     return true;
 }
 

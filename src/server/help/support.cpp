@@ -3,6 +3,7 @@
 #include "server/help/system_reports.h"
 #include "shared/custom_event.h"
 #include "shared/device_interfaces.h"
+#include "shared/file_save.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
@@ -92,8 +93,7 @@ QString escaped_file_name(QString name)
 
 bool write_text(const QString &path, const QString &text)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
+    return save_file(path, text.toUtf8());
 }
 
 /// Runs the archiver; ends it when the client goes. True when it reported success.

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// Replaces the file at `path` with `bytes`. They go to a new file in the same folder, which is
+/// flushed to the disk and renamed over the old one, so that a reader, or a program killed at any
+/// moment, finds the old file or the new one, whole. The new file has the permissions `mode` or,
+/// when it is -1, the old one's (`0666` less the umask for a new file). False, with the reason in
+/// `error`, when it could not be replaced (also when the old file is read-only for this user); the
+/// old file is then as it was and nothing is left beside it.
+bool save_file(const std::string &path, std::string_view bytes, std::string &error, int mode = -1);
+
+}

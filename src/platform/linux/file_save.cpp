@@ -1,0 +1,121 @@
+#include "platform/file_save.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::string folder_of(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string random_name(const std::string &path)
+{
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    return path + ".saving-" + std::to_string(random() % 1000000000000ULL);
+}
+
+/// A new file beside `path`: a nameless one where the volume has them, so that nothing is left
+/// behind when the program ends during the write; else one named after `path` with a random
+/// ending. `named` is empty for the nameless file.
+int create_beside(const std::string &path, std::string &named)
+{
+    named.clear();
+    const int nameless = ::open(folder_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (nameless >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return nameless;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        named = random_name(path);
+        const int fd = ::open(named.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+/// Gives the nameless file a name beside `path`, in `named`.
+bool link_beside(int fd, const std::string &path, std::string &named)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        named = random_name(path);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    named.clear();
+    return false;
+}
+
+bool write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written == 0)
+            errno = ENOSPC;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return true;
+}
+
+}
+
+bool save_file(const std::string &path, std::string_view bytes, std::string &error, int mode)
+{
+    // A file that its user made read-only stays as it is.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::string partial;
+    const int fd = create_beside(path, partial);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat old {};
+    if (mode < 0 && ::stat(path.c_str(), &old) == 0)
+        mode = int(old.st_mode & 07777);
+    bool done = (mode < 0 || ::fchmod(fd, mode_t(mode)) == 0) && write_all(fd, bytes) && ::fsync(fd) == 0 &&
+                (!partial.empty() || link_beside(fd, path, partial));
+    if (!done)
+        error = std::strerror(errno ? errno : EIO);
+    if (::close(fd) != 0 && done) {
+        error = std::strerror(errno);
+        done = false;
+    }
+    if (done && ::rename(partial.c_str(), path.c_str()) != 0) {
+        error = std::strerror(errno);
+        done = false;
+    }
+    if (!done) {
+        if (!partial.empty())
+            ::unlink(partial.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    const int folder = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+}
