@@ -112,7 +112,7 @@ TEST_F(wardex, started_by_the_main_program_it_outlives_it_and_restarts_it_after_
     EXPECT_NE(parent_of(watchdog), orvex.pid()) << "started detached";
 
     ASSERT_TRUE(lock());
-    ASSERT_TRUE(orvex.wait_for_exit(10000)) << "the lock closes the main program";
+    ASSERT_TRUE(orvex.wait_for_exit()) << "the lock closes the main program";
     EXPECT_EQ(orvex.exit_code(), 0) << "asked to end, it ends by itself";
     EXPECT_EQ(running(wardex_program), std::vector<int>{watchdog}) << "the watchdog stays";
 
@@ -168,7 +168,7 @@ TEST_F(wardex, a_quick_unlock_keeps_the_program_and_a_program_in_the_tray_comes_
     EXPECT_TRUE(orvex.running()) << "a quick unlock keeps the program";
 
     ASSERT_TRUE(lock());
-    ASSERT_TRUE(orvex.wait_for_exit(10000));
+    ASSERT_TRUE(orvex.wait_for_exit());
     ASSERT_TRUE(
         rig::wait_until([&] { return watchdog.output().contains(QStringLiteral("[session]A: B process closed")); }));
     for (const char *line :
