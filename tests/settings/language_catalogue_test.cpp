@@ -1,13 +1,32 @@
 // Each language that the general page offers has a whole catalogue in the translation library: valid
 // JSON, every English id, each text with the English one's placeholders, and the translator gives
-// those texts once the language is chosen.
-#include "kernel/kernel_fixture.h"
+// those texts once the language is chosen. A tour of the suite started in each language saves the
+// main window, a device page, the tray pop-up, overlays and the settings pages for a look.
+#include "settings/settings_fixture.h"
+
+#include "kernel/tray/system_tray_device_fm.h"
+#include "kernel/tray/system_tray_fm.h"
+#include "rig/device_simulator.h"
+#include "rig/message_recorder.h"
+#include "settings/general_settings.h"
 #include "settings/general_settings_fm.h"
+#include "shared/message_ids.h"
+#include "shared/settings_file.h"
+#include "widgets/overlays/confirm_overlay_fm.h"
+#include "widgets/overlays/tutorial_overlay_fm.h"
+#include "widgets/overlays/wait_overlay_fm.h"
+#include "widgets/overlays/warning_overlay_fm.h"
 
 #include <QFile>
+#include <QGraphicsOpacityEffect>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QRegularExpression>
+#include <QTest>
+#include <memory>
 
 namespace {
 
@@ -55,6 +74,83 @@ QJsonObject read_catalogue(const char *code)
 
 class language_catalogue : public kernel_fixture, public ::testing::WithParamInterface<catalogue_case> {};
 
+constexpr u16 keyboard_type = 302;
+
+/// The suite starts in the language as the general page stored it, for a first time: the quick
+/// guide shows. A simulated mouse and keyboard are plugged in.
+class language_tour : public settings_fixture, public ::testing::WithParamInterface<catalogue_case> {
+protected:
+    language_tour() : settings_fixture(false) {}
+
+    void SetUp() override
+    {
+        const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("tour.sock"));
+        simulator = std::make_unique<rig::device_simulator>(socket.toStdString());
+        ASSERT_TRUE(simulator->listening());
+        for (const char *device : {"mouse", "keyboard"})
+            ASSERT_TRUE(simulator->plug(device)) << device;
+        qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+        settings_file settings(setting_dir(), QStringLiteral("OrvexSettings.ini"));
+        settings.set_value(QStringLiteral("GeneralSettings"), QStringLiteral("Language"), GetParam().language);
+        ASSERT_TRUE(settings.sync());
+        settings_fixture::SetUp();
+    }
+    void TearDown() override
+    {
+        settings_fixture::TearDown();
+        qunsetenv("ORVEX_SIMULATED_DEVICES");
+        simulator.reset();
+    }
+
+    QString text(u32 id) const { return kernel->translator_mgr()->text(id); }
+
+    void save(QWidget *widget, const QString &what)
+    {
+        QCoreApplication::processEvents();
+        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+        const QString file =
+            QStringLiteral(ORVEX_SCREENSHOT_DIR "/language_%1_%2.png").arg(QLatin1String(GetParam().code), what);
+        // On the suite's dark ground, for a page that leaves it to the window.
+        QPixmap picture(widget->size());
+        picture.fill(QColor(0x12, 0x15, 0x1A));
+        widget->render(&picture);
+        EXPECT_TRUE(picture.save(file)) << file.toStdString();
+    }
+
+    /// The main window at its default and its minimum size.
+    void save_both_sizes(const QString &what)
+    {
+        QWidget *window = kernel->main_form();
+        window->resize(1200, 768);
+        save(window, what);
+        window->resize(window->minimumSize());
+        save(window, what + QStringLiteral("_minimum"));
+        window->resize(1200, 768);
+    }
+
+    /// Shows an overlay on the main window until it has faded in, saves it and takes it down.
+    void save_overlay(overlay_form_c *overlay, const QString &what)
+    {
+        std::unique_ptr<overlay_form_c> owned(overlay);
+        ASSERT_TRUE(rig::wait_until([&] { return overlay->isVisible() && faded_in(overlay); })) << what.toStdString();
+        save_both_sizes(what);
+    }
+
+    static bool faded_in(overlay_form_c *form)
+    {
+        return !form->fade_animation() || (form->fade_animation()->state() == QAbstractAnimation::Stopped &&
+                                           form->fade_effect()->opacity() == 1.0);
+    }
+
+    std::unique_ptr<rig::device_simulator> simulator;
+};
+
+struct quiet_owner : confirm_overlay_fm_owner_i, warning_overlay_owner_i, wait_overlay_owner_i {
+    void on_confirm_overlay_close(confirm_overlay_fm_c *, bool) override {}
+    void on_warning_overlay_close(warning_overlay_fm_c *) override {}
+    void on_wait_overlay_close() override {}
+};
+
 } // namespace
 
 TEST_P(language_catalogue, has_every_english_id_with_its_placeholders_and_is_the_one_shown)
@@ -86,6 +182,66 @@ TEST_P(language_catalogue, has_every_english_id_with_its_placeholders_and_is_the
         ASSERT_EQ(translator->text(it.key().toUInt()), it.value().toString())
             << language.code << " id " << it.key().toStdString();
 }
+
+TEST_P(language_tour, shows_the_main_window_a_device_page_the_tray_overlays_and_the_settings_in_the_language)
+{
+    ASSERT_EQ(kernel->language(), GetParam().language) << "the stored language is the one the suite starts in";
+    ASSERT_TRUE(rig::wait_until([&] { return kernel->module_mgr()->find_module(keyboard_type); }));
+
+    tutorial_overlay_fm_c *guide = nullptr;
+    ASSERT_TRUE(rig::wait_until([&] {
+        guide = kernel->main_form()->findChild<tutorial_overlay_fm_c *>();
+        return guide && guide->isVisible() && faded_in(guide);
+    }));
+    save_both_sizes(QStringLiteral("quick_guide"));
+    QPointer<tutorial_overlay_fm_c> shown = guide;
+    auto *next = guide->findChild<QAbstractButton *>(QStringLiteral("btn_start"));
+    ASSERT_TRUE(next);
+    next->click();
+    save_both_sizes(QStringLiteral("quick_guide_page_1"));
+    for (int page = 1; shown && page <= guide->paging().page_count(); ++page)
+        next->click();
+    ASSERT_TRUE(rig::wait_until([&] { return shown.isNull(); }));
+    save_both_sizes(QStringLiteral("main_window"));
+
+    quiet_owner owner;
+    auto *confirm = new confirm_overlay_fm_c(&owner);
+    confirm->set_texts(text(178), text(179));
+    confirm->show_overlay();
+    save_overlay(confirm, QStringLiteral("confirm"));
+    auto *warning = new warning_overlay_fm_c(&owner);
+    warning->show_overlay(text(349), text(1183));
+    save_overlay(warning, QStringLiteral("warning"));
+    auto *wait = new wait_overlay_fm_c(&owner);
+    wait->show_overlay(text(119), text(10), text(120));
+    save_overlay(wait, QStringLiteral("wait"));
+
+    system_tray_fm_c popup(nullptr, kernel);
+    popup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    save(&popup, QStringLiteral("tray"));
+    system_tray_device_fm_c *keyboard = nullptr;
+    for (auto *entry : popup.entries())
+        if (entry->type() == keyboard_type)
+            keyboard = entry;
+    ASSERT_TRUE(keyboard);
+    rig::message_recorder messages({MSG_AFTER_OPEN_MODULE_PAGE});
+    QTest::mouseClick(keyboard->findChild<QWidget *>(QStringLiteral("wg_top")), Qt::LeftButton, {}, QPoint(40, 40));
+    ASSERT_TRUE(rig::wait_until([&] { return messages.count(MSG_AFTER_OPEN_MODULE_PAGE) == 1; }));
+    save_both_sizes(QStringLiteral("device_page"));
+
+    for (int page_id = 0; page_id < manager->page_count(); ++page_id) {
+        ASSERT_TRUE(open(page_id));
+        shoot(QStringLiteral("%1_%2").arg(QLatin1String(GetParam().code)).arg(page_id));
+        if (page_id == 0) // the general page whole, below the part that the window shows
+            save(static_cast<general_settings_c *>(manager->find_page(0))->form(), QStringLiteral("general_page"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(offered, language_tour, ::testing::ValuesIn(catalogues),
+                         [](const ::testing::TestParamInfo<catalogue_case> &info) {
+                             return std::string(info.param.code);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(offered, language_catalogue, ::testing::ValuesIn(catalogues),
                          [](const ::testing::TestParamInfo<catalogue_case> &info) {

@@ -11,7 +11,7 @@
 
 class settings_fixture : public kernel_fixture {
 protected:
-    settings_fixture() : kernel_fixture(true) {}
+    explicit settings_fixture(bool quick_guide_seen = true) : kernel_fixture(quick_guide_seen) {}
 
     void SetUp() override
     {
