@@ -9,6 +9,7 @@
 #include <QMap>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 
@@ -68,6 +69,10 @@ TEST(storage, the_program_starts_and_stops_with_a_read_only_or_full_data_folder_
     };
     for (const limit_case &limit : cases) {
         SCOPED_TRACE(limit.name);
+        if (limit.reason.startsWith(u"Read-only") && !rig::program::can_make_read_only()) {
+            std::cerr << "This system gives no process a mount namespace of its own: the read-only case is left out\n";
+            continue;
+        }
         ASSERT_TRUE(QDir(data_dir()).removeRecursively());
         ASSERT_TRUE(QDir().mkpath(data_dir()));
         QString output;

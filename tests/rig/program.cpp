@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace rig {
@@ -71,6 +72,15 @@ void program::make_read_only(const QString &folder)
         if (!done)
             ::_exit(127);
     });
+}
+
+bool program::can_make_read_only()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void program::send_input(const QByteArray &bytes)

@@ -25,6 +25,9 @@ public:
     /// as (root too). It runs in a user and mount namespace of its own; it ends at once with 127
     /// when they can't be made.
     void make_read_only(const QString &folder);
+    /// Whether this system lets a process take a user and mount namespace of its own, which
+    /// make_read_only needs (a container may forbid it).
+    static bool can_make_read_only();
     /// Writes `bytes` to its input and closes it.
     void send_input(const QByteArray &bytes);
     /// Waits for it to end by itself; false when it still runs after the limit.
