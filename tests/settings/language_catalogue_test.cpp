@@ -10,7 +10,9 @@
 #include "rig/message_recorder.h"
 #include "settings/general_settings.h"
 #include "settings/general_settings_fm.h"
+#include "shared/key_menu_interfaces.h"
 #include "shared/message_ids.h"
+#include "shared/quickdeck_interfaces.h"
 #include "shared/settings_file.h"
 #include "widgets/overlays/confirm_overlay_fm.h"
 #include "widgets/overlays/tutorial_overlay_fm.h"
@@ -90,6 +92,7 @@ protected:
         for (const char *device : {"mouse", "keyboard"})
             ASSERT_TRUE(simulator->plug(device)) << device;
         qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+        QFile::remove(setting_dir() + QStringLiteral("QuickdeckSettings.ini"));
         settings_file settings(setting_dir(), QStringLiteral("OrvexSettings.ini"));
         settings.set_value(QStringLiteral("GeneralSettings"), QStringLiteral("Language"), GetParam().language);
         ASSERT_TRUE(settings.sync());
@@ -215,6 +218,22 @@ TEST_P(language_tour, shows_the_main_window_a_device_page_the_tray_overlays_and_
     auto *wait = new wait_overlay_fm_c(&owner);
     wait->show_overlay(text(119), text(10), text(120));
     save_overlay(wait, QStringLiteral("wait"));
+
+    // The Quickdeck page and the macro page.
+    const std::pair<u16, const char *> pages[] = {{quickdeck_plugin_id, "quickdeck_mgr_fm_c"},
+                                                  {PLUGIN_ID_MACRO_MGR, "macro_mgr_fm_c"}};
+    for (const auto &[plugin_id, form_class] : pages) {
+        plugin_i *plugin = service<plugin_mgr_i>()->plugin(plugin_id);
+        ASSERT_TRUE(plugin) << form_class;
+        plugin->show_page();
+        ASSERT_TRUE(rig::wait_until([&] {
+            for (QWidget *widget : kernel->main_form()->findChildren<QWidget *>())
+                if (qstrcmp(widget->metaObject()->className(), form_class) == 0 && widget->isVisible())
+                    return true;
+            return false;
+        })) << form_class;
+        save_both_sizes(QLatin1String(form_class));
+    }
 
     system_tray_fm_c popup(nullptr, kernel);
     popup.show();
