@@ -229,7 +229,7 @@ TEST_P(language_tour, shows_the_main_window_a_device_page_the_tray_overlays_and_
         ASSERT_TRUE(rig::wait_until([&] {
             for (QWidget *widget : kernel->main_form()->findChildren<QWidget *>())
                 if (qstrcmp(widget->metaObject()->className(), form_class) == 0 && widget->isVisible())
-                    return true;
+                    return !widget->graphicsEffect() || !widget->graphicsEffect()->isEnabled();
             return false;
         })) << form_class;
         save_both_sizes(QLatin1String(form_class));
