@@ -74,7 +74,13 @@ void orvex_1_transfer_overlay_fm_c::show_overlay(u16 type)
     m_type = type;
     enter_host();
     pages()->setCurrentWidget(start_page());
-    place_widgets();
+    place_card();
+}
+
+QRect orvex_1_transfer_overlay_fm_c::card_geometry() const
+{
+    const int card_height = content()->height();
+    return {0, (height() - card_height) / 2, width(), card_height};
 }
 
 void orvex_1_transfer_overlay_fm_c::send_request()
@@ -119,7 +125,7 @@ void orvex_1_transfer_overlay_fm_c::relayout()
 
 void orvex_1_transfer_overlay_fm_c::place_widgets()
 {
-    const int w = start_page()->width();
+    const int w = pages()->width();
     const int s = (pages()->height() - start_height) / 2;
     m_warning->move((w - m_warning->width()) / 2, s);
     m_title->setGeometry(0, s + 88, w, 60);

@@ -27,6 +27,8 @@ protected:
     void send_request() override;
     void take_reply(const migration_reply &reply) override;
     void close_after_success() override;
+    /// The card spans the overlay's width, so that the failure page's three buttons fit.
+    QRect card_geometry() const override;
     void place_widgets() override;
 
 private:

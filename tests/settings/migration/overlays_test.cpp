@@ -348,6 +348,16 @@ TEST_F(transfer_test, any_other_answer_is_a_failure)
         EXPECT_EQ(description->text(), get_translated_text(5));
     }
     shoot("transfer_failure");
+    // The three buttons lie side by side, whole, inside the overlay.
+    int right = 0;
+    for (const char *name : {"btn_cancel_2", "btn_help", "btn_try_again"}) {
+        QWidget *button = child(overlay, name);
+        const QRect shown(button->mapTo(overlay, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(overlay->rect().contains(shown)) << name;
+        EXPECT_TRUE(button->visibleRegion().boundingRect() == button->rect()) << name;
+        EXPECT_GT(shown.left(), right) << name;
+        right = shown.right();
+    }
 
     // Try again asks once more, with the announcement.
     child(overlay, "btn_try_again")->click();
