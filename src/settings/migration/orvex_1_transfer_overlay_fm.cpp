@@ -22,6 +22,7 @@ constexpr u32 text_transferred_back = 280;
 constexpr u32 text_keep_device = 281;
 constexpr u32 text_yes_transfer = 282;
 constexpr QSize card{340, 442};
+constexpr qint16 direction_here = 0;
 constexpr qint16 direction_back = 1;
 constexpr int start_height = 318;
 constexpr int processing_height = 204;
@@ -89,15 +90,29 @@ void orvex_1_transfer_overlay_fm_c::send_request()
     if (device_module_i *module = modules ? modules->find_module(m_type) : nullptr)
         module->hide();
     // The device goes back without its profiles; the modules hear of it before the request.
-    post_message(MSG_MIGRATION_PROFILES, make_payload(direction_back, qint16(m_type), false));
+    announce(direction_back);
     post_message(MSG_MIGRATION_REQUEST, make_payload(direction_back, qint32(1), qint16(m_type)));
+}
+
+void orvex_1_transfer_overlay_fm_c::announce(qint16 direction)
+{
+    post_message(MSG_MIGRATION_PROFILES, make_payload(direction, qint16(m_type), false));
+    m_announced_back = direction == direction_back;
 }
 
 void orvex_1_transfer_overlay_fm_c::take_reply(const migration_reply &reply)
 {
-    if (reply.ok && reply.types.contains(qint16(m_type)))
+    if (reply.ok && reply.types.contains(qint16(m_type))) {
+        // A late success after a failure: the device has gone back after all.
+        if (!m_announced_back)
+            announce(direction_back);
         show_final();
-    else if (reply.ok || (reply.error >= 1 && reply.error <= 3))
+        return;
+    }
+    // The device stays with this suite, as the Migration list does: its module takes it up again.
+    if (m_announced_back)
+        announce(direction_here);
+    if (reply.ok || (reply.error >= 1 && reply.error <= 3))
         show_failure(text_went_wrong);
     else
         show_failure(0);

@@ -239,6 +239,7 @@ TEST_F(migration_road, without_an_answering_monitor_the_failure_page_shows_and_n
     EXPECT_EQ(failure_text(transfer), get_translated_text(5));
     shoot("transfer_failure_no_monitor");
     EXPECT_EQ(migration_list(), (QList<quint16>{keyboard, mouse}));
+    ASSERT_TRUE(rig::wait_until([&] { return module(mouse)->module_state() == 0; })) << "the device stays here";
     QPointer<orvex_1_transfer_overlay_fm_c> watched(transfer);
     button(transfer, "btn_cancel_2")->click();
     ASSERT_TRUE(rig::wait_until([&] { return watched.isNull() && entry->transfer_overlay() == nullptr; }));
@@ -254,6 +255,7 @@ TEST_F(migration_road, without_an_answering_monitor_the_failure_page_shows_and_n
     ASSERT_TRUE(rig::wait_until([&] { return page_name(transfer) == "tab_failed"; }));
     EXPECT_EQ(failure_text(transfer), get_translated_text(5));
     EXPECT_EQ(migration_list(), (QList<quint16>{keyboard, mouse}));
+    ASSERT_TRUE(rig::wait_until([&] { return module(mouse)->module_state() == 0; }));
     watched = transfer;
     button(transfer, "btn_cancel_2")->click();
     ASSERT_TRUE(rig::wait_until([&] { return watched.isNull(); }));
