@@ -3,13 +3,12 @@
 // its profiles and handed back; a monitor that is missing, silent or sends broken frames.
 #include "kernel/orvex_kernel.h"
 #include "mainwindow/orvex_kernel_fm.h"
-#include "platform/install_record.h"
-#include "rig/device_simulator.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "settings/device_manager/device_mgr_settings.h"
 #include "settings/device_manager/device_mgr_settings_fm.h"
 #include "settings/legacy/orvex_1_ipc_socket.h"
+#include "settings/legacy/previous_suite.h"
 #include "settings/legacy/test_monitor.h"
 #include "settings/migration/migration_overlay_fm.h"
 #include "settings/migration/orvex_1_transfer_overlay_fm.h"
@@ -27,33 +26,24 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr u16 mouse = 301, keyboard = 302;
+using previous_suite::keyboard;
+using previous_suite::mouse;
 
 class migration_road : public ::testing::Test {
 protected:
     void SetUp() override
     {
         QFile::remove(setting_dir() + QStringLiteral("ORVEX.ini"));
-        const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("road.sock"));
-        simulator = std::make_unique<rig::device_simulator>(socket.toStdString());
-        ASSERT_TRUE(simulator->listening());
-        for (rig::sim_model model : rig::standard_models())
-            if (model.name == "mouse") {
-                model.previous_suite = true;
-                simulator->add_model(model);
-            }
-        for (const char *device : {"mouse", "keyboard"})
-            ASSERT_TRUE(simulator->plug(device)) << device;
-        qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+        simulator = previous_suite::plug_devices(QStringLiteral("road.sock"));
+        ASSERT_NE(simulator, nullptr);
         write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1);
         override_application_dir(QStringLiteral(ORVEX_APP_DIR "/"));
-        install_previous_suite();
+        ASSERT_TRUE(previous_suite::install(previous.path()));
     }
     void TearDown() override
     {
@@ -62,9 +52,8 @@ protected:
             kernel->release();
         kernel = nullptr;
         override_application_dir({});
-        qunsetenv("ORVEX_SIMULATED_DEVICES");
         simulator.reset();
-        platform::remove_install_entry("ZORVIK", "ZORVIK ORVEX");
+        previous_suite::remove();
     }
 
     /// The kernel with its main window, and the device manager page as the settings window shows it.
@@ -79,18 +68,6 @@ protected:
         entry->show_form(&frame);
         ASSERT_NE(entry->form(), nullptr);
         QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    }
-
-    /// The previous suite's installation, keeping the mouse's third profile active.
-    void install_previous_suite()
-    {
-        const QString data = previous.path() + QStringLiteral("/data/") + get_product_label(mouse);
-        ASSERT_TRUE(QDir().mkpath(data));
-        QSettings profiles(data + QStringLiteral("/Profiles.ini"), QSettings::IniFormat);
-        profiles.setValue(QStringLiteral("General/Active"), 3);
-        profiles.sync();
-        ASSERT_TRUE(platform::set_install_value("ZORVIK", "ZORVIK ORVEX", "InstallLocation",
-                                                previous.path().toStdString(), true));
     }
 
     device_module_i *module(u16 type) { return kernel->module_mgr()->find_module(type); }
