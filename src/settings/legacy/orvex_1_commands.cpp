@@ -200,8 +200,8 @@ void orvex_1_ipc_socket_c::handle_reply(u32 command, const QByteArray &data)
     byte_reader in(data);
     if (command == cmd_devices) {
         const QList<u16> devices = read_u16_list(in).value_or(QList<u16>{});
-        qDebug() << "Orvex 1's device size : " << devices.size();
-        qDebug() << "Orvex 1's device list : " << devices;
+        qDebug().nospace() << "Orvex 1's device size : " << devices.size();
+        qDebug().nospace() << "Orvex 1's device list : " << devices;
         return;
     }
     if (command == cmd_migrate)
