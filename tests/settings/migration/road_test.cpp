@@ -143,6 +143,7 @@ TEST_F(migration_road, a_device_moves_over_with_its_profiles_and_goes_back)
     start_suite();
     ASSERT_EQ(module(mouse)->module_state(), 8);
     ASSERT_TRUE(rig::wait_until([&] { return page()->available_cards().contains(mouse); }));
+    EXPECT_FALSE(page()->disconnected_cards().contains(mouse)) << "listed once";
     EXPECT_TRUE(device_mgr_settings_c::has_migratable_module());
     // A monitor that starts after the suite is found.
     monitor.answer_migrations();
