@@ -7,6 +7,7 @@
 #include "rig/wait.h"
 #include "settings/device_manager/device_mgr_settings.h"
 #include "settings/device_manager/device_mgr_settings_fm.h"
+#include "settings/device_manager/module_panel_fm.h"
 #include "settings/legacy/orvex_1_ipc_socket.h"
 #include "settings/legacy/previous_suite.h"
 #include "settings/legacy/test_monitor.h"
@@ -20,11 +21,14 @@
 #include "shared/settings_file.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QDataStream>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMenu>
+#include <QProcess>
 #include <QPropertyAnimation>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -47,6 +51,10 @@ protected:
     }
     void TearDown() override
     {
+        if (monitor_program.state() != QProcess::NotRunning) {
+            monitor_program.kill();
+            monitor_program.waitForFinished();
+        }
         entry.reset();
         if (kernel)
             kernel->release();
@@ -68,6 +76,27 @@ protected:
         entry->show_form(&frame);
         ASSERT_NE(entry->form(), nullptr);
         QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+    }
+
+    /// The previous suite's monitor program runs from its folder, as a card's transfer entry needs.
+    void run_monitor_program()
+    {
+        const QString program = previous.path() + QStringLiteral("/ZORVIK_Orvex_Monitor");
+        ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/sleep"), program));
+        monitor_program.start(program, {QStringLiteral("600")});
+        ASSERT_TRUE(monitor_program.waitForStarted());
+    }
+    /// The card's menu entry that hands the device back; null when the menu has none.
+    QAction *transfer_entry(u16 type) const
+    {
+        module_panel_fm_c *card = page()->connected_cards().value(type);
+        if (!card)
+            return nullptr;
+        card->build_module_menu();
+        const QList<QAction *> actions = card->menu()->actions();
+        const auto found = std::find_if(actions.begin(), actions.end(),
+                                        [](QAction *action) { return action->text() == get_translated_text(277); });
+        return found == actions.end() ? nullptr : *found;
     }
 
     device_module_i *module(u16 type) { return kernel->module_mgr()->find_module(type); }
@@ -131,6 +160,7 @@ protected:
 
     std::unique_ptr<rig::device_simulator> simulator;
     QTemporaryDir previous;
+    QProcess monitor_program;
     test_monitor_c monitor;
     QWidget window;
     QWidget frame;
@@ -168,8 +198,17 @@ TEST_F(migration_road, a_device_moves_over_with_its_profiles_and_goes_back)
     EXPECT_FALSE(page()->available_cards().contains(mouse));
     EXPECT_FALSE(device_mgr_settings_c::has_migratable_module());
 
-    orvex_1_transfer_overlay_fm_c *transfer = hand_back();
+    // The card's menu offers the hand-back while the previous suite's monitor program runs.
+    EXPECT_EQ(transfer_entry(mouse), nullptr);
+    run_monitor_program();
+    QAction *hand_back_entry = transfer_entry(mouse);
+    ASSERT_NE(hand_back_entry, nullptr);
+    EXPECT_EQ(transfer_entry(keyboard), nullptr) << "never migrated";
+    hand_back_entry->trigger();
+    orvex_1_transfer_overlay_fm_c *transfer = entry->transfer_overlay();
     ASSERT_NE(transfer, nullptr);
+    EXPECT_EQ(transfer->type(), mouse);
+    button(transfer, "btn_transfer")->click();
     shoot("transfer_processing");
     QPointer<orvex_1_transfer_overlay_fm_c> watched_back(transfer);
     ASSERT_TRUE(rig::wait_until([&] { return watched_back.isNull() || page_name(watched_back) == "tab_final"; }));
