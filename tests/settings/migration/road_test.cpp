@@ -72,6 +72,8 @@ protected:
         kernel->show_main_window();
         ASSERT_NE(kernel->main_form(), nullptr);
         ASSERT_TRUE(rig::wait_until([&] { return module(mouse) && module(keyboard); }));
+        frame.setObjectName(QStringLiteral("frame"));
+        frame.setStyleSheet(QStringLiteral("QWidget#frame{background-color: rgb(18, 21, 26);}"));
         frame.resize(1049, 1100);
         entry->show_form(&frame);
         ASSERT_NE(entry->form(), nullptr);
@@ -127,11 +129,12 @@ protected:
         return overlay->isVisible() && overlay->fade_animation()->state() == QAbstractAnimation::Stopped &&
                overlay->fade_effect()->opacity() == 1.0;
     }
-    void shoot(const char *name)
+    /// The main window, or another widget, as it shows now.
+    void shoot(const char *name, QWidget *widget = nullptr)
     {
         QCoreApplication::processEvents();
         const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/migration_road_%1.png").arg(QLatin1String(name));
-        EXPECT_TRUE(kernel->main_form()->grab().save(file)) << file.toStdString();
+        EXPECT_TRUE((widget ? widget : kernel->main_form())->grab().save(file)) << file.toStdString();
     }
 
     /// Opens the migration overlay from the device manager and presses Transfer; the start page is
@@ -204,6 +207,10 @@ TEST_F(migration_road, a_device_moves_over_with_its_profiles_and_goes_back)
     QAction *hand_back_entry = transfer_entry(mouse);
     ASSERT_NE(hand_back_entry, nullptr);
     EXPECT_EQ(transfer_entry(keyboard), nullptr) << "never migrated";
+    shoot("device_manager_migrated", &frame);
+    QMenu *menu = page()->connected_cards().value(mouse)->menu();
+    menu->adjustSize();
+    shoot("card_menu", menu);
     hand_back_entry->trigger();
     orvex_1_transfer_overlay_fm_c *transfer = entry->transfer_overlay();
     ASSERT_NE(transfer, nullptr);
