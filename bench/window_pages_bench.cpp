@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QStackedWidget>
 #include <QTest>
 #include <QWidget>
@@ -123,6 +124,17 @@ public:
     double slowest_ms() const { return m_slowest_ms; }
     QString slowest_page() const { return m_slowest_page; }
     int opened() const { return m_opened; }
+    /// Every page's first opening and its longest later one.
+    QString pages() const
+    {
+        QStringList rows;
+        for (auto page = m_first_ms.cbegin(); page != m_first_ms.cend(); ++page)
+            rows << QStringLiteral("%1 %2/%3 ms")
+                        .arg(page.key())
+                        .arg(page.value(), 0, 'f', 1)
+                        .arg(m_later_ms.value(page.key()), 0, 'f', 1);
+        return rows.join(QStringLiteral("; "));
+    }
 
 private:
     bool timed(
@@ -137,6 +149,10 @@ private:
         finish_on_gui_thread();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         ++m_opened;
+        if (m_first_ms.contains(page))
+            m_later_ms[page] = std::max(m_later_ms.value(page), ms);
+        else
+            m_first_ms[page] = ms;
         if (ms > m_slowest_ms) {
             m_slowest_ms = ms;
             m_slowest_page = page;
@@ -149,6 +165,7 @@ private:
     double m_slowest_ms = 0;
     QString m_slowest_page;
     int m_opened = 0;
+    QMap<QString, double> m_first_ms, m_later_ms;
 };
 
 } // namespace
@@ -189,5 +206,6 @@ int main(int argc, char **argv)
     report("page_open_gui_thread", QString::number(run.slowest_ms(), 'f', 1) + QStringLiteral(" ms"), "<=100 ms",
            run.slowest_ms() <= page_limit_ms);
     std::printf("  slowest: %s; %d pages opened in %d rounds\n", qPrintable(run.slowest_page()), run.opened(), rounds);
+    std::fprintf(stderr, "pages: %s\n", qPrintable(run.pages()));
     return 0;
 }
