@@ -31,28 +31,6 @@ constexpr int settled_rounds = 10;
 constexpr long growth_limit_kib = 2048;
 constexpr double page_limit_ms = 100.0;
 
-long resident_kib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-bool wait_for(const std::function<bool()> &condition, int limit_ms)
-{
-    QDeadlineTimer deadline(limit_ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 /// What is left of an opening on the GUI thread once it has been asked for: the events that it
 /// posted and a full paint of every window shown.
 void finish_on_gui_thread()
