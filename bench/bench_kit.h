@@ -1,6 +1,8 @@
 #pragma once
 // What the benchmarks measure with: the process's processor time, its threads' context switches,
 // an event loop served for a while, and one line a figure.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <unistd.h>
 
 namespace bench {
@@ -41,6 +44,30 @@ inline long task_switches(const QString &process, const QString &skip = {})
 inline long thread_switches(bool with_caller = false)
 {
     return task_switches(QStringLiteral("self"), with_caller ? QString() : QString::number(gettid()));
+}
+
+/// The process's resident memory in KiB.
+inline long resident_kib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+/// Serves the calling thread's events until the condition holds; false when `limit_ms` passed first.
+inline bool wait_for(const std::function<bool()> &condition, int limit_ms)
+{
+    QDeadlineTimer deadline(limit_ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
 }
 
 /// Serves the calling thread's events for that long.

@@ -44,17 +44,6 @@ public:
     clock_type::time_point last;
 };
 
-bool wait_for(const std::function<bool()> &condition, int limit)
-{
-    QDeadlineTimer deadline(limit);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
 QString service_log()
 {
     QString text;

@@ -45,17 +45,6 @@ public:
     bool ok = false;
 };
 
-long rss_kib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
 bool run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -161,7 +150,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     // The GUI thread's longest gap between two turns of a 5 ms timer, and the resident memory's peak.
-    const long rss_before = rss_kib();
+    const long rss_before = bench::resident_kib();
     long rss_peak = rss_before;
     qint64 longest_gap = 0;
     QElapsedTimer gap;
@@ -169,7 +158,7 @@ int main(int argc, char **argv)
     beat.setInterval(5);
     QObject::connect(&beat, &QTimer::timeout, [&] {
         longest_gap = std::max(longest_gap, gap.restart());
-        rss_peak = std::max(rss_peak, rss_kib());
+        rss_peak = std::max(rss_peak, bench::resident_kib());
     });
     clock.restart();
     gap.start();

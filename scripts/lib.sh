@@ -44,13 +44,13 @@ private_home() {
 }
 
 # Starts a virtual desktop (Xvfb, openbox and a tray) and sets DISPLAY; its processes are listed
-# in desktop_pids for stop_desktop.
+# in desktop_pids for stop_desktop. The screen is 1600x1000 unless a size is given.
 desktop_pids=()
 start_desktop() {
-    local fifo display
+    local size=${1:-1600x1000} fifo display
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     desktop_pids+=($!)
     read -r display <"$fifo"
     rm -f "$fifo"

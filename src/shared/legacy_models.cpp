@@ -7,7 +7,7 @@ struct legacy_model {
     const char *name;
 };
 
-constexpr legacy_model legacy_models[] = {
+constexpr legacy_model legacy_device_names[] = {
     {0x3A170F01, "Orvex Sim Classic"}, {0x3A170F02, "Orvex Sim Classic"},  {0x3A170E10, "Orvex Strix Pro"},
     {0x3A170E11, "Orvex Strix Pro"},   {0x3A170E20, "Orvex Aura Headset"},
 };
@@ -16,7 +16,7 @@ constexpr legacy_model legacy_models[] = {
 
 QString legacy_model_name(quint32 key)
 {
-    for (const auto &model : legacy_models)
+    for (const auto &model : legacy_device_names)
         if (model.key == key)
             return QLatin1String(model.name);
     return {};

@@ -9,6 +9,7 @@
 #include "shared/paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QMetaObject>
 
@@ -110,14 +111,15 @@ void plugin_mgr_c::show_manager_page()
         return;
     m_page = new manager_page_c(content);
     QStringList names;
-    for (plugin_i *p : std::as_const(m_plugins)) {
+    for (qsizetype i = 0; i < m_plugins.size(); ++i) {
         QByteArray answer;
         QString name;
-        if (p->get(QStringLiteral("Name"), answer)) {
+        if (m_plugins[i]->get(QStringLiteral("Name"), answer)) {
             QDataStream stream(&answer, QIODevice::ReadOnly);
             stream >> name;
         }
-        names.append(name.isEmpty() ? QString::number(p->plugin_id()) : name);
+        // A plug-in that gives no name of its own (one without a page) is listed by its library's.
+        names.append(name.isEmpty() ? QFileInfo(m_libraries[i]->fileName()).completeBaseName() : name);
     }
     m_page->set_plugin_names(names);
     m_page->show();

@@ -111,10 +111,23 @@ void *sample_lighting_c::query_interface(const iid &asked)
 
 void sample_lighting_c::start()
 {
-    if (auto *effects = manager()) {
-        effects->start_device_effects(this);
-        m_started = true;
+    auto *effects = manager();
+    if (!effects)
+        return;
+    m_started = true;
+    // A mode whose zones all have no effect is dark: the library sends it no frames, and the
+    // device is told once.
+    if (zone_ids(m_mode).isEmpty()) {
+        if (std::exchange(m_effects_running, false))
+            effects->stop_device_effects(this);
+        m_last_frame.clear();
+        write_frame({});
+        if (m_frame_listener)
+            m_frame_listener();
+        return;
     }
+    effects->start_device_effects(this);
+    m_effects_running = true;
 }
 
 void sample_lighting_c::stop()
@@ -122,7 +135,7 @@ void sample_lighting_c::stop()
     if (!m_started)
         return;
     m_started = false;
-    if (m_manager)
+    if (std::exchange(m_effects_running, false) && m_manager)
         m_manager->stop_device_effects(this);
 }
 
@@ -256,14 +269,14 @@ void sample_lighting_c::on_dpi_changed(int stage)
 {
     m_dpi_stage = stage;
     const QColor colour = dpi_colours[std::clamp(stage, 0, int(std::size(dpi_colours)) - 1)];
-    if (m_started && m_manager)
+    if (m_effects_running && m_manager)
         m_manager->trigger_effects(this, TRIGGER_DPI, &colour, 1, 1);
 }
 
 void sample_lighting_c::on_layer_shift(bool held)
 {
     const QColor white(255, 255, 255);
-    if (m_started && m_manager)
+    if (m_effects_running && m_manager)
         m_manager->trigger_effects(this, TRIGGER_SHIFT_LAYER, &white, held ? 1 : 0, 0);
 }
 

@@ -28,7 +28,8 @@ public:
     static std::unique_ptr<sample_lighting_c> make(u16 type, u16 product_id, report_writer write);
     ~sample_lighting_c() override;
 
-    /// Runs the effects of the current mode, or stops them.
+    /// Runs the effects of the current mode, or stops them. A mode without an effect runs none and
+    /// leaves the device dark.
     void start();
     void stop();
     bool started() const { return m_started; }
@@ -124,5 +125,6 @@ private:
     std::function<void()> m_frame_listener;
     lumafx_mgr_i *m_manager = nullptr;
     bool m_started = false;
+    bool m_effects_running = false; ///< started with a mode that has an effect
     int m_dpi_stage = 0;
 };

@@ -71,6 +71,7 @@ void sample_quickdeck_keys_c::bind(int current_profile)
     if (!mgr)
         return;
     m_bound = true;
+    m_shown.clear();
     for (int function_id : m_functions)
         mgr->attach_listener(function_id, this);
     profile_changed(current_profile);
@@ -110,7 +111,7 @@ void sample_quickdeck_keys_c::profile_changed(int index)
     // A profile key that goes out shows dark at once.
     for (int key = 0; key < m_functions.size(); ++key)
         if (is_profile(m_functions[key]) && !shows(m_functions[key]))
-            m_write(key, dark);
+            show(key, dark);
 }
 
 bool sample_quickdeck_keys_c::shows(int function_id)
@@ -128,5 +129,15 @@ void sample_quickdeck_keys_c::on_led_color(int function_id, QColor color)
     const bool lit = shows(function_id);
     for (int key = 0; key < m_functions.size(); ++key)
         if (m_functions[key] == function_id)
-            m_write(key, lit ? color : dark);
+            show(key, lit ? color : dark);
+}
+
+void sample_quickdeck_keys_c::show(int key, const QColor &color)
+{
+    // The functions repeat their colours on their beat; the device is told only of changes.
+    const auto shown = m_shown.constFind(key);
+    if (shown != m_shown.cend() && *shown == color)
+        return;
+    m_shown.insert(key, color);
+    m_write(key, color);
 }

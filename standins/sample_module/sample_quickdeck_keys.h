@@ -3,6 +3,7 @@
 // presses and the device's profile, and send each key's colour to the device.
 #include "shared/quickdeck_interfaces.h"
 
+#include <QHash>
 #include <QList>
 #include <functional>
 
@@ -35,9 +36,12 @@ public:
 private:
     /// Whether the key of that function shows its colour now.
     bool shows(int function_id);
+    /// Writes the key's colour unless the device shows it already.
+    void show(int key, const QColor &color);
 
     const QList<int> m_functions;
     const color_writer m_write;
     int m_profile = 0;
     bool m_bound = false;
+    QHash<int, QColor> m_shown; ///< key index to the colour last written since binding
 };

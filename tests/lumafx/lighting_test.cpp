@@ -176,6 +176,22 @@ TEST_F(lighting, fully_lit_blink_and_breath_reach_the_devices_with_their_periods
     EXPECT_EQ(qBlue(keyboard.last()[0]), 0) << "the top row has no effect";
 }
 
+TEST_F(lighting, a_device_whose_zones_have_no_effect_is_dark_once_and_gets_no_frames)
+{
+    set_lighting({{mouse_type, 0, 1, 1, QStringLiteral("#7538ff")}});
+    start_kernel();
+    plug_and_wait({{"mouse", mouse_leds}, {"keyboard", keyboard_leds}}, 1);
+    // While a second of the mouse's frames goes by, the keyboard, told that it is dark when it
+    // started, gets none.
+    const qsizetype mouse_frames = frames_of("mouse", mouse_leds).size();
+    const qsizetype keyboard_frames = frames_of("keyboard", keyboard_leds).size();
+    ASSERT_TRUE(rig::wait_until([&] { return frames_of("mouse", mouse_leds).size() >= mouse_frames + 20; }));
+    const QList<led_frame> keyboard = frames_of("keyboard", keyboard_leds);
+    EXPECT_EQ(keyboard.size(), keyboard_frames);
+    for (const led_frame &frame : keyboard)
+        EXPECT_EQ(frame, led_frame(keyboard_leds, qRgb(0, 0, 0)));
+}
+
 TEST_F(lighting, one_wave_runs_over_both_linked_devices_and_the_higher_zone_wins)
 {
     set_lighting({{mouse_type, 1, 1, 1, QStringLiteral("#ff0000")}, {mouse_type, 1, 2, 10}, {keyboard_type, 1, 2, 10}},

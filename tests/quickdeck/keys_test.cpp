@@ -204,6 +204,14 @@ TEST_F(quickdeck_keys, the_load_keys_follow_the_counters_through_the_apps_that_t
     write_counters(10, 90, 20);
     ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", cpu_key) == QColor(246, 255, 57); }));
     ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", memory_key) == QColor(246, 255, 57); }));
+
+    // While the processor's key changes twice, the memory's steady colour is not sent again.
+    const qsizetype memory_colors = key_colors("keyboard", memory_key).size();
+    write_counters(90, 10, 20);
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", cpu_key) == QColor(244, 0, 0); }));
+    write_counters(10, 90, 20);
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", cpu_key) == QColor(246, 255, 57); }));
+    EXPECT_EQ(key_colors("keyboard", memory_key).size(), memory_colors);
 }
 
 TEST_F(quickdeck_keys, the_battery_keys_follow_the_simulated_devices)

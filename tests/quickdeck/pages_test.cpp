@@ -20,6 +20,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -280,6 +281,23 @@ TEST_F(quickdeck_pages, first_opening_shows_the_groups_the_buttons_and_the_guide
     // The guide would open as the fade-in ends.
     open_page();
     EXPECT_EQ(tutorial(), nullptr);
+}
+
+TEST_F(quickdeck_pages, at_the_windows_least_width_every_group_keeps_its_title_and_its_keys_whole)
+{
+    form->resize(form->minimumSize());
+    open_page();
+    const auto groups = page()->findChildren<QWidget *>(QStringLiteral("quickdeck_group_fm_c"));
+    ASSERT_EQ(groups.size(), 8);
+    // The groups take their places once the page is shown.
+    ASSERT_TRUE(rig::wait_until([&] { return groups.first()->height() == 180; }));
+    for (QWidget *group : groups) {
+        auto *title = group->findChild<QLabel *>(QStringLiteral("lb_func_name"));
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text())) << title->text().toStdString();
+        auto *area = group->findChild<QWidget *>(QStringLiteral("wg_btn_area"));
+        for (auto *button : area->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+            EXPECT_TRUE(area->rect().contains(button->geometry())) << title->text().toStdString();
+    }
 }
 
 TEST_F(quickdeck_pages, a_show_during_the_fade_out_keeps_the_page)

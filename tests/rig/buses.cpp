@@ -107,4 +107,23 @@ bool mock_logind::emit_signal(const QString &path, const QString &interface, con
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+bool mock_logind::emit_signals(const QString &path, const QString &interface, const QStringList &names)
+{
+    // The mock runs the added method's code with the mock object as `self`.
+    QString code;
+    for (const QString &name : names)
+        code += QStringLiteral("self.EmitSignal('%1', '%2', '', [])\n").arg(interface, name);
+    const QString method = QStringLiteral("Emit") + names.join(QString());
+    const QString mock_interface = QStringLiteral("org.freedesktop.DBus.Mock");
+    const QString together = mock_interface + QStringLiteral(".Together");
+    QDBusMessage add = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), path, mock_interface,
+                                                      QStringLiteral("AddMethod"));
+    add << together << method << QString() << QString() << code;
+    if (m_bus.connection().call(add).type() != QDBusMessage::ReplyMessage)
+        return false;
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), path, together, method);
+    return m_bus.connection().call(call).type() == QDBusMessage::ReplyMessage;
+}
+
 }

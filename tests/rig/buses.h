@@ -57,6 +57,9 @@ public:
     /// Raises a signal of the manager ("PrepareForSleep", ...) or of a session ("Lock", ...).
     bool emit_signal(const QString &path, const QString &interface, const QString &name, const QString &signature,
                      const QVariantList &arguments = {});
+    /// Raises signals without arguments one right after the other, from one call to the mock, so
+    /// that no pause of the test's own can come between them.
+    bool emit_signals(const QString &path, const QString &interface, const QStringList &names);
 
 private:
     bus m_bus;

@@ -22,6 +22,7 @@ using platform::sim::node_kind;
 
 // A device keeps the newest reports it received; lighting sends some every 50 ms.
 constexpr std::size_t received_kept = 4096;
+constexpr std::size_t reports_shown = 64;
 
 std::string hex(const report &bytes)
 {
@@ -456,9 +457,13 @@ std::string device_simulator::show()
         char ids[16];
         std::snprintf(ids, sizeof ids, "%04x:%04x", device.model->vendor_id, device.model->product_id);
         text << name << ' ' << ids << " battery " << device.battery << '\n';
-        for (const auto &r : device.received)
-            text << "  " << (r.kind == received_report::output ? "output" : "feature") << " interface "
-                 << r.interface << ' ' << hex(r.bytes) << '\n';
+        // The newest reports only: the answer is one packet, and lighting fills the list in seconds.
+        const std::size_t older = device.received.size() - std::min(device.received.size(), reports_shown);
+        if (older > 0)
+            text << "  (" << older << " older reports)\n";
+        for (auto r = device.received.begin() + std::ptrdiff_t(older); r != device.received.end(); ++r)
+            text << "  " << (r->kind == received_report::output ? "output" : "feature") << " interface "
+                 << r->interface << ' ' << hex(r->bytes) << '\n';
         for (const auto &r : device.rumbles)
             text << "  rumble " << r.low_frequency << ' ' << r.high_frequency << " for " << r.duration_ms << " ms\n";
     }

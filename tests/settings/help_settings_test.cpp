@@ -99,6 +99,7 @@ TEST_F(help_page, shows_the_faq_of_each_product_in_the_order_of_its_numbers)
     help_settings_fm_c *form = open();
     ASSERT_TRUE(form);
     ASSERT_GE(form->faq_products()->count(), 2) << "the suite and the mouse";
+    EXPECT_TRUE(form->faq_products()->isVisible());
     EXPECT_EQ(form->shown_faq_type(), 1);
     const QStringList suite = shown_questions(form);
     ASSERT_EQ(suite.size(), 12);
@@ -124,6 +125,15 @@ TEST_F(help_page, shows_the_faq_of_each_product_in_the_order_of_its_numbers)
     ASSERT_GE(mouse, 0);
     form->faq_products()->setCurrentIndex(mouse);
     EXPECT_EQ(shown_questions(form), (QStringList{QStringLiteral("Mouse 0"), QStringLiteral("Mouse 1")}));
+}
+
+TEST_F(help_page, before_the_faq_servers_first_answer_no_empty_product_choice_shows)
+{
+    help_settings_fm_c *form = open();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->faq_products()->count(), 0);
+    EXPECT_FALSE(form->faq_products()->isVisible());
+    EXPECT_FALSE(form->findChild<QLabel *>(QStringLiteral("lb_product"))->isVisible());
 }
 
 TEST_F(help_page, a_request_with_an_attachment_and_logs_arrives_and_a_failed_one_keeps_the_message)

@@ -6,6 +6,7 @@
 #include "shared/message_ids.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLocalSocket>
 
 namespace {
@@ -47,11 +48,17 @@ TEST_F(plugin_mgr, its_page_covers_the_main_window_once_opened_from_the_side_bar
             buttons.append(button);
     ASSERT_EQ(buttons.size(), 1) << "the manager's button, above the settings pages' buttons";
     EXPECT_EQ(controls->height(), 52 * (1 + kernel->general_settings_mgr()->page_count()));
+    ASSERT_TRUE(rig::wait_until([] { return recording_plugin() != nullptr; }));
     buttons.first()->click();
     buttons.first()->click();
     auto pages = content->findChildren<QWidget *>(QStringLiteral("plugin_manager_page"));
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages.first()->geometry(), content->rect());
+    QStringList rows;
+    for (auto *label : pages.first()->findChildren<QLabel *>())
+        rows.append(label->text());
+    EXPECT_TRUE(rows.contains(QStringLiteral("RecordingPlugin")))
+        << "a plug-in without a name of its own: " << rows.join(u',').toStdString();
     kernel->close_main_window();
 }
 

@@ -159,8 +159,9 @@ TEST_F(wardex, a_quick_unlock_keeps_the_program_and_a_program_in_the_tray_comes_
                     .isEmpty();
     })) << "its tray icon is there";
 
-    ASSERT_TRUE(lock());
-    ASSERT_TRUE(unlock());
+    // Both at once, so that the unlock follows well within the 1500 ms after which the lock closes the
+    // program, however loaded the machine is.
+    ASSERT_TRUE(logind->emit_signals(own, session_interface, {QStringLiteral("Lock"), QStringLiteral("Unlock")}));
     ASSERT_TRUE(
         rig::wait_until([&] { return watchdog.output().contains(QStringLiteral("[session]A: WTS_SESSION_UNLOCK")); }));
     // The closing would come 1500 ms after the lock; twice that passes without it.

@@ -8,10 +8,15 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 constexpr int button_side = 48;
 constexpr int button_gap = 12;
+constexpr int card_margin = 30;
+constexpr int least_side_margin = 10;
+constexpr int header_spacing = 20;
+constexpr int header_button_width = 24;
 const QColor tooltip_background(32, 39, 49, 255);
 constexpr int tooltip_edge = Qt::BottomEdge;
 constexpr int tooltip_alignment = 2;
@@ -59,7 +64,7 @@ void quickdeck_group_fm_c::setup_form()
     auto *main_grid = new QGridLayout(wg_main);
     main_grid->setObjectName(QStringLiteral("gridLayout_3"));
     main_grid->setVerticalSpacing(30);
-    main_grid->setContentsMargins(30, 30, 30, 30);
+    main_grid->setContentsMargins(card_margin, card_margin, card_margin, card_margin);
 
     auto *header = new QWidget(wg_main);
     header->setObjectName(QStringLiteral("widget"));
@@ -67,7 +72,7 @@ void quickdeck_group_fm_c::setup_form()
     header->setMaximumHeight(24);
     auto *header_grid = new QGridLayout(header);
     header_grid->setObjectName(QStringLiteral("gridLayout_2"));
-    header_grid->setHorizontalSpacing(20);
+    header_grid->setHorizontalSpacing(header_spacing);
     header_grid->setVerticalSpacing(0);
     header_grid->setContentsMargins(0, 0, 0, 0);
     lb_func_name = new QLabel(QStringLiteral("FUNCTION"), header);
@@ -130,6 +135,31 @@ QList<int> quickdeck_group_fm_c::function_ids() const
 void quickdeck_group_fm_c::set_title(const QString &title)
 {
     lb_func_name->setText(title);
+    fit_side_margins();
+}
+
+int quickdeck_group_fm_c::content_width() const
+{
+    const int count = int(m_buttons.size());
+    const int keys = count * (button_side + button_gap) - button_gap;
+    const int header = lb_func_name->fontMetrics().horizontalAdvance(lb_func_name->text()) +
+                       2 * (header_button_width + header_spacing);
+    return std::max(keys, header);
+}
+
+int quickdeck_group_fm_c::least_width() const
+{
+    return content_width() + 2 * least_side_margin;
+}
+
+void quickdeck_group_fm_c::fit_side_margins()
+{
+    // At the window's least width a card is narrower than its design: its side margins give way, down to
+    // a least one, so that the title and the row of keys stay whole.
+    const int margin = std::clamp((width() - content_width()) / 2, least_side_margin, card_margin);
+    wg_main->layout()->setContentsMargins(margin, card_margin, margin, card_margin);
+    // The row is centred in the area as the new margins leave it.
+    wg_main->layout()->activate();
 }
 
 void quickdeck_group_fm_c::set_tooltip(const QString &title, const QString &text)
@@ -158,6 +188,7 @@ void quickdeck_group_fm_c::layout_buttons()
 void quickdeck_group_fm_c::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    fit_side_margins();
     layout_buttons();
 }
 

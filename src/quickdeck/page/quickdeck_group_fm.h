@@ -32,6 +32,8 @@ public:
     QWidget *button_area() const { return wg_btn_area; }
     /// Places the buttons in one centred row.
     void layout_buttons();
+    /// The least width in which the title and the row of keys are whole.
+    int least_width() const;
 
 private Q_SLOTS:
     void on_btn_reset_clicked();
@@ -42,6 +44,8 @@ protected:
 
 private:
     void setup_form();
+    int content_width() const;
+    void fit_side_margins();
 
     quickdeck_group_owner_i *m_owner;
     medium_tooltip_c *m_tooltip = nullptr;

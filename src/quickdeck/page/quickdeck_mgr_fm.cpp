@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -395,11 +396,17 @@ void quickdeck_mgr_fm_c::relayout()
 
 void quickdeck_mgr_fm_c::layout_groups()
 {
-    const int column = (scrollAreaWidgetContents->width() - group_gap) / 2;
+    // Two columns, or one where a group would not be whole in half the width (the window's least width).
+    int least = 0;
+    for (const auto *group : std::as_const(m_groups))
+        least = std::max(least, group->least_width());
+    const int width = scrollAreaWidgetContents->width();
+    const bool two_columns = (width - group_gap) / 2 >= least;
+    const int column = two_columns ? (width - group_gap) / 2 : width;
     int x = 0, y = 0;
     for (int i = 0; i < m_groups.size(); ++i) {
         m_groups[i]->setGeometry(x, y, column, group_height);
-        if (i % 2 == 0) {
+        if (two_columns && i % 2 == 0) {
             x += column + group_gap;
         } else {
             x = 0;

@@ -301,6 +301,10 @@ void help_settings_fm_c::fill_faq_products()
             selected = m_faq_products->count() - 1;
     }
     m_faq_products->setCurrentIndex(selected >= 0 ? selected : (m_faq_products->count() ? 0 : -1));
+    // Before the first answer of the FAQ server (offline) there is nothing to choose: no empty choice shows.
+    const bool any = m_faq_products->count() > 0;
+    m_product_label->setVisible(any);
+    m_faq_products->setVisible(any);
 }
 
 void help_settings_fm_c::on_cb_faq_currentIndexChanged(int index)

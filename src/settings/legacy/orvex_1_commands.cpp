@@ -167,9 +167,15 @@ void orvex_1_ipc_socket_c::request_timed_out()
         error = error_no_device;
     // A hand-back that got no answer leaves its types with this suite: they stay on the list,
     // and so in the device's menu.
-    if (error == error_no_answer && !m_handed_back.isEmpty())
-        update_migration_list(cmd_migrate, std::exchange(m_handed_back, {}));
+    if (error == error_no_answer)
+        restore_handed_back();
     post_message(MSG_MIGRATION_REPLY, type_list_payload(false, error, {}));
+}
+
+void orvex_1_ipc_socket_c::restore_handed_back()
+{
+    if (!m_handed_back.isEmpty())
+        update_migration_list(cmd_migrate, std::exchange(m_handed_back, {}));
 }
 
 QList<u16> orvex_1_ipc_socket_c::update_migration_list(u16 command, const QList<u16> &types)
@@ -194,8 +200,8 @@ void orvex_1_ipc_socket_c::handle_reply(u32 command, const QByteArray &data)
     byte_reader in(data);
     if (command == cmd_devices) {
         const QList<u16> devices = read_u16_list(in).value_or(QList<u16>{});
-        qDebug() << "Orvex 1's device size : " << devices.size();
-        qDebug() << "Orvex 1's device list : " << devices;
+        qDebug().nospace() << "Orvex 1's device size : " << devices.size();
+        qDebug().nospace() << "Orvex 1's device list : " << devices;
         return;
     }
     if (command == cmd_migrate)
@@ -258,12 +264,14 @@ void orvex_1_ipc_socket_c::handle_migration_result(const QByteArray &data)
             if (const u16 type = get_product_type(previous_suite_vid, pid); type && !types.contains(type))
                 types.append(type);
     m_request_timer->stop();
-    m_handed_back.clear();
-    // A cut-off answer, or one that names no device of ours, moved nothing that this suite knows.
+    // A cut-off answer, or one that names no device of ours, moved nothing that this suite knows:
+    // a hand-back waiting for it failed, and its types stay with this suite.
     if (types.isEmpty()) {
+        restore_handed_back();
         post_message(MSG_MIGRATION_REPLY, type_list_payload(false, error_no_device, {}));
         return;
     }
+    m_handed_back.clear();
     update_migration_list(u16(*request), types);
     post_message(MSG_MIGRATION_REPLY, type_list_payload(true, 0, types));
     post_message(MSG_MIGRATION_DONE);

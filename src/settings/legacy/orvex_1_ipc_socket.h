@@ -89,6 +89,8 @@ private:
     void fail_request(int error, int after_ms);
     /// Adds (command 7) or removes (command 8) types of the Migration list; answers those removed.
     QList<u16> update_migration_list(u16 command, const QList<u16> &types);
+    /// A hand-back that failed leaves its types on the Migration list.
+    void restore_handed_back();
     void write_frame(const IPC_Command_Info &info);
 
     orvex_kernel_i *m_kernel;

@@ -183,7 +183,7 @@ void migration_overlay_base_fm_c::relayout_pages(const QFont &font)
 
 void migration_overlay_base_fm_c::place_pages(int processing_height, int processing_gap)
 {
-    const int w = m_start->width();
+    const int w = m_pages->width();
     const int h = m_pages->height();
     const int p = (h - processing_height) / 2;
     m_rotate->move((w - m_rotate->width()) / 2, p);
@@ -317,16 +317,29 @@ bool migration_overlay_base_fm_c::eventFilter(QObject *watched, QEvent *event)
     return overlay_form_c::eventFilter(watched, event);
 }
 
+QRect migration_overlay_base_fm_c::card_geometry() const
+{
+    const QSize card = m_content->size();
+    return {(width() - card.width()) / 2, (height() - card.height()) / 2, card.width(), card.height()};
+}
+
+void migration_overlay_base_fm_c::place_card()
+{
+    const QRect card = card_geometry();
+    m_content->setFixedSize(card.size());
+    m_content->move(card.topLeft());
+    m_pages->setGeometry(0, 0, card.width(), card.height());
+    place_widgets();
+}
+
 void migration_overlay_base_fm_c::resizeEvent(QResizeEvent *event)
 {
     overlay_form_c::resizeEvent(event);
-    m_content->move((width() - m_content->width()) / 2, (height() - m_content->height()) / 2);
-    place_widgets();
+    place_card();
 }
 
 void migration_overlay_base_fm_c::showEvent(QShowEvent *event)
 {
     overlay_form_c::showEvent(event);
-    m_content->move((width() - m_content->width()) / 2, (height() - m_content->height()) / 2);
-    place_widgets();
+    place_card();
 }

@@ -82,6 +82,8 @@ protected:
     virtual void take_reply(const migration_reply &reply) = 0;
     /// The success page has stayed its time.
     virtual void close_after_success() = 0;
+    /// Puts the card and its pages where `card_geometry` says, then their widgets.
+    void place_card();
 
     void show_processing();
     void show_final();
@@ -95,6 +97,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    /// Where the card lies in the overlay: by default centred at its own size.
+    virtual QRect card_geometry() const;
     virtual void place_widgets() = 0;
 
 private Q_SLOTS:

@@ -22,6 +22,7 @@ constexpr u32 text_transferred_back = 280;
 constexpr u32 text_keep_device = 281;
 constexpr u32 text_yes_transfer = 282;
 constexpr QSize card{340, 442};
+constexpr qint16 direction_here = 0;
 constexpr qint16 direction_back = 1;
 constexpr int start_height = 318;
 constexpr int processing_height = 204;
@@ -74,7 +75,13 @@ void orvex_1_transfer_overlay_fm_c::show_overlay(u16 type)
     m_type = type;
     enter_host();
     pages()->setCurrentWidget(start_page());
-    place_widgets();
+    place_card();
+}
+
+QRect orvex_1_transfer_overlay_fm_c::card_geometry() const
+{
+    const int card_height = content()->height();
+    return {0, (height() - card_height) / 2, width(), card_height};
 }
 
 void orvex_1_transfer_overlay_fm_c::send_request()
@@ -83,15 +90,29 @@ void orvex_1_transfer_overlay_fm_c::send_request()
     if (device_module_i *module = modules ? modules->find_module(m_type) : nullptr)
         module->hide();
     // The device goes back without its profiles; the modules hear of it before the request.
-    post_message(MSG_MIGRATION_PROFILES, make_payload(direction_back, qint16(m_type), false));
+    announce(direction_back);
     post_message(MSG_MIGRATION_REQUEST, make_payload(direction_back, qint32(1), qint16(m_type)));
+}
+
+void orvex_1_transfer_overlay_fm_c::announce(qint16 direction)
+{
+    post_message(MSG_MIGRATION_PROFILES, make_payload(direction, qint16(m_type), false));
+    m_announced_back = direction == direction_back;
 }
 
 void orvex_1_transfer_overlay_fm_c::take_reply(const migration_reply &reply)
 {
-    if (reply.ok && reply.types.contains(qint16(m_type)))
+    if (reply.ok && reply.types.contains(qint16(m_type))) {
+        // A late success after a failure: the device has gone back after all.
+        if (!m_announced_back)
+            announce(direction_back);
         show_final();
-    else if (reply.ok || (reply.error >= 1 && reply.error <= 3))
+        return;
+    }
+    // The device stays with this suite, as the Migration list does: its module takes it up again.
+    if (m_announced_back)
+        announce(direction_here);
+    if (reply.ok || (reply.error >= 1 && reply.error <= 3))
         show_failure(text_went_wrong);
     else
         show_failure(0);
@@ -119,7 +140,7 @@ void orvex_1_transfer_overlay_fm_c::relayout()
 
 void orvex_1_transfer_overlay_fm_c::place_widgets()
 {
-    const int w = start_page()->width();
+    const int w = pages()->width();
     const int s = (pages()->height() - start_height) / 2;
     m_warning->move((w - m_warning->width()) / 2, s);
     m_title->setGeometry(0, s + 88, w, 60);

@@ -27,10 +27,14 @@ protected:
     void send_request() override;
     void take_reply(const migration_reply &reply) override;
     void close_after_success() override;
+    /// The card spans the overlay's width, so that the failure page's three buttons fit.
+    QRect card_geometry() const override;
     void place_widgets() override;
 
 private:
     QWidget *build_start_page();
+    /// Message 40 for the device, without profiles: back to the previous suite (1) or here (0).
+    void announce(qint16 direction);
 
     QWidget *m_warning = nullptr;
     QLabel *m_title = nullptr;
@@ -38,4 +42,6 @@ private:
     zorvik_button_c *m_cancel = nullptr;
     zorvik_button_c *m_transfer = nullptr;
     u16 m_type = 0;
+    /// The modules were told that the device goes back, and no failure has taken that back.
+    bool m_announced_back = false;
 };

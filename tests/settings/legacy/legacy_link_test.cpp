@@ -212,6 +212,17 @@ TEST_F(legacy_link, an_answer_that_is_cut_off_or_names_no_known_device_is_a_fail
         EXPECT_EQ(messages().count(MSG_MIGRATION_DONE), 0);
     }
     EXPECT_TRUE(migration_list().isEmpty());
+
+    // A hand-back that gets such an answer failed: its type stays on the list.
+    write_type_list_file(setting_dir() + QStringLiteral("ORVEX.ini"), QStringLiteral("Migration"), {keyboard}, true);
+    messages().received.clear();
+    post_message(MSG_MIGRATION_REQUEST, request(1, {keyboard}));
+    ASSERT_TRUE(rig::wait_until([this] { return monitor.requests.size() == 1; }));
+    EXPECT_TRUE(migration_list().isEmpty());
+    monitor.reply(7, QByteArray::fromHex("0008000000"));
+    ASSERT_TRUE(rig::wait_until([this] { return replies().size() == 1; }));
+    EXPECT_EQ(replies()[0].error, 1);
+    EXPECT_EQ(migration_list(), QList<quint16>{keyboard});
 }
 
 TEST_F(legacy_link, passes_layer_shifts_on_and_echoes_the_monitors_own)

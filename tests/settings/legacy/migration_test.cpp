@@ -1,12 +1,11 @@
 // A device of the previous suite moves to this suite with its profiles and goes back, with the
 // real kernel, the simulated devices and the test monitor.
 #include "kernel/kernel_fixture.h"
-#include "platform/install_record.h"
-#include "rig/device_simulator.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "settings/device_manager/device_mgr_settings.h"
 #include "settings/device_manager/device_mgr_settings_fm.h"
+#include "settings/legacy/previous_suite.h"
 #include "settings/legacy/test_monitor.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
@@ -20,7 +19,8 @@
 
 namespace {
 
-constexpr u16 mouse = 301, keyboard = 302;
+using previous_suite::keyboard;
+using previous_suite::mouse;
 
 class migration : public kernel_fixture {
 protected:
@@ -29,17 +29,8 @@ protected:
     void SetUp() override
     {
         QFile::remove(setting_dir() + QStringLiteral("ORVEX.ini"));
-        const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("migration.sock"));
-        simulator = std::make_unique<rig::device_simulator>(socket.toStdString());
-        ASSERT_TRUE(simulator->listening());
-        for (rig::sim_model model : rig::standard_models())
-            if (model.name == "mouse") {
-                model.previous_suite = true;
-                simulator->add_model(model);
-            }
-        for (const char *device : {"mouse", "keyboard"})
-            ASSERT_TRUE(simulator->plug(device)) << device;
-        qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+        simulator = previous_suite::plug_devices(QStringLiteral("migration.sock"));
+        ASSERT_NE(simulator, nullptr);
         kernel_fixture::SetUp();
         ASSERT_TRUE(rig::wait_until([&] { return module(mouse) && module(keyboard); }));
         recorder.emplace(std::initializer_list<u32>{MSG_MIGRATION_REPLY, MSG_MIGRATION_DONE});
@@ -48,24 +39,12 @@ protected:
     {
         recorder.reset();
         kernel_fixture::TearDown();
-        qunsetenv("ORVEX_SIMULATED_DEVICES");
         simulator.reset();
-        platform::remove_install_entry("ZORVIK", "ZORVIK ORVEX");
+        previous_suite::remove();
     }
 
     device_module_i *module(u16 type) { return kernel->module_mgr()->find_module(type); }
-
-    /// The previous suite's installation, keeping the mouse's third profile active.
-    void install_previous_suite()
-    {
-        const QString data = previous.path() + QStringLiteral("/data/") + get_product_label(mouse);
-        ASSERT_TRUE(QDir().mkpath(data));
-        QSettings profiles(data + QStringLiteral("/Profiles.ini"), QSettings::IniFormat);
-        profiles.setValue(QStringLiteral("General/Active"), 3);
-        profiles.sync();
-        ASSERT_TRUE(platform::set_install_value("ZORVIK", "ZORVIK ORVEX", "InstallLocation",
-                                                previous.path().toStdString(), true));
-    }
+    void install_previous_suite() { ASSERT_TRUE(previous_suite::install(previous.path())); }
 
     std::unique_ptr<rig::device_simulator> simulator;
     std::optional<rig::message_recorder> recorder;

@@ -348,13 +348,30 @@ TEST_F(transfer_test, any_other_answer_is_a_failure)
         EXPECT_EQ(description->text(), get_translated_text(5));
     }
     shoot("transfer_failure");
+    // The first failure takes the announcement back: the device stays here.
+    const QByteArray back = make_payload(qint16(1), qint16(mouse), false);
+    const QByteArray here = make_payload(qint16(0), qint16(mouse), false);
+    EXPECT_EQ(payloads(MSG_MIGRATION_PROFILES), (QList<QByteArray>{back, here}));
+    // The three buttons lie side by side, whole, inside the overlay.
+    int right = 0;
+    for (const char *name : {"btn_cancel_2", "btn_help", "btn_try_again"}) {
+        QWidget *button = child(overlay, name);
+        const QRect shown(button->mapTo(overlay, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(overlay->rect().contains(shown)) << name;
+        EXPECT_TRUE(button->visibleRegion().boundingRect() == button->rect()) << name;
+        EXPECT_GT(shown.left(), right) << name;
+        right = shown.right();
+    }
 
     // Try again asks once more, with the announcement.
     child(overlay, "btn_try_again")->click();
     ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_MIGRATION_REQUEST) == 2; }));
-    EXPECT_EQ(recorder.count(MSG_MIGRATION_PROFILES), 2);
+    EXPECT_EQ(payloads(MSG_MIGRATION_PROFILES), (QList<QByteArray>{back, here, back}));
+    // A success that comes after the time-out announces the hand-back once more.
+    answer(false, 3, {});
     answer(true, 0, {mouse});
     EXPECT_EQ(page(overlay), QStringLiteral("tab_final"));
+    EXPECT_EQ(payloads(MSG_MIGRATION_PROFILES), (QList<QByteArray>{back, here, back, here, back}));
 }
 
 TEST_F(transfer_test, keep_device_closes_and_asks_nothing)

@@ -1,0 +1,151 @@
+# The demo's tour on the virtual desktop: the licence agreement, the home page, a device's lighting, the macro
+# page, Quickdeck, the settings, the tray pop-up and a device unplugged. Each step waits for its page by the
+# colours of the screen (rig_wait_pixel) and saves a screenshot in $tour_dir.
+# Positions are in pixels of the window at its default size (1200x768), taken from its geometry, and follow
+# a whole QT_SCALE_FACTOR.
+
+tour_tools="$root/build/release/tools"
+tour_scale=${QT_SCALE_FACTOR:-1}
+side_bar_button=52 # the height of a button of the side bar, which sits 48 pixels above the window's bottom
+
+wait_pixels() {
+    QT_QPA_PLATFORM=xcb "$tour_tools/rig_wait_pixel" "$@" && return 0
+    QT_QPA_PLATFORM=xcb "$tour_tools/rig_screenshot" "$tour_dir/failed.png"
+    echo "The tour stopped; the screen was $tour_dir/failed.png." >&2
+    return 1
+}
+
+# The window's origin and size: window_x, window_y, window_w, window_h.
+main_window_geometry() {
+    local window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^Kelvane Orvex II$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+        sleep 0.2
+    done
+    [ -n "$window" ] || return 1
+    eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/window_\1=/p')"
+    window_x=$window_X window_y=$window_Y window_w=$((window_WIDTH / tour_scale)) window_h=$((window_HEIGHT / tour_scale))
+}
+
+# The screen point of a point of the window, as X,Y.
+at() {
+    echo "$((window_x + $1 * tour_scale)),$((window_y + $2 * tour_scale))"
+}
+
+click_at() {
+    xdotool mousemove "$((window_x + $1 * tour_scale))" "$((window_y + $2 * tour_scale))" click "${3:-1}"
+}
+
+# The centre of the side bar's button N counted from the bottom (1 = help).
+side_bar_y() {
+    echo "$((window_h - 48 - side_bar_button / 2 - ($1 - 1) * side_bar_button))"
+}
+
+# Saves the screen as NAME once the conditions (see rig_wait_pixel) hold.
+shoot() {
+    local name=$1
+    shift
+    if ! wait_pixels --save "$tour_dir/$name.png" "$@"; then
+        echo "The tour did not get to its page \"$name\"." >&2
+        return 1
+    fi
+    echo "  $tour_dir/$name.png"
+}
+
+# A first-time guide covers the page: its Let's Start button, the only filled one, is found in its column and
+# Skip beside it is clicked; the guide's height follows its picture.
+skip_guide() {
+    local found
+    found=$(wait_pixels "$(at 740 0)-$((window_y + window_h * tour_scale - 1))=7538ff") || return 1
+    click_at 660 "$(((${found#* } - window_y) / tour_scale + 19))"
+}
+
+tray_popup_window() {
+    local window
+    for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+        xdotool getwindowgeometry --shell "$window" | grep -q "^WIDTH=$((400 * tour_scale))\$" && echo "$window" &&
+            return 0
+    done
+    return 1
+}
+
+# The tray icon is the first small window of the program; the battery icons come after it.
+tray_icon_window() {
+    local window
+    for window in $(xdotool search --pid "$1" 2>/dev/null | sort -n); do
+        xdotool getwindowgeometry --shell "$window" | grep -q '^WIDTH=[0-9]\{1,2\}$' && echo "$window" && return 0
+    done
+    return 1
+}
+
+# tour PID SIMULATOR
+tour() {
+    local pid=$1 simulator=$2
+    local card=1a1f26 ground=12151a accent=7538ff tab=8c3aec
+    local mouse_tile="325 272" keyboard_tile="700 150"
+    main_window_geometry || { echo "The main window did not show." >&2; return 1; }
+    # The licence agreement: its text read to the end enables the box, and the box the Agree button.
+    shoot agreement "$(at 846 658)=131315" "$(at 846 640)=131315" || return 1
+    # The agreement takes the wheel once it has faded in: scroll, tick, and look for the enabled button.
+    local accepted=""
+    for _ in $(seq 10); do
+        xdotool mousemove "$((window_x + 583 * tour_scale))" "$((window_y + 460 * tour_scale))"
+        for _ in $(seq 10); do xdotool click 5; done
+        click_at 308 658
+        QT_QPA_PLATFORM=xcb "$tour_tools/rig_wait_pixel" --timeout 2 "$(at 846 658)=$accent" 2>/dev/null &&
+            accepted=1 && break
+    done
+    [ -n "$accepted" ] || { echo "The agreement could not be accepted." >&2; return 1; }
+    click_at 846 658
+    # The welcome guide, then the notification that the content server sends.
+    skip_guide || return 1
+    wait_pixels "$(at 841 574)!=141414" "$(at 879 574)=141414" "$(at 860 574)=141414" || return 1
+    click_at 879 574
+    shoot home "$(at $mouse_tile)=$card" "$(at $keyboard_tile)=$card" || return 1
+
+    # The mouse's page: its lighting, then its keys, from which a new macro opens the macro page.
+    click_at $mouse_tile
+    wait_pixels "$(at 1 188)=$tab" || return 1
+    click_at 25 235
+    shoot lighting "$(at 1 235)=$tab" "$(at 197 632)=ff2828" || return 1
+    click_at 25 281
+    wait_pixels "$(at 1 281)=$tab" || return 1
+    click_at 353 523
+    shoot macro_page "$(at 834 263)=$accent" "$(at 409 549)=ff4483" || return 1
+    # Back leads from the macro page, Quickdeck and the settings to the keys again.
+    click_at 24 96
+    wait_pixels "$(at 1 281)=$tab" || return 1
+    click_at 24 "$(side_bar_y 4)"
+    skip_guide || return 1
+    shoot quickdeck "$(at 132 276)=ffffff" "$(at 133 276)=1c2129" || return 1
+    click_at 24 96
+    wait_pixels "$(at 1 281)=$tab" || return 1
+    click_at 24 "$(side_bar_y 3)"
+    shoot settings "$(at 1 "$(side_bar_y 3)")=$tab" "$(at 1018 309)=$accent" || return 1
+
+    # The tray pop-up opens from the icon's context click and closes when the desktop is clicked.
+    local icon popup=""
+    icon=$(tray_icon_window "$pid") || { echo "The tray icon did not show." >&2; return 1; }
+    local icon_WIDTH icon_HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$icon" | sed -n 's/^\(WIDTH\|HEIGHT\)=/icon_\1=/p')"
+    xdotool mousemove --window "$icon" "$((icon_WIDTH / 2))" "$((icon_HEIGHT / 2))" click 3
+    for _ in $(seq 100); do popup=$(tray_popup_window "$pid") && break; sleep 0.1; done
+    [ -n "$popup" ] || { echo "The tray pop-up did not show." >&2; return 1; }
+    local popup_x popup_y
+    eval "$(xdotool getwindowgeometry --shell "$popup" | sed -n 's/^X=/popup_x=/p; s/^Y=/popup_y=/p')"
+    shoot tray_popup "$((popup_x + 20 * tour_scale)),$((popup_y + 60 * tour_scale))=$ground" \
+        "$((popup_x + 100 * tour_scale)),$((popup_y + 120 * tour_scale))!=$ground" || return 1
+    xdotool mousemove 20 20 click 1
+    for _ in $(seq 100); do tray_popup_window "$pid" >/dev/null || break; sleep 0.1; done
+
+    # The keyboard unplugged while its page shows: the window returns to the home page.
+    click_at 24 96
+    wait_pixels "$(at 1 281)=$tab" || return 1
+    click_at 24 96
+    wait_pixels "$(at $keyboard_tile)=$card" || return 1
+    click_at $keyboard_tile
+    wait_pixels "$(at 1 188)=$tab" || return 1
+    "$simulator" "$ORVEX_SIMULATED_DEVICES" unplug keyboard >/dev/null
+    xdotool mousemove "$((window_x + window_w * tour_scale / 2))" "$((window_y + 20 * tour_scale))"
+    shoot unplugged "$(at $mouse_tile)=$card" "$(at 1 188)=$ground" || return 1
+}
