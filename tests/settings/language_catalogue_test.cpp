@@ -37,12 +37,9 @@ struct catalogue_case {
     const char *code;
 };
 
-/// One line a language, in the page's order.
+/// In the order of the settings page.
 constexpr catalogue_case catalogues[] = {
-    {4, "de"},
-    {5, "fr"},
-    {6, "es"},
-    {10, "it"},
+    {1, "zh_TW"}, {2, "zh_CN"}, {4, "de"}, {5, "fr"}, {6, "es"}, {10, "it"}, {11, "ja"}, {12, "ko"},
 };
 
 void PrintTo(const catalogue_case &language, std::ostream *out)
