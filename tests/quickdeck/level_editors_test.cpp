@@ -3,6 +3,7 @@
 // that never reach the owner, and the graphics editor's two monitor types.
 #include "quickdeck/keys/color_chevron_button.h"
 #include "quickdeck/level_editors/level_editor_fm.h"
+#include "recording_editor_owner.h"
 #include "widgets/sliders/zorvik_slider.h"
 #include "widgets/toggles/zorvik_switch_box.h"
 
@@ -17,23 +18,7 @@
 
 namespace {
 
-/// Every call that an editor makes on its owner, as text.
-class recording_owner final : public qdf_level_editor_owner_i {
-public:
-    void monitor_type_changed(int type) override { calls << QStringLiteral("type %1").arg(type); }
-    void show_level(int level) override { calls << QStringLiteral("show %1").arg(level); }
-    void threshold_changed(int level, int value) override
-    {
-        calls << QStringLiteral("threshold %1 %2").arg(level).arg(value);
-    }
-    void level_enabled_changed(int level, bool on) override
-    {
-        calls << QStringLiteral("enabled %1 %2").arg(level).arg(on);
-    }
-    void app_changed(unsigned app_id) override { calls << QStringLiteral("app %1").arg(app_id); }
-
-    QStringList calls;
-};
+using recording_owner = recording_editor_owner;
 
 class level_editors : public ::testing::Test {
 protected:

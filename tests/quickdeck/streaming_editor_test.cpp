@@ -4,6 +4,7 @@
 #include "quickdeck/editors/streaming_editor_fm.h"
 #include "quickdeck/keys/color_chevron_button.h"
 #include "quickdeck_host.h"
+#include "recording_editor_owner.h"
 #include "rig/wait.h"
 #include "shared/message_ids.h"
 #include "widgets/toggles/zorvik_switch_box.h"
@@ -16,21 +17,9 @@
 
 namespace {
 
-class recording_owner final : public qdf_level_editor_owner_i, public third_party_app_panel_owner_i {
+class recording_owner final : public recording_editor_owner, public third_party_app_panel_owner_i {
 public:
-    void monitor_type_changed(int type) override { calls << QStringLiteral("type %1").arg(type); }
-    void show_level(int level) override { calls << QStringLiteral("show %1").arg(level); }
-    void threshold_changed(int level, int value) override
-    {
-        calls << QStringLiteral("threshold %1 %2").arg(level).arg(value);
-    }
-    void level_enabled_changed(int level, bool on) override
-    {
-        calls << QStringLiteral("enabled %1 %2").arg(level).arg(on);
-    }
-    void app_changed(unsigned app_id) override { calls << QStringLiteral("app %1").arg(app_id); }
     void app_panel_clicked(int app_id) override { calls << QStringLiteral("card %1").arg(app_id); }
-    QStringList calls;
 };
 
 class streaming_editor : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "settings/device_manager/device_mgr_settings.h"
 #include "settings/device_manager/device_mgr_settings_fm.h"
 #include "settings/device_manager/module_panel_fm.h"
+#include "settings/device_manager/page_frame.h"
 #include "shared/kernel_access.h"
 #include "shared/paths.h"
 #include "shared/settings_file.h"
@@ -66,10 +67,7 @@ TEST_F(live_page, shows_the_plugged_mouse_and_follows_its_unplug)
     ASSERT_TRUE(rig::simulator().plug("mouse"));
     ASSERT_TRUE(rig::wait_until([&] { return kernel->module_mgr()->find_module(mouse_type) != nullptr; }));
 
-    QWidget frame;
-    frame.setObjectName(QStringLiteral("frame"));
-    frame.setStyleSheet(QStringLiteral("QWidget#frame{background-color: rgb(18, 21, 26);}"));
-    frame.resize(1049, 1100);
+    page_frame frame;
     entry->show_form(&frame);
     frame.show();
     device_mgr_settings_fm_c *page = entry->form();

@@ -5,6 +5,7 @@
 #include "rig/wait.h"
 #include "settings/device_manager/device_mgr_settings.h"
 #include "settings/device_manager/device_mgr_settings_fm.h"
+#include "settings/device_manager/page_frame.h"
 #include "settings/legacy/previous_suite.h"
 #include "settings/legacy/test_monitor.h"
 #include "shared/device_interfaces.h"
@@ -101,10 +102,7 @@ TEST_F(migration, a_device_going_away_is_named_to_the_monitor)
 TEST_F(migration, the_device_manager_lists_the_previous_suites_device_apart)
 {
     std::unique_ptr<device_mgr_settings_c, release_deleter> entry{new device_mgr_settings_c(nullptr)};
-    QWidget frame;
-    frame.setObjectName(QStringLiteral("frame"));
-    frame.setStyleSheet(QStringLiteral("QWidget#frame{background-color: rgb(18, 21, 26);}"));
-    frame.resize(1049, 1100);
+    page_frame frame;
     entry->show_form(&frame);
     frame.show();
     device_mgr_settings_fm_c *page = entry->form();

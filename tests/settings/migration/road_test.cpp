@@ -8,6 +8,7 @@
 #include "settings/device_manager/device_mgr_settings.h"
 #include "settings/device_manager/device_mgr_settings_fm.h"
 #include "settings/device_manager/module_panel_fm.h"
+#include "settings/device_manager/page_frame.h"
 #include "settings/legacy/orvex_1_ipc_socket.h"
 #include "settings/legacy/previous_suite.h"
 #include "settings/legacy/test_monitor.h"
@@ -72,9 +73,6 @@ protected:
         kernel->show_main_window();
         ASSERT_NE(kernel->main_form(), nullptr);
         ASSERT_TRUE(rig::wait_until([&] { return module(mouse) && module(keyboard); }));
-        frame.setObjectName(QStringLiteral("frame"));
-        frame.setStyleSheet(QStringLiteral("QWidget#frame{background-color: rgb(18, 21, 26);}"));
-        frame.resize(1049, 1100);
         entry->show_form(&frame);
         ASSERT_NE(entry->form(), nullptr);
         QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
@@ -166,7 +164,7 @@ protected:
     QProcess monitor_program;
     test_monitor_c monitor;
     QWidget window;
-    QWidget frame;
+    page_frame frame;
     orvex_kernel_c *kernel = nullptr;
     std::unique_ptr<device_mgr_settings_c, release_deleter> entry{new device_mgr_settings_c(nullptr)};
 };
