@@ -3,6 +3,7 @@
 #include "keyfunctions/key_menu.h"
 
 #include <QDataStream>
+#include <QIODevice>
 #include <initializer_list>
 
 namespace {

@@ -8,6 +8,7 @@
 #include "widgets/forms/form_base.h"
 #include "widgets/forms/frameless_window.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <memory>

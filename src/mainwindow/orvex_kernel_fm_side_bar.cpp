@@ -5,6 +5,7 @@
 #include "widgets/buttons/zorvik_colorize_button.h"
 
 #include <QDataStream>
+#include <QIODevice>
 
 namespace {
 

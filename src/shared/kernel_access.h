@@ -3,6 +3,9 @@
 // when a link is missing.
 #include "shared/services.h"
 
+#include <QDataStream>
+#include <QIODevice>
+
 /// The text of an id in the current language; empty without the translation manager.
 QString get_translated_text(u32 text_id);
 

@@ -1,6 +1,7 @@
 #include "usage_keys.h"
 
 #include <QDataStream>
+#include <QIODevice>
 #include <QtEndian>
 #include <cstring>
 

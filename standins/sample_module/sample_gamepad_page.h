@@ -1,6 +1,7 @@
 #pragma once
 // The gamepad's page: its two sticks and two triggers in the toolkit's test panels, the buttons
 // held, and a button that makes it rumble. Readings arrive as events.
+#include <QEvent>
 #include <QWidget>
 
 class QLabel;

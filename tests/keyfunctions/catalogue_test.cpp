@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {

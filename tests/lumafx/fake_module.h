@@ -3,6 +3,7 @@
 #include "shared/custom_event.h"
 #include "shared/lumafx_interfaces.h"
 
+#include <QIODevice>
 #include <QMap>
 #include <QObject>
 

@@ -3,6 +3,7 @@
 #include "rig/wait.h"
 
 #include <QDataStream>
+#include <QIODevice>
 #include <QPointer>
 #include <gtest/gtest.h>
 

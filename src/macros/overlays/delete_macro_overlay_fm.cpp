@@ -8,6 +8,7 @@
 
 #include <QDataStream>
 #include <QDebug>
+#include <QEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QStackedWidget>

@@ -12,6 +12,7 @@
 #include "widgets/toggles/zorvik_check_box.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>

@@ -6,6 +6,7 @@
 #include "widgets/base/run_value_animation.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>

@@ -3,6 +3,7 @@
 #include "shared/message_ids.h"
 
 #include <QDataStream>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>

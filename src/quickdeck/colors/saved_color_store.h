@@ -6,6 +6,7 @@
 #include "shared/framework.h"
 
 #include <QList>
+#include <QPoint>
 #include <functional>
 
 class QPainter;

@@ -1,6 +1,8 @@
 #pragma once
 // What the overlays' forms share: their colours, labels, buttons and measures.
 #include <QColor>
+#include <QFont>
+#include <QSize>
 #include <QString>
 #include <Qt>
 

@@ -9,6 +9,7 @@
 #include "widgets/overlays/overlay_kit.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>

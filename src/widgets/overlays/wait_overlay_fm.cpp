@@ -4,6 +4,7 @@
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/overlays/overlay_kit.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>

@@ -1,5 +1,6 @@
 #pragma once
 // One stage handle of the DPI slider: its stage number, its value and its own size animation.
+#include <QColor>
 #include <QObject>
 #include <QVariantAnimation>
 

@@ -4,6 +4,7 @@
 #include "widgets/base/run_value_animation.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QEvent>
 #include <QPainter>
 #include <cmath>
 

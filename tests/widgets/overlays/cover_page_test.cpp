@@ -6,6 +6,7 @@
 #include "widgets/overlays/cover_page.h"
 
 #include <QDataStream>
+#include <QIODevice>
 #include <gtest/gtest.h>
 
 namespace {
