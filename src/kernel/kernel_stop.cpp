@@ -135,6 +135,9 @@ orvex_kernel_c::~orvex_kernel_c()
         qDebug() << "orvex_kernel_c::~orvex_kernel_c() delete m_notify_update_fm";
         m_notify_update_fm.reset();
     }
+    // Takes itself off the module manager's listeners.
+    m_legacy_link.reset();
+    log_line(QStringLiteral("Release Orvex 1 IPC socket"));
     m_process_detecter.reset();
     log_line(QStringLiteral("Release m_process_detecter"));
 
@@ -157,8 +160,6 @@ orvex_kernel_c::~orvex_kernel_c()
     m_macro_mgr.reset();
 
     m_game_input.reset();
-    // Takes itself off the module manager's listeners.
-    m_legacy_link.reset();
     m_battery_tray.reset();
     // Releases the device modules and unloads their libraries.
     m_module_mgr.reset();

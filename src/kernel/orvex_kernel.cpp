@@ -52,6 +52,11 @@ const QString language_key = QStringLiteral("Language");
 constexpr int leftovers_delay_ms = 2000;
 /// After the user declined the agreement, the window closes once the overlay has gone.
 constexpr int decline_close_delay_ms = 150;
+/// An update downloaded in an earlier run waits to be installed.
+constexpr u16 suite_type = 1;
+constexpr u32 text_update_ready_title = 1157;
+constexpr u32 text_update_ready_text = 1159;
+constexpr u32 text_update_ready_action = 1160;
 
 const char tooltip_style[] =
     "        QToolTip{            background-color: rgb(32, 39, 49);            border-radius:4px;"
@@ -167,6 +172,7 @@ void orvex_kernel_c::init()
     // The quick guide waits in the overlay queue until the main window shows it.
     m_quick_guide = std::make_unique<quick_guide_c>(setting_dir() + settings_file_name);
     m_quick_guide->queue_if_new(queue_overlay_mgr());
+    offer_waiting_update();
 
     m_campaigns = std::make_unique<campaigns_c>();
     m_banner_mgr = std::make_unique<banner_mgr_c>();
@@ -177,6 +183,17 @@ void orvex_kernel_c::init()
     // The agreement check starts last.
     connect(m_eula.get(), &eula_handler_c::EULA_confirm_finish, this, &orvex_kernel_c::on_EULA_confirm_finish);
     m_eula->request_eula_datas();
+}
+
+void orvex_kernel_c::offer_waiting_update()
+{
+    if (!m_auto_updater || !m_auto_updater->check_packages())
+        return;
+    if (auto *center = service<notification_center_i>())
+        center->add_notification(suite_type, MSG_SHOW_MAIN_WINDOW, get_translated_text(text_update_ready_title),
+                                 get_translated_text(text_update_ready_text), 1,
+                                 get_translated_text(text_update_ready_action), {});
+    show_update_notice(false);
 }
 
 macro_mgr_i *orvex_kernel_c::macro_mgr()

@@ -167,6 +167,8 @@ private:
     void stop_device_service();
     void start_session_monitor();
     void remove_install_leftovers();
+    /// At start: a notification and the notice when an update downloaded before waits to be installed.
+    void offer_waiting_update();
     void unload_libraries();
     void on_EULA_confirm_finish(bool f_agree);
 

@@ -1,4 +1,5 @@
 #include "shared/kernel_access.h"
+#include "shared/device_interfaces.h"
 
 #include <QDataStream>
 
@@ -31,6 +32,12 @@ void post_message(u32 msg_id, QByteArray payload)
 void post_message_value(u32 msg_id, qint16 value)
 {
     post_message(msg_id, make_payload(value));
+}
+
+device_module_i *find_module_by_type(u16 type)
+{
+    auto *modules = service<module_mgr_i>();
+    return modules ? modules->find_module(type) : nullptr;
 }
 
 void subscribe_messages(msg_observer_i *observer, std::initializer_list<u32> ids)

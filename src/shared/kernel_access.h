@@ -15,6 +15,11 @@ void post_message(u32 msg_id, QByteArray payload = {});
 /// Posts a payload of one data-stream qint16.
 void post_message_value(u32 msg_id, qint16 value);
 
+class device_module_i;
+
+/// The module object of a device type; null without the module manager or such a module.
+device_module_i *find_module_by_type(u16 type);
+
 /// Subscribes an observer to each id; nothing without the message centre.
 void subscribe_messages(msg_observer_i *observer, std::initializer_list<u32> ids);
 

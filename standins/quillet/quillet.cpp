@@ -1,6 +1,8 @@
 // The services library: product database, message centre, notification centre, analytics, the
-// low-battery centre and the volume monitors, registered with the host's component factory.
+// low-battery centre, the volume monitors and the game-input component, registered with the host's
+// component factory.
 #include "analytics_tool.h"
+#include "game_input.h"
 #include "low_battery_center.h"
 #include "message_center.h"
 #include "mic_monitor.h"
@@ -28,6 +30,7 @@ const registration registrations[] = {
     {comp_type::low_battery_center,    [] { return static_cast<interface_i *>(new low_battery_center_c); }},
     {comp_type::system_volume_monitor, [] { return static_cast<interface_i *>(static_cast<system_volume_monitor_i *>(new volume_monitor_c)); }},
     {comp_type::mic_monitor,           [] { return static_cast<interface_i *>(static_cast<mic_monitor_i *>(new mic_monitor_c)); }},
+    {comp_type::game_input,            [] { return static_cast<interface_i *>(new game_input_c); }},
 };
 // clang-format on
 

@@ -73,7 +73,16 @@ QStringList main_windows()
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
-const QStringList stop_lines = {QStringLiteral("Stop Kelvane device service process finish"),
+const QStringList start_lines = {QStringLiteral("Orvex kernel start"),
+                                 QStringLiteral("Initial Quillet module success."),
+                                 QStringLiteral("Initial translator mgr success."),
+                                 QStringLiteral("Initial light effect module success."),
+                                 QStringLiteral("Initial plugin manager success."),
+                                 QStringLiteral("Try to start Kelvane Device Service.exe by QProcess.")};
+
+const QStringList stop_lines = {QStringLiteral("Release Orvex 1 IPC socket"),
+                                QStringLiteral("Release m_process_detecter"),
+                                QStringLiteral("Stop Kelvane device service process finish"),
                                 QStringLiteral("Release updater log finish"), QStringLiteral("Orvex kernel end")};
 
 } // namespace
@@ -116,6 +125,7 @@ TEST(program, the_quit_frame_ends_it_normally)
     ASSERT_TRUE(orvex.wait_for_exit());
     EXPECT_FALSE(orvex.crashed());
     EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
+    EXPECT_EQ(logged_in_order(start_lines), start_lines);
     EXPECT_EQ(logged_in_order(stop_lines), stop_lines);
 }
 

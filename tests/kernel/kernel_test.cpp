@@ -3,6 +3,7 @@
 #include "keyfunctions/key_menu_item.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
+#include "shared/component_interfaces.h"
 #include "shared/key_menu_interfaces.h"
 #include "shared/macro_interfaces.h"
 #include "shared/message_ids.h"
@@ -60,6 +61,33 @@ TEST_F(running_kernel, answers_its_interfaces_and_neutral_values_without_a_main_
     EXPECT_NE(service<message_center_i>(), nullptr) << "the services library is loaded from the application folder";
     EXPECT_NE(service<settings_tool_i>(), nullptr);
     EXPECT_EQ(service<settings_tool_i>()->dll_version(1), QStringLiteral(ORVEX_VERSION));
+}
+
+TEST_F(running_kernel, holds_every_service_once_its_libraries_are_in_place)
+{
+    const std::pair<const char *, bool> held[] = {
+        {"module manager", service<module_mgr_i>() != nullptr},
+        {"translation manager", service<translator_mgr_i>() != nullptr},
+        {"settings tool", service<settings_tool_i>() != nullptr},
+        {"general settings", service<general_settings_mgr_i>() != nullptr},
+        {"volume monitor", service<system_volume_monitor_i>() != nullptr},
+        {"microphone monitor", service<mic_monitor_i>() != nullptr},
+        {"macro manager", service<macro_mgr_i>() != nullptr},
+        {"message centre", service<message_center_i>() != nullptr},
+        {"notification centre", service<notification_center_i>() != nullptr},
+        {"light-effect manager", service<lumafx_mgr_i>() != nullptr},
+        {"static data", service<static_data_mgr_i>() != nullptr},
+        {"update client", service<auto_updater_i>() != nullptr},
+        {"support client", service<support_i>() != nullptr},
+        {"analytics tool", service<google_analytics_tool_i>() != nullptr},
+        {"low-battery centre", service<low_battery_center_i>() != nullptr},
+        {"plug-in manager", service<plugin_mgr_i>() != nullptr},
+        {"overlay queue", service<queue_overlay_mgr_i>() != nullptr},
+        {"battery tray icons", service<battery_tray_icon_i>() != nullptr},
+        {"game input", service<game_input_i>() != nullptr},
+    };
+    for (const auto &[name, present] : held)
+        EXPECT_TRUE(present) << name;
 }
 
 TEST_F(running_kernel, stores_the_first_language_and_posts_only_a_change)

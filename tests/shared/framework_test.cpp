@@ -94,5 +94,6 @@ TEST(kernel_access, every_helper_falls_back_without_a_kernel)
     set_comp_creator(nullptr);
     EXPECT_TRUE(get_translated_text(887).isEmpty());
     post_message(6); // dropped, no crash
+    EXPECT_EQ(find_module_by_type(301), nullptr);
     EXPECT_EQ(service<message_center_i>(), nullptr);
 }

@@ -1,5 +1,7 @@
 // The bookkeeping files of the update client, against the product database of the application
 // folder: the suite is installed at the project's version, the sample mouse's module at 1.0.0.
+#include "kernel/tray/notify_update_fm.h"
+#include "shared/services.h"
 #include "shared/settings_accessors.h"
 #include "shared/settings_file.h"
 #include "update/update_fixture.h"
@@ -123,6 +125,23 @@ TEST_F(update_books, readiness_needs_every_outdated_package_and_at_least_one)
     keep_package(QStringLiteral("mouse.7z"), QStringLiteral("1.5.0"));
     EXPECT_TRUE(books.all_packages_downloaded());
     EXPECT_TRUE(books.check_packages());
+}
+
+TEST_F(update_books, a_start_with_an_update_waiting_tells_the_user_it_is_ready_to_install)
+{
+    books.record_latest_version(mouse, QStringLiteral("Dll"), read_version(QStringLiteral("1.5.0")));
+    keep_package(QStringLiteral("mouse.7z"), QStringLiteral("1.5.0"));
+    ASSERT_TRUE(books.check_packages());
+    kernel->release();
+    kernel = new orvex_kernel_c(&window);
+    kernel->init();
+
+    ASSERT_FALSE(kernel->has_main_window());
+    notify_update_fm *notice = kernel->update_notice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->is_offer()) << "the download is done: the notice offers the install";
+    EXPECT_EQ(service<notification_center_i>()->unread_count(), 1u);
 }
 
 TEST_F(update_books, all_packages_of_a_type_commit_its_record_and_json_versions)

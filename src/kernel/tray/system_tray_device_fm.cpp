@@ -179,13 +179,10 @@ void system_tray_device_fm_c::set_type(u16 type)
 
 device_module_i *system_tray_device_fm_c::find_module() const
 {
-    auto *modules = service<module_mgr_i>();
-    if (!modules)
-        return nullptr;
-    device_module_i *module = modules->find_module(m_type);
+    device_module_i *module = find_module_by_type(m_type);
     const u16 master = get_master_type(m_type);
     if (!module && master != m_type)
-        module = modules->find_module(master);
+        module = find_module_by_type(master);
     return module;
 }
 
