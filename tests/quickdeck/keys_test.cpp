@@ -214,7 +214,7 @@ TEST_F(quickdeck_keys, the_load_keys_follow_the_counters_through_the_apps_that_t
     EXPECT_EQ(key_colors("keyboard", memory_key).size(), memory_colors);
 }
 
-TEST_F(quickdeck_keys, the_battery_keys_follow_the_simulated_devices)
+TEST_F(quickdeck_keys, the_battery_keys_follow_the_simulated_devices_and_go_dark_with_them)
 {
     plug("keyboard", f::keyboard_battery);
     ASSERT_TRUE(rig::simulator().plug("mouse"));
@@ -225,6 +225,10 @@ TEST_F(quickdeck_keys, the_battery_keys_follow_the_simulated_devices)
     ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", keyboard_battery_key) == QColor(246, 255, 57); }));
     ASSERT_TRUE(rig::simulator().set_battery("mouse", 80));
     ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", mouse_battery_key) == QColor(81, 255, 0); }));
+    EXPECT_EQ(last_color("keyboard", keyboard_battery_key), QColor(246, 255, 57));
+    // The mouse unplugged: the module manager's news of it takes the mouse's key dark.
+    ASSERT_TRUE(rig::simulator().unplug("mouse"));
+    ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", mouse_battery_key) == QColor(0, 0, 0); }));
     EXPECT_EQ(last_color("keyboard", keyboard_battery_key), QColor(246, 255, 57));
 }
 
