@@ -5,6 +5,7 @@
 #include "mainwindow/tiles/no_device.h"
 #include "rig/wait.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <map>
@@ -53,6 +54,10 @@ TEST_F(tile_layout, shows_the_no_device_page_until_tiles_come_and_after_they_go)
     layoutor.relayout();
     ASSERT_NE(layoutor.no_device_page(), nullptr) << "also on a first start without devices";
     EXPECT_EQ(layoutor.no_device_page()->parentWidget(), &container);
+    container.resize(686, 511);
+    container.show();
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+    EXPECT_TRUE(container.grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/no_device_page.png")));
     layoutor.relayout();
     QPointer<no_device_fm_c> page = layoutor.no_device_page();
 

@@ -9,7 +9,7 @@
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SOCKET [plug|unplug|press|battery|show ...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SOCKET [plug|unplug|press|battery|pad|show ...]\n", argv[0]);
         return 2;
     }
     const std::string socket = argv[1];
