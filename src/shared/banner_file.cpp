@@ -36,7 +36,7 @@ banner_file_state load_banner_file(const QString &path, QList<banner_info> &bann
         return banner_file_state::not_json;
     if (!document.isArray())
         return banner_file_state::not_array;
-    for (const QJsonValue &value : document.array()) {
+    for (const QJsonValue value : document.array()) {
         if (!value.isObject())
             continue;
         const QJsonObject object = value.toObject();

@@ -89,7 +89,8 @@ public:
 };
 
 // Each owner interface has one getter in its first own slot. One class implements them all, so
-// each getter has a name of its own.
+// each getter has a name of its own. Its arguments are names, which take no parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ORVEX_OWNER(owner, service, getter, d1, d2, d3, d4)                                                            \
     class owner : public interface_i {                                                                                 \
     public:                                                                                                            \
@@ -102,6 +103,7 @@ public:
         using type = owner;                                                                                            \
         static service *get(owner *o) { return o->getter(); }                                                          \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 /// Which owner interface hands out a service.
 template <class service>

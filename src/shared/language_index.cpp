@@ -4,9 +4,9 @@
 
 std::uint16_t language_index_of(const QString &english_name)
 {
-    for (std::uint16_t i = 0; i < std::size(language_names); ++i)
+    for (std::size_t i = 0; i < std::size(language_names); ++i)
         if (english_name.compare(QLatin1String(language_names[i]), Qt::CaseInsensitive) == 0)
-            return i;
+            return std::uint16_t(i);
     return 0;
 }
 

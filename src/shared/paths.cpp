@@ -62,7 +62,7 @@ QString change_log_dir()
 
 QString application_dir()
 {
-    if (const QString named = qEnvironmentVariable(application_dir_variable); !named.isEmpty())
+    if (QString named = qEnvironmentVariable(application_dir_variable); !named.isEmpty())
         return named;
     const QString program = QString::fromStdString(platform::own_executable());
     return QFileInfo(program).absolutePath() + u'/';
@@ -90,7 +90,7 @@ QString language_code(unsigned language_index)
 
 QString find_file(const QString &folder, const QString &name)
 {
-    const QString exact = folder + name;
+    QString exact = folder + name;
     if (QFileInfo::exists(exact))
         return exact;
     QDir dir(folder);

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QPointer>
+#include <cmath>
 #include <cstring>
 
 audio_sessions_c::audio_sessions_c(QObject *, QObject *parent) : QObject(parent), m_icons(new icon_finder_c(this))
@@ -122,7 +123,7 @@ int audio_sessions_c::volume(const QString &key) const
 {
     const session_entry *e = first(key);
     const auto s = e && m_streams ? m_streams->stream(e->stream) : std::nullopt;
-    return s ? int(s->level * 100.0 + 0.5) : -1;
+    return s ? int(std::lround(s->level * 100.0)) : -1;
 }
 
 bool audio_sessions_c::is_muted(const QString &key) const
@@ -150,7 +151,7 @@ void audio_sessions_c::set_mute(const QString &key, bool mute)
         m_streams->set_muted(e->stream, mute);
 }
 
-void audio_sessions_c::iconReady(QString f_aumid, QIcon f_icon)
+void audio_sessions_c::iconReady(const QString &f_aumid, const QIcon &f_icon)
 {
     for (session_entry &e : m_sessions)
         if (e.key == f_aumid) {

@@ -35,7 +35,7 @@ Q_SIGNALS:
     void audio_session_removed(QString f_aumid);
 
 public Q_SLOTS:
-    void iconReady(QString f_aumid, QIcon f_icon);
+    void iconReady(const QString &f_aumid, const QIcon &f_icon);
 
 private:
     struct session_entry {

@@ -226,7 +226,7 @@ void gsmtc_mgr_c::change_playback_rate(const QString &aumid, double rate)
 void gsmtc_mgr_c::replace_cache(const QJsonValue &sessions)
 {
     m_cache.clear();
-    for (const QJsonValue &v : sessions.toArray()) {
+    for (const QJsonValue v : sessions.toArray()) {
         if (!v.isObject())
             continue;
         KV_SB::GsmtcSnapshot s = KV_SB::parse_session(v.toObject());
@@ -249,7 +249,7 @@ void gsmtc_mgr_c::set_current(const QJsonValue &session)
     m_cache.insert(s.aumid, s);
 }
 
-void gsmtc_mgr_c::on_response_received(QJsonObject obj)
+void gsmtc_mgr_c::on_response_received(const QJsonObject &obj)
 {
     const QString command = obj.value(u"command").toString();
     if (!obj.value(u"ok").toBool(false)) {
@@ -271,7 +271,7 @@ void gsmtc_mgr_c::on_response_received(QJsonObject obj)
     }
 }
 
-void gsmtc_mgr_c::on_event_received(QString eventName, QJsonObject obj)
+void gsmtc_mgr_c::on_event_received(const QString &eventName, const QJsonObject &obj)
 {
     if (eventName == u"sessions_changed") {
         replace_cache(obj.value(u"sessions"));

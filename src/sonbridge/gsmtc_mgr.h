@@ -71,8 +71,8 @@ Q_SIGNALS:
     void timeline_properties_changed(QString aumid, qulonglong position);
 
 private Q_SLOTS:
-    void on_response_received(QJsonObject obj);
-    void on_event_received(QString eventName, QJsonObject obj);
+    void on_response_received(const QJsonObject &obj);
+    void on_event_received(const QString &eventName, const QJsonObject &obj);
 
 private:
     /// Sends a request; `numbers` are further members whose values are written as they stand.

@@ -80,35 +80,35 @@ void sonbridge_c::gsmtc_list_updated()
     post_later(KV_SB::MEDIA_PLAYER_LIST, 0);
 }
 
-void sonbridge_c::media_properties_changed(QString f_aumid, KV_SB::GsmtcSnapshot f_snapshot)
+void sonbridge_c::media_properties_changed(const QString &f_aumid, const KV_SB::GsmtcSnapshot &f_snapshot)
 {
     post_plugin_message(MSG_SONBRIDGE_NOTIFY, id, KV_SB::MEDIA_PLAYER_PROPERTIES_CHANGED + f_aumid,
                         snapshot_to_bytes(f_snapshot, snapshot_stream_version));
 }
 
-void sonbridge_c::playback_info_changed(QString f_aumid, KV_SB::GsmtcSnapshot f_snapshot)
+void sonbridge_c::playback_info_changed(const QString &f_aumid, const KV_SB::GsmtcSnapshot &f_snapshot)
 {
     post_plugin_message(MSG_SONBRIDGE_NOTIFY, id, KV_SB::MEDIA_PLAYER_PLAYBACK_INFO_CHANGED + f_aumid,
                         snapshot_to_bytes(f_snapshot, snapshot_stream_version));
 }
 
-void sonbridge_c::timeline_properties_changed(QString f_aumid, quint64 position)
+void sonbridge_c::timeline_properties_changed(const QString &f_aumid, quint64 position)
 {
     post_plugin_message(MSG_SONBRIDGE_NOTIFY, id, KV_SB::MEDIA_PLAYER_TIMELINE_CHANGED + f_aumid,
                         QVariant::fromValue(qulonglong(position)));
 }
 
-void sonbridge_c::audio_session_created(QString)
+void sonbridge_c::audio_session_created(const QString &)
 {
     post_later(KV_SB::AUDIO_SESSION_LIST, 0);
 }
 
-void sonbridge_c::audio_session_removed(QString)
+void sonbridge_c::audio_session_removed(const QString &)
 {
     post_later(KV_SB::AUDIO_SESSION_LIST, 0);
 }
 
-void sonbridge_c::volume_changed(QString f_aumid, float f_volume)
+void sonbridge_c::volume_changed(const QString &f_aumid, float f_volume)
 {
     post_later(KV_SB::AUDIO_SESSION_VOL + f_aumid, qint32(float(double(f_volume) * 100.0)));
 }

@@ -32,12 +32,12 @@ public:
 
 public Q_SLOTS:
     void gsmtc_list_updated();
-    void media_properties_changed(QString f_aumid, KV_SB::GsmtcSnapshot f_snapshot);
-    void playback_info_changed(QString f_aumid, KV_SB::GsmtcSnapshot f_snapshot);
-    void timeline_properties_changed(QString f_aumid, quint64 position);
-    void audio_session_created(QString f_aumid);
-    void audio_session_removed(QString f_aumid);
-    void volume_changed(QString f_aumid, float f_volume);
+    void media_properties_changed(const QString &f_aumid, const KV_SB::GsmtcSnapshot &f_snapshot);
+    void playback_info_changed(const QString &f_aumid, const KV_SB::GsmtcSnapshot &f_snapshot);
+    void timeline_properties_changed(const QString &f_aumid, quint64 position);
+    void audio_session_created(const QString &f_aumid);
+    void audio_session_removed(const QString &f_aumid);
+    void volume_changed(const QString &f_aumid, float f_volume);
 
 protected:
     void customEvent(QEvent *event) override;

@@ -25,7 +25,7 @@ QLabel *label(const QString &text, const char *style, QWidget *parent)
 }
 
 notification_panel_c::notification_panel_c(QWidget *parent, const QList<entry> &entries,
-                                           std::function<void(qsizetype)> take_action)
+                                           const std::function<void(qsizetype)> &take_action)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("notification_panel"));

@@ -15,7 +15,8 @@ public:
     };
 
     /// `take_action` is called with the entry's index in `entries`.
-    notification_panel_c(QWidget *parent, const QList<entry> &entries, std::function<void(qsizetype)> take_action);
+    notification_panel_c(QWidget *parent, const QList<entry> &entries,
+                         const std::function<void(qsizetype)> &take_action);
 
     /// Keeps to the upper right corner of the parent.
     void place();

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <utility>
 
 namespace {
 
@@ -372,8 +373,8 @@ void system_tray_fm_c::on_btn_quit_clicked()
     QCoreApplication::quit();
 }
 
-void send_usage_event(u16 type, QString category_suffix, QString action, QString old_value, QString new_value,
-                      QString extra)
+void send_usage_event(u16 type, QString category_suffix, QString action, const QString &old_value,
+                      const QString &new_value, QString extra)
 {
     auto *analytics = service<google_analytics_tool_i>();
     if (!analytics || !service<settings_tool_i>())
@@ -383,5 +384,6 @@ void send_usage_event(u16 type, QString category_suffix, QString action, QString
     category_suffix.replace(u' ', u'_');
     if (old_value == new_value || name.isEmpty())
         return;
-    analytics->send_event(QStringLiteral("Click"), name + u'_' + category_suffix, action, old_value, new_value, extra);
+    analytics->send_event(QStringLiteral("Click"), name + u'_' + category_suffix, std::move(action), old_value,
+                          new_value, std::move(extra));
 }

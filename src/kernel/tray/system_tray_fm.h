@@ -73,5 +73,5 @@ private:
 };
 
 /// Sends one click event of the usage analytics, named after the product type.
-void send_usage_event(u16 type, QString category_suffix, QString action, QString old_value, QString new_value,
-                      QString extra);
+void send_usage_event(u16 type, QString category_suffix, QString action, const QString &old_value,
+                      const QString &new_value, QString extra);

@@ -9,13 +9,13 @@
 macro_input_c::backend macro_input_c::platform_backend()
 {
     backend b;
-    b.keyboard = [](bool take, std::function<void(std::uint16_t, bool)> on_key) -> std::shared_ptr<void> {
+    b.keyboard = [](bool take, const std::function<void(std::uint16_t, bool)> &on_key) -> std::shared_ptr<void> {
         auto handler = [on_key](const platform::key_event &e) { on_key(e.evdev_code, e.pressed); };
         if (take)
             return std::shared_ptr<platform::keyboard_capture_i>(platform::keyboard_capture_i::start(handler));
         return std::shared_ptr<platform::keyboard_watch_i>(platform::keyboard_watch_i::start(handler));
     };
-    b.mouse = [](std::function<void(int, bool, QPoint)> on_button) -> std::shared_ptr<void> {
+    b.mouse = [](const std::function<void(int, bool, QPoint)> &on_button) -> std::shared_ptr<void> {
         return std::shared_ptr<platform::mouse_watch_i>(
             platform::mouse_watch_i::start([on_button](const platform::mouse_event &e) {
                 if (e.what == platform::mouse_event::kind::button)

@@ -63,42 +63,42 @@ void macro_mgr_c::post_request(int type, QByteArray payload)
     post_custom_event_bytes(this, type, std::move(payload));
 }
 
-void macro_mgr_c::request_rename_group(QString old_name, QString new_name)
+void macro_mgr_c::request_rename_group(const QString &old_name, const QString &new_name)
 {
     post_request(rename_group_request, make_payload(old_name, new_name));
 }
 
-void macro_mgr_c::request_rename_macro(QString group, QString old_name, QString new_name)
+void macro_mgr_c::request_rename_macro(const QString &group, const QString &old_name, const QString &new_name)
 {
     post_request(rename_macro_request, make_payload(group, old_name, new_name));
 }
 
-void macro_mgr_c::request_create_group(QString group)
+void macro_mgr_c::request_create_group(const QString &group)
 {
     post_request(create_group_request, make_payload(group));
 }
 
-void macro_mgr_c::request_delete_group(QString group)
+void macro_mgr_c::request_delete_group(const QString &group)
 {
     post_request(delete_group_request, make_payload(group));
 }
 
-void macro_mgr_c::request_create_empty_macro(QString group, QString name)
+void macro_mgr_c::request_create_empty_macro(const QString &group, const QString &name)
 {
     post_request(create_macro_request, make_payload(group, name));
 }
 
-void macro_mgr_c::request_add_macro(QString group, const macro_record &record, bool announce)
+void macro_mgr_c::request_add_macro(const QString &group, const macro_record &record, bool announce)
 {
     post_request(add_macro_request, make_payload(group, macro_record_bytes(record), announce));
 }
 
-void macro_mgr_c::request_copy_macro(QString group, QString source, QString new_name)
+void macro_mgr_c::request_copy_macro(const QString &group, const QString &source, const QString &new_name)
 {
     post_request(copy_macro_request, make_payload(group, source, new_name));
 }
 
-void macro_mgr_c::request_delete_macro(QString group, QString name)
+void macro_mgr_c::request_delete_macro(const QString &group, const QString &name)
 {
     post_request(delete_macro_request, make_payload(group, name));
 }
@@ -403,7 +403,8 @@ bool macro_mgr_c::import_macros(const macro_group_list &list)
     return save_macro_dat();
 }
 
-void macro_mgr_c::announce_edit(QString group_name, const macro_record &old_record, const macro_record &new_record)
+void macro_mgr_c::announce_edit(const QString &group_name, const macro_record &old_record,
+                                const macro_record &new_record)
 {
     QMap<QString, QList<QPair<macro_record, macro_record>>> changes;
     changes[group_name].append({old_record, new_record});
@@ -445,7 +446,8 @@ void macro_mgr_c::post_library_change(u16 kind, const QList<QString> &strings)
     }
 }
 
-void macro_mgr_c::post_usage_event(QString a1, QString a2, QString a3, QString a4, QString a5)
+void macro_mgr_c::post_usage_event(const QString &a1, const QString &a2, const QString &a3, const QString &a4,
+                                   const QString &a5)
 {
     post_message(MSG_USAGE_EVENT, make_payload(QStringLiteral("Macro_Manager"), QStringLiteral("click"), a1, a2, a3,
                                                QString(), QString(), a4, a5));

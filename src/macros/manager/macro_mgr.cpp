@@ -37,7 +37,7 @@ bool holds_macros(u16 category)
 
 } // namespace
 
-macro_mgr_c::macro_mgr_c(QString folder) : m_file(folder)
+macro_mgr_c::macro_mgr_c(const QString &folder) : m_file(folder)
 {
     subscribe_messages(this, {MSG_MODULE_LOADED, MSG_MODULE_UNLOADED});
 }

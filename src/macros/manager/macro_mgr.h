@@ -55,7 +55,7 @@ public:
     using page_factory = std::function<macro_page_i *(macro_mgr_c *)>;
 
     /// Subscribes to the module messages; the library waits for `init`.
-    explicit macro_mgr_c(QString folder = macro_dir());
+    explicit macro_mgr_c(const QString &folder = macro_dir());
     /// Runs the requests still queued, saves, tells the listeners, then closes the page before
     /// the menu it shows goes.
     ~macro_mgr_c() override;
@@ -102,21 +102,22 @@ public:
     key_menu_i *own_key_menu() { return m_own_menu; }
 
     // The change requests: each is posted, and carried out later in posting order.
-    void request_rename_group(QString old_name, QString new_name);
-    void request_rename_macro(QString group, QString old_name, QString new_name);
-    void request_create_group(QString group);
-    void request_delete_group(QString group);
-    void request_create_empty_macro(QString group, QString name);
-    void request_add_macro(QString group, const macro_record &record, bool announce);
-    void request_copy_macro(QString group, QString source, QString new_name);
-    void request_delete_macro(QString group, QString name);
+    void request_rename_group(const QString &old_name, const QString &new_name);
+    void request_rename_macro(const QString &group, const QString &old_name, const QString &new_name);
+    void request_create_group(const QString &group);
+    void request_delete_group(const QString &group);
+    void request_create_empty_macro(const QString &group, const QString &name);
+    void request_add_macro(const QString &group, const macro_record &record, bool announce);
+    void request_copy_macro(const QString &group, const QString &source, const QString &new_name);
+    void request_delete_macro(const QString &group, const QString &name);
 
     /// Merges an imported list into the library at once and saves it; false when the file could
     /// not be written (the merge stays, and the next save tries again).
     bool import_macros(const macro_group_list &list);
     /// A macro's record was replaced: tells the others and saves.
-    void announce_edit(QString group, const macro_record &old_record, const macro_record &new_record);
-    void post_usage_event(QString a1, QString a2, QString a3, QString a4, QString a5);
+    void announce_edit(const QString &group, const macro_record &old_record, const macro_record &new_record);
+    void post_usage_event(const QString &a1, const QString &a2, const QString &a3, const QString &a4,
+                          const QString &a5);
     void post_library_change(u16 kind, const QList<QString> &strings);
     QString macro_description(const macro_record &record);
 

@@ -115,9 +115,7 @@ std::vector<std::string> parse_exec_line(std::string_view line)
         if (quoted) {
             if (c == '"')
                 quoted = false;
-            else if (c == '\\' && i + 1 < text.size())
-                word += text[++i];
-            else if (c == '%' && i + 1 < text.size() && text[i + 1] == '%')
+            else if (i + 1 < text.size() && (c == '\\' || (c == '%' && text[i + 1] == '%')))
                 word += text[++i];
             else
                 word += c;

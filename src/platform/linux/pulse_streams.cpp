@@ -36,7 +36,7 @@ std::pair<std::string, std::string> desktop_entry(const std::string &id)
         if (!dir.empty())
             folders.push_back(dir);
     for (const std::string &folder : folders) {
-        std::ifstream file(folder + "/applications/" + id + ".desktop");
+        std::ifstream file(std::string(folder).append("/applications/").append(id).append(".desktop"));
         if (!file)
             continue;
         std::string line, name, icon;

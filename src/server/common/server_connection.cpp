@@ -241,7 +241,7 @@ header_list server_connection_c::key_headers(const QByteArray &version_name, con
 
 QByteArray server_connection_c::encrypt_or_refuse(const QByteArray &plain, const QString &prefix) const
 {
-    const QByteArray body = encrypt_body(plain);
+    QByteArray body = encrypt_body(plain);
     if (body.isEmpty())
         write_log(prefix + QStringLiteral("No usable AES key: nothing is sent."));
     return body;

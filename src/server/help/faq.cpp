@@ -97,7 +97,7 @@ bool faq_c::store_reply(const QJsonObject &reply)
 {
     if (reply.size() < 2)
         return false;
-    for (const QJsonValue &entry : reply.value(QLatin1String("Software")).toArray())
+    for (const QJsonValue entry : reply.value(QLatin1String("Software")).toArray())
         if (entry.isObject())
             store_software_faq(entry.toObject());
     const QJsonObject products = reply.value(QLatin1String("Products")).toObject();
@@ -118,7 +118,7 @@ void faq_c::store_software_faq(const QJsonObject &entry)
 
 void faq_c::store_product_faq(u16 vendor_id, const QJsonArray &entries)
 {
-    for (const QJsonValue &value : entries) {
+    for (const QJsonValue value : entries) {
         if (!value.isObject())
             continue;
         const QJsonObject entry = value.toObject();

@@ -96,7 +96,7 @@ notification_map load_pc_storage(const QString &file_name)
         bool number = false;
         const u16 type = it.key().toUShort(&number);
         QList<notification_info> &list = notifications[number ? type : 0];
-        for (const QJsonValue &value : it.value().toArray())
+        for (const QJsonValue value : it.value().toArray())
             list.append(from_json(value.toObject()));
     }
     return notifications;

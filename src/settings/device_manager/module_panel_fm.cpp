@@ -90,7 +90,7 @@ QString module_panel_fm_c::find_disabled_image(const QString &name, const QStrin
         return {};
     const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &sub : folders) {
-        const QString found = find_disabled_image(name, dir.filePath(sub), depth - 1);
+        QString found = find_disabled_image(name, dir.filePath(sub), depth - 1);
         if (!found.isEmpty())
             return found;
     }

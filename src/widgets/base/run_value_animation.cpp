@@ -2,7 +2,7 @@
 
 #include <QVariantAnimation>
 
-void run_value_animation(QVariantAnimation *animation, QVariant start, QVariant end)
+void run_value_animation(QVariantAnimation *animation, const QVariant &start, const QVariant &end)
 {
     if (!animation)
         return;

@@ -133,7 +133,6 @@ void zorvik_fade_button_c::paintEvent(QPaintEvent *event)
         painter.setPen(QColor(255, 0, 0, 255));
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("No Image"));
         painter.restore();
-        QWidget::paintEvent(event);
         return;
     }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
@@ -149,5 +148,4 @@ void zorvik_fade_button_c::paintEvent(QPaintEvent *event)
                 draw(l->tinted, l->opacity);
     }
     painter.restore();
-    QWidget::paintEvent(event);
 }

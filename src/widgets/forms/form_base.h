@@ -24,7 +24,7 @@ public:
     virtual void retranslate(u16 language) {}
     /// Recomputes what depends on the texts; runs after the fonts were applied.
     virtual void relayout() {}
-    virtual ~form_base_c();
+    ~form_base_c() override;
 
     void on_language_changed() override;
 

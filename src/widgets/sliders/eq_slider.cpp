@@ -241,7 +241,7 @@ void eq_slider_c::paintEvent(QPaintEvent *)
         // Which end lies beyond the handle, seen from the start value.
         const bool towards_larger = (m_value > m_start) != m_upside_down_value;
         const bool at_start = m_value == m_start;
-        const int small_end = m_vertical ? inset : inset;
+        const int small_end = inset;
         const int large_end = m_vertical ? h - inset : w - inset;
         if (at_start) {
             painter.drawLine(at(small_end), at(large_end));
