@@ -68,6 +68,8 @@ public:
 
     u16 shown_device_type() const { return m_shown_type; }
     module_layoutor_c *layoutor() const { return m_layoutor.get(); }
+    /// A relayout of the device tiles has been asked for and waits for its quiet 100 ms.
+    bool relayout_pending() const { return m_relayout_timer.isActive(); }
     void show_device_page(u16 type, u16 page);
     void back_to_main_page();
     void build_side_bar();

@@ -225,6 +225,25 @@ TEST_F(device_pages, a_module_that_may_not_be_left_keeps_its_page)
     EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("btn_back"))->isVisible());
 }
 
+TEST_F(device_pages, devices_that_come_and_go_ask_for_a_new_layout_unless_their_module_is_busy)
+{
+    // The simulated mouse and keyboard: 0x3a17 with 0x1001 and 0x1002.
+    const auto device = [](quint16 pid) { return make_payload(qint16(0x3a17), qint16(pid)); };
+    rig::message_recorder seen({MSG_DEVICE_CONNECTED, MSG_DEVICE_DISCONNECTED});
+    ASSERT_TRUE(rig::wait_until([&] { return !form->relayout_pending(); }));
+    module(mouse).state = 6;
+    post_message(MSG_DEVICE_CONNECTED, device(0x1001));
+    ASSERT_TRUE(rig::wait_until([&] { return seen.count(MSG_DEVICE_CONNECTED) == 1; }));
+    QCoreApplication::sendPostedEvents(form.get(), 0);
+    EXPECT_FALSE(form->relayout_pending()) << "a busy module's device changes nothing";
+
+    for (const u32 msg_id : {MSG_DEVICE_DISCONNECTED, MSG_DEVICE_UNSUPPORTED}) {
+        post_message(msg_id, device(0x1002));
+        ASSERT_TRUE(rig::wait_until([&] { return form->relayout_pending(); })) << msg_id;
+        ASSERT_TRUE(rig::wait_until([&] { return !form->relayout_pending(); })) << "laid out after " << msg_id;
+    }
+}
+
 TEST_F(device_pages, follow_the_messages_of_the_modules)
 {
     rig::message_recorder seen({MSG_MODULE_LAYOUT_CHANGED});

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgWidget>
 #include <QVBoxLayout>
 
 using namespace overlay_kit;
@@ -70,9 +71,10 @@ void remap_overlay_fm_c::build()
     m_key_cap = new QWidget(m_content);
     m_key_cap->setObjectName(QStringLiteral("wg_function_name"));
     m_key_cap->setMinimumHeight(120);
-    m_key_picture = new QLabel(m_key_cap);
+    // Drawn from the drawing at the screen's own resolution.
+    m_key_picture = new QSvgWidget(m_key_cap);
     m_key_picture->setObjectName(QStringLiteral("key_picture"));
-    m_key_picture->setScaledContents(true);
+    m_key_picture->move(0, 0);
     m_key_picture->hide();
     auto *check_box_row = new QWidget(m_content);
     check_box_row->setObjectName(QStringLiteral("wg_checkbox"));
@@ -265,7 +267,7 @@ void remap_overlay_fm_c::update_key_picture()
         m_key_picture->hide();
         return;
     }
-    m_key_picture->setPixmap(QPixmap(path));
+    m_key_picture->load(path);
     const int x0 = (m_key_cap->width() - cap_width) / 2;
     m_key_picture->setGeometry(x0 + 15, 10, picture_size, picture_size);
     m_key_picture->show();

@@ -11,6 +11,7 @@ namespace platform {
 class keyboard_capture_i;
 }
 class QLabel;
+class QSvgWidget;
 class zorvik_button_c;
 
 class remap_overlay_owner_i : public overlay_owner_c {
@@ -78,7 +79,7 @@ private:
     QWidget *m_content = nullptr;
     QLabel *m_title = nullptr;
     QWidget *m_key_cap = nullptr;
-    QLabel *m_key_picture = nullptr;
+    QSvgWidget *m_key_picture = nullptr;
     zorvik_button_c *m_cancel = nullptr;
     zorvik_button_c *m_assign_button = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "shared/log.h"
 #include "shared/paths.h"
 #include "widgets/overlays/confirm_overlay_fm.h"
+#include "widgets/overlays/remap_overlay_fm.h"
 #include "widgets/overlays/validate_name_overlay_fm.h"
 
 #include <QApplication>
@@ -390,6 +391,52 @@ TEST_F(macro_editor_on_desktop, recording_ctrl_a_and_b_takes_the_keys_from_every
         EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
     for (const char *key : {"Ctrl", "key name", "scan code"})
         EXPECT_FALSE(log.contains(QLatin1String(key), Qt::CaseInsensitive)) << key;
+}
+
+TEST_F(macro_editor_on_desktop, a_key_changed_through_the_capture_overlay_changes_its_press_and_release)
+{
+    page.mouse = false;
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    type(ev_a, true);
+    type(ev_a, false);
+    type(ev_b, true);
+    type(ev_b, false);
+    ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 4; }));
+    child<QPushButton>("btn_save")->click();
+    macro_c stored({}, page.saved[0]);
+    form->show_macro(&stored);
+    child<QPushButton>("btn_edit")->click();
+
+    // The overlay shows over the main window, which must be the active window to take the keyboard.
+    kernel->show_main_window();
+    QWidget *window = kernel->main_form();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto *panel = form->findChild<macro_event_panel_c *>();
+    QTest::mouseClick(panel, Qt::RightButton, {}, panel->key_rect(3).center());
+    QMenu *edit = nullptr;
+    for (auto *m : form->findChildren<QMenu *>())
+        if (m->title() == QLatin1String("Macro edit menu"))
+            edit = m;
+    ASSERT_TRUE(edit && edit->isVisible());
+    edit->actions().front()->trigger();
+    edit->hide();
+    remap_overlay_fm_c *overlay = window->findChild<remap_overlay_fm_c *>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->usage(), 0x05) << "the overlay starts from the event's key";
+    window->activateWindow();
+    ASSERT_TRUE(rig::wait_until([&] { return overlay->is_capturing(); }));
+    type(ev_f9, true);
+    type(ev_f9, false);
+    ASSERT_TRUE(rig::wait_until([&] { return overlay->usage() == 0x42; }));
+    overlay->findChild<QPushButton *>("btn_assign")->click();
+    ASSERT_TRUE(rig::wait_until([&] { return form->events().at(2).code == 0x42; }));
+    EXPECT_EQ(form->events().at(3).code, 0x42) << "the release follows its press";
+    EXPECT_EQ(codes().mid(0, 2), (QList<u8>{0x04, 0x04}));
+    ASSERT_TRUE(rig::wait_until([&] { return !window->findChild<remap_overlay_fm_c *>(); }));
+    EXPECT_NE(platform::keyboard_capture_i::start([](const platform::key_event &) {}), nullptr)
+        << "the keyboard is free again";
 }
 
 TEST_F(macro_editor_on_desktop, the_481st_event_is_not_recorded_and_frees_the_keyboard)

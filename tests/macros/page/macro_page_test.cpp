@@ -308,3 +308,25 @@ TEST_F(macro_page, export_and_import_open_once)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(macro_page, outlives_a_closed_window_and_shows_again_over_the_next_one)
+{
+    QPointer<macro_mgr_fm_c> first = page;
+    kernel->close_main_window();
+    ASSERT_TRUE(rig::wait_until([&] { return kernel->main_form() == nullptr; }));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(page->isVisible());
+
+    kernel->show_main_window();
+    mgr->show_macro_page();
+    EXPECT_EQ(mgr->page(), first.data());
+    EXPECT_TRUE(kernel->main_form()->isAncestorOf(page));
+    ASSERT_TRUE(rig::wait_until([&] { return page->isVisible() && fade_done(); }));
+    EXPECT_EQ(page->geometry(), kernel->main_form()->overlay_area_geometry());
+    click(row(game, QStringLiteral("Jump")));
+    EXPECT_TRUE(shows("tab_macro_list", "tab_macro_content"));
+}
+
+}

@@ -7,9 +7,12 @@
 
 #include "keys/key_prints.h"
 #include "platform/keyboard.h"
+#include "shared/language_index.h"
 #include "widgets/overlays/remap_overlay_fm.h"
 
+#include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -66,6 +69,24 @@ TEST_F(remap_overlay, shows_a_given_key_by_picture_or_name)
     EXPECT_FALSE(form.is_picture_shown());
     form.set_key(0xE5);
     EXPECT_TRUE(form.is_picture_shown());
+    // The key print is drawn from its drawing at the screen's resolution, not enlarged from 70 pixels.
+    QWidget *picture = form.findChild<QWidget *>(QStringLiteral("key_picture"));
+    ASSERT_TRUE(picture && picture->isVisibleTo(&form));
+    EXPECT_EQ(picture->size(), QSize(70, 70));
+    QImage drawn(140, 140, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(2);
+    drawn.fill(Qt::transparent);
+    picture->render(&drawn, {}, {}, QWidget::DrawChildren);
+    QImage wanted(140, 140, QImage::Format_ARGB32_Premultiplied);
+    wanted.fill(Qt::transparent);
+    QPainter painter(&wanted);
+    QSvgRenderer(key_print_map(system_ui_language_index()).value(0xE5)).render(&painter);
+    painter.end();
+    int worst = 0;
+    for (int y = 0; y < 140; ++y)
+        for (int x = 0; x < 140; ++x)
+            worst = std::max(worst, std::abs(qGray(drawn.pixel(x, y)) - qGray(wanted.pixel(x, y))));
+    EXPECT_LE(worst, 8);
     form.set_key(0);
     EXPECT_FALSE(assign->isEnabled());
 }
