@@ -3,6 +3,7 @@
 #include "bench_kit.h"
 #include "platform/processes.h"
 #include "rig/buses.h"
+#include "rig/empty_comp_creator.h"
 #include "rig/mpris_player.h"
 #include "rig/sound_server.h"
 #include "rig/wait.h"
@@ -23,10 +24,9 @@
 namespace {
 
 /// The host's message centre: it notes when each timeline notification arrives.
-class host final : public message_center_owner_i, public message_center_i, public comp_creator_i {
+class host final : public message_center_owner_i, public message_center_i {
 public:
-    host() { set_comp_creator(this); }
-    ~host() override { set_comp_creator(nullptr); }
+    host() : m_factory(static_cast<message_center_owner_i *>(this)) {}
 
     void *query_interface(const iid &asked) override { return answer_query<message_center_owner_i>(this, asked); }
     void release() override {}
@@ -43,13 +43,11 @@ public:
     }
     void subscribe(u32, msg_observer_i *) override {}
     void unsubscribe(msg_observer_i *) override {}
-    void set_owner(interface_i *) override {}
-    interface_i *owner() override { return static_cast<message_center_owner_i *>(this); }
-    void register_creator(comp_factory, u16) override {}
-    void unregister_creator(u16) override {}
-    void *create(u16, const iid &) override { return nullptr; }
 
     qulonglong last_position = 0;
+
+private:
+    rig::empty_comp_creator m_factory;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/local_sockets.h"
 #include "platform/processes.h"
 #include "rig/buses.h"
+#include "rig/empty_comp_creator.h"
 #include "rig/mpris_player.h"
 #include "rig/program.h"
 #include "rig/sound_server.h"
@@ -37,8 +38,7 @@ const QString helper_program = QStringLiteral(ORVEX_APP_DIR "/Plugin/Sonbridge/K
 /// The host's side: a message centre that records what is posted.
 class host final : public message_center_owner_i, public message_center_i {
 public:
-    host() : m_factory(this) { set_comp_creator(&m_factory); }
-    ~host() override { set_comp_creator(nullptr); }
+    host() : m_factory(static_cast<message_center_owner_i *>(this)) {}
 
     void *query_interface(const iid &asked) override { return answer_query<message_center_owner_i>(this, asked); }
     void release() override {}
@@ -74,22 +74,7 @@ public:
     QList<QPair<QString, QVariant>> notes;
 
 private:
-    class factory final : public comp_creator_i {
-    public:
-        explicit factory(host *h) : m_host(h) {}
-        void *query_interface(const iid &asked) override { return answer_query<comp_creator_i>(this, asked); }
-        void release() override {}
-        void set_owner(interface_i *) override {}
-        interface_i *owner() override { return static_cast<message_center_owner_i *>(m_host); }
-        void register_creator(comp_factory, u16) override {}
-        void unregister_creator(u16) override {}
-        void *create(u16, const iid &) override { return nullptr; }
-
-    private:
-        host *m_host;
-    };
-
-    factory m_factory;
+    rig::empty_comp_creator m_factory;
     qsizetype m_seen = 0;
 };
 
