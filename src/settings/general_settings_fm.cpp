@@ -113,26 +113,28 @@ void *general_settings_fm_c::query_interface(const iid &asked)
     return form_base_c::query_interface(asked);
 }
 
-general_settings_fm_c::section general_settings_fm_c::make_section(QWidget *parent, const char *name,
+general_settings_fm_c::section general_settings_fm_c::make_section(QWidget *parent, const section_names &names,
                                                                    const char *title_text)
 {
-    const QString base = QString::fromLatin1(name);
     auto *widget = new QWidget(parent);
-    widget->setObjectName(QStringLiteral("wg_") + base);
+    widget->setObjectName(QString::fromLatin1(names.widget));
     grid(widget, 0, 32);
     auto *bar = new QWidget(widget);
-    bar->setObjectName(QStringLiteral("wg_%1_title").arg(base));
+    bar->setObjectName(QString::fromLatin1(names.bar));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setFixedHeight(56);
-    bar->setStyleSheet(QStringLiteral("QWidget#wg_%1_title{border-bottom:1px solid rgb(41,45,52);}").arg(base));
+    bar->setStyleSheet(QStringLiteral("QWidget#%1{border-bottom:1px solid rgb(41,45,52);}").arg(bar->objectName()));
     auto *bar_grid = grid(bar);
     auto *title = new QLabel(QString::fromUtf8(title_text), bar);
+    title->setObjectName(QString::fromLatin1(names.title));
     title->setStyleSheet(QStringLiteral("color:white;"));
     bar_grid->addWidget(title, 0, 0);
     auto *info_area = new QWidget(bar);
+    info_area->setObjectName(QString::fromLatin1(names.info_area));
     info_area->setFixedWidth(24);
     bar_grid->addWidget(info_area, 0, 1);
     auto *info = new zorvik_fade_button_c(info_area);
+    info->setObjectName(QString::fromLatin1(names.info));
     info->setGeometry(0, 16, 24, 24);
     info->setMaximumSize(24, 24);
     info->setEnabled(false);
@@ -142,14 +144,15 @@ general_settings_fm_c::section general_settings_fm_c::make_section(QWidget *pare
     return {widget, title, info};
 }
 
-QWidget *general_settings_fm_c::make_row(QWidget *parent, const char *name, QLabel *&label, const char *label_text,
-                                         QWidget *control)
+QWidget *general_settings_fm_c::make_row(QWidget *parent, const char *name, QLabel *&label, const char *label_name,
+                                         const char *label_text, QWidget *control)
 {
     auto *row = new QWidget(parent);
     row->setObjectName(QString::fromLatin1(name));
     row->setFixedHeight(40);
     auto *row_grid = grid(row);
     label = new QLabel(QString::fromUtf8(label_text), row);
+    label->setObjectName(QString::fromLatin1(label_name));
     label->setStyleSheet(QLatin1String(faded_text));
     row_grid->addWidget(label, 0, 0);
     control->setParent(row);
@@ -184,14 +187,15 @@ void general_settings_fm_c::build_widgets()
     stack->setObjectName(QStringLiteral("gridLayout_15"));
 
     // Updates
-    m_updates = make_section(m_content, "updates", "UPDATES");
+    m_updates = make_section(
+        m_content, {"wg_updates", "wg_updates_title", "lb_updates", "wg_updates_info", "btn_info_updates"}, "UPDATES");
     auto *updates = static_cast<QGridLayout *>(m_updates.widget->layout());
     m_auto_download = make_switch("switch_autodownload", true);
-    updates->addWidget(make_row(m_updates.widget, "wg_auto_download", m_auto_download_label,
+    updates->addWidget(make_row(m_updates.widget, "wg_auto_download", m_auto_download_label, "lb_auto_download",
                                 "DOWNLOAD UPDATES AUTOMATICALLY", m_auto_download),
                        1, 0);
     m_auto_search = make_switch("switch_autosearch", true);
-    updates->addWidget(make_row(m_updates.widget, "wg_auto_search", m_auto_search_label,
+    updates->addWidget(make_row(m_updates.widget, "wg_auto_search", m_auto_search_label, "lb_auto_search",
                                 "SEARCH FOR UPDATES AUTOMATICALLY", m_auto_search),
                        2, 0);
     m_last_search = new QLabel(m_updates.widget);
@@ -225,7 +229,9 @@ void general_settings_fm_c::build_widgets()
     stack->addWidget(m_updates.widget, 0, 0);
 
     // Language
-    m_language_section = make_section(m_content, "language", "LANGUAGE");
+    m_language_section = make_section(
+        m_content, {"wg_language", "wg_language_title", "lb_language", "wg_language_info", "btn_info_language"},
+        "LANGUAGE");
     m_language = new zorvik_combobox_c;
     m_language->setObjectName(QStringLiteral("cb_language"));
     m_language->setMinimumSize(200, 40);
@@ -234,38 +240,44 @@ void general_settings_fm_c::build_widgets()
     m_language->set_on_color(QColor(255, 255, 255, 0));
     m_language->set_off_color(QColor(255, 255, 255, 13));
     static_cast<QGridLayout *>(m_language_section.widget->layout())
-        ->addWidget(make_row(m_language_section.widget, "wg_language_content", m_select_language, "SELECT LANGUAGE",
-                             m_language),
+        ->addWidget(make_row(m_language_section.widget, "wg_language_content", m_select_language, "lb_select_language",
+                             "SELECT LANGUAGE", m_language),
                     1, 0);
     stack->addWidget(m_language_section.widget, 1, 0);
 
     // App settings
-    m_app_settings = make_section(m_content, "autostart", "APP SETTINGS");
+    m_app_settings = make_section(
+        m_content,
+        {"wg_autostart", "wg_autostart_title", "lb_app_settings", "wg_app_settings_info", "btn_info_app_settings"},
+        "APP SETTINGS");
     m_auto_start = make_switch("switch_autostart", true);
     static_cast<QGridLayout *>(m_app_settings.widget->layout())
-        ->addWidget(
-            make_row(m_app_settings.widget, "wg_autostart_content", m_autostart_label, "AUTOSTART ORVEX", m_auto_start),
-            1, 0);
+        ->addWidget(make_row(m_app_settings.widget, "wg_autostart_content", m_autostart_label, "lb_autostart_orvex",
+                             "AUTOSTART ORVEX", m_auto_start),
+                    1, 0);
     stack->addWidget(m_app_settings.widget, 2, 0);
 
     // Notifications
-    m_notify = make_section(m_content, "notification", "NOTIFICATIONS & TOOLTIPS");
+    m_notify = make_section(m_content,
+                            {"wg_notification", "wg_notify_title", "lb_notify", "wg_notify_info", "btn_info_notify"},
+                            "NOTIFICATIONS & TOOLTIPS");
     m_show_notify = make_switch("switch_show_notify", false);
     static_cast<QGridLayout *>(m_notify.widget->layout())
-        ->addWidget(make_row(m_notify.widget, "wg_notify_content", m_show_notify_label, "SHOW UPDATE NOTIFICATION",
-                             m_show_notify),
+        ->addWidget(make_row(m_notify.widget, "wg_notify_content", m_show_notify_label, "lb_show_notify",
+                             "SHOW UPDATE NOTIFICATION", m_show_notify),
                     1, 0);
     stack->addWidget(m_notify.widget, 3, 0);
 
     // Licence agreement
-    m_eula = make_section(m_content, "eula_panel", "EULA");
+    m_eula =
+        make_section(m_content, {"wg_eula_panel", "wg_eula_title", "lb_eula", "wg_eula_info", "btn_info_eula"}, "EULA");
     m_download_eula = new zorvik_button_c;
     m_download_eula->setObjectName(QStringLiteral("btn_download_eula"));
     m_download_eula->setFixedHeight(40);
     m_download_eula->setIcon(QIcon(QStringLiteral(":/resource/graphic/icons/download.png")));
     m_download_eula->set_style(zorvik_button_c::RIGHT);
     static_cast<QGridLayout *>(m_eula.widget->layout())
-        ->addWidget(make_row(m_eula.widget, "wg_eula_content", m_download_eula_label,
+        ->addWidget(make_row(m_eula.widget, "wg_eula_content", m_download_eula_label, "lb_download_eula",
                              "DOWNLOAD END-USER LICENSE AGREEMENT", m_download_eula),
                     1, 0);
     stack->addWidget(m_eula.widget, 4, 0);

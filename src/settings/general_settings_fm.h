@@ -65,8 +65,13 @@ private:
         QLabel *title;
         zorvik_fade_button_c *info;
     };
-    section make_section(QWidget *parent, const char *name, const char *title_text);
-    QWidget *make_row(QWidget *parent, const char *name, QLabel *&label, const char *label_text, QWidget *control);
+    /// The object names of a section's widget, its title bar, title label, info area and info button.
+    struct section_names {
+        const char *widget, *bar, *title, *info_area, *info;
+    };
+    section make_section(QWidget *parent, const section_names &names, const char *title_text);
+    QWidget *make_row(QWidget *parent, const char *name, QLabel *&label, const char *label_name, const char *label_text,
+                      QWidget *control);
     zorvik_switch_box_c *make_switch(const char *name, bool styled);
     void build_widgets();
     void retranslate(u16 language) override;

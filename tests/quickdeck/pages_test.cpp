@@ -400,6 +400,7 @@ TEST_F(quickdeck_pages, a_colour_typed_into_the_picker_saved_and_set_to_blink_li
         return picker && picker->isVisible();
     }));
     screenshot(QStringLiteral("quickdeck_color_picker"));
+    EXPECT_EQ(picker->width(), panel()->width()) << "the picker spans its panel";
     picker->findChild<QComboBox *>(QStringLiteral("cb_value_type"))->setCurrentIndex(0);
     auto *hex = picker->findChild<QSpinBox *>(QStringLiteral("sb_color_hex"));
     ASSERT_TRUE(hex->isVisible());

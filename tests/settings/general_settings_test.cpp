@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <vector>
+
 namespace {
 
 const QString entry_file_name = QStringLiteral("/autostart/kelvane-orvex-ii.desktop");
@@ -145,6 +147,33 @@ TEST_F(general_settings, a_language_that_the_list_does_not_offer_leaves_every_of
     EXPECT_EQ(page->language_box()->currentIndex(), -1);
     page->language_box()->setCurrentIndex(0);
     EXPECT_EQ(kernel->language(), 0) << "English can be chosen";
+}
+
+TEST_F(general_settings, every_section_has_its_named_title_bar_info_button_and_rows)
+{
+    general_settings_fm_c *page = form();
+    ASSERT_TRUE(page);
+    // Section widget, title bar, title label, info area, info button, then the section's row labels.
+    const std::vector<std::vector<const char *>> sections = {
+        {"wg_updates", "wg_updates_title", "lb_updates", "wg_updates_info", "btn_info_updates", "lb_auto_download",
+         "lb_auto_search"},
+        {"wg_language", "wg_language_title", "lb_language", "wg_language_info", "btn_info_language",
+         "lb_select_language"},
+        {"wg_autostart", "wg_autostart_title", "lb_app_settings", "wg_app_settings_info", "btn_info_app_settings",
+         "lb_autostart_orvex"},
+        {"wg_notification", "wg_notify_title", "lb_notify", "wg_notify_info", "btn_info_notify", "lb_show_notify"},
+        {"wg_eula_panel", "wg_eula_title", "lb_eula", "wg_eula_info", "btn_info_eula", "lb_download_eula"},
+    };
+    for (const auto &names : sections) {
+        auto *section = page->findChild<QWidget *>(QString::fromLatin1(names[0]));
+        ASSERT_TRUE(section) << names[0];
+        for (std::size_t i = 1; i < names.size(); ++i)
+            EXPECT_TRUE(section->findChild<QWidget *>(QString::fromLatin1(names[i]))) << names[0] << " " << names[i];
+        auto *title = section->findChild<QLabel *>(QString::fromLatin1(names[2]));
+        ASSERT_TRUE(title);
+        EXPECT_FALSE(title->text().isEmpty()) << names[2];
+        EXPECT_EQ(title->parentWidget()->objectName(), QString::fromLatin1(names[1]));
+    }
 }
 
 TEST_F(general_settings, the_stored_last_search_shows_until_this_run_has_searched)

@@ -131,6 +131,12 @@ void qdf_panel_fm_base_c::set_current_page(QWidget *page)
         return;
     tabWidget->setCurrentWidget(page);
     tabWidget->adjustSize();
+    // The page fits its contents, and the panel's grid gives it the panel's width again: a page
+    // narrower than the panel, as the colour picker is, would leave a bare strip beside it.
+    if (layout()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
 }
 
 void qdf_panel_fm_base_c::set_back_visible(bool visible)
