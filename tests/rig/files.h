@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace rig {
 
@@ -41,6 +42,18 @@ inline bool copy_folder(const QString &from, const QString &to)
             return false;
     }
     return true;
+}
+
+/// The dumps in a program's dump folder whose names are the local time of the crash,
+/// "yyyy_MM_dd_hh_mm_ss.dmp", and that hold something.
+inline QStringList time_named_dumps(const QString &folder)
+{
+    QStringList dumps;
+    const QRegularExpression time_name(QStringLiteral("^\\d{4}(_\\d\\d){5}\\.dmp$"));
+    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files))
+        if (time_name.match(file.fileName()).hasMatch() && file.size() > 0)
+            dumps.append(file.fileName());
+    return dumps;
 }
 
 }

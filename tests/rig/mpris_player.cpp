@@ -355,14 +355,15 @@ std::vector<std::string> mpris_player::received() const
     return m->calls;
 }
 
-void mpris_player::set_status(const std::string &status)
+void mpris_player::set_status(const std::string &status, bool announce)
 {
     m->run([&] {
         {
             std::lock_guard lock(m->mutex);
             m->now.status = status;
         }
-        m->changed("PlaybackStatus");
+        if (announce)
+            m->changed("PlaybackStatus");
     });
 }
 

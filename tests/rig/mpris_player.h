@@ -30,8 +30,9 @@ public:
     /// The calls and property writes it received, such as "Next" or "SetPosition 1 1500000".
     std::vector<std::string> received() const;
 
-    /// Changes as a player would on its own, announcing each change.
-    void set_status(const std::string &status);
+    /// Changes as a player would on its own, announcing each change; a status can also change
+    /// unannounced, as some players let it.
+    void set_status(const std::string &status, bool announce = true);
     void set_track(int track);
     /// Jumps, as a user dragging the slider does.
     void jump_to(std::int64_t position_us);

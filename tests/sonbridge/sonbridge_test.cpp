@@ -407,6 +407,48 @@ TEST_F(sonbridge, release_ends_a_stopped_helper)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(platform::local_socket_path("KVMediaPipe"))));
 }
 
+TEST(sonbridge_bytes, records_cut_their_texts_and_snapshots_carry_the_times_as_text)
+{
+    // 150 two-byte characters: the cut at 299 bytes falls inside the last one.
+    const QString name(150, QChar(0x00E9));
+    const QByteArray record =
+        record_bytes({QStringLiteral("app") + QChar(0) + QStringLiteral("hidden"), name, 58, true});
+    ASSERT_EQ(record.size(), audio_session_record_size);
+    EXPECT_EQ(record.left(300), QByteArray("app") + QByteArray(297, '\0'));
+    EXPECT_EQ(record.mid(300, 299), name.toUtf8().left(299));
+    EXPECT_EQ(record[599], '\0');
+    EXPECT_EQ(record.mid(600), QByteArray::fromHex("3a00000001"));
+
+    KV_SB::GsmtcSnapshot snapshot;
+    snapshot.aumid = QStringLiteral("player");
+    snapshot.playback_properties.playback_position = 1234567890123;
+    snapshot.playback_properties.playback_duration = -5;
+    snapshot.playback_properties.playback_rate = 1.5;
+    snapshot.playback_properties.auto_repeat_mode = 2;
+    QDataStream stream(snapshot_to_bytes(snapshot, 20));
+    stream.setVersion(20);
+    QVariantMap map;
+    stream >> map;
+    EXPECT_EQ(map.keys(), (QStringList{u"app_name"_qs, u"aumid"_qs, u"media_info"_qs, u"playback_properties"_qs}));
+    EXPECT_EQ(map.value(u"media_info"_qs).toMap().size(), 6);
+    const QVariantMap properties = map.value(u"playback_properties"_qs).toMap();
+    EXPECT_EQ(properties.size(), 21);
+    const std::pair<const char16_t *, QVariant> typed[] = {
+        {u"playback_position", u"1234567890123"_qs},
+        {u"playback_duration", u"-5"_qs},
+        {u"playback_rate", 1.5},
+        {u"auto_repeat_mode", 2},
+        {u"playback_status", 0},
+        {u"is_channel_down_enabled", false},
+        {u"is_shuffle_active", false},
+    };
+    for (const auto &[key, expected] : typed) {
+        const QVariant value = properties.value(QString::fromUtf16(key));
+        EXPECT_EQ(value.metaType(), expected.metaType()) << QString::fromUtf16(key).toStdString();
+        EXPECT_EQ(value, expected) << QString::fromUtf16(key).toStdString();
+    }
+}
+
 TEST(sonbridge_pipe, drops_bad_lines_and_a_client_that_floods_it)
 {
     PipeServer server;

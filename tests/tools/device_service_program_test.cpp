@@ -21,8 +21,10 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLocalServer>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/socket.h>
@@ -326,6 +328,25 @@ TEST(device_service, without_a_main_program_to_reach_it_ends_with_exit_code_1)
     ASSERT_TRUE(service.wait_for_exit());
     EXPECT_EQ(service.exit_code(), 1);
     EXPECT_TRUE(service_log().contains(QStringLiteral("dev service can't connect")));
+}
+
+TEST(device_service, a_crash_leaves_a_dump_named_by_its_time_in_the_services_own_dump_folder)
+{
+    const QDir dumps(data_dir() + QStringLiteral("dmp/Kelvane Device Service"));
+    QDir(dumps.path()).removeRecursively();
+    const QString name = QStringLiteral("crash_test_server");
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(local_socket_path(name)));
+    publish_server_name(name);
+    rig::program service;
+    ASSERT_TRUE(service.start(service_program));
+    // Connected, so that it would otherwise run on.
+    ASSERT_TRUE(rig::wait_until([&] { return server.hasPendingConnections(); }));
+    ASSERT_EQ(::kill(pid_t(service.pid()), SIGSEGV), 0);
+    ASSERT_TRUE(service.wait_for_exit());
+    EXPECT_TRUE(service.crashed());
+    EXPECT_EQ(rig::time_named_dumps(dumps.path()).size(), 1) << dumps.entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_TRUE(service.output().contains(QStringLiteral("errCode: b\n"))) << service.output().toStdString();
 }
 
 TEST(device_service, ends_with_exit_code_1_at_a_server_of_another_user)

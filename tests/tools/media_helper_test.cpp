@@ -343,6 +343,22 @@ TEST_F(media_helper, lists_a_player_follows_it_and_sends_it_commands)
     EXPECT_FALSE(output.contains(u"[Pipe] Disconnected. Exiting."));
 }
 
+TEST_F(media_helper, play_or_pause_follows_what_the_player_does_now)
+{
+    rig::mpris_player player("rigplayer");
+    ASSERT_TRUE(player.ready());
+    start_helper();
+    ASSERT_TRUE(event(QStringLiteral("sessions_changed")));
+    // Playing since a change the player did not announce: the toggle pauses it.
+    player.set_status("Playing", false);
+    send(R"({"type":"request","command":"play_pause","aumid":"rigplayer"})");
+    ASSERT_TRUE(response(QStringLiteral("play_pause")));
+    EXPECT_EQ(player.current().status, "Paused");
+    const std::vector<std::string> calls = player.received();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Pause"), calls.end());
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "Play"), calls.end());
+}
+
 TEST_F(media_helper, lists_players_that_come_later_and_outlasts_a_hung_one)
 {
     start_helper();

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -219,6 +220,28 @@ TEST_F(updater_fixture, a_main_program_that_ignores_the_quit_is_forced_closed_an
     EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/Devices/module.json")), "new");
     namesake.kill();
     namesake.waitForFinished();
+}
+
+TEST_F(updater_fixture, a_crash_leaves_a_dump_named_by_its_time_in_the_updaters_own_dump_folder)
+{
+    const QString dumps = data_dir() + QStringLiteral("dmp/") + updater_name;
+    QDir(dumps).removeRecursively();
+    write_handover(install);
+    close_on_quit = false;
+    listen();
+    rig::program updater;
+    ASSERT_TRUE(updater.start(prepared() + updater_name));
+    // Waiting for the main program to end, with nothing installed yet.
+    ASSERT_TRUE(rig::wait_until([&] {
+        QCoreApplication::processEvents();
+        return received.size() >= 6;
+    }));
+    ASSERT_EQ(::kill(pid_t(updater.pid()), SIGSEGV), 0);
+    ASSERT_TRUE(updater.wait_for_exit());
+    EXPECT_TRUE(updater.crashed());
+    EXPECT_EQ(rig::time_named_dumps(dumps).size(), 1) << QDir(dumps).entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_TRUE(updater.output().contains(QStringLiteral("errCode: b\n"))) << updater.output().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Data/Devices/module.json")));
 }
 
 TEST_F(updater_fixture, killed_midway_it_leaves_every_installed_file_whole)

@@ -97,8 +97,12 @@ bool gsmtc_c::play_pause()
 {
     if (m_stopping)
         return true;
-    return m_players->command(m_aumid, m_properties.playback_status == 2 ? platform::media_command::pause
-                                                                         : platform::media_command::play);
+    // The player's state now, not as last reported: a change it did not announce counts too.
+    const std::optional<platform::media_player> now = m_players->read(m_aumid);
+    if (!now)
+        return false;
+    return m_players->command(m_aumid, now->state == platform::play_state::playing ? platform::media_command::pause
+                                                                                   : platform::media_command::play);
 }
 
 bool gsmtc_c::stop()
