@@ -87,8 +87,9 @@ TEST(storage, the_program_starts_and_stops_with_a_read_only_or_full_data_folder_
         const QMap<QString, QByteArray> after = data_files();
         for (auto file = before.cbegin(); file != before.cend(); ++file) {
             const QByteArray now = after.value(file.key());
-            if (!file.key().startsWith(QStringLiteral("Log/")) && now.size() > limit.written_up_to)
+            if (!file.key().startsWith(QStringLiteral("Log/")) && now.size() > limit.written_up_to) {
                 EXPECT_EQ(now, file.value()) << file.key().toStdString();
+            }
             EXPECT_TRUE(after.contains(file.key())) << file.key().toStdString();
         }
     }

@@ -80,7 +80,7 @@ TEST(file_save, a_kill_at_any_moment_leaves_the_old_file_or_the_new)
             settings_versions[version] = rig::read_file(path);
         }
     }
-    for (const QString kind : {QStringLiteral("file"), QStringLiteral("settings")}) {
+    for (const QString &kind : {QStringLiteral("file"), QStringLiteral("settings")}) {
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/saved.dat");
         const QByteArray *expected = kind == QStringLiteral("file") ? versions : settings_versions;

@@ -235,7 +235,7 @@ std::string make_ok_response(std::string_view command, std::string_view member)
 {
     std::string out = "{\"type\":\"response\",\"command\":" + quoted(command) + ",\"ok\":true";
     if (!member.empty())
-        out += "," + std::string(member);
+        out.append(",").append(member);
     return out + "}";
 }
 
@@ -269,11 +269,11 @@ bool json_read_string(std::string_view line, std::string_view key, std::string &
     if (open == std::string_view::npos)
         return false;
     std::string text;
-    std::optional<std::uint32_t> high; // a high surrogate waiting for its partner
+    std::uint32_t high = 0; // a high surrogate waiting for its partner; 0 when none waits
     auto flush_high = [&] {
         if (high)
             text += replacement;
-        high.reset();
+        high = 0;
     };
     for (size_t i = open + 1; i < line.size(); ++i) {
         const char c = line[i];
@@ -302,10 +302,10 @@ bool json_read_string(std::string_view line, std::string_view key, std::string &
                 high = unit;
             } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                 if (high)
-                    append_code_point(text, 0x10000 + ((*high - 0xD800) << 10) + (unit - 0xDC00));
+                    append_code_point(text, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
                 else
                     text += replacement;
-                high.reset();
+                high = 0;
             } else {
                 flush_high();
                 append_code_point(text, unit);
