@@ -10,6 +10,7 @@
 #include "shared/paths.h"
 #include "shared/settings_file.h"
 #include "shared/support_interfaces.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/lists/zorvik_combobox.h"
@@ -540,8 +541,8 @@ void help_settings_fm_c::layout_send_area()
     m_mandatory->setFixedWidth(mandatory);
     m_mandatory->move(m_send->x() - 24 - mandatory, 48);
     m_logs->setFixedWidth(std::max(m_send_area->width() - m_logs->x(), 0));
-    m_logs->setText(QFontMetrics(m_logs->font())
-                        .elidedText(get_translated_text(236), Qt::ElideRight, std::max(m_logs->width() - 30, 0)));
+    m_logs->setText(
+        kit::elide_text_to_width(QFontMetrics(m_logs->font()), get_translated_text(236), m_logs->width() - 30));
 }
 
 void help_settings_fm_c::paint_sending()
@@ -604,7 +605,7 @@ void help_settings_fm_c::retranslate(u16)
 void help_settings_fm_c::relayout()
 {
     for (QLabel *caption : {m_subject_label, m_name_label, m_email_label, m_message_label, m_upload_label})
-        caption->setText(QFontMetrics(caption->font()).elidedText(caption->text(), Qt::ElideRight, caption->width()));
+        caption->setText(kit::elide_text_to_width(QFontMetrics(caption->font()), caption->text(), caption->width()));
     layout_send_area();
 }
 
