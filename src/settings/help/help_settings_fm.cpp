@@ -380,7 +380,12 @@ void help_settings_fm_c::fill_support_products()
         m_support_products->addItem(tool->product_name(master), int(master));
         last = master;
     };
-    const QList<u16> candidates = modules->loaded_types() + modules->available_types();
+    // The installed types that are not loaded follow the loaded ones; the manager lists its live
+    // modules among the installed ones too, and each type is a candidate once.
+    QList<u16> candidates = modules->loaded_types();
+    for (const u16 type : modules->available_types())
+        if (!candidates.contains(type))
+            candidates.append(type);
     for (const u16 type : candidates) {
         if (tool->device_category(type) == 5 && type != 1)
             continue;
