@@ -151,6 +151,13 @@ TEST_F(help_page, shows_the_faq_of_each_product_in_the_order_of_its_numbers)
     ASSERT_GE(mouse, 0);
     form->faq_products()->setCurrentIndex(mouse);
     EXPECT_EQ(shown_questions(form), (QStringList{QStringLiteral("Mouse 0"), QStringLiteral("Mouse 1")}));
+
+    // New questions arrive while the mouse's are read: the list chooses the suite again, and its
+    // questions are the ones shown.
+    kernel->message_center()->post(MSG_FAQ_UPDATED, {});
+    ASSERT_TRUE(rig::wait_until([&] { return form->shown_faq_type() == 1; }));
+    EXPECT_EQ(form->faq_products()->currentData().toInt(), 1);
+    EXPECT_EQ(shown_questions(form).size(), 12);
 }
 
 TEST_F(help_page, before_the_faq_servers_first_answer_no_empty_product_choice_shows)

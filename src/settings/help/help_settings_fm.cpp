@@ -306,6 +306,9 @@ void help_settings_fm_c::fill_faq_products()
     const bool any = m_faq_products->count() > 0;
     m_product_label->setVisible(any);
     m_faq_products->setVisible(any);
+    // A visible page shows the product that is now chosen, as a choice of the user would.
+    if (any && isVisible())
+        show_faq(u16(m_faq_products->currentData().toInt()));
 }
 
 void help_settings_fm_c::on_cb_faq_currentIndexChanged(int index)
