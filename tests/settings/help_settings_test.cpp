@@ -158,6 +158,17 @@ TEST_F(help_page, shows_the_faq_of_each_product_in_the_order_of_its_numbers)
     ASSERT_TRUE(rig::wait_until([&] { return form->shown_faq_type() == 1; }));
     EXPECT_EQ(form->faq_products()->currentData().toInt(), 1);
     EXPECT_EQ(shown_questions(form).size(), 12);
+
+    // The same while the page is hidden: it opens again with the suite's questions.
+    form->faq_products()->setCurrentIndex(mouse);
+    ASSERT_EQ(form->shown_faq_type(), form->faq_products()->itemData(mouse).toInt());
+    manager->find_page(2)->close_form();
+    ASSERT_FALSE(form->isVisible());
+    kernel->message_center()->post(MSG_FAQ_UPDATED, {});
+    ASSERT_TRUE(rig::wait_until([&] { return form->shown_faq_type() == 1; }));
+    EXPECT_EQ(open(), form);
+    EXPECT_EQ(form->faq_products()->currentData().toInt(), 1);
+    EXPECT_EQ(shown_questions(form).size(), 12);
 }
 
 TEST_F(help_page, before_the_faq_servers_first_answer_no_empty_product_choice_shows)

@@ -306,8 +306,10 @@ void help_settings_fm_c::fill_faq_products()
     const bool any = m_faq_products->count() > 0;
     m_product_label->setVisible(any);
     m_faq_products->setVisible(any);
-    // A visible page shows the product that is now chosen, as a choice of the user would.
-    if (any && isVisible())
+    // The page shows the product that is now chosen, also while it is hidden, so that the
+    // questions never belong to another product than the one the list names. The first
+    // product is shown by the page entry once the form is made.
+    if (any && (isVisible() || m_shown_type != 0))
         show_faq(u16(m_faq_products->currentData().toInt()));
 }
 
