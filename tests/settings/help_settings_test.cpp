@@ -1,5 +1,6 @@
 // The help page over the real kernel: the FAQ that the FAQ client stored, and a support request
 // that arrives at the loopback server.
+#include "rig/device_simulator.h"
 #include "rig/wait.h"
 #include "server/help/faq.h"
 #include "server/help/help_fixture.h"
@@ -10,6 +11,8 @@
 #include "settings/help/help_settings.h"
 #include "settings/help/help_settings_fm.h"
 #include "settings/help/help_texts.h"
+#include "shared/device_interfaces.h"
+#include "shared/kernel_access.h"
 #include "shared/message_ids.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/lists/zorvik_combobox.h"
@@ -80,6 +83,29 @@ protected:
     general_settings_mgr_c *manager = nullptr;
 };
 
+/// The help page with a simulated mouse and keyboard plugged in.
+class help_page_with_devices : public help_page {
+protected:
+    void SetUp() override
+    {
+        const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("devices.sock"));
+        simulator = std::make_unique<rig::device_simulator>(socket.toStdString());
+        ASSERT_TRUE(simulator->listening());
+        for (const char *device : {"mouse", "keyboard"})
+            ASSERT_TRUE(simulator->plug(device)) << device;
+        qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+        help_page::SetUp();
+    }
+    void TearDown() override
+    {
+        help_page::TearDown();
+        qunsetenv("ORVEX_SIMULATED_DEVICES");
+        simulator.reset();
+    }
+
+    std::unique_ptr<rig::device_simulator> simulator;
+};
+
 } // namespace
 
 TEST_F(help_page, shows_the_faq_of_each_product_in_the_order_of_its_numbers)
@@ -125,6 +151,24 @@ TEST_F(help_page, shows_the_faq_of_each_product_in_the_order_of_its_numbers)
     ASSERT_GE(mouse, 0);
     form->faq_products()->setCurrentIndex(mouse);
     EXPECT_EQ(shown_questions(form), (QStringList{QStringLiteral("Mouse 0"), QStringLiteral("Mouse 1")}));
+
+    // New questions arrive while the mouse's are read: the list chooses the suite again, and its
+    // questions are the ones shown.
+    kernel->message_center()->post(MSG_FAQ_UPDATED, {});
+    ASSERT_TRUE(rig::wait_until([&] { return form->shown_faq_type() == 1; }));
+    EXPECT_EQ(form->faq_products()->currentData().toInt(), 1);
+    EXPECT_EQ(shown_questions(form).size(), 12);
+
+    // The same while the page is hidden: it opens again with the suite's questions.
+    form->faq_products()->setCurrentIndex(mouse);
+    ASSERT_EQ(form->shown_faq_type(), form->faq_products()->itemData(mouse).toInt());
+    manager->find_page(2)->close_form();
+    ASSERT_FALSE(form->isVisible());
+    kernel->message_center()->post(MSG_FAQ_UPDATED, {});
+    ASSERT_TRUE(rig::wait_until([&] { return form->shown_faq_type() == 1; }));
+    EXPECT_EQ(open(), form);
+    EXPECT_EQ(form->faq_products()->currentData().toInt(), 1);
+    EXPECT_EQ(shown_questions(form).size(), 12);
 }
 
 TEST_F(help_page, before_the_faq_servers_first_answer_no_empty_product_choice_shows)
@@ -266,4 +310,20 @@ TEST(attachments, the_list_may_go_while_its_file_dialog_is_open)
     EXPECT_TRUE(rig::wait_until([&] { return list.isNull(); })) << "the dialog opened";
     EXPECT_TRUE(seen.isNull()) << "the dialog went with the list";
     delete list.data();
+}
+
+TEST_F(help_page_with_devices, each_connected_product_is_one_subject_and_the_suite_the_last)
+{
+    ASSERT_TRUE(rig::wait_until([] {
+        auto *modules = service<module_mgr_i>();
+        return modules && modules->loaded_types().size() == 2;
+    }));
+    help_settings_fm_c *form = open();
+    ASSERT_TRUE(form);
+    QList<int> subjects;
+    for (int i = 0; i < form->support_products()->count(); ++i)
+        subjects.append(form->support_products()->itemData(i).toInt());
+    ASSERT_EQ(subjects.size(), 3) << "the mouse, the keyboard and the suite";
+    EXPECT_NE(subjects[0], subjects[1]);
+    EXPECT_EQ(subjects.last(), 1);
 }

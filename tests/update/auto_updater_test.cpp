@@ -1,7 +1,9 @@
 // The update client of the real kernel against the loopback content server: search, CDN page,
 // package transfer with resume, verification with a real archive, and the failures between.
 #include "kernel/tray/notify_update_fm.h"
+#include "rig/message_recorder.h"
 #include "server/help/help_fixture.h"
+#include "server/notifications/notification_info.h"
 #include "shared/message_ids.h"
 #include "shared/settings_accessors.h"
 #include "shared/settings_file.h"
@@ -168,6 +170,38 @@ TEST_F(auto_updater, searches_downloads_and_verifies_a_newer_suite)
     EXPECT_EQ(page.header(QStringLiteral("accept-key")), rig::test_api_key());
     EXPECT_TRUE(page.header(QStringLiteral("accept-iv")).isEmpty());
     EXPECT_TRUE(server().requests(package_path).last().header(QStringLiteral("Range")).isEmpty());
+}
+
+TEST_F(auto_updater, the_notifications_of_a_search_reach_the_notification_manager)
+{
+    const auto notice = [](int id, const QString &image, const QString &link) {
+        return QJsonObject{{QStringLiteral("Id"), id},
+                           {QStringLiteral("Title"), QStringLiteral("Notice %1").arg(id)},
+                           {QStringLiteral("Image"), image},
+                           {QStringLiteral("Link"), link},
+                           {QStringLiteral("Start"), QStringLiteral("2025-01-01T00:00:00Z")},
+                           {QStringLiteral("End"), QStringLiteral("2099-01-01T00:00:00Z")}};
+    };
+    const QJsonObject mouse{{QStringLiteral("Notifications"), QJsonArray{notice(8, {}, {})}}};
+    server().route(
+        QStringLiteral("POST"), search_path,
+        encrypted({{QStringLiteral("Software"), QJsonObject()},
+                   {QStringLiteral("Notifications"), QJsonArray{notice(7, server().url(QStringLiteral("/picture.png")),
+                                                                       QStringLiteral("https://example.com/"))}},
+                   {QStringLiteral("Hardware"),
+                    QJsonObject{{QStringLiteral("3A17"), QJsonObject{{QStringLiteral("1001"), mouse}}}}}}));
+    rig::message_recorder recorder{MSG_NOTIFICATIONS_UPDATED};
+    ASSERT_TRUE(search());
+    ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_NOTIFICATIONS_UPDATED) == 1; }));
+    const notification_map stored = load_pc_storage(raw_notifications_file);
+    ASSERT_EQ(stored.value(1).size(), 1);
+    EXPECT_EQ(stored.value(1).first().id, 7);
+    ASSERT_EQ(stored.value(301).size(), 1) << "the mouse's notice is kept under its type";
+    EXPECT_EQ(stored.value(301).first().id, 8);
+    const notification_map activities = load_pc_storage(activity_notifications_file);
+    ASSERT_EQ(activities.value(1).size(), 1) << "a notice with a picture and a link is an activity too";
+    EXPECT_EQ(activities.value(1).first().id, 7);
+    EXPECT_FALSE(activities.contains(301));
 }
 
 TEST_F(auto_updater, a_downloaded_suite_is_prepared_and_handed_to_the_updater)

@@ -4,6 +4,7 @@
 
 #include "rig/wait.h"
 
+#include <QFont>
 #include <QImage>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
@@ -72,4 +73,17 @@ TEST(slider_math, snapping_rounds_half_a_step_down)
                          {250, 50, 100, 250}, {37, 0, 0, 37},     {37, 0, -5, 37}};
     for (const auto &c : cases)
         EXPECT_EQ(slider_math::snap(c.raw, c.base, c.step), c.snapped) << c.raw << " step " << c.step;
+}
+
+TEST(eliding, a_text_that_does_not_fit_ends_in_three_dots_two_characters_before_the_limit)
+{
+    const QFontMetrics metrics{QFont()};
+    const QString text = QStringLiteral("MMMMMMMMMM");
+    const int m = metrics.horizontalAdvance(u'M');
+    EXPECT_EQ(kit::elide_text_to_width(metrics, text, metrics.horizontalAdvance(text)), text);
+    // The sum reaches 5 widths at index 4: the first two characters stay.
+    EXPECT_EQ(kit::elide_text_to_width(metrics, text, 5 * m), QStringLiteral("MM..."));
+    EXPECT_EQ(kit::elide_text_to_width(metrics, text, 5 * m - 1), QStringLiteral("MM..."));
+    EXPECT_EQ(kit::elide_text_to_width(metrics, text, 2 * m), QString());
+    EXPECT_EQ(kit::elide_text_to_width(metrics, text, 0), QString());
 }

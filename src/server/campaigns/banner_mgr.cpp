@@ -48,11 +48,21 @@ void banner_mgr_c::write_log(const QString &text)
 void banner_mgr_c::on_listed(const QJsonDocument &document)
 {
     m_triggered = parse_campaigns_json(document);
-    m_triggered.removeIf([](const campaign_info &campaign) { return !campaign.has_trigger(); });
+    keep_triggered_campaigns();
     m_banners = filter_banner_condition(m_triggered, QDateTime::currentDateTimeUtc());
     // Also an empty list is written: the banners of an earlier run have gone from the server.
-    store_json_file(setting_dir() + banner_file_name, banner_file_json(m_banners), QJsonDocument::Compact);
+    save_banner_json_list();
     post_message_value(MSG_BANNER_MESSAGE_COUNT_EVENT, qint16(m_banners.size()));
+}
+
+void banner_mgr_c::keep_triggered_campaigns()
+{
+    m_triggered.removeIf([](const campaign_info &campaign) { return !campaign.has_trigger(); });
+}
+
+bool banner_mgr_c::save_banner_json_list() const
+{
+    return store_json_file(setting_dir() + banner_file_name, banner_file_json(m_banners), QJsonDocument::Compact);
 }
 
 QList<banner_info> banner_mgr_c::filter_banner_condition(const QList<campaign_info> &campaigns, const QDateTime &now)

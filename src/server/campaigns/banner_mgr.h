@@ -26,6 +26,10 @@ public:
 
 private:
     void on_listed(const QJsonDocument &document);
+    /// Leaves the campaigns that have a trigger: the others are pages of the campaigns overlay.
+    void keep_triggered_campaigns();
+    /// Writes the banners to the banner file of the Setting folder; false when it can't be written.
+    bool save_banner_json_list() const;
     void write_log(const QString &text);
 
     campaign_fetch_c *m_fetch = nullptr;

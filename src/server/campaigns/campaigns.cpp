@@ -77,6 +77,16 @@ void campaigns_c::refresh_detected_devices()
 void campaigns_c::on_listed(const QJsonDocument &document)
 {
     m_current = parse_campaigns_json(document);
+    merge_read_state();
+    if (document.isArray())
+        m_list_received = true;
+    drop_triggered_campaigns();
+    if (!m_current.isEmpty())
+        show_campaigns(filter_campaigns_condition(QDateTime::currentDateTimeUtc()));
+}
+
+void campaigns_c::merge_read_state()
+{
     QHash<int, const campaign_info *> cached;
     for (const campaign_info &campaign : std::as_const(m_cached))
         cached.insert(campaign.id, &campaign);
@@ -85,11 +95,23 @@ void campaigns_c::on_listed(const QJsonDocument &document)
             campaign.is_read = known->is_read;
             campaign.is_show = known->is_show;
         }
-    if (document.isArray())
-        m_list_received = true;
+}
+
+void campaigns_c::drop_triggered_campaigns()
+{
     m_current.removeIf([](const campaign_info &campaign) { return campaign.has_trigger(); });
-    if (!m_current.isEmpty())
-        show_campaigns(filter_campaigns_condition(QDateTime::currentDateTimeUtc()));
+}
+
+void campaigns_c::mark_campaigns_read()
+{
+    QHash<int, qsizetype> positions;
+    for (qsizetype i = 0; i < m_current.size(); ++i)
+        positions.insert(m_current[i].id, i);
+    for (int id : std::as_const(m_shown_ids))
+        if (const auto found = positions.find(id); found != positions.end()) {
+            m_current[*found].is_read = true;
+            m_current[*found].is_show = false;
+        }
 }
 
 QList<campaign_info> campaigns_c::filter_campaigns_condition(const QDateTime &now)
@@ -163,14 +185,7 @@ void campaigns_c::on_campaigns_overlay_close(bool dont_show_again)
     if (dont_show_again) {
         if (m_shown_ids.isEmpty())
             return;
-        QHash<int, qsizetype> positions;
-        for (qsizetype i = 0; i < m_current.size(); ++i)
-            positions.insert(m_current[i].id, i);
-        for (int id : std::as_const(m_shown_ids))
-            if (const auto found = positions.find(id); found != positions.end()) {
-                m_current[*found].is_read = true;
-                m_current[*found].is_show = false;
-            }
+        mark_campaigns_read();
         save_campaigns_cache(cache_file_name, m_current);
     }
     if (auto *form = m_overlay.data()) {

@@ -41,6 +41,12 @@ public:
 private:
     void refresh_detected_devices();
     void on_listed(const QJsonDocument &document);
+    /// Copies the read state of the cached campaigns into the fresh list, by id.
+    void merge_read_state();
+    /// Leaves the campaigns without a trigger: the others are banners.
+    void drop_triggered_campaigns();
+    /// Marks the campaigns that the overlay showed as read and not to be shown.
+    void mark_campaigns_read();
     bool has_detected_device(const campaign_info &campaign) const;
     void show_campaigns(const QList<campaign_info> &selection);
     void write_echoed(const QString &text);

@@ -6,6 +6,7 @@
 #include "shared/kernel_interfaces.h"
 #include "shared/message_ids.h"
 #include "shared/settings_accessors.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/display/elide_label.h"
@@ -67,26 +68,6 @@ zorvik_fade_button_c *make_fade_button(QWidget *parent, const QString &name, con
     button->set_press_pixmap(picture(hover));
     button->set_hover_color(Qt::white);
     return button;
-}
-
-/// The text shown for a name and its second line in `available` pixels: whole, or cut with "...".
-QString fitted_name(const QString &full, const QFont &font, int available)
-{
-    const QFontMetrics metrics(font);
-    if (metrics.horizontalAdvance(full) <= available)
-        return full;
-    int sum = 0;
-    qsizetype cut = 0;
-    for (qsizetype i = 0; i < full.size(); ++i) {
-        sum += metrics.horizontalAdvance(full.at(i));
-        if (sum >= available) {
-            cut = i;
-            break;
-        }
-    }
-    if (cut < 2)
-        return {};
-    return full.left(cut - 2) + QStringLiteral("...");
 }
 
 } // namespace
@@ -348,7 +329,8 @@ void module_panel_base_fm_c::relayout()
         name = names.value(0);
         second = names.size() >= 2 ? names.at(1) : QString();
     }
-    const QString display = fitted_name(name + u' ' + second, m_name->font(), content_width - 5);
+    const QString display =
+        kit::elide_text_to_width(QFontMetrics(m_name->font()), name + u' ' + second, content_width - 5);
     if (!display.contains(QStringLiteral("..."))) {
         m_name->setText(name);
         m_second_line->setText(second);

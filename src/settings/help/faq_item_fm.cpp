@@ -124,6 +124,16 @@ void faq_item_fm_c::set_title_look()
 void faq_item_fm_c::toggle()
 {
     m_expanded = !m_expanded;
+    run_height_animation();
+    set_title_look();
+    m_chevron_animation->stop();
+    m_chevron_animation->setStartValue(m_expanded ? 0.0 : 180.0);
+    m_chevron_animation->setEndValue(m_expanded ? 180.0 : 0.0);
+    m_chevron_animation->start();
+}
+
+void faq_item_fm_c::run_height_animation()
+{
     auto *height = new QVariantAnimation(this);
     height->setEasingCurve(QEasingCurve::Linear);
     height->setDuration(animation_ms);
@@ -144,11 +154,6 @@ void faq_item_fm_c::toggle()
         if (running != height && running != m_chevron_animation)
             running->stop();
     height->start(QAbstractAnimation::DeleteWhenStopped);
-    set_title_look();
-    m_chevron_animation->stop();
-    m_chevron_animation->setStartValue(m_expanded ? 0.0 : 180.0);
-    m_chevron_animation->setEndValue(m_expanded ? 180.0 : 0.0);
-    m_chevron_animation->start();
 }
 
 bool faq_item_fm_c::eventFilter(QObject *watched, QEvent *event)

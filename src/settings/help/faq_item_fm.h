@@ -44,6 +44,8 @@ private:
     int answer_height() const;
     void layout_labels();
     void toggle();
+    /// Unfolds or folds the entry from its present height to that of its new state.
+    void run_height_animation();
     void set_title_look();
 
     help_settings_fm_c *m_owner;

@@ -10,6 +10,7 @@
 #include "shared/paths.h"
 #include "shared/settings_file.h"
 #include "shared/support_interfaces.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/lists/zorvik_combobox.h"
@@ -305,6 +306,11 @@ void help_settings_fm_c::fill_faq_products()
     const bool any = m_faq_products->count() > 0;
     m_product_label->setVisible(any);
     m_faq_products->setVisible(any);
+    // The page shows the product that is now chosen, also while it is hidden, so that the
+    // questions never belong to another product than the one the list names. The first
+    // product is shown by the page entry once the form is made.
+    if (any && (isVisible() || m_shown_type != 0))
+        show_faq(u16(m_faq_products->currentData().toInt()));
 }
 
 void help_settings_fm_c::on_cb_faq_currentIndexChanged(int index)
@@ -379,7 +385,12 @@ void help_settings_fm_c::fill_support_products()
         m_support_products->addItem(tool->product_name(master), int(master));
         last = master;
     };
-    const QList<u16> candidates = modules->loaded_types() + modules->available_types();
+    // The installed types that are not loaded follow the loaded ones; the manager lists its live
+    // modules among the installed ones too, and each type is a candidate once.
+    QList<u16> candidates = modules->loaded_types();
+    for (const u16 type : modules->available_types())
+        if (!candidates.contains(type))
+            candidates.append(type);
     for (const u16 type : candidates) {
         if (tool->device_category(type) == 5 && type != 1)
             continue;
@@ -540,8 +551,8 @@ void help_settings_fm_c::layout_send_area()
     m_mandatory->setFixedWidth(mandatory);
     m_mandatory->move(m_send->x() - 24 - mandatory, 48);
     m_logs->setFixedWidth(std::max(m_send_area->width() - m_logs->x(), 0));
-    m_logs->setText(QFontMetrics(m_logs->font())
-                        .elidedText(get_translated_text(236), Qt::ElideRight, std::max(m_logs->width() - 30, 0)));
+    m_logs->setText(
+        kit::elide_text_to_width(QFontMetrics(m_logs->font()), get_translated_text(236), m_logs->width() - 30));
 }
 
 void help_settings_fm_c::paint_sending()
@@ -604,7 +615,7 @@ void help_settings_fm_c::retranslate(u16)
 void help_settings_fm_c::relayout()
 {
     for (QLabel *caption : {m_subject_label, m_name_label, m_email_label, m_message_label, m_upload_label})
-        caption->setText(QFontMetrics(caption->font()).elidedText(caption->text(), Qt::ElideRight, caption->width()));
+        caption->setText(kit::elide_text_to_width(QFontMetrics(caption->font()), caption->text(), caption->width()));
     layout_send_area();
 }
 

@@ -42,6 +42,24 @@ QRectF inset_rect(const QWidget *widget)
     return {1, 1, rect.width() - 2, rect.height() - 2};
 }
 
+QString elide_text_to_width(const QFontMetrics &metrics, const QString &text, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    int sum = 0;
+    qsizetype cut = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        sum += metrics.horizontalAdvance(text.at(i));
+        if (sum >= width) {
+            cut = i;
+            break;
+        }
+    }
+    if (cut < 2)
+        return {};
+    return text.left(cut - 2) + QStringLiteral("...");
+}
+
 void draw_pill(QPainter &painter, const QRectF &rect)
 {
     painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2, Qt::AbsoluteSize);

@@ -2,6 +2,7 @@
 // What every self-painted widget of the toolkit shares: named durations, repainting, pills, tinting
 // and the violet-to-pink bar gradient.
 #include <QColor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPixmap>
@@ -64,6 +65,11 @@ void run_fixed(QVariantAnimation *animation, const QVariant &start, const QVaria
 
 /// The widget's rectangle made 2 pixels narrower and lower and moved to (1, 1).
 QRectF inset_rect(const QWidget *widget);
+
+/// `text` when it fits in `width` pixels; otherwise its characters are summed from the start and,
+/// where the sum first reaches the width at index k, the first k - 2 of them followed by "..."
+/// (empty when k < 2).
+QString elide_text_to_width(const QFontMetrics &metrics, const QString &text, int width);
 
 /// A rounded rectangle whose radii are half its height.
 void draw_pill(QPainter &painter, const QRectF &rect);
