@@ -384,6 +384,8 @@ TEST_F(lighting, the_page_sets_a_zone_keeps_the_choice_and_shows_the_leds_live)
     auto *effect = page->findChild<QComboBox *>(QStringLiteral("lighting_effect"));
     auto *zone = page->findChild<QComboBox *>(QStringLiteral("lighting_zone"));
     ASSERT_TRUE(effect && zone);
+    for (const QComboBox *list : {effect, zone})
+        EXPECT_FALSE(list->property("DropdownIcon").value<QPixmap>().isNull()) << "each list draws its chevron";
     EXPECT_EQ(effect->currentData().toUInt(), 1u);
     // Zone 1 becomes green breath.
     page->findChild<QPushButton *>(QStringLiteral("lighting_colour_3"))->click();
