@@ -34,6 +34,9 @@ bool render(const QString &svg, const QSize &size, const QString &colour, const 
         painter.setRenderHint(QPainter::Antialiasing);
         QSizeF drawn = renderer.defaultSize().scaled(size, Qt::KeepAspectRatio);
         QRectF area(QPointF((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2), drawn);
+        // Like any viewer, nothing of a drawing shows outside its view box, where a taller or wider picture
+        // than the drawing leaves a clear margin.
+        painter.setClipRect(area);
         renderer.render(&painter, area);
         if (colour != u"-") {
             // Icons keep only their shape; the widgets tint them again as they need.

@@ -1,6 +1,7 @@
 # The demo's tour on the virtual desktop: the licence agreement, the home page, a device's lighting, the macro
-# page, Quickdeck, the settings, the tray pop-up and a device unplugged. Each step waits for its page by the
-# colours of the screen (rig_wait_pixel) and saves a screenshot in $tour_dir.
+# page, Quickdeck, the settings, the tray pop-up, the other devices' pages at the default and the smallest size,
+# a device unplugged and the previous suite's offer. Each step waits for its page by the colours of the screen
+# (rig_wait_pixel) and saves a screenshot in $tour_dir.
 # Positions are in pixels of the window at its default size (1200x768), taken from its geometry, and follow
 # a whole QT_SCALE_FACTOR.
 
@@ -78,6 +79,60 @@ tray_icon_window() {
     return 1
 }
 
+# Sets the window's size (in pixels at scale 1) where it stands and takes its geometry again.
+resize_window() {
+    local window
+    window=$(xdotool search --onlyvisible --name '^Kelvane Orvex II$' | head -1) || return 1
+    xdotool windowsize "$window" "$(($1 * tour_scale))" "$(($2 * tour_scale))" windowmove "$window" "$window_x" "$window_y"
+    for _ in $(seq 50); do
+        main_window_geometry && [ "$window_w" -eq "$1" ] && [ "$window_h" -eq "$2" ] && return 0
+        sleep 0.1
+    done
+    echo "The window did not take the size $1x$2." >&2
+    return 1
+}
+
+# The condition that the side bar's tab whose centre is at Y is the lit one: its highlight shades from pink
+# at its top to the accent colour at its bottom.
+tab_lit() {
+    echo "$(at 1 $(($1 + 12)))-$((window_y + ($1 + 24) * tour_scale))=$accent"
+}
+
+# The condition that a device page shows, with one of its tabs lit.
+any_tab_lit() {
+    echo "$(at 1 190)-$((window_y + 310 * tour_scale))=$accent"
+}
+
+# device_tabs NAME X Y CONDITION...: from the home page, the page of the device whose tile is at X Y, each
+# of its tabs photographed as NAME_N.png once the tab is lit and its CONDITION holds; then the home page again.
+device_tabs() {
+    local name=$1 x=$2 y=$3 tab
+    shift 3
+    click_at "$x" "$y"
+    # A page visited before comes back with the tab chosen last.
+    wait_pixels "$(any_tab_lit)" >/dev/null || return 1
+    for tab in $(seq "$#"); do
+        click_at 25 $((188 + (tab - 1) * 47))
+        shoot "${name}_$tab" "$(tab_lit $((188 + (tab - 1) * 47)))" ${!tab} >/dev/null || return 1
+        echo "  $tour_dir/${name}_$tab.png"
+    done
+    click_at 24 96
+    wait_pixels "$(at $keyboard_tile)=$card" || return 1
+}
+
+# The pages of the keyboard, the headset and the gamepad, named with SUFFIX, and the home page if there is one.
+device_pages() {
+    local suffix=$1
+    local ground_at="$(at 600 600)=$ground" page_at="$(at 600 600)!=$ground"
+    if [ -n "$suffix" ]; then shoot "home$suffix" "$(at $mouse_tile)=$card" "$(at $keyboard_tile)=$card" || return 1; fi
+    # The keyboard: profiles, lighting (its colour swatches) and keys.
+    device_tabs "keyboard$suffix" $keyboard_tile "$ground_at" "$(at 197 632)=ff2828" "$page_at" || return 1
+    # The headset: profiles and lighting (no lighting of its own), then keys.
+    device_tabs "headset$suffix" 325 560 "$ground_at" "$ground_at" "$page_at" || return 1
+    # The gamepad: its controller test and lighting.
+    device_tabs "gamepad$suffix" 894 560 "$page_at" "$ground_at" || return 1
+}
+
 # tour PID SIMULATOR
 tour() {
     local pid=$1 simulator=$2
@@ -138,14 +193,24 @@ tour() {
     xdotool mousemove 20 20 click 1
     for _ in $(seq 100); do tray_popup_window "$pid" >/dev/null || break; sleep 0.1; done
 
-    # The keyboard unplugged while its page shows: the window returns to the home page.
+    # The other devices' pages, at the default size and at the smallest.
     click_at 24 96
     wait_pixels "$(at 1 281)=$tab" || return 1
     click_at 24 96
     wait_pixels "$(at $keyboard_tile)=$card" || return 1
+    device_pages "" || return 1
+    resize_window 1024 768 || return 1
+    device_pages _minimum || return 1
+    resize_window 1200 768 || return 1
+
+    # The keyboard unplugged while its page shows: the window returns to the home page.
     click_at $keyboard_tile
-    wait_pixels "$(at 1 188)=$tab" || return 1
+    wait_pixels "$(any_tab_lit)" >/dev/null || return 1
     "$simulator" "$ORVEX_SIMULATED_DEVICES" unplug keyboard >/dev/null
     xdotool mousemove "$((window_x + window_w * tour_scale / 2))" "$((window_y + 20 * tour_scale))"
     shoot unplugged "$(at $mouse_tile)=$card" "$(at 1 188)=$ground" || return 1
+
+    # A device of the previous generation plugged in: the offer of the previous suite, over the dimmed page.
+    "$simulator" "$ORVEX_SIMULATED_DEVICES" plug classic >/dev/null
+    shoot previous_suite_offer "$(at 600 560)=$ground" "$(at 200 560)=08090b" "$(at 500 200)!=$ground" || return 1
 }

@@ -376,6 +376,9 @@ void sample_device_c::show(QWidget *container, u16)
         window->installEventFilter(this);
     start_service_reports();
     update_page();
+    // The window lights its first bookmark for a new visit; the page keeps the one chosen last and says so.
+    if (const uint bookmark = m_page->property("bookmark").toUInt())
+        post_message(MSG_MODULE_LAYOUT_CHANGED, make_payload(qint16(m_type), qint16(bookmark)));
 }
 
 void sample_device_c::start_gamepad_input()

@@ -1,6 +1,7 @@
 #include "sample_lighting_page.h"
 
 #include "sample_lighting.h"
+#include "widgets/lists/zorvik_combobox.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -42,15 +43,25 @@ constexpr int cell_size = 44;
 const char page_style[] =
     "QLabel{color:rgba(255,255,255,204);font-size:14px}"
     "QLabel#lighting_title{color:white;font-size:22px}"
-    "QComboBox{background:#202733;color:white;border:1px solid #303846;border-radius:4px;padding:6px 10px;"
-    "min-width:220px}"
-    "QComboBox QAbstractItemView{background:#202733;color:white;selection-background-color:#7538ff}"
     "QSlider::groove:horizontal{height:4px;background:#303846;border-radius:2px}"
     "QSlider::sub-page:horizontal{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7538ff,stop:1 #ff3ca0);"
     "border-radius:2px}"
     "QSlider::handle:horizontal{background:white;width:14px;height:14px;margin:-5px 0;border-radius:7px}";
 const QColor page_ground(24, 28, 36);
 const QColor unlit(48, 54, 66);
+constexpr int field_width = 268;
+
+/// A drop-down list of the toolkit, drawn with its own chevron at any scale.
+QComboBox *make_combo(const char *name, const QStringList &items = {})
+{
+    auto *box = new zorvik_combobox_c;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setFixedSize(field_width, 34);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->set_dropdown_icon(QPixmap(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png")));
+    box->addItems(items);
+    return box;
+}
 
 } // namespace
 
@@ -102,14 +113,9 @@ sample_lighting_page_c::sample_lighting_page_c(sample_lighting_c *lighting, cons
     auto *title = new QLabel(QStringLiteral("%1 · Lighting").arg(device_name));
     title->setObjectName(QStringLiteral("lighting_title"));
 
-    m_mode = new QComboBox;
-    m_mode->setObjectName(QStringLiteral("lighting_mode"));
-    m_mode->addItems({QStringLiteral("Mode 1"), QStringLiteral("Mode 2")});
-    m_zone = new QComboBox;
-    m_zone->setObjectName(QStringLiteral("lighting_zone"));
-    m_zone->addItems({QStringLiteral("Zone 1"), QStringLiteral("Zone 2")});
-    m_effect = new QComboBox;
-    m_effect->setObjectName(QStringLiteral("lighting_effect"));
+    m_mode = make_combo("lighting_mode", {QStringLiteral("Mode 1"), QStringLiteral("Mode 2")});
+    m_zone = make_combo("lighting_zone", {QStringLiteral("Zone 1"), QStringLiteral("Zone 2")});
+    m_effect = make_combo("lighting_effect");
     for (const effect_entry &entry : effect_entries)
         m_effect->addItem(QString::fromLatin1(entry.name), entry.effect);
     m_speed = new QSlider(Qt::Horizontal);
@@ -121,7 +127,7 @@ sample_lighting_page_c::sample_lighting_page_c(sample_lighting_c *lighting, cons
     m_preview = new led_preview_c(lighting);
 
     for (QWidget *field : {static_cast<QWidget *>(m_speed), static_cast<QWidget *>(m_brightness)})
-        field->setFixedWidth(268);
+        field->setFixedWidth(field_width);
     auto *form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->setHorizontalSpacing(24);

@@ -384,6 +384,8 @@ TEST_F(lighting, the_page_sets_a_zone_keeps_the_choice_and_shows_the_leds_live)
     auto *effect = page->findChild<QComboBox *>(QStringLiteral("lighting_effect"));
     auto *zone = page->findChild<QComboBox *>(QStringLiteral("lighting_zone"));
     ASSERT_TRUE(effect && zone);
+    for (const QComboBox *list : {effect, zone})
+        EXPECT_FALSE(list->property("DropdownIcon").value<QPixmap>().isNull()) << "each list draws its chevron";
     EXPECT_EQ(effect->currentData().toUInt(), 1u);
     // Zone 1 becomes green breath.
     page->findChild<QPushButton *>(QStringLiteral("lighting_colour_3"))->click();
@@ -403,4 +405,13 @@ TEST_F(lighting, the_page_sets_a_zone_keeps_the_choice_and_shows_the_leds_live)
         << "a few frames for the preview";
     QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/sample_lighting_page.png")));
+
+    // The next visit shows the lighting again, and the side bar lights its bookmark, not the first.
+    form->back_to_main_page();
+    ASSERT_TRUE(rig::wait_until([&] { return !page->isVisible(); }));
+    post_message(MSG_SHOW_DEVICE_PAGE, make_payload(qint16(mouse_type)));
+    auto *bookmarks = form->findChild<QWidget *>(QStringLiteral("buttons_tab"));
+    ASSERT_NE(bookmarks, nullptr);
+    ASSERT_TRUE(rig::wait_until([&] { return page->isVisible(); }));
+    EXPECT_TRUE(rig::wait_until([&] { return bookmarks->property("CurrentTab").toInt() == 1; }));
 }

@@ -258,3 +258,23 @@ TEST_F(campaigns_overlay, server_notices_step_with_next_and_end_with_ok)
         EXPECT_GE(panel->height(), 300);
     }
 }
+
+TEST(server_notice_header, its_drawing_paints_nothing_in_the_margins_of_the_taller_picture)
+{
+    const QImage header = QImage(QStringLiteral(":/resource/graphic/general/background_download_orvex1.png"))
+                              .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(header.isNull());
+    const auto clear_row = [&](int y) {
+        for (int x = 0; x < header.width(); ++x)
+            if (qAlpha(header.pixel(x, y)) != 0)
+                return false;
+        return true;
+    };
+    int top = 0, bottom = 0;
+    while (top < header.height() && clear_row(top))
+        ++top;
+    while (bottom < header.height() && clear_row(header.height() - 1 - bottom))
+        ++bottom;
+    ASSERT_GT(top, 0) << "the drawing is wider than the picture's shape, so it leaves margins above and below";
+    EXPECT_LE(std::abs(top - bottom), 1) << "no line of the drawing shows below its view box";
+}
