@@ -18,8 +18,10 @@ macro_input_c::backend macro_input_c::platform_backend()
     b.mouse = [](const std::function<void(int, bool, QPoint)> &on_button) -> std::shared_ptr<void> {
         return std::shared_ptr<platform::mouse_watch_i>(
             platform::mouse_watch_i::start([on_button](const platform::mouse_event &e) {
-                if (e.what == platform::mouse_event::kind::button)
-                    on_button(e.button, e.pressed, QPoint(e.x, e.y));
+                // A wheel notch comes as the desktop's wheel button (4 away, 5 towards the user):
+                // it is not recorded, but it ends a recording that is full.
+                const int button = e.what == platform::mouse_event::kind::button ? e.button : e.button > 0 ? 4 : 5;
+                on_button(button, e.pressed, QPoint(e.x, e.y));
             }));
     };
     return b;

@@ -97,6 +97,12 @@ macro_recorder_c::outcome macro_recorder_c::key(std::uint16_t evdev_code, bool p
 
 macro_recorder_c::outcome macro_recorder_c::button(int button, bool pressed, double time_ms, QPoint where)
 {
+    // Any mouse message at the limit ends the recording, a wheel notch too; below it only the
+    // three buttons are recorded.
+    if (m_events.size() >= max_recorded) {
+        log_line(QStringLiteral("Macro record: Macro key count  >= 480, stop recording."));
+        return outcome::limit_reached;
+    }
     u8 code = 0;
     switch (button) {
     case 1:
@@ -110,10 +116,6 @@ macro_recorder_c::outcome macro_recorder_c::button(int button, bool pressed, dou
         break;
     default:
         return outcome::none;
-    }
-    if (m_events.size() >= max_recorded) {
-        log_line(QStringLiteral("Macro record: Macro key count  >= 480, stop recording."));
-        return outcome::limit_reached;
     }
     const int before = m_events.size();
     add(code, pressed ? MACRO_ENTRY_PRESS : MACRO_ENTRY_RELEASE, macro_key_name(code), button_id(code), time_ms);

@@ -40,7 +40,8 @@ public:
     /// The name a recorded key is shown with; it asks the desktop, so callers keep it off the
     /// thread that draws.
     static QString recorded_key_name(std::uint16_t evdev_code);
-    /// A mouse button, 1 left, 2 middle, 3 right (others are ignored), at a desktop position.
+    /// A mouse button, 1 left, 2 middle, 3 right, at a desktop position. Others (the wheel's 4 to 7)
+    /// are not recorded, but end a recording that is full.
     outcome button(int button, bool pressed, double time_ms, QPoint where);
 
     /// Removes the recorded events of the click that ended the recording: the left button's

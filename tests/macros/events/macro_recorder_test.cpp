@@ -110,6 +110,8 @@ TEST_F(recorder, the_event_after_the_480th_is_refused)
     for (int i = 0; i < 240; ++i)
         tap(ev_a);
     EXPECT_EQ(list.size(), 480);
+    // A wheel notch is never recorded, but at the limit it ends the recording like a click.
+    EXPECT_EQ(rec.button(5, true, t, {}), macro_recorder_c::outcome::limit_reached);
     EXPECT_EQ(key(ev_b, true), macro_recorder_c::outcome::limit_reached);
     EXPECT_EQ(rec.button(3, true, t, {}), macro_recorder_c::outcome::limit_reached);
     EXPECT_EQ(list.size(), 480);
