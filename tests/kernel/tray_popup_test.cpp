@@ -13,6 +13,8 @@
 #include "shared/settings_accessors.h"
 
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,6 +89,30 @@ TEST_F(tray_popup, lists_one_entry_for_each_family_and_drops_the_unplugged_one)
     ASSERT_TRUE(rig::wait_until([&] { return kernel->module_mgr()->loaded_types().contains(keyboard_type); }));
     popup.refresh_devices();
     EXPECT_EQ(entry_types(popup), QList<u16>({mouse_type, keyboard_type}));
+}
+
+TEST_F(tray_popup, entries_of_a_long_list_end_in_view_beside_its_scroll_bar)
+{
+    for (const char *device : {"headset", "gamepad"})
+        ASSERT_TRUE(simulator->plug(device)) << device;
+    system_tray_fm_c popup(nullptr, kernel);
+    ASSERT_TRUE(rig::wait_until([&] {
+        popup.refresh_devices();
+        return popup.entries().size() == 4;
+    }));
+    popup.show();
+    auto *scroll = popup.findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+    // Each entry ends at the bar, its switch button 10 pixels inside, as on a list that doesn't scroll.
+    auto fits = [&](const system_tray_device_fm_c *entry) {
+        const auto *expand = entry->findChild<QWidget *>(QStringLiteral("btn_expand"));
+        return entry->width() == scroll->viewport()->width() && expand->geometry().right() + 1 + 10 == entry->width();
+    };
+    EXPECT_TRUE(rig::wait_until([&] {
+        return scroll->verticalScrollBar()->isVisible() &&
+               std::all_of(popup.entries().begin(), popup.entries().end(), fits);
+    })) << "entry "
+        << popup.entries()[0]->width() << " wide, the list's view " << scroll->viewport()->width();
+    popup.close();
 }
 
 /// A content server is configured but can't be reached; the licence agreement is confirmed from

@@ -63,6 +63,9 @@ system_tray_fm_c::system_tray_fm_c(MainWindow *owner, orvex_kernel_c *kernel, QW
     setAutoFillBackground(true);
     installEventFilter(this);
     m_top->installEventFilter(this);
+    // The list narrows when its scroll bar appears, after the window's own resize: the entries follow
+    // it, so that their right ends stay in view beside the bar.
+    m_contents->installEventFilter(this);
     if (auto *listeners = query<listener_mgr_i>(service<module_mgr_i>()))
         listeners->add_listener(static_cast<form_base_c *>(this));
     add_text_item(findChild<QLabel *>(QStringLiteral("lb_orvex_ii")), QStringLiteral("KELVANE"), 13, 0.05);
@@ -243,13 +246,18 @@ void system_tray_fm_c::refresh_devices()
     for (system_tray_device_fm_c *entry : old)
         if (!m_entries.contains(entry))
             delete entry;
-    for (int i = 0; i < m_entries.size(); ++i)
-        m_entries[i]->setGeometry(0, entry_pitch * i, m_contents->width(), m_entries[i]->height());
+    lay_out_entries();
     const int area = std::max(10, entry_pitch * int(m_entries.size()) - 12);
     m_contents->setFixedHeight(area);
     resize(width(), area + frame_height);
     m_refreshing = false;
     place();
+}
+
+void system_tray_fm_c::lay_out_entries()
+{
+    for (int i = 0; i < m_entries.size(); ++i)
+        m_entries[i]->setGeometry(0, entry_pitch * i, m_contents->width(), m_entries[i]->height());
 }
 
 void system_tray_fm_c::place()
@@ -321,6 +329,8 @@ bool system_tray_fm_c::eventFilter(QObject *watched, QEvent *event)
         close();
         return true;
     }
+    if (watched == m_contents && event->type() == QEvent::Resize)
+        lay_out_entries();
     if (watched == this && event->type() == QEvent::WindowDeactivate && isVisible()) {
         // A tooltip of the pop-up's own takes the activation without leaving it.
         QWidget *active = QApplication::activeWindow();

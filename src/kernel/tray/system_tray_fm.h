@@ -55,6 +55,7 @@ private Q_SLOTS:
 private:
     void build();
     void open_main_window();
+    void lay_out_entries();
 
     MainWindow *m_owner;
     orvex_kernel_c *m_kernel;
