@@ -12,14 +12,6 @@
 
 using namespace functions_panel_parts;
 
-menu_item_obj_c *functions_panel_c::row_at(QPoint position) const
-{
-    for (menu_item_obj_c *row : m_rows)
-        if (row->rect.contains(position))
-            return row;
-    return nullptr;
-}
-
 bool functions_panel_c::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_menus)
