@@ -73,7 +73,6 @@ protected:
     QWidget *content() const { return m_stack->content(); }
     QStackedWidget *pages() const { return m_stack->pages(); }
     QWidget *start_page() const { return m_stack->start(); }
-    QLabel *failed_description() const { return m_descriptions[1]; }
     zorvik_button_c *make_cancel_button(QWidget *page, const QString &name, const QString &text);
     zorvik_button_c *make_confirm_button(QWidget *page, const QString &name, const QString &text);
 
