@@ -12,6 +12,11 @@
 
 using namespace functions_panel_parts;
 
+namespace {
+// A toggle event carries the row's address, then the rows' generation.
+constexpr std::size_t row_bytes = sizeof(void *);
+} // namespace
+
 bool functions_panel_c::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_menus)
@@ -127,8 +132,7 @@ void functions_panel_c::post_toggle(menu_group_obj_c *row)
 {
     // The rows' generation goes with the row: a rebuild in between drops the event.
     QByteArray payload;
-    const quintptr address = quintptr(row);
-    payload.append(reinterpret_cast<const char *>(&address), sizeof address);
+    payload.append(reinterpret_cast<const char *>(&row), row_bytes);
     payload.append(reinterpret_cast<const char *>(&m_generation), sizeof m_generation);
     post_custom_event_bytes(this, event_toggle_group, payload);
 }
@@ -143,13 +147,13 @@ void functions_panel_c::customEvent(QEvent *event)
     } else if (type == event_toggle_group) {
         // The row is used only while the rows that it was posted for still live.
         const QByteArray payload = static_cast<custom_event_c *>(event)->payload().toByteArray();
-        quintptr address = 0;
+        menu_group_obj_c *row = nullptr;
         quint64 generation = 0;
-        if (payload.size() != qsizetype(sizeof address + sizeof generation))
+        if (payload.size() != qsizetype(row_bytes) + qsizetype(sizeof generation))
             return;
-        memcpy(&address, payload.constData(), sizeof address);
-        memcpy(&generation, payload.constData() + sizeof address, sizeof generation);
+        memcpy(&row, payload.constData(), row_bytes);
+        memcpy(&generation, payload.constData() + row_bytes, sizeof generation);
         if (generation == m_generation)
-            toggle_group(reinterpret_cast<menu_group_obj_c *>(address));
+            toggle_group(row);
     }
 }
