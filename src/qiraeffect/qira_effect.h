@@ -78,7 +78,6 @@ private:
 
     void run_loop();
     void compose();
-    void update_geometry();
 
     std::unique_ptr<qira_clock_c> m_clock;
     float m_speed_multiplier = 1.0f;

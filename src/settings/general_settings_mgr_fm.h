@@ -45,7 +45,6 @@ public:
     bool is_shifting() const { return m_shifting; }
 
     /// For tests: the widgets by role.
-    QWidget *page_container() const { return m_contents; }
     QScrollArea *scroll_area() const { return m_scroll; }
     zorvik_scrollbar_c *scroll_bar() const { return m_bar; }
     zorvik_text_tab_c *tabs() const { return m_tabs; }

@@ -42,7 +42,6 @@ public:
     /// Valid until the cache next changes; null for a key without a snapshot.
     const KV_SB::GsmtcSnapshot *find_snapshot(const QString &aumid) const;
     QMap<QString, QString> session_names() const;
-    QString current_aumid() const { return m_current; }
     qint32 auto_repeat_mode(const QString &aumid) const;
     double playback_rate(const QString &aumid) const;
     qint64 playback_position(const QString &aumid) const;

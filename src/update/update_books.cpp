@@ -60,11 +60,6 @@ QString update_books_c::update_ini_path() const
     return find_file(m_folder, update_ini);
 }
 
-QString update_books_c::autoupdate_ini_path() const
-{
-    return find_file(m_folder, autoupdate_ini);
-}
-
 QString update_books_c::package_prefix(u16 type, const QString &kind)
 {
     if (kind != QLatin1String("Firmware"))

@@ -15,7 +15,6 @@ public:
 
     QString folder() const { return m_folder; }
     QString update_ini_path() const;
-    QString autoupdate_ini_path() const;
 
     /// The kind, and for exactly "Firmware" "_" + vendor id + "_" + product id of the type, each
     /// as 4 lower-case hex digits.

@@ -1,6 +1,7 @@
 #pragma once
 // A kernel with a message centre that delivers at once and a translator whose texts name the
 // language, so that a test sees which names were translated and when.
+#include "rig/empty_comp_creator.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
 
@@ -12,8 +13,7 @@ class translating_kernel : public message_center_owner_i,
                            public message_center_i,
                            public translator_mgr_i {
 public:
-    translating_kernel() : m_factory(this) { set_comp_creator(&m_factory); }
-    ~translating_kernel() { set_comp_creator(nullptr); }
+    translating_kernel() : m_factory(static_cast<message_center_owner_i *>(this)) {}
 
     void *query_interface(const iid &asked) override
     {
@@ -55,22 +55,7 @@ public:
     int subscribers(u32 msg_id) const { return int(observers.value(msg_id).size()); }
 
     /// Leads `comp_creator()` to this kernel.
-    class factory : public comp_creator_i {
-    public:
-        explicit factory(translating_kernel *kernel) : m_kernel(kernel) {}
-        void *query_interface(const iid &asked) override { return answer_query<comp_creator_i>(this, asked); }
-        void release() override {}
-        void set_owner(interface_i *) override {}
-        interface_i *owner() override { return static_cast<message_center_owner_i *>(m_kernel); }
-        void register_creator(comp_factory, u16) override {}
-        void unregister_creator(u16) override {}
-        void *create(u16, const iid &) override { return nullptr; }
-
-    private:
-        translating_kernel *m_kernel;
-    };
-
-    factory m_factory;
+    rig::empty_comp_creator m_factory;
     QString language = QStringLiteral("en");
     bool with_message_center = true;
     QMap<u32, QList<msg_observer_i *>> observers;

@@ -3,6 +3,7 @@
 // one does, a volume monitor that a test drives, an update client, a product database whose
 // categories and types the test sets, and a kernel that counts the main window's showings.
 #include "quickdeck/effects/quickdeck_effect_mgr.h"
+#include "rig/empty_comp_creator.h"
 #include "rig/product_database.h"
 #include "rig/queued_message_center.h"
 #include "shared/component_interfaces.h"
@@ -28,8 +29,7 @@ class quickdeck_host final : public QObject,
                              public listener_mgr_i,
                              public auto_updater_i {
 public:
-    quickdeck_host() : m_factory(this) { set_comp_creator(&m_factory); }
-    ~quickdeck_host() override { set_comp_creator(nullptr); }
+    quickdeck_host() : m_factory(static_cast<orvex_kernel_i *>(this)) {}
 
     void *query_interface(const iid &asked) override
     {
@@ -96,22 +96,7 @@ public:
     listener_list<listener_i> volume_listeners;
 
 private:
-    class factory final : public comp_creator_i {
-    public:
-        explicit factory(quickdeck_host *host) : m_host(host) {}
-        void *query_interface(const iid &asked) override { return answer_query<comp_creator_i>(this, asked); }
-        void release() override {}
-        void set_owner(interface_i *) override {}
-        interface_i *owner() override { return static_cast<orvex_kernel_i *>(m_host); }
-        void register_creator(comp_factory, u16) override {}
-        void unregister_creator(u16) override {}
-        void *create(u16, const iid &) override { return nullptr; }
-
-    private:
-        quickdeck_host *m_host;
-    };
-
-    factory m_factory;
+    rig::empty_comp_creator m_factory;
 };
 
 /// A device module's key listener that records what it hears.

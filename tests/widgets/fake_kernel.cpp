@@ -16,30 +16,13 @@ void fake_language_registry_c::set_language(u16 index)
     });
 }
 
-class fake_kernel_c::factory_c : public comp_creator_i {
-public:
-    explicit factory_c(interface_i *owner) : m_owner(owner) {}
-    void *query_interface(const iid &asked) override { return answer_query<comp_creator_i>(this, asked); }
-    void release() override { delete this; }
-    void set_owner(interface_i *owner) override { m_owner = owner; }
-    interface_i *owner() override { return m_owner; }
-    void register_creator(comp_factory, u16) override {}
-    void unregister_creator(u16) override {}
-    void *create(u16, const iid &) override { return nullptr; }
-
-private:
-    interface_i *m_owner;
-};
-
 fake_kernel_c::fake_kernel_c(bool with_registry)
     : m_registry(new fake_language_registry_c), m_with_registry(with_registry)
 {}
 
 fake_kernel_c::~fake_kernel_c()
 {
-    if (m_factory && comp_creator() == m_factory)
-        set_comp_creator(nullptr);
-    delete m_factory;
+    m_factory.reset();
     destroy_registry();
 }
 
@@ -55,8 +38,9 @@ void *fake_kernel_c::query_interface(const iid &asked)
 void fake_kernel_c::install()
 {
     if (!m_factory)
-        m_factory = new factory_c(this);
-    set_comp_creator(m_factory);
+        m_factory = std::make_unique<rig::empty_comp_creator>(this);
+    else
+        set_comp_creator(m_factory.get());
 }
 
 void fake_kernel_c::destroy_registry()

@@ -1,8 +1,11 @@
 #pragma once
 // A kernel for the toolkit's tests and gallery: a component factory whose owner answers the
 // listener registry, which in turn answers the language manager.
+#include "rig/empty_comp_creator.h"
 #include "shared/kernel_interfaces.h"
 #include "shared/listener_mgr_imp.h"
+
+#include <memory>
 
 class fake_language_registry_c : public listener_mgr_imp_c, public language_mgr_i {
 public:
@@ -31,8 +34,7 @@ public:
     void destroy_registry();
 
 private:
-    class factory_c;
     fake_language_registry_c *m_registry = nullptr;
     bool m_with_registry;
-    factory_c *m_factory = nullptr;
+    std::unique_ptr<rig::empty_comp_creator> m_factory;
 };

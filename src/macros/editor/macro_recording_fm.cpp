@@ -34,6 +34,9 @@
 
 namespace {
 
+const QString dim_style = QStringLiteral("color: rgba(255, 255, 255, 153);");
+const QString bright_style = QStringLiteral("color: rgba(255, 255, 255, 255);");
+
 macro_input_c::backend &input_backend()
 {
     static macro_input_c::backend backend = macro_input_c::platform_backend();
@@ -101,7 +104,43 @@ void macro_recording_fm_c::impl::build()
     grid->setObjectName("gridLayout");
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
+    build_top_panel(grid);
+    build_editor_panel(grid);
+    build_tab_controls();
+    build_start_hint();
 
+    keys_menu = new zorvik_context_menu_c("Macro keys menu", q);
+    insert_menu = new zorvik_context_menu_c("Macro insert menu", q);
+    edit_menu = new zorvik_context_menu_c("Macro edit menu", q);
+    key_font_carrier = new QWidget(q);
+    key_font_carrier->hide();
+    delay_font_carrier = new QWidget(q);
+    delay_font_carrier->hide();
+
+    panel->installEventFilter(this);
+    wg_top_panel->installEventFilter(this);
+    wg_macro_name_area->installEventFilter(this);
+
+    record_button = new macro_record_button_c(tab_record);
+    record_button->setGeometry(20, 30, 121, 40);
+    record_button->setCheckable(true);
+    record_button->setCursor(Qt::PointingHandCursor);
+    record_button->show();
+
+    edit_icon = QPixmap(":/resource/graphic/icons/edit.png");
+    edit_macro_name->setText(macro_name);
+    edit_macro_name->setPlaceholderText(macro_name);
+    key_prints = key_print_map(system_ui_language_index());
+    panel->set_key_prints(key_prints);
+    input = new macro_input_c(
+        input_backend(), [this](const macro_input_event &e) { on_input(e); }, this);
+
+    connect_controls();
+    build_menus();
+}
+
+void macro_recording_fm_c::impl::build_top_panel(QGridLayout *grid)
+{
     wg_top_panel = new QWidget(q);
     wg_top_panel->setObjectName("wg_top_panel");
     wg_top_panel->setFixedHeight(80);
@@ -125,7 +164,10 @@ void macro_recording_fm_c::impl::build()
     btn_close_macro->set_scaled_rate(1.15);
     btn_close_macro->setCursor(Qt::PointingHandCursor);
     grid->addWidget(wg_top_panel, 0, 0);
+}
 
+void macro_recording_fm_c::impl::build_editor_panel(QGridLayout *grid)
+{
     auto *editor_panel = new QWidget(q);
     editor_panel->setObjectName("wg_macro_editor_panel");
     editor_panel->setMinimumHeight(100);
@@ -172,7 +214,10 @@ void macro_recording_fm_c::impl::build()
     tab_widget->addTab(tab_record, QString());
     tab_widget->addTab(tab_edit, QString());
     grid3->addWidget(tab_widget, 1, 0);
+}
 
+void macro_recording_fm_c::impl::build_tab_controls()
+{
     btn_cancel = make_button(tab_record, "btn_cancel", ":/icons/resource/graphic/icons/cross_small.png", 1,
                              {20, 30, 121, 40}, "Cancel");
     btn_cancel->set_hover_color(QColor(255, 68, 131, 255));
@@ -183,14 +228,12 @@ void macro_recording_fm_c::impl::build()
     btn_edit =
         make_button(tab_edit, "btn_edit", ":/icons/resource/graphic/icons/edit.png", 1, {590, 20, 121, 40}, "Edit");
     btn_edit->set_hover_color(Qt::white);
-    const QString dim = "color: rgba(255, 255, 255, 153);";
-    const QString bright = "color: rgba(255, 255, 255, 255);";
-    lb_trigger = make_label(tab_edit, "lb_trigger", {50, 20, 95, 16}, dim, "TRIGGER");
-    lb_delay = make_label(tab_edit, "lb_delay", {150, 20, 95, 16}, dim, "DELAY");
-    lb_repeat = make_label(tab_edit, "lb_repeat", {230, 20, 95, 16}, dim, "REPEAT");
-    lb_trigger_type = make_label(tab_edit, "lb_trigger_type", {50, 50, 95, 24}, bright, "On Press");
-    lb_delay_type = make_label(tab_edit, "lb_delay_type", {140, 50, 95, 24}, bright, "Custom");
-    lb_repeat_type = make_label(tab_edit, "lb_repeat_type", {230, 50, 95, 24}, bright, "None");
+    lb_trigger = make_label(tab_edit, "lb_trigger", {50, 20, 95, 16}, dim_style, "TRIGGER");
+    lb_delay = make_label(tab_edit, "lb_delay", {150, 20, 95, 16}, dim_style, "DELAY");
+    lb_repeat = make_label(tab_edit, "lb_repeat", {230, 20, 95, 16}, dim_style, "REPEAT");
+    lb_trigger_type = make_label(tab_edit, "lb_trigger_type", {50, 50, 95, 24}, bright_style, "On Press");
+    lb_delay_type = make_label(tab_edit, "lb_delay_type", {140, 50, 95, 24}, bright_style, "Custom");
+    lb_repeat_type = make_label(tab_edit, "lb_repeat_type", {230, 50, 95, 24}, bright_style, "None");
     btn_delete_macro =
         make_button(tab_edit, "btn_delete_macro", ":/icons/resource/graphic/icons/Basics/trash_Default.png", 1,
                     {480, 20, 40, 40}, QString());
@@ -199,12 +242,15 @@ void macro_recording_fm_c::impl::build()
         make_button(tab_edit, "btn_duplicate_macro", ":/icons/resource/graphic/icons/Basics/Duplicate.png", 1,
                     {530, 20, 40, 40}, QString());
     btn_duplicate_macro->set_icon_gap(8.0);
+}
 
+void macro_recording_fm_c::impl::build_start_hint()
+{
     btn_record = make_button(panel, "btn_record", ":/icons/resource/graphic/icons/macro-record.png", 1,
                              {170, 300, 121, 40}, "Record");
     btn_record->set_hover_color(QColor(255, 68, 131, 255));
     lb_record_description = make_label(
-        panel, "lb_record_description", {160, 190, 381, 81}, dim,
+        panel, "lb_record_description", {160, 190, 381, 81}, dim_style,
         "Create your own macros with recording keyboard and mouse inputs. After recording, you can duplicate "
         "or delete group inputs and also modify each inputs and delay time by left or right clicking on "
         "your mouse. ");
@@ -214,33 +260,10 @@ void macro_recording_fm_c::impl::build()
         make_label(panel, "lb_start_creating", {160, 120, 340, 60}, "color: rgb(255, 255, 255);", "START CREATING");
     lb_start_creating->setAlignment(Qt::AlignCenter);
     tab_widget->setCurrentIndex(1);
+}
 
-    keys_menu = new zorvik_context_menu_c("Macro keys menu", q);
-    insert_menu = new zorvik_context_menu_c("Macro insert menu", q);
-    edit_menu = new zorvik_context_menu_c("Macro edit menu", q);
-    key_font_carrier = new QWidget(q);
-    key_font_carrier->hide();
-    delay_font_carrier = new QWidget(q);
-    delay_font_carrier->hide();
-
-    panel->installEventFilter(this);
-    wg_top_panel->installEventFilter(this);
-    wg_macro_name_area->installEventFilter(this);
-
-    record_button = new macro_record_button_c(tab_record);
-    record_button->setGeometry(20, 30, 121, 40);
-    record_button->setCheckable(true);
-    record_button->setCursor(Qt::PointingHandCursor);
-    record_button->show();
-
-    edit_icon = QPixmap(":/resource/graphic/icons/edit.png");
-    edit_macro_name->setText(macro_name);
-    edit_macro_name->setPlaceholderText(macro_name);
-    key_prints = key_print_map(system_ui_language_index());
-    panel->set_key_prints(key_prints);
-    input = new macro_input_c(
-        input_backend(), [this](const macro_input_event &e) { on_input(e); }, this);
-
+void macro_recording_fm_c::impl::connect_controls()
+{
     connect(btn_record, &QPushButton::clicked, this, [this] { on_btn_record_clicked(); });
     connect(record_button, &QPushButton::clicked, this, [this](bool checked) { btn_pause_record_clicked(checked); });
     connect(btn_cancel, &QPushButton::clicked, this, [this] { on_btn_cancel_clicked(); });
@@ -265,7 +288,6 @@ void macro_recording_fm_c::impl::build()
         events.set_delay(i, ms);
         refresh_panel();
     });
-    build_menus();
 }
 
 void macro_recording_fm_c::impl::register_fonts()

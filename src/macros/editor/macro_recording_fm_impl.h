@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -54,6 +55,12 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     void build();
+    /// The parts of `build`, in the order they are made.
+    void build_top_panel(QGridLayout *grid);
+    void build_editor_panel(QGridLayout *grid);
+    void build_tab_controls();
+    void build_start_hint();
+    void connect_controls();
     void build_menus();
     void register_fonts();
     void layout_panel();

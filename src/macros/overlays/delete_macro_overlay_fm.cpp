@@ -8,12 +8,10 @@
 
 #include <QDataStream>
 #include <QDebug>
-#include <QEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVariantAnimation>
 
 using namespace overlay_kit;
 
@@ -27,8 +25,7 @@ delete_macro_overlay_fm_c::delete_macro_overlay_fm_c(delete_macro_overlay_owner_
     : overlay_form_c(owner, parent)
 {
     build();
-    install_fade(m_content);
-    m_rotate->installEventFilter(this);
+    install_fade(m_stack->content());
     for (int i = 0; i < 3; ++i) {
         add_text_item(m_titles[i], QStringLiteral("KELVANE"), 24, 0.02);
         add_text_item(m_descriptions[i], QStringLiteral("KELVANE Light"), 14, 0.02);
@@ -41,8 +38,7 @@ delete_macro_overlay_fm_c::delete_macro_overlay_fm_c(delete_macro_overlay_owner_
 delete_macro_overlay_fm_c::~delete_macro_overlay_fm_c()
 {
     unsubscribe_messages(this);
-    if (m_rotation)
-        m_rotation->stop();
+    m_stack->turning()->stop();
 }
 
 void *delete_macro_overlay_fm_c::query_interface(const iid &asked)
@@ -57,44 +53,29 @@ void delete_macro_overlay_fm_c::build()
     setObjectName(QStringLiteral("delete_macro_overlay_fm"));
     setWindowTitle(QStringLiteral("Form"));
     resize(800, 619);
-    m_content = make_panel(this, QStringLiteral("wg_content"));
-    m_content->setFixedSize(340, 442);
-    m_pages = make_page_stack(m_content);
-    m_pages->setGeometry(0, 0, 340, 442);
-    m_start = make_panel(nullptr, QStringLiteral("tab_start"));
-    m_processing = make_panel(nullptr, QStringLiteral("tab_processing"));
-    m_final = make_panel(nullptr, QStringLiteral("tab_final"));
-    for (QWidget *page : {m_start, m_processing, m_final})
-        m_pages->addWidget(page);
-
-    m_warning = make_picture(m_start, QStringLiteral("wg_warning"),
+    QWidget *start = make_panel(nullptr, QStringLiteral("tab_start"));
+    m_stack.emplace(this, QSize(340, 442), start, progress_pages_c::texts{});
+    m_warning = make_picture(start, QStringLiteral("wg_warning"),
                              QStringLiteral("://resource/graphic/icons/warning-l.png"), 48, 48);
-    m_rotate = new QWidget(m_processing);
-    m_rotate->setObjectName(QStringLiteral("wg_rotate"));
-    m_rotate->setFixedSize(48, 48);
-    m_success = make_success_mark(m_final);
-    const char *names[3][2] = {{"lb_start_title", "lb_start_description"},
-                               {"lb_process_title", "lb_process_description"},
-                               {"lb_finish_title", "lb_finish_description"}};
-    QWidget *pages[3] = {m_start, m_processing, m_final};
-    for (int i = 0; i < 3; ++i) {
-        m_titles[i] = make_label(pages[i], QLatin1String(names[i][0]),
-                                 i == 0 ? title_style : QStringLiteral("color: rgba(255, 255, 255, 255);"),
-                                 Qt::AlignCenter, QString());
-        m_descriptions[i] =
-            make_label(pages[i], QLatin1String(names[i][1]), description_style, Qt::AlignCenter, QString());
+    m_titles[0] = make_label(start, QStringLiteral("lb_start_title"), title_style, Qt::AlignCenter, QString());
+    m_descriptions[0] =
+        make_label(start, QStringLiteral("lb_start_description"), description_style, Qt::AlignCenter, QString());
+    int i = 1;
+    for (const progress_page *page : {&m_stack->processing(), &m_stack->final_page()}) {
+        m_titles[i] = page->title;
+        m_descriptions[i++] = page->description;
     }
-    m_cancel = make_button(m_start, QStringLiteral("btn_cancel"),
+    m_cancel = make_button(start, QStringLiteral("btn_cancel"),
                            QStringLiteral(":/icons/resource/graphic/icons/cross_small.png"), zorvik_button_c::LEFT,
                            cancel_pink_pressed, cancel_pink, QStringLiteral("Cancel"));
-    m_ok =
-        make_button(m_start, QStringLiteral("btn_ok"), QStringLiteral(":/icons/resource/graphic/icons/checkmark.png"),
-                    zorvik_button_c::RIGHT, confirm_green, confirm_green, QStringLiteral("OK"));
+    m_ok = make_button(start, QStringLiteral("btn_ok"), QStringLiteral(":/icons/resource/graphic/icons/checkmark.png"),
+                       zorvik_button_c::RIGHT, confirm_green, confirm_green, QStringLiteral("OK"));
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_cancel);
     connect(escape, &QShortcut::activated, m_cancel, &QAbstractButton::click);
     connect(m_ok, &QPushButton::clicked, this, &delete_macro_overlay_fm_c::on_btn_ok_clicked);
     connect(m_cancel, &QPushButton::clicked, this, &delete_macro_overlay_fm_c::on_btn_cancel_clicked);
-    connect(m_pages, &QStackedWidget::currentChanged, this, &delete_macro_overlay_fm_c::on_tabWidget_currentChanged);
+    connect(m_stack->pages(), &QStackedWidget::currentChanged, this,
+            &delete_macro_overlay_fm_c::on_tabWidget_currentChanged);
 }
 
 void delete_macro_overlay_fm_c::set_texts(const QList<QPair<QString, QString>> &texts)
@@ -124,14 +105,14 @@ void delete_macro_overlay_fm_c::show_for_macros(const QList<QPair<QString, QStri
 void delete_macro_overlay_fm_c::show_for()
 {
     enter_host();
-    m_pages->setCurrentWidget(m_start);
+    m_stack->pages()->setCurrentWidget(m_stack->start());
     place_widgets();
     fade_in();
 }
 
 QWidget *delete_macro_overlay_fm_c::current_page() const
 {
-    return m_pages->currentWidget();
+    return m_stack->pages()->currentWidget();
 }
 
 void delete_macro_overlay_fm_c::on_btn_cancel_clicked()
@@ -142,10 +123,10 @@ void delete_macro_overlay_fm_c::on_btn_cancel_clicked()
 
 void delete_macro_overlay_fm_c::on_btn_ok_clicked()
 {
-    if (is_fading_out() || m_pages->currentWidget() != m_start)
+    if (is_fading_out() || current_page() != m_stack->start())
         return;
     m_confirmed = true;
-    m_pages->setCurrentWidget(m_processing);
+    m_stack->pages()->setCurrentWidget(m_stack->processing().page);
 }
 
 QTimer *delete_macro_overlay_fm_c::single_shot(int ms, void (delete_macro_overlay_fm_c::*done)())
@@ -159,10 +140,8 @@ QTimer *delete_macro_overlay_fm_c::single_shot(int ms, void (delete_macro_overla
 
 void delete_macro_overlay_fm_c::on_tabWidget_currentChanged(int)
 {
-    if (m_pages->currentWidget() == m_processing) {
-        if (!m_rotation)
-            m_rotation = make_turn_animation(this, m_rotate, m_angle);
-        m_rotation->start();
+    if (current_page() == m_stack->processing().page) {
+        m_stack->turning()->start();
         subscribe_messages(this, {MSG_MACRO_TARGET_ADDED, MSG_MACRO_TARGET_REMOVED, MSG_MODULE_UNLOADED});
         if (auto *owner = has_owner() ? owner_as<delete_macro_overlay_owner_i>() : nullptr) {
             if (!m_group.isEmpty())
@@ -174,9 +153,8 @@ void delete_macro_overlay_fm_c::on_tabWidget_currentChanged(int)
         if (!m_done_timer)
             m_done_timer = single_shot(done_ms, &delete_macro_overlay_fm_c::show_final_page);
         m_done_timer->start();
-    } else if (m_pages->currentWidget() == m_final) {
-        if (m_rotation)
-            m_rotation->stop();
+    } else if (current_page() == m_stack->final_page().page) {
+        m_stack->turning()->stop();
         if (!m_close_timer)
             m_close_timer = single_shot(close_ms, &delete_macro_overlay_fm_c::start_close);
         m_close_timer->start();
@@ -185,7 +163,7 @@ void delete_macro_overlay_fm_c::on_tabWidget_currentChanged(int)
 
 void delete_macro_overlay_fm_c::show_final_page()
 {
-    m_pages->setCurrentWidget(m_final);
+    m_stack->pages()->setCurrentWidget(m_stack->final_page().page);
 }
 
 void delete_macro_overlay_fm_c::start_close()
@@ -196,7 +174,7 @@ void delete_macro_overlay_fm_c::start_close()
 void delete_macro_overlay_fm_c::on_msg_notify(u32 msg_id, QByteArray payload)
 {
     // Once the final page shows, the wait is over.
-    if (m_pages->currentWidget() != m_processing)
+    if (current_page() != m_stack->processing().page)
         return;
     const std::optional<qint16> read = byte_reader(payload).i16();
     if (!read)
@@ -239,39 +217,31 @@ void delete_macro_overlay_fm_c::relayout()
 void delete_macro_overlay_fm_c::resizeEvent(QResizeEvent *event)
 {
     overlay_form_c::resizeEvent(event);
-    m_content->move((width() - m_content->width()) / 2, (height() - m_content->height()) / 2);
-    place_widgets();
+    centre_content();
 }
 
 void delete_macro_overlay_fm_c::showEvent(QShowEvent *event)
 {
     overlay_form_c::showEvent(event);
-    m_content->move((width() - m_content->width()) / 2, (height() - m_content->height()) / 2);
+    centre_content();
+}
+
+void delete_macro_overlay_fm_c::centre_content()
+{
+    QWidget *content = m_stack->content();
+    content->move((width() - content->width()) / 2, (height() - content->height()) / 2);
     place_widgets();
 }
 
 void delete_macro_overlay_fm_c::place_widgets()
 {
-    const int t = m_content->width();
-    const int h = m_pages->height();
-    const int y0 = (h - 340) / 2;
+    const int t = m_stack->content()->width();
+    const int y0 = (m_stack->pages()->height() - 340) / 2;
     m_warning->move((t - m_warning->width()) / 2, y0);
     m_titles[0]->setGeometry(0, y0 + 88, t, 60);
     m_descriptions[0]->setGeometry(0, y0 + 168, t, 54);
     const int x = (t - m_ok->width() - m_cancel->width() - button_gap) / 2;
     m_cancel->move(x, y0 + 262);
     m_ok->move(x + m_cancel->width() + button_gap, y0 + 262);
-    const int y1 = (h - 174) / 2;
-    for (auto [mark, i] : {std::pair{m_rotate, 1}, std::pair{m_success, 2}}) {
-        mark->move((t - mark->width()) / 2, y1);
-        m_titles[i]->setGeometry(0, y1 + 88, t, 30);
-        m_descriptions[i]->setGeometry(0, y1 + 138, t, 36);
-    }
-}
-
-bool delete_macro_overlay_fm_c::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_rotate && event->type() == QEvent::Paint)
-        paint_turned_picture(m_rotate, m_angle);
-    return overlay_form_c::eventFilter(watched, event);
+    m_stack->place();
 }

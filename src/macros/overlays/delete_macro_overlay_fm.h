@@ -4,14 +4,14 @@
 #include "shared/framework.h"
 #include "widgets/overlays/overlay_form.h"
 #include "widgets/overlays/overlay_owner.h"
+#include "widgets/overlays/progress_pages.h"
 
 #include <QList>
 #include <QPair>
+#include <optional>
 
 class QLabel;
-class QStackedWidget;
 class QTimer;
-class QVariantAnimation;
 class zorvik_button_c;
 
 class delete_macro_overlay_owner_i : public overlay_owner_c {
@@ -46,13 +46,12 @@ public:
     void show_for_macros(const QList<QPair<QString, QString>> &macros);
 
     QWidget *current_page() const;
-    int rotation_angle() const { return m_angle; }
+    int rotation_angle() const { return m_stack->turning()->angle(); }
 
     void retranslate(u16 language) override;
     void relayout() override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void report_close() override;
@@ -65,27 +64,21 @@ private Q_SLOTS:
 private:
     void build();
     void show_for();
+    void centre_content();
     void place_widgets();
     QTimer *single_shot(int ms, void (delete_macro_overlay_fm_c::*done)());
     void show_final_page();
     void start_close();
 
-    QWidget *m_content = nullptr;
-    QStackedWidget *m_pages = nullptr;
-    QWidget *m_start = nullptr;
-    QWidget *m_processing = nullptr;
-    QWidget *m_final = nullptr;
+    std::optional<progress_pages_c> m_stack;
     QWidget *m_warning = nullptr;
-    QWidget *m_rotate = nullptr;
-    QWidget *m_success = nullptr;
+    // The start, processing and final pages'.
     QLabel *m_titles[3] = {};
     QLabel *m_descriptions[3] = {};
     zorvik_button_c *m_ok = nullptr;
     zorvik_button_c *m_cancel = nullptr;
-    QVariantAnimation *m_rotation = nullptr;
     QTimer *m_done_timer = nullptr;
     QTimer *m_close_timer = nullptr;
-    int m_angle = 0;
     bool m_confirmed = false;
     QString m_group;
     QList<QPair<QString, QString>> m_macros;

@@ -57,10 +57,8 @@ public:
     bool load_file(const QString &path);
 
     const macro_group_list &conflicts() const { return m_conflicts; }
-    const macro_group_list &import_list() const { return m_imports; }
     const QList<u16> &busy_types() const { return m_busy; }
     QFileDialog *file_dialog() const { return m_dialog; }
-    int spinner_angle() const { return m_angle; }
 
     // msg_observer_i: devices taking up the library (11, 12) and modules unloaded (71)
     void on_msg_notify(u32 msg_id, QByteArray payload) override;

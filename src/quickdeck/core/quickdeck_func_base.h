@@ -82,7 +82,6 @@ protected:
     void set_lit(bool lit);
     void tell_listeners_color(const QColor &color);
     void tell_listeners_display_option(int option);
-    void set_state_value(int value) { m_state_value = value; }
     /// Takes a listener off the list without stopping; false when it was not there.
     bool drop_listener(quickdeck_key_listener_i *listener)
     {

@@ -15,7 +15,6 @@ public:
 
     /// Asks the loaded device modules again for the function's keys.
     void set_function_id(int function_id);
-    const QList<key_container_c *> &key_containers() const { return m_keys; }
     /// Places the tiles and sets the area's height to hold them.
     void layout_key_containers();
 

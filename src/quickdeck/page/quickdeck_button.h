@@ -13,8 +13,6 @@ public:
     explicit quickdeck_button_c(QWidget *parent = nullptr);
 
     void set_icon(const QPixmap &icon);
-    QColor frame_color() const { return m_frame; }
-    double frame_width() const { return m_frame_width; }
 
 public Q_SLOTS:
     void btn_toggled(bool checked);

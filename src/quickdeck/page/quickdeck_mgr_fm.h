@@ -60,10 +60,7 @@ public:
     void relayout() override;
 
     const QList<quickdeck_group_fm_c *> &groups() const { return m_groups; }
-    QButtonGroup *button_group() { return &m_button_group; }
-    quickdeck_function_i *current_function() const { return m_current; }
     tutorial_overlay_fm_c *tutorial() const { return m_tutorial; }
-    QWidget *detail_area() const { return wg_detail; }
     QPropertyAnimation *fade_animation() const { return m_fade.get(); }
     /// Places the groups two to a row in the scroll area.
     void layout_groups();

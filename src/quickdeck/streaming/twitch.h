@@ -65,8 +65,6 @@ public:
     int port() const { return m_port; }
     bool listening() const { return m_listener && m_listener->isListening(); }
     bool polling() const { return m_poll_timer && m_poll_timer->isActive(); }
-    /// The address that the browser is sent to; its state is made anew for each sign-in.
-    QString authorize_url() const { return m_authorize_url; }
     const sign_in_tokens &tokens() const { return *m_tokens; }
 
     /// The loopback ports that a sign-in listens on, one of them.

@@ -50,8 +50,6 @@ public:
     const QList<page> &pages() const { return m_pages; }
     int page_counter() const { return m_counter; }
     bool stop_show() const { return m_stop_show; }
-    /// What the usage event will carry.
-    const QStringList &event_labels() const { return m_labels; }
 
     void show_overlay() override;
 

@@ -52,7 +52,6 @@ public:
     u16 type() const { return m_type; }
     bool connected() const { return m_connected; }
     int update_state() const { return m_update_state; }
-    QString status_text() const { return m_status_text; }
     QString image_path() const { return m_image_path; }
     QPixmap picture() const { return m_picture; }
     QMenu *menu() const;

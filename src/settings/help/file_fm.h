@@ -14,7 +14,6 @@ public:
 
     void set_file_path(const QString &path);
     QString file_path() const { return m_path; }
-    zorvik_fade_button_c *remove_button() const { return m_remove; }
 
 private Q_SLOTS:
     void on_btn_remove_clicked();

@@ -77,6 +77,42 @@ QLabel *label(QWidget *parent, const char *name, const char *text, bool faded = 
 const char field_style[] = "QLineEdit,QPlainTextEdit{background:rgba(255,255,255,13);border:none;border-radius:2px;"
                            "color:white;padding-left:8px;padding-right:36px;}";
 
+/// A section's title bar with its title and its (inactive) question mark.
+QWidget *make_title(QWidget *parent, const char *name, QLabel *&title, const char *text, zorvik_fade_button_c *&info)
+{
+    auto *bar = new QWidget(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setFixedHeight(56);
+    bar->setStyleSheet(QStringLiteral("QWidget#%1{border-bottom:1px solid rgb(41,45,52);}").arg(name));
+    auto *bar_grid = grid(bar);
+    title = label(bar, name, text, false);
+    bar_grid->addWidget(title, 0, 0);
+    auto *info_area = new QWidget(bar);
+    info_area->setFixedWidth(24);
+    bar_grid->addWidget(info_area, 0, 1);
+    info = new zorvik_fade_button_c(info_area);
+    info->setGeometry(0, 16, 24, 24);
+    info->setEnabled(false);
+    info->setFocusPolicy(Qt::NoFocus);
+    info->set_normal_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/question_normal.png")));
+    info->set_hover_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/question_hover.png")));
+    return bar;
+}
+
+zorvik_combobox_c *make_combo(QWidget *parent, const char *name)
+{
+    auto *box = new zorvik_combobox_c(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setFixedHeight(40);
+    box->set_disable_wheel(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->set_dropdown_icon(QPixmap(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png")));
+    box->set_on_color(QColor(255, 255, 255, 0));
+    box->set_off_color(QColor(255, 255, 255, 13));
+    return box;
+}
+
 } // namespace
 
 help_settings_fm_c::help_settings_fm_c(help_settings_c *entry, QWidget *parent) : QWidget(parent), m_entry(entry)
@@ -153,41 +189,16 @@ void help_settings_fm_c::build_widgets()
     outer->addWidget(m_content, 0, 0);
     outer->setRowStretch(1, 1);
     auto *stack = grid(m_content, 80);
+    build_faq(stack);
+    build_support(stack);
+    setTabOrder(m_name, m_email);
+    setTabOrder(m_email, m_message);
+    setTabOrder(m_message, m_logs);
+    setTabOrder(m_logs, m_send);
+}
 
-    auto make_title = [](QWidget *parent, const char *name, QLabel *&title, const char *text,
-                         zorvik_fade_button_c *&info) {
-        auto *bar = new QWidget(parent);
-        bar->setObjectName(QString::fromLatin1(name));
-        bar->setAttribute(Qt::WA_StyledBackground);
-        bar->setFixedHeight(56);
-        bar->setStyleSheet(QStringLiteral("QWidget#%1{border-bottom:1px solid rgb(41,45,52);}").arg(name));
-        auto *bar_grid = grid(bar);
-        title = label(bar, name, text, false);
-        bar_grid->addWidget(title, 0, 0);
-        auto *info_area = new QWidget(bar);
-        info_area->setFixedWidth(24);
-        bar_grid->addWidget(info_area, 0, 1);
-        info = new zorvik_fade_button_c(info_area);
-        info->setGeometry(0, 16, 24, 24);
-        info->setEnabled(false);
-        info->setFocusPolicy(Qt::NoFocus);
-        info->set_normal_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/question_normal.png")));
-        info->set_hover_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/question_hover.png")));
-        return bar;
-    };
-    auto make_combo = [](QWidget *parent, const char *name) {
-        auto *box = new zorvik_combobox_c(parent);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setFixedHeight(40);
-        box->set_disable_wheel(true);
-        box->setFocusPolicy(Qt::NoFocus);
-        box->set_dropdown_icon(QPixmap(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png")));
-        box->set_on_color(QColor(255, 255, 255, 0));
-        box->set_off_color(QColor(255, 255, 255, 13));
-        return box;
-    };
-
-    // FAQ
+void help_settings_fm_c::build_faq(QGridLayout *stack)
+{
     m_faq = new QWidget(m_content);
     m_faq->setObjectName(QStringLiteral("wg_faq"));
     auto *faq_grid = grid(m_faq, 32);
@@ -211,8 +222,10 @@ void help_settings_fm_c::build_widgets()
     faq_content->addWidget(m_faq_items_area, 2, 0, 1, 2);
     faq_grid->addWidget(m_faq_content, 1, 0);
     stack->addWidget(m_faq, 0, 0);
+}
 
-    // Support
+void help_settings_fm_c::build_support(QGridLayout *stack)
+{
     m_support = new QWidget(m_content);
     m_support->setObjectName(QStringLiteral("wg_support"));
     auto *support_grid = grid(m_support, 32);
@@ -270,11 +283,6 @@ void help_settings_fm_c::build_widgets()
     rows->addWidget(m_send_area, 8, 0, 1, 2);
     support_grid->addWidget(m_support_content, 1, 0);
     stack->addWidget(m_support, 1, 0);
-
-    setTabOrder(m_name, m_email);
-    setTabOrder(m_email, m_message);
-    setTabOrder(m_message, m_logs);
-    setTabOrder(m_logs, m_send);
 }
 
 QLabel *help_settings_fm_c::create_check_mark(QWidget *field)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -74,6 +75,8 @@ protected:
 
 private:
     void build_widgets();
+    void build_faq(QGridLayout *stack);
+    void build_support(QGridLayout *stack);
     void retranslate(u16 language) override;
     void relayout() override;
     void fill_faq_products();

@@ -7,12 +7,10 @@
 #include "widgets/overlays/overlay_kit.h"
 
 #include <QDebug>
-#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVariantAnimation>
 
 using namespace overlay_kit;
 
@@ -27,12 +25,9 @@ constexpr u32 text_done = 14;
 constexpr u32 text_transferring = 274;
 constexpr u32 text_help_center = 276;
 constexpr int button_gap = 12;
-// The marks' tops lie this far above the middle of the pages; titles and descriptions follow.
+// The failure page's mark lies this far above the middle of the page; its buttons follow.
 constexpr int result_height = 174;
-constexpr int title_offset = 88;
-constexpr int description_offset = 138;
 constexpr int buttons_offset = 214;
-const QString white = QStringLiteral("color: rgba(255, 255, 255, 255);");
 
 enum shared_page { processing = 0, failed = 1, succeeded = 2 };
 
@@ -63,8 +58,8 @@ migration_overlay_base_fm_c::migration_overlay_base_fm_c(migration_overlay_owner
 migration_overlay_base_fm_c::~migration_overlay_base_fm_c()
 {
     unsubscribe_messages(this);
-    if (m_rotation)
-        m_rotation->stop();
+    if (m_stack)
+        m_stack->turning()->stop();
 }
 
 void *migration_overlay_base_fm_c::query_interface(const iid &asked)
@@ -76,45 +71,23 @@ void *migration_overlay_base_fm_c::query_interface(const iid &asked)
 
 void migration_overlay_base_fm_c::build_pages(QSize card, QWidget *start, const QString &finish_description)
 {
-    m_content = make_panel(this, QStringLiteral("wg_content"));
-    m_content->setFixedSize(card);
-    m_pages = make_page_stack(m_content);
-    m_pages->setGeometry(0, 0, card.width(), card.height());
-    m_start = start;
-    m_processing = make_panel(nullptr, QStringLiteral("tab_processing"));
     m_failed = make_panel(nullptr, QStringLiteral("tab_failed"));
-    m_final = make_panel(nullptr, QStringLiteral("tab_final"));
-    for (QWidget *page : {m_start, m_processing, m_failed, m_final})
-        m_pages->addWidget(page);
-
-    m_rotate = new QWidget(m_processing);
-    m_rotate->setObjectName(QStringLiteral("wg_rotate"));
-    m_rotate->setFixedSize(48, 48);
-    m_rotate->installEventFilter(this);
+    m_stack.emplace(this, card, start,
+                    progress_pages_c::texts{QStringLiteral("TRANSFERING"),
+                                            QStringLiteral("This may take a few moments. \nPlease wait."),
+                                            QStringLiteral("DONE!"), finish_description},
+                    QList<QWidget *>{m_failed});
     m_warning = make_picture(m_failed, QStringLiteral("wg_warning_2"),
                              QStringLiteral(":/resource/graphic/icons/warning-l.png"), 48, 48);
-    m_success = make_success_mark(m_final);
-
-    const struct {
-        QWidget *page;
-        const char *title;
-        const char *description;
-        QString title_style;
-        QString title_text;
-        QString description_text;
-    } rows[] = {
-        {m_processing, "lb_process_title", "lb_process_description", white, QStringLiteral("TRANSFERING"),
-         QStringLiteral("This may take a few moments. \nPlease wait.")},
-        {m_failed, "lb_failed_title", "lb_failed_description", title_style, QStringLiteral("OOPS!"),
-         QStringLiteral("Something went wrong. Please try again or check this topic within the help center.")},
-        {m_final, "lb_finish_title", "lb_finish_description", white, QStringLiteral("DONE!"), finish_description},
-    };
-    for (int i = 0; i < 3; ++i) {
-        m_titles[i] = make_label(rows[i].page, QLatin1String(rows[i].title), rows[i].title_style, Qt::AlignCenter,
-                                 rows[i].title_text);
-        m_descriptions[i] = make_label(rows[i].page, QLatin1String(rows[i].description), description_style,
-                                       Qt::AlignCenter, rows[i].description_text);
-    }
+    m_titles[processing] = m_stack->processing().title;
+    m_descriptions[processing] = m_stack->processing().description;
+    m_titles[succeeded] = m_stack->final_page().title;
+    m_descriptions[succeeded] = m_stack->final_page().description;
+    m_titles[failed] =
+        make_label(m_failed, QStringLiteral("lb_failed_title"), title_style, Qt::AlignCenter, QStringLiteral("OOPS!"));
+    m_descriptions[failed] = make_label(
+        m_failed, QStringLiteral("lb_failed_description"), description_style, Qt::AlignCenter,
+        QStringLiteral("Something went wrong. Please try again or check this topic within the help center."));
     m_cancel_2 = make_cancel_button(m_failed, QStringLiteral("btn_cancel_2"), QStringLiteral("Cancel"));
     m_help = make_button(m_failed, QStringLiteral("btn_help"), QStringLiteral(":/resource/graphic/icons/help.png"),
                          zorvik_button_c::LEFT, confirm_green, confirm_green, QStringLiteral("Help Center"));
@@ -125,7 +98,7 @@ void migration_overlay_base_fm_c::build_pages(QSize card, QWidget *start, const 
     connect(m_help, &QPushButton::clicked, this, &migration_overlay_base_fm_c::on_btn_help_clicked);
     connect(m_try_again, &QPushButton::clicked, this, &migration_overlay_base_fm_c::on_btn_try_again_clicked);
     // A stack of pages, not a tab widget: no key switches them.
-    connect(m_pages, &QStackedWidget::currentChanged, this, &migration_overlay_base_fm_c::on_tabWidget_currentChanged);
+    connect(pages(), &QStackedWidget::currentChanged, this, &migration_overlay_base_fm_c::on_tabWidget_currentChanged);
 }
 
 zorvik_button_c *migration_overlay_base_fm_c::make_cancel_button(QWidget *page, const QString &name,
@@ -183,18 +156,10 @@ void migration_overlay_base_fm_c::relayout_pages(const QFont &font)
 
 void migration_overlay_base_fm_c::place_pages(int processing_height, int processing_gap)
 {
-    const int w = m_pages->width();
-    const int h = m_pages->height();
-    const int p = (h - processing_height) / 2;
-    m_rotate->move((w - m_rotate->width()) / 2, p);
-    m_titles[processing]->setGeometry(0, p + title_offset, w, 30);
-    m_descriptions[processing]->setGeometry(0, p + title_offset + processing_gap, w, 36);
-    const int f = (h - result_height) / 2;
-    for (auto [mark, i] : {std::pair{m_warning, int(failed)}, std::pair{m_success, int(succeeded)}}) {
-        mark->move((w - mark->width()) / 2, f);
-        m_titles[i]->setGeometry(0, f + title_offset, w, 30);
-        m_descriptions[i]->setGeometry(0, f + description_offset, w, 36);
-    }
+    const int w = pages()->width();
+    const int f = (pages()->height() - result_height) / 2;
+    m_stack->place(processing_height, processing_gap);
+    progress_page{m_failed, m_warning, m_titles[failed], m_descriptions[failed]}.place(w, f);
     int x = (w - m_cancel_2->width() - m_help->width() - m_try_again->width() - 2 * button_gap) / 2;
     for (QWidget *button :
          {static_cast<QWidget *>(m_cancel_2), static_cast<QWidget *>(m_help), static_cast<QWidget *>(m_try_again)}) {
@@ -205,42 +170,40 @@ void migration_overlay_base_fm_c::place_pages(int processing_height, int process
 
 QWidget *migration_overlay_base_fm_c::current_page() const
 {
-    return m_pages->currentWidget();
+    return pages()->currentWidget();
 }
 
 void migration_overlay_base_fm_c::show_processing()
 {
     if (is_fading_out())
         return;
-    m_pages->setCurrentWidget(m_processing);
+    pages()->setCurrentWidget(m_stack->processing().page);
 }
 
 void migration_overlay_base_fm_c::show_final()
 {
-    m_pages->setCurrentWidget(m_final);
+    pages()->setCurrentWidget(m_stack->final_page().page);
 }
 
 void migration_overlay_base_fm_c::show_failure(u32 description_text)
 {
     if (description_text)
         m_descriptions[failed]->setText(get_translated_text(description_text));
-    m_pages->setCurrentWidget(m_failed);
+    pages()->setCurrentWidget(m_failed);
 }
 
 void migration_overlay_base_fm_c::on_tabWidget_currentChanged(int)
 {
-    QWidget *page = m_pages->currentWidget();
-    if (page == m_processing) {
-        if (!m_rotation)
-            m_rotation = make_turn_animation(this, m_rotate, m_angle);
-        m_rotation->start();
+    QWidget *page = pages()->currentWidget();
+    if (page == m_stack->processing().page) {
+        m_stack->turning()->start();
         // Once: a second subscription would hand every answer over twice.
         if (!m_subscribed) {
             subscribe_messages(this, {MSG_MIGRATION_REPLY});
             m_subscribed = true;
         }
         send_request();
-    } else if (page == m_final) {
+    } else if (page == m_stack->final_page().page) {
         if (!m_close_timer) {
             m_close_timer = new QTimer(this);
             m_close_timer->setSingleShot(true);
@@ -310,25 +273,18 @@ void migration_overlay_base_fm_c::on_faded_out()
         post_message(MSG_OPEN_HELP_PAGE);
 }
 
-bool migration_overlay_base_fm_c::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_rotate && event->type() == QEvent::Paint)
-        paint_turned_picture(m_rotate, m_angle);
-    return overlay_form_c::eventFilter(watched, event);
-}
-
 QRect migration_overlay_base_fm_c::card_geometry() const
 {
-    const QSize card = m_content->size();
+    const QSize card = content()->size();
     return {(width() - card.width()) / 2, (height() - card.height()) / 2, card.width(), card.height()};
 }
 
 void migration_overlay_base_fm_c::place_card()
 {
     const QRect card = card_geometry();
-    m_content->setFixedSize(card.size());
-    m_content->move(card.topLeft());
-    m_pages->setGeometry(0, 0, card.width(), card.height());
+    content()->setFixedSize(card.size());
+    content()->move(card.topLeft());
+    pages()->setGeometry(0, 0, card.width(), card.height());
     place_widgets();
 }
 

@@ -5,13 +5,14 @@
 #include "shared/framework.h"
 #include "widgets/overlays/overlay_form.h"
 #include "widgets/overlays/overlay_owner.h"
+#include "widgets/overlays/progress_pages.h"
 
 #include <QList>
+#include <optional>
 
 class QLabel;
 class QStackedWidget;
 class QTimer;
-class QVariantAnimation;
 class zorvik_button_c;
 class migration_overlay_base_fm_c;
 
@@ -48,7 +49,7 @@ public:
     void on_msg_notify(u32 msg_id, QByteArray payload) override;
 
     QWidget *current_page() const;
-    int rotation_angle() const { return m_angle; }
+    int rotation_angle() const { return m_stack->turning()->angle(); }
 
 protected:
     migration_overlay_base_fm_c(migration_overlay_owner_i *owner, QWidget *parent);
@@ -69,10 +70,9 @@ protected:
     /// processing page's description goes `processing_gap` below its title.
     void place_pages(int processing_height, int processing_gap);
 
-    QWidget *content() const { return m_content; }
-    QStackedWidget *pages() const { return m_pages; }
-    QWidget *start_page() const { return m_start; }
-    QLabel *failed_description() const { return m_descriptions[1]; }
+    QWidget *content() const { return m_stack->content(); }
+    QStackedWidget *pages() const { return m_stack->pages(); }
+    QWidget *start_page() const { return m_stack->start(); }
     zorvik_button_c *make_cancel_button(QWidget *page, const QString &name, const QString &text);
     zorvik_button_c *make_confirm_button(QWidget *page, const QString &name, const QString &text);
 
@@ -94,7 +94,6 @@ protected:
 
     void report_close() override;
     void on_faded_out() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     /// Where the card lies in the overlay: by default centred at its own size.
@@ -110,15 +109,9 @@ private Q_SLOTS:
     void on_tabWidget_currentChanged(int index);
 
 private:
-    QWidget *m_content = nullptr;
-    QStackedWidget *m_pages = nullptr;
-    QWidget *m_start = nullptr;
-    QWidget *m_processing = nullptr;
+    std::optional<progress_pages_c> m_stack;
     QWidget *m_failed = nullptr;
-    QWidget *m_final = nullptr;
-    QWidget *m_rotate = nullptr;
     QWidget *m_warning = nullptr;
-    QWidget *m_success = nullptr;
     // Processing, failure and success pages.
     QLabel *m_titles[3] = {};
     QLabel *m_descriptions[3] = {};
@@ -127,9 +120,7 @@ private:
     zorvik_button_c *m_cancel_2 = nullptr;
     zorvik_button_c *m_help = nullptr;
     zorvik_button_c *m_try_again = nullptr;
-    QVariantAnimation *m_rotation = nullptr;
     QTimer *m_close_timer = nullptr;
-    int m_angle = 0;
     bool m_subscribed = false;
     bool m_open_help_after_close = false;
 };

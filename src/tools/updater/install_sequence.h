@@ -34,10 +34,6 @@ public:
     /// Removes the files and folders that earlier versions left and this one no longer has.
     void remove_obsolete_items();
 
-    double file_count() const { return m_file_count; }
-    /// The files copied by the last `copy_install_files`, as full target paths.
-    const QStringList &installed_files() const { return m_installed; }
-
 private:
     bool copy_one(const QString &source, const QString &target);
     void post_progress(qint16 percent);

@@ -31,7 +31,6 @@ public:
     QString install_path() const { return m_install_path; }
     QString data_path() const { return m_data_path; }
     QString setting_folder() const { return m_setting_folder; }
-    unsigned language_id() const { return m_language_id; }
     QString font_family_for(unsigned language, const QString &requested) const;
 
 public Q_SLOTS:

@@ -30,7 +30,6 @@ public:
 
     double normal_opacity() const { return m_normal.opacity; }
     double hover_opacity() const { return m_hover.opacity; }
-    double press_opacity() const { return m_press.opacity; }
 
 protected:
     void enterEvent(QEnterEvent *event) override;

@@ -27,7 +27,6 @@ public:
 
     /// The text the hint shows while the pointer is over the button; empty shows no hint.
     void set_hint_text(const QString &text) { m_hint_text = text; }
-    QString hint_text() const { return m_hint_text; }
 
     QColor current_color() const { return m_colour; }
     double current_scale() const { return m_scale; }

@@ -166,12 +166,6 @@ QFont form_base_c::build_font(const text_item &item, u16 language) const
     return font;
 }
 
-QFont form_base_c::text_font(QWidget *widget, u16 language) const
-{
-    const text_item *item = find(widget);
-    return item ? build_font(*item, language) : QFont();
-}
-
 void form_base_c::apply_tooltip(const text_item &item)
 {
     const QString text = widget_text(item.widget);

@@ -47,9 +47,6 @@ public:
     void set_language_fonts(u16 language, const QString &normal, const QString &light, const QString &medium);
     void apply_language(u16 language);
 
-    /// The font a registered widget gets under a language (empty font for an unknown widget).
-    QFont text_font(QWidget *widget, u16 language) const;
-
     language_mgr_i *language_manager() const { return m_language_mgr; }
     listener_mgr_i *listener_registry() const { return m_registry; }
 

@@ -34,7 +34,6 @@ public:
     void add_caption_widget(QWidget *widget);
     /// With false the edges no longer resize and the window cannot be maximised.
     void set_resizeable(bool on);
-    bool resizeable() const { return m_resizable; }
 
     /// What the point (global coordinates) of the window is.
     hit hit_test(const QPoint &global) const;

@@ -107,7 +107,6 @@ private:
     /// The current menu went away: list the root's entries again.
     void fall_back_to_root();
 
-    menu_item_obj_c *row_at(QPoint position) const;
     void on_mouse_move(QPoint position);
     void on_leave();
     void on_press(QPoint position);

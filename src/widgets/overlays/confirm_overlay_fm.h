@@ -27,8 +27,6 @@ public:
     void set_cancel_button_text(const QString &text, const QString &icon);
     void set_warning_image(const QString &picture);
     void show_overlay();
-    /// The answer of the last button pressed.
-    bool is_confirmed() const { return m_confirmed; }
 
     void retranslate(u16 language) override;
     void relayout() override;

@@ -14,7 +14,6 @@ public:
     void set_text(const QString &text);
     QString text() const { return m_text; }
     void set_show(bool show);
-    bool show_flag() const { return m_show; }
     double opacity() const { return m_opacity; }
 
     /// A slider value as the hint shows it: 6 significant digits for a whole number, else 3.

@@ -27,7 +27,6 @@ public:
 
     void animate_ring_width(double from, double to);
     double ring_width() const { return m_ring_width; }
-    bool picker_hovered() const { return m_hovered; }
     QRectF picker_rect() const;
 
 Q_SIGNALS:

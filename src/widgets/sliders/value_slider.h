@@ -18,10 +18,8 @@ class value_slider_c : public QWidget {
 public:
     double minimum() const { return m_minimum / 100.0; }
     void setMinimum(double value);
-    void set_minimum(double value) { setMinimum(value); }
     double maximum() const { return m_maximum / 100.0; }
     void setMaximum(double value);
-    void set_maximum(double value) { setMaximum(value); }
     double value() const { return m_value / 100.0; }
     double step() const { return m_step / 100.0; }
     /// A step of 0 or less snaps nothing.

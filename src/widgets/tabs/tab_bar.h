@@ -35,7 +35,6 @@ public:
     /// A tab without an id counts as id 0, and the lookup records it.
     unsigned short tab_id(int index) { return m_ids[index]; }
     int hover_index() const { return m_hover; }
-    int pressed_index() const { return m_pressed_index; }
 
 Q_SIGNALS:
     void selectingTabChanged(int f_tab, ushort f_id);

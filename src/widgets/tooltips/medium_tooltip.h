@@ -15,7 +15,6 @@ public:
 
     /// 0 or less shows at once.
     void set_hover_delay(int milliseconds) { m_delay = milliseconds; }
-    int hover_delay() const { return m_delay; }
     bool delay_running() const { return m_delay_timer.isActive(); }
     /// Re-lays out at once while visible.
     void set_texts(const QString &title, const QString &information);

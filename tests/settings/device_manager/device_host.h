@@ -2,6 +2,7 @@
 // A host for the device manager's code: a message centre that delivers on the event loop, a
 // module manager with modules that the test plugs, an update client that the test steers and a
 // product database whose families and folders the test sets.
+#include "rig/empty_comp_creator.h"
 #include "rig/product_database.h"
 #include "rig/queued_message_center.h"
 #include "shared/device_interfaces.h"
@@ -226,14 +227,12 @@ class device_host final : public QObject,
                           public rig::queued_message_center,
                           public translator_mgr_i {
 public:
-    device_host() : m_factory(this)
+    device_host() : m_factory(static_cast<orvex_kernel_i *>(this))
     {
-        set_comp_creator(&m_factory);
         QFile english(QStringLiteral(ORVEX_SOURCE_DIR "/standins/verbano/en.json"));
         if (english.open(QIODevice::ReadOnly))
             m_texts = QJsonDocument::fromJson(english.readAll()).object();
     }
-    ~device_host() override { set_comp_creator(nullptr); }
 
     void *query_interface(const iid &asked) override
     {
@@ -271,21 +270,7 @@ public:
     orvex_overlay_i *overlays = nullptr;
 
 private:
-    class factory final : public comp_creator_i {
-    public:
-        explicit factory(device_host *host) : m_host(host) {}
-        void *query_interface(const iid &asked) override { return answer_query<comp_creator_i>(this, asked); }
-        void release() override {}
-        void set_owner(interface_i *) override {}
-        interface_i *owner() override { return static_cast<orvex_kernel_i *>(m_host); }
-        void register_creator(comp_factory, u16) override {}
-        void unregister_creator(u16) override {}
-        void *create(u16, const iid &) override { return nullptr; }
-
-    private:
-        device_host *m_host;
-    };
-    factory m_factory;
+    rig::empty_comp_creator m_factory;
     QJsonObject m_texts;
 };
 
