@@ -55,7 +55,8 @@ void general_settings_mgr_c::show_settings(unsigned index)
     if (!m_owner)
         return;
     if (!m_window) {
-        m_window = new general_settings_mgr_fm_c(this);
+        // Built inside the main window: a styled tree moved into it afterwards is restyled whole.
+        m_window = new general_settings_mgr_fm_c(this, m_owner->main_widget());
         attach_window();
     }
     m_window->show_page(index);

@@ -366,7 +366,8 @@ void sample_device_c::show(QWidget *container, u16)
         fill->setContentsMargins(0, 0, 0, 0);
     }
     for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_lighting_page, m_keys_page, m_gamepad_page}) {
-        if (!page)
+        // A page already in the container stays: putting a styled page in again restyles it.
+        if (!page || page->parentWidget() == container)
             continue;
         page->setParent(container);
         container->layout()->addWidget(page);

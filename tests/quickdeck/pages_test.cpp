@@ -320,9 +320,10 @@ TEST_F(quickdeck_pages, another_page_hides_it_until_the_next_opening)
     QWidget *shown = page();
     plugin()->close_page();
     EXPECT_FALSE(shown->isVisible());
-    EXPECT_EQ(page(), nullptr) << "off the window";
+    EXPECT_EQ(page(), shown) << "hidden in the window, not taken off it";
     open_page();
     EXPECT_EQ(page(), shown);
+    EXPECT_TRUE(shown->isVisible());
 }
 
 TEST_F(quickdeck_pages, every_button_opens_its_panel)

@@ -95,7 +95,8 @@ void device_mgr_settings_c::show_form(QWidget *container)
     if (!m_form)
         m_form = new device_mgr_settings_fm_c(this, container);
     if (container) {
-        m_form->setParent(container);
+        if (m_form->parentWidget() != container)
+            m_form->setParent(container);
         auto *grid = qobject_cast<QGridLayout *>(container->layout());
         if (!grid && !container->layout()) {
             grid = new QGridLayout(container);

@@ -363,7 +363,8 @@ void module_panel_base_fm_c::build_info_tooltip()
     m_tooltip->set_target(m_info, Qt::LeftEdge, Qt::AlignLeft);
     m_tooltip->set_content_margins(0, 0);
     m_tooltip->set_background_color(QColor(32, 39, 49, 255));
-    m_popup = new device_context_menu_fm_c(nullptr);
+    // Built inside its tooltip: a styled tree moved into a window afterwards is restyled whole.
+    m_popup = new device_context_menu_fm_c(m_tooltip);
     m_popup->fill(m_type);
     m_tooltip->set_content_widget(m_popup);
 }

@@ -33,7 +33,6 @@ zorvik_combobox_c::zorvik_combobox_c(QWidget *parent)
     connect(m_arrow_animation, SIGNAL(valueChanged(QVariant)), this, SLOT(arrow_animation_valueChanged(QVariant)));
     connect(m_background_animation, SIGNAL(valueChanged(QVariant)), this,
             SLOT(background_color_animation_valueChanged(QVariant)));
-    setStyleSheet(QLatin1String(popup_style));
     auto *list = new QListView(this);
     setView(list);
     QWidget *popup = list->window();
@@ -52,6 +51,9 @@ zorvik_combobox_c::zorvik_combobox_c(QWidget *parent)
     // The view does not take ownership of a delegate; the combo box does.
     list->setItemDelegate(new MStyledItemDelegate(this));
     list->installEventFilter(this);
+    // Set once the popup's widgets are in place: each move of a widget under a style sheet
+    // restyles it.
+    setStyleSheet(QLatin1String(popup_style));
 }
 
 zorvik_combobox_c::~zorvik_combobox_c()

@@ -42,10 +42,17 @@ bool cover_page_c::cover()
 
 void cover_page_c::uncover()
 {
+    // The page stays a hidden child of the content while the window lives: taking a styled tree
+    // out of a window and putting it back restyles every widget in it. It leaves when the content
+    // is hidden, as its window closes (see eventFilter).
+    m_page->hide();
+}
+
+void cover_page_c::leave_window()
+{
     if (m_content)
         m_content->removeEventFilter(this);
     m_content = nullptr;
-    m_page->hide();
     m_page->setParent(nullptr);
 }
 
@@ -75,7 +82,10 @@ void cover_page_c::apply_mask()
 
 bool cover_page_c::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_content && event->type() == QEvent::Resize)
+    if (watched == m_content && event->type() == QEvent::Resize && m_page->isVisible())
         follow();
+    // The window goes away hidden: an uncovered page leaves it first, so as not to go with it.
+    if (watched == m_content && event->type() == QEvent::Hide && m_page->isHidden())
+        leave_window();
     return QObject::eventFilter(watched, event);
 }

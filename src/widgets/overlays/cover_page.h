@@ -16,7 +16,7 @@ public:
 
     /// Puts the page over the content and shows it; false, the page hidden, without a main window.
     bool cover();
-    /// Takes the page off the window; it stays alive.
+    /// Hides the page; it stays alive, and leaves the window when the window's content is hidden.
     void uncover();
     /// Geometry from the window, and the mask around its control buttons.
     void follow();
@@ -26,6 +26,7 @@ protected:
 
 private:
     void apply_mask();
+    void leave_window();
 
     QWidget *m_page;
     QPointer<QWidget> m_content;

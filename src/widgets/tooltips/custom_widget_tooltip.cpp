@@ -26,7 +26,8 @@ void custom_widget_tooltip_c::set_content_widget(QWidget *content)
         content->resize(100, 100);
         content->setStyleSheet(QStringLiteral("background-color:red;"));
     }
-    content->setParent(this);
+    if (content->parentWidget() != this)
+        content->setParent(this);
     content->show();
     m_content = content;
     if (isVisible())

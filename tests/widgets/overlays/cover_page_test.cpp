@@ -7,6 +7,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,9 +81,36 @@ TEST(cover_page, a_page_that_dies_first_leaves_the_window_clean)
         cover_page_c cover(&page);
         ASSERT_TRUE(cover.cover());
         cover.uncover();
-        EXPECT_EQ(page.parentWidget(), nullptr);
+        EXPECT_TRUE(page.isHidden());
+        EXPECT_EQ(page.parentWidget(), kernel.content.get()) << "kept in the window while it lives";
         ASSERT_TRUE(cover.cover());
     }
     kernel.content->resize(900, 600);
     EXPECT_TRUE(kernel.content->children().isEmpty());
+}
+
+TEST(cover_page, an_uncovered_page_leaves_the_window_as_it_closes_and_outlives_it)
+{
+    window_kernel_c kernel;
+    kernel.content->resize(800, 600);
+    kernel.content->show();
+    auto page = std::make_unique<QWidget>();
+    QPointer<QWidget> alive(page.get());
+    auto *cover = new cover_page_c(page.get());
+    ASSERT_TRUE(cover->cover());
+    cover->uncover();
+    kernel.content->hide();
+    EXPECT_EQ(page->parentWidget(), nullptr);
+    kernel.content.reset();
+    EXPECT_FALSE(alive.isNull());
+
+    // Covering a new window's content takes the page in again, shown, at that content's size.
+    kernel.content = std::make_unique<QWidget>();
+    kernel.content->resize(1000, 700);
+    kernel.content->show();
+    ASSERT_TRUE(cover->cover());
+    EXPECT_EQ(page->parentWidget(), kernel.content.get());
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->geometry(), QRect(72, 0, 928, 700));
+    page.reset();
 }
