@@ -5,6 +5,7 @@
 #include "shared/services.h"
 
 #include <QLibrary>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
