@@ -93,7 +93,9 @@ void ControllerDll_StopInput()
         poller->stop();
 }
 
-void add_controller_data_event_receiver(QObject *receiver, QEvent::Type type, QString hid_path)
+// The exported signature takes the path by value; modules link against it.
+void add_controller_data_event_receiver(QObject *receiver, QEvent::Type type,
+                                        QString hid_path) // NOLINT(performance-unnecessary-value-param)
 {
     if (manager && receiver)
         manager->add_receiver(receiver, type, hid_path);

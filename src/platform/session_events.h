@@ -25,7 +25,7 @@ public:
     using handler = std::function<void(session_event)>;
 
     /// Null when neither the session manager nor the display can be reached.
-    static std::unique_ptr<session_watch_i> install(handler on_event);
+    static std::unique_ptr<session_watch_i> install(const handler &on_event);
 
     /// The session manager's events alone. `on_lost` runs once, on the watcher's thread, when the
     /// session manager is gone or knows no session of this user. Null when it can't be reached.

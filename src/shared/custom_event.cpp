@@ -12,9 +12,9 @@ void post_custom_event(QObject *receiver, int type)
     post_custom_event_value(receiver, type, QVariant::fromValue(nullptr));
 }
 
-void post_custom_event_bytes(QObject *receiver, int type, QByteArray data)
+void post_custom_event_bytes(QObject *receiver, int type, const QByteArray &data)
 {
-    post_custom_event_value(receiver, type, QVariant(std::move(data)));
+    post_custom_event_value(receiver, type, QVariant(data));
 }
 
 void post_custom_event_int(QObject *receiver, int type, int value)

@@ -19,6 +19,6 @@ private:
 
 /// Posts a `custom_event_c` to the receiver at normal priority; any thread may call these.
 void post_custom_event(QObject *receiver, int type);
-void post_custom_event_bytes(QObject *receiver, int type, QByteArray data);
+void post_custom_event_bytes(QObject *receiver, int type, const QByteArray &data);
 void post_custom_event_int(QObject *receiver, int type, int value);
 void post_custom_event_value(QObject *receiver, int type, QVariant value);

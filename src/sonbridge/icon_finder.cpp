@@ -105,7 +105,7 @@ void icon_finder_c::request_icon(const QString &f_aumid, const QString &image_pa
     if (running)
         return;
     std::shared_ptr<guard> shared = m_guard;
-    auto deliver = [shared, icon_key](QImage image) {
+    auto deliver = [shared, icon_key](const QImage &image) {
         QMutexLocker held(&shared->mutex);
         if (icon_finder_c *finder = shared->finder)
             QMetaObject::invokeMethod(

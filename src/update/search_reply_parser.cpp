@@ -69,7 +69,7 @@ void search_reply_parser_c::parse_software(const QJsonObject &software)
     }
     m_books.record_latest_version(1, QStringLiteral("Dll"), record->latest_version);
     m_reply.result[1].append(record);
-    for (const QJsonValue &external : software.value(QLatin1String("External")).toArray())
+    for (const QJsonValue external : software.value(QLatin1String("External")).toArray())
         parse_shared_package(external.toObject());
     parse_notifications(software.value(QLatin1String("Notifications")).toArray(), 1);
     write_update_log(QStringLiteral("Auto update : Server response ORVEX latest version = ") +
@@ -177,7 +177,7 @@ void search_reply_parser_c::parse_device_packages(u16 product, const QJsonObject
         m_reply.result[product].append(record);
         m_books.record_latest_version(product, name, record->latest_version);
     }
-    for (const QJsonValue &external : autoupdate.value(QLatin1String("External")).toArray())
+    for (const QJsonValue external : autoupdate.value(QLatin1String("External")).toArray())
         parse_shared_package(external.toObject());
     QStringList details;
     for (const update_ptr &record : m_reply.result.value(product))
@@ -221,7 +221,7 @@ notification_info search_reply_parser_c::read_notification(const QJsonObject &ob
 
 void search_reply_parser_c::parse_notifications(const QJsonArray &notifications, u16 product)
 {
-    for (const QJsonValue &value : notifications) {
+    for (const QJsonValue value : notifications) {
         if (stopped())
             return;
         m_reply.notifications[product].append(read_notification(value.toObject()));

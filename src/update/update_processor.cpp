@@ -295,7 +295,7 @@ void update_processor_c::run_device_data_update()
     });
     if (found == packages.cend())
         return fail(QStringLiteral("no device-data package is recorded"));
-    const update_books_c::stored_package package = *found;
+    const update_books_c::stored_package &package = *found;
 
     // A staging folder left by an earlier run would be copied along.
     remove_folder(staging);

@@ -25,7 +25,7 @@ u16 number(const QJsonValue &value)
 QList<u16> numbers(const QJsonValue &value)
 {
     QList<u16> list;
-    for (const QJsonValue &item : value.toArray())
+    for (const QJsonValue item : value.toArray())
         list.append(number(item));
     return list;
 }
@@ -60,14 +60,14 @@ settings_tool_c::product read_product(const QJsonObject &o)
     p.folder = o.value(u"folder").toString();
     p.faq_name = o.value(u"faq_name").toString();
     p.product_name = o.value(u"product_name").toString();
-    for (const QJsonValue &line : o.value(u"display").toArray())
+    for (const QJsonValue line : o.value(u"display").toArray())
         p.display.append(line.toString());
-    for (const QJsonValue &line : o.value(u"image_list").toArray())
+    for (const QJsonValue line : o.value(u"image_list").toArray())
         p.image_list.append(line.toString());
     p.can_uninstall = o.value(u"can_uninstall").toBool();
     p.offline = o.value(u"offline").toBool();
     p.related = numbers(o.value(u"related"));
-    for (const QJsonValue &pair : o.value(u"alternates").toArray())
+    for (const QJsonValue pair : o.value(u"alternates").toArray())
         p.alternates.append({number(pair.toObject().value(u"vid")), number(pair.toObject().value(u"pid"))});
     const QJsonObject attributes = o.value(u"attributes").toObject();
     for (auto it = attributes.begin(); it != attributes.end(); ++it)
@@ -94,12 +94,12 @@ void settings_tool_c::init()
         log_line(QStringLiteral("Can't read the product list %1: %2").arg(path, error.errorString()), true);
     QHash<u16, product> products;
     QList<u16> order;
-    for (const QJsonValue &entry : document.object().value(u"products").toArray()) {
+    for (const QJsonValue entry : document.object().value(u"products").toArray()) {
         product p = read_product(entry.toObject());
         if (p.type == 0 || products.contains(p.type))
             continue;
         order.append(p.type);
-        products.insert(p.type, std::move(p));
+        products.insert(p.type, p);
     }
     QWriteLocker locker(&m_lock);
     m_products = std::move(products);

@@ -89,13 +89,13 @@ key_menu_i *make_group(const QString &group, const QString &icon, bool category_
 
 } // namespace
 
-bool add_macro_menu_item(key_menu_i *start, QString group, QString name, u32 macro_id)
+bool add_macro_menu_item(key_menu_i *start, QString group, const QString &name, u32 macro_id)
 {
     key_menu_i *found = first_category(start, [&](key_menu_i *c) { return is_named(node_of(c), group); });
     return place_macro_item(found, name, macro_id, [&](key_menu_item_i *item) { found->add(item); });
 }
 
-bool insert_macro_menu_item(key_menu_i *start, QString group, QString name, u32 macro_id, int index)
+bool insert_macro_menu_item(key_menu_i *start, QString group, const QString &name, u32 macro_id, int index)
 {
     key_menu_i *found = first_category(start, [&](key_menu_i *c) { return is_named(node_of(c), group); });
     return place_macro_item(found, name, macro_id,
@@ -109,8 +109,8 @@ key_menu_item_i *find_macro_menu_item(key_menu_i *start, QString group, QString 
     return item;
 }
 
-key_menu_i *insert_macro_group_menu(key_menu_i *start, QString group, QString reference, QString icon,
-                                    bool category_mark, key_function_id category_id)
+key_menu_i *insert_macro_group_menu(key_menu_i *start, const QString &group, const QString &reference,
+                                    const QString &icon, bool category_mark, key_function_id category_id)
 {
     if (!start)
         return nullptr;
@@ -135,8 +135,8 @@ key_menu_i *insert_macro_group_menu(key_menu_i *start, QString group, QString re
     return nullptr;
 }
 
-key_menu_i *insert_first_macro_group_menu(key_menu_i *start, QString group, QString icon, bool category_mark,
-                                          key_function_id category_id)
+key_menu_i *insert_first_macro_group_menu(key_menu_i *start, const QString &group, const QString &icon,
+                                          bool category_mark, key_function_id category_id)
 {
     if (!start)
         return nullptr;

@@ -6,25 +6,25 @@
 #include "shared/key_menu_interfaces.h"
 
 /// Appends a macro item to the first group of that name. False when there is none.
-bool add_macro_menu_item(key_menu_i *start, QString group, QString name, u32 macro_id);
+bool add_macro_menu_item(key_menu_i *start, QString group, const QString &name, u32 macro_id);
 
 /// The first item of that name in a group of that name; groups that lack it are passed over.
 key_menu_item_i *find_macro_menu_item(key_menu_i *start, QString group, QString name);
 
 /// Puts a macro item after the child at `index` of the first group of that name; an index outside
 /// the group appends it. False when there is no such group.
-bool insert_macro_menu_item(key_menu_i *start, QString group, QString name, u32 macro_id, int index);
+bool insert_macro_menu_item(key_menu_i *start, QString group, const QString &name, u32 macro_id, int index);
 
 /// Makes a group category before the first node named `reference` (searched level by level from
 /// the start), or at the end of the start when `reference` is empty. Null when the reference is
 /// not found; nothing is made then.
-key_menu_i *insert_macro_group_menu(key_menu_i *start, QString group, QString reference, QString icon,
-                                    bool category_mark, key_function_id category_id);
+key_menu_i *insert_macro_group_menu(key_menu_i *start, const QString &group, const QString &reference,
+                                    const QString &icon, bool category_mark, key_function_id category_id);
 
 /// Makes a group category before the first group category among the start's own children, or at
 /// the end of the start when it has none: a new group comes first whatever the others are named.
-key_menu_i *insert_first_macro_group_menu(key_menu_i *start, QString group, QString icon, bool category_mark,
-                                          key_function_id category_id);
+key_menu_i *insert_first_macro_group_menu(key_menu_i *start, const QString &group, const QString &icon,
+                                          bool category_mark, key_function_id category_id);
 
 /// Removes (and destroys) the first group of that name.
 bool remove_macro_group_menu(key_menu_i *start, QString group);

@@ -48,7 +48,7 @@ QString unique_macro_name(const QString &name, const std::function<bool(const QS
         // A name cut in the record would lose its suffix and could be the original's again.
         while (!base.isEmpty() && (base + suffix).toUtf8().size() > name_bytes)
             base = cut(base, base.size() - 1);
-        const QString candidate = base + suffix;
+        QString candidate = base + suffix;
         if (!taken(candidate))
             return candidate;
     }

@@ -40,7 +40,7 @@ QString group_of(key_menu_item_i *item)
 QString first_free(const QString &base, int first, const std::function<bool(const QString &)> &taken)
 {
     for (int k = first;; ++k)
-        if (const QString name = base + QStringLiteral("_%1").arg(k); !taken(name))
+        if (QString name = base + QStringLiteral("_%1").arg(k); !taken(name))
             return name;
 }
 

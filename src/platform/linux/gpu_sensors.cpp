@@ -48,10 +48,12 @@ gpu_sensors gpu_sensors::find(std::string root)
         if (!first_line(device + "gpu_busy_percent").empty())
             found.m_load_files.push_back(device + "gpu_busy_percent");
         const std::string hwmon = device + "hwmon/";
-        for (const std::string &chip : entries(hwmon, "hwmon"))
-            for (const std::string &file : entries(hwmon + chip + '/', "temp"))
+        for (const std::string &chip : entries(hwmon, "hwmon")) {
+            const std::string folder = hwmon + chip + '/';
+            for (const std::string &file : entries(folder, "temp"))
                 if (file.ends_with("_input"))
-                    found.m_temperature_files.push_back(hwmon + chip + '/' + file);
+                    found.m_temperature_files.push_back(folder + file);
+        }
     }
     return found;
 }

@@ -45,6 +45,7 @@ std::unique_ptr<wakeup_i> wakeup_i::create()
 std::vector<std::size_t> wait_readable(const std::vector<int> &descriptors, std::chrono::milliseconds timeout)
 {
     std::vector<pollfd> entries;
+    entries.reserve(descriptors.size());
     for (int descriptor : descriptors)
         entries.push_back({descriptor, POLLIN, 0});
     const int limit = timeout.count() < 0 ? -1 : int(std::min<long long>(timeout.count(), INT_MAX));

@@ -16,7 +16,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<session_watch_i> session_watch_i::install(handler on_event)
+std::unique_ptr<session_watch_i> session_watch_i::install(const handler &on_event)
 {
     auto session = linux_impl::watch_logind(on_event);
     auto display = linux_impl::watch_screen_saver(on_event);

@@ -58,9 +58,9 @@ void sign_in_tokens::load(std::function<void()> done)
             finish();
             continue;
         }
-        m_store.read(key, [this, token, generation, finish](std::optional<QByteArray> secret) {
+        m_store.read(key, [this, target = token, generation, finish](std::optional<QByteArray> secret) {
             if (generation == m_generation && secret)
-                *token = QString::fromUtf8(*secret);
+                *target = QString::fromUtf8(*secret);
             finish();
         });
     }

@@ -100,10 +100,10 @@ bool studio_hotkeys::load(const QString &folder)
     m_keys.clear();
     m_digest = digest;
     const QJsonValue settings = QJsonDocument::fromJson(bytes).object().value(QStringLiteral("hotkeySettings"));
-    for (const QJsonValue &element : settings.toArray()) {
+    for (const QJsonValue element : settings.toArray()) {
         const QJsonObject hotkey = element.toObject();
         QList<int> codes;
-        for (const QJsonValue &name : hotkey.value(QStringLiteral("hotkey")).toArray())
+        for (const QJsonValue name : hotkey.value(QStringLiteral("hotkey")).toArray())
             codes.append(key_code(name.toString()));
         m_keys[hotkey.value(QStringLiteral("id")).toString()] = codes;
     }

@@ -57,7 +57,7 @@ QJsonObject images_json(const campaign_images &images)
 QStringList texts_of(const QJsonArray &array)
 {
     QStringList texts;
-    for (const QJsonValue &value : array)
+    for (const QJsonValue value : array)
         texts.append(value.toString());
     return texts;
 }
@@ -102,7 +102,7 @@ campaign_info campaign_from_server(const QJsonObject &object)
         campaign.trigger_settings = json_value_to_variant(trigger.toObject(), QStringLiteral("Settings"));
         campaign.trigger_data = json_value_to_variant(trigger.toObject(), QStringLiteral("Data"));
     }
-    for (const QJsonValue &hardware : object.value(QStringLiteral("Hardware")).toArray())
+    for (const QJsonValue hardware : object.value(QStringLiteral("Hardware")).toArray())
         campaign.hardware.append(hardware_from_server(hardware.toObject()));
     campaign.template_info = template_from_server(object.value(QStringLiteral("Template")).toObject());
     return campaign;
@@ -150,7 +150,7 @@ QList<campaign_info> parse_campaigns_json(const QJsonDocument &document)
     QList<campaign_info> campaigns;
     if (!document.isArray())
         return campaigns;
-    for (const QJsonValue &value : document.array())
+    for (const QJsonValue value : document.array())
         if (value.isObject())
             campaigns.append(campaign_from_server(value.toObject()));
     return campaigns;
@@ -218,7 +218,7 @@ campaign_info campaign_from_cache_json(const QJsonObject &object)
         campaign.trigger_data = json_value_to_variant(trigger.toObject(), QStringLiteral("trigger_data"));
     }
     if (const QJsonValue hardware = object.value(QStringLiteral("hardware_array")); hardware.isArray())
-        for (const QJsonValue &entry : hardware.toArray())
+        for (const QJsonValue entry : hardware.toArray())
             if (entry.isObject())
                 campaign.hardware.append(hardware_from_cache(entry.toObject()));
     if (const QJsonValue info = object.value(QStringLiteral("template_info")); info.isObject()) {
@@ -227,7 +227,7 @@ campaign_info campaign_from_cache_json(const QJsonObject &object)
         campaign.template_info.template_number = template_object.value(QStringLiteral("template_number")).toInt();
         if (const QJsonValue modules = template_object.value(QStringLiteral("modules")); modules.isObject())
             for (int i = 0; i < campaign_template::module_count; ++i) {
-                const QString name = cache_module_names[i];
+                const QString &name = cache_module_names[i];
                 campaign.template_info.modules[i] = {
                     json_value_to_variant(modules.toObject(), name + QStringLiteral("_settings")),
                     json_value_to_variant(modules.toObject(), name + QStringLiteral("_data"))};
@@ -243,7 +243,7 @@ QList<campaign_info> load_campaigns_cache(const QString &file_name)
     if (!file.open(QIODevice::ReadOnly))
         return campaigns;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    for (const QJsonValue &value : document.array())
+    for (const QJsonValue value : document.array())
         if (value.isObject())
             campaigns.append(campaign_from_cache_json(value.toObject()));
     return campaigns;

@@ -35,7 +35,7 @@ const QString closing = QStringLiteral("</span>");
 
 QString eula_dir()
 {
-    const QString folder = data_dir() + QStringLiteral("EULA/");
+    QString folder = data_dir() + QStringLiteral("EULA/");
     QDir().mkpath(folder);
     return folder;
 }

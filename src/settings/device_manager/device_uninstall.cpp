@@ -27,7 +27,7 @@ QString root_of(const QString &folder, const uninstall_bounds &bounds)
     for (const QString &root_path : bounds.roots) {
         if (root_path.isEmpty())
             continue;
-        const QString root = clean(root_path);
+        QString root = clean(root_path);
         if (!is_inside(path, root))
             continue;
         // The folder's real place must be the same place below the root's real place: a link

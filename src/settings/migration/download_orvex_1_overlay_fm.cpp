@@ -156,7 +156,7 @@ QUrl download_orvex_1_overlay_fm_c::download_address()
     const QString host = deployment_value(QStringLiteral("Links"), QStringLiteral("download_host")).trimmed();
     if (host.isEmpty())
         return {};
-    const QUrl address(QStringLiteral("https://") + host + download_path, QUrl::StrictMode);
+    QUrl address(QStringLiteral("https://") + host + download_path, QUrl::StrictMode);
     // The setting names a host and a port, nothing that moves the path or carries a user.
     if (!address.isValid() || address.host().isEmpty() || !address.userInfo().isEmpty() ||
         address.path() != download_path || address.hasQuery() || address.hasFragment()) {

@@ -144,7 +144,7 @@ QString device_steps_c::find_installed_driver_inf()
         write_log(QStringLiteral("Can't find installed Virtual HID driver INF."));
         return {};
     }
-    const QString inf = inf_from_listing(output).trimmed();
+    QString inf = inf_from_listing(output).trimmed();
     write_log(QStringLiteral("Installed Virtual HID driver INF = %1.").arg(inf));
     return inf;
 }

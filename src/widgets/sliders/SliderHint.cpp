@@ -3,8 +3,8 @@
 #include "widgets/base/paint_kit.h"
 #include "widgets/base/run_value_animation.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <cmath>
 
