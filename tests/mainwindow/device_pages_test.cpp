@@ -180,6 +180,9 @@ protected:
     void TearDown() override
     {
         form.reset();
+        // Tiles that no page took in are the modules' own.
+        for (auto &[type, made] : fakes.modules.modules)
+            delete made->m_tile.data();
         kernel_fixture::TearDown();
     }
 
