@@ -1,4 +1,5 @@
 // The main window's messages, and its switching between the main page and the device pages.
+#include "mainwindow/banner/banner_bar.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "mainwindow/overlay/overlay.h"
 #include "mainwindow/title_bar/notify_center_btn.h"
@@ -185,6 +186,7 @@ void orvex_kernel_fm_c::on_wg_tabwidget_currentChanged(int)
     fade_in_page(device_page ? m_device_tab : m_layout_tab);
     m_back_fade->start();
     m_controls_fade->start();
+    m_banner_bar->fade_in();
     if (device_page)
         rebuild_bookmarks(true);
 }

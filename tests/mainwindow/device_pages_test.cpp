@@ -1,5 +1,6 @@
 // The main window's switching between the main page and the pages of device modules.
 #include "kernel/kernel_fixture.h"
+#include "mainwindow/banner/banner_bar.h"
 #include "mainwindow/fake_modules.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "mainwindow/title_bar/notify_center_btn.h"
@@ -12,6 +13,8 @@
 #include "widgets/tabs/zorvik_tab.h"
 #include "widgets/tooltips/mini_tooltip.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QStackedWidget>
 
 namespace {
@@ -177,6 +180,9 @@ protected:
     void TearDown() override
     {
         form.reset();
+        // Tiles that no page took in are the modules' own.
+        for (auto &[type, made] : fakes.modules.modules)
+            delete made->m_tile.data();
         kernel_fixture::TearDown();
     }
 
@@ -223,6 +229,28 @@ TEST_F(device_pages, a_module_that_may_not_be_left_keeps_its_page)
     EXPECT_EQ(form->shown_device_type(), 0);
     EXPECT_EQ(module(mouse).calls.last(), QStringLiteral("hide"));
     EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("btn_back"))->isVisible());
+}
+
+TEST_F(device_pages, every_change_of_page_fades_the_banner_bar_in_again)
+{
+    banner_bar_c *bar = form->banner_bar();
+    banner_info banner;
+    banner.title = QStringLiteral("New firmware");
+    banner.end_time = QDateTime::currentDateTimeUtc().addDays(1);
+    bar->set_banners({banner}, QDateTime::currentDateTimeUtc());
+    auto *fade = bar->findChild<QPropertyAnimation *>();
+    ASSERT_NE(fade, nullptr);
+    ASSERT_TRUE(rig::wait_until([&] { return fade->state() == QAbstractAnimation::Stopped; }));
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(bar->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->opacity(), 1.0);
+
+    form->show_device_page(mouse, 0);
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Running) << "to the device page";
+    ASSERT_TRUE(rig::wait_until([&] { return fade->state() == QAbstractAnimation::Stopped; }));
+    form->back_to_main_page();
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Running) << "back to the main page";
+    EXPECT_LT(effect->opacity(), 1.0);
 }
 
 TEST_F(device_pages, devices_that_come_and_go_ask_for_a_new_layout_unless_their_module_is_busy)

@@ -169,6 +169,11 @@ void banner_bar_c::show_banner(int index)
     m_link->setText(link);
     m_link->setProperty(url_property, banner.link_url);
     m_current = index;
+    fade_in();
+}
+
+void banner_bar_c::fade_in()
+{
     m_fade->stop();
     m_fade->setDirection(QAbstractAnimation::Forward);
     m_fade->start();

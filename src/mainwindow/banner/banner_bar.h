@@ -29,6 +29,8 @@ public:
     /// Fits the bar to the width of the content area and shows the current banner again.
     void layout_bar(int content_width);
     void show_banner(int index);
+    /// Fades the bar in again from transparent, as at every switch of banner.
+    void fade_in();
 
     const QList<banner_info> &banners() const { return m_banners; }
     int current() const { return m_current; }
