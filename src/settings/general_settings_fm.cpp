@@ -186,7 +186,16 @@ void general_settings_fm_c::build_widgets()
     auto *stack = grid(m_content, 0, 80);
     stack->setObjectName(QStringLiteral("gridLayout_15"));
 
-    // Updates
+    stack->addWidget(build_updates_section(), 0, 0);
+    stack->addWidget(build_language_section(), 1, 0);
+    stack->addWidget(build_app_settings_section(), 2, 0);
+    stack->addWidget(build_notify_section(), 3, 0);
+    stack->addWidget(build_eula_section(), 4, 0);
+    stack->setRowStretch(5, 1);
+}
+
+QWidget *general_settings_fm_c::build_updates_section()
+{
     m_updates = make_section(
         m_content, {"wg_updates", "wg_updates_title", "lb_updates", "wg_updates_info", "btn_info_updates"}, "UPDATES");
     auto *updates = static_cast<QGridLayout *>(m_updates.widget->layout());
@@ -203,7 +212,21 @@ void general_settings_fm_c::build_widgets()
     m_last_search->setWordWrap(true);
     m_last_search->setStyleSheet(QLatin1String(faded_text));
     updates->addWidget(m_last_search, 3, 0);
-    auto *search_row = new QWidget(m_updates.widget);
+    updates->addWidget(build_search_row(m_updates.widget), 4, 0);
+    m_orvex_state = new QWidget(m_updates.widget);
+    m_orvex_state->setObjectName(QStringLiteral("wg_orvex_state"));
+    m_orvex_state->setMinimumHeight(210);
+    updates->addWidget(m_orvex_state, 5, 0);
+    // The suite's own card: its version and update state.
+    auto *panel = new orvex_panel_fm_c(nullptr, m_orvex_state);
+    panel->init(1, true);
+    grid(m_orvex_state)->addWidget(panel, 0, 0);
+    return m_updates.widget;
+}
+
+QWidget *general_settings_fm_c::build_search_row(QWidget *parent)
+{
+    auto *search_row = new QWidget(parent);
     search_row->setObjectName(QStringLiteral("widget"));
     search_row->setFixedHeight(40);
     auto *search_grid = grid(search_row);
@@ -217,18 +240,11 @@ void general_settings_fm_c::build_widgets()
     m_search->set_style(zorvik_button_c::RIGHT);
     m_search->setFixedHeight(40);
     search_grid->addWidget(m_search, 0, 1);
-    updates->addWidget(search_row, 4, 0);
-    m_orvex_state = new QWidget(m_updates.widget);
-    m_orvex_state->setObjectName(QStringLiteral("wg_orvex_state"));
-    m_orvex_state->setMinimumHeight(210);
-    updates->addWidget(m_orvex_state, 5, 0);
-    // The suite's own card: its version and update state.
-    auto *panel = new orvex_panel_fm_c(nullptr, m_orvex_state);
-    panel->init(1, true);
-    grid(m_orvex_state)->addWidget(panel, 0, 0);
-    stack->addWidget(m_updates.widget, 0, 0);
+    return search_row;
+}
 
-    // Language
+QWidget *general_settings_fm_c::build_language_section()
+{
     m_language_section = make_section(
         m_content, {"wg_language", "wg_language_title", "lb_language", "wg_language_info", "btn_info_language"},
         "LANGUAGE");
@@ -243,9 +259,11 @@ void general_settings_fm_c::build_widgets()
         ->addWidget(make_row(m_language_section.widget, "wg_language_content", m_select_language, "lb_select_language",
                              "SELECT LANGUAGE", m_language),
                     1, 0);
-    stack->addWidget(m_language_section.widget, 1, 0);
+    return m_language_section.widget;
+}
 
-    // App settings
+QWidget *general_settings_fm_c::build_app_settings_section()
+{
     m_app_settings = make_section(
         m_content,
         {"wg_autostart", "wg_autostart_title", "lb_app_settings", "wg_app_settings_info", "btn_info_app_settings"},
@@ -255,9 +273,11 @@ void general_settings_fm_c::build_widgets()
         ->addWidget(make_row(m_app_settings.widget, "wg_autostart_content", m_autostart_label, "lb_autostart_orvex",
                              "AUTOSTART ORVEX", m_auto_start),
                     1, 0);
-    stack->addWidget(m_app_settings.widget, 2, 0);
+    return m_app_settings.widget;
+}
 
-    // Notifications
+QWidget *general_settings_fm_c::build_notify_section()
+{
     m_notify = make_section(m_content,
                             {"wg_notification", "wg_notify_title", "lb_notify", "wg_notify_info", "btn_info_notify"},
                             "NOTIFICATIONS & TOOLTIPS");
@@ -266,9 +286,11 @@ void general_settings_fm_c::build_widgets()
         ->addWidget(make_row(m_notify.widget, "wg_notify_content", m_show_notify_label, "lb_show_notify",
                              "SHOW UPDATE NOTIFICATION", m_show_notify),
                     1, 0);
-    stack->addWidget(m_notify.widget, 3, 0);
+    return m_notify.widget;
+}
 
-    // Licence agreement
+QWidget *general_settings_fm_c::build_eula_section()
+{
     m_eula =
         make_section(m_content, {"wg_eula_panel", "wg_eula_title", "lb_eula", "wg_eula_info", "btn_info_eula"}, "EULA");
     m_download_eula = new zorvik_button_c;
@@ -280,8 +302,7 @@ void general_settings_fm_c::build_widgets()
         ->addWidget(make_row(m_eula.widget, "wg_eula_content", m_download_eula_label, "lb_download_eula",
                              "DOWNLOAD END-USER LICENSE AGREEMENT", m_download_eula),
                     1, 0);
-    stack->addWidget(m_eula.widget, 4, 0);
-    stack->setRowStretch(5, 1);
+    return m_eula.widget;
 }
 
 medium_tooltip_c *general_settings_fm_c::create_medium_tooltip(QWidget *target, const QString &title,

@@ -74,6 +74,13 @@ private:
                       QWidget *control);
     zorvik_switch_box_c *make_switch(const char *name, bool styled);
     void build_widgets();
+    /// The page's sections, top to bottom; each returns its widget.
+    QWidget *build_updates_section();
+    QWidget *build_search_row(QWidget *parent);
+    QWidget *build_language_section();
+    QWidget *build_app_settings_section();
+    QWidget *build_notify_section();
+    QWidget *build_eula_section();
     void retranslate(u16 language) override;
     void relayout() override;
     void show_last_search(const QDateTime &time);

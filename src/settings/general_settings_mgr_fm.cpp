@@ -143,17 +143,37 @@ void general_settings_mgr_fm_c::build_widgets()
     grid(this)->addWidget(container, 0, 0);
     auto *container_grid = grid(container);
 
+    container_grid->addWidget(build_left_panel(container), 0, 0);
+    container_grid->addWidget(build_settings_panel(container), 0, 1);
+
+    connect(m_back, &QAbstractButton::clicked, this, &general_settings_mgr_fm_c::on_btn_back_clicked);
+    connect(m_tabs, &zorvik_text_tab_c::selectingTabChanged, this,
+            &general_settings_mgr_fm_c::on_tab_navigation_selectingTabChanged);
+}
+
+QWidget *general_settings_mgr_fm_c::build_left_panel(QWidget *container)
+{
     auto *left = new QWidget(container);
     left->setObjectName(QStringLiteral("wg_left_panel"));
     left->setAttribute(Qt::WA_StyledBackground);
     left->setFixedWidth(left_panel_width);
     left->setStyleSheet(QStringLiteral("QWidget#wg_left_panel{background:#12151A;}"));
-    container_grid->addWidget(left, 0, 0);
     auto *left_grid = grid(left, 0, 0, 0, 48);
+    left_grid->addWidget(build_bookmark(left), 0, 0);
+    m_tabs = new zorvik_text_tab_c(left);
+    m_tabs->setObjectName(QStringLiteral("tab_navigation"));
+    m_tabs->setFixedHeight(208);
+    m_tabs->set_tab_count(1);
+    m_tabs->set_edge(1);
+    m_tabs->set_bar_width(3);
+    left_grid->addWidget(m_tabs, 1, 0);
+    return left;
+}
 
+QWidget *general_settings_mgr_fm_c::build_bookmark(QWidget *left)
+{
     m_bookmark_area = new QWidget(left);
     m_bookmark_area->setObjectName(QStringLiteral("wg_bookmark"));
-    left_grid->addWidget(m_bookmark_area, 0, 0);
     m_back = new zorvik_fade_button_c(m_bookmark_area);
     m_back->setObjectName(QStringLiteral("btn_back"));
     m_back->setGeometry(0, 0, back_size, back_size);
@@ -166,22 +186,17 @@ void general_settings_mgr_fm_c::build_widgets()
     m_title->setGeometry(back_size, 0, left_panel_width - back_size, back_size);
     m_title->setStyleSheet(QStringLiteral("color:white;margin-left:4px;margin-top:9px;margin-bottom:9px;"));
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return m_bookmark_area;
+}
 
-    m_tabs = new zorvik_text_tab_c(left);
-    m_tabs->setObjectName(QStringLiteral("tab_navigation"));
-    m_tabs->setFixedHeight(208);
-    m_tabs->set_tab_count(1);
-    m_tabs->set_edge(1);
-    m_tabs->set_bar_width(3);
-    left_grid->addWidget(m_tabs, 1, 0);
-
+QWidget *general_settings_mgr_fm_c::build_settings_panel(QWidget *container)
+{
     auto *panel = new QWidget(container);
     panel->setObjectName(QStringLiteral("wg_settings_panel"));
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setStyleSheet(
         QStringLiteral("QWidget#wg_settings_panel{background:qlineargradient(spread:pad,x1:0.5,y1:0.2,x2:0.519,y2:1,"
                        "stop:0 rgba(18,21,31,255),stop:1 rgba(30,36,45,255));}"));
-    container_grid->addWidget(panel, 0, 1);
     auto *panel_grid = grid(panel, 0, 0, 0, 48);
     auto *top_space = new QWidget(panel);
     top_space->setObjectName(QStringLiteral("wg_top_space"));
@@ -207,10 +222,7 @@ void general_settings_mgr_fm_c::build_widgets()
     m_contents->setStyleSheet(QStringLiteral("QWidget#scrollAreaWidgetContents{background:transparent;}"));
     m_scroll->setWidget(m_contents);
     m_scroll->viewport()->setAutoFillBackground(false);
-
-    connect(m_back, &QAbstractButton::clicked, this, &general_settings_mgr_fm_c::on_btn_back_clicked);
-    connect(m_tabs, &zorvik_text_tab_c::selectingTabChanged, this,
-            &general_settings_mgr_fm_c::on_tab_navigation_selectingTabChanged);
+    return panel;
 }
 
 general_settings_i *general_settings_mgr_fm_c::page(unsigned index) const

@@ -66,6 +66,11 @@ private:
     void retranslate(u16 language) override;
     void relayout() override;
     void build_widgets();
+    /// The left panel: the back button and title over the page tabs.
+    QWidget *build_left_panel(QWidget *container);
+    QWidget *build_bookmark(QWidget *left);
+    /// The right panel: the scrolled area of the pages.
+    QWidget *build_settings_panel(QWidget *container);
     void set_bookmark_text(QPushButton *button, general_settings_i *page, int section);
     void set_tabs();
     general_settings_i *page(unsigned index) const;

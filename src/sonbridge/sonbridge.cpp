@@ -127,6 +127,13 @@ void sonbridge_c::customEvent(QEvent *event)
 
 bool sonbridge_c::get(QString key, QByteArray &out)
 {
+    // The order matters: some keys begin with others.
+    return get_plugin_info(key, out) || get_session_list(key, out) || get_audio_session(key, out) ||
+           get_player_flag(key, out) || get_player_value(key, out);
+}
+
+bool sonbridge_c::get_plugin_info(const QString &key, QByteArray &out)
+{
     using namespace KV_SB;
     if (key == AVAILABLE)
         return true;
@@ -138,16 +145,27 @@ bool sonbridge_c::get(QString key, QByteArray &out)
         answer(out, qint8(1));
         return true;
     }
-    if (key == MEDIA_PLAYER_LIST || key == AUDIO_SESSION_LIST) {
-        const bool media = key == MEDIA_PLAYER_LIST;
-        QList<audio_session_record> records;
-        const QMap<QString, QString> names = media ? m_media->session_names() : m_audio->names();
-        for (auto i = names.begin(); i != names.end(); ++i)
-            records.append({i.key(), i.value(), m_audio->volume(i.key()), m_audio->is_muted(i.key())});
-        QDataStream stream(&out, QIODevice::ReadWrite);
-        write_record_list(stream, records);
-        return true;
-    }
+    return false;
+}
+
+bool sonbridge_c::get_session_list(const QString &key, QByteArray &out)
+{
+    using namespace KV_SB;
+    if (key != MEDIA_PLAYER_LIST && key != AUDIO_SESSION_LIST)
+        return false;
+    const bool media = key == MEDIA_PLAYER_LIST;
+    QList<audio_session_record> records;
+    const QMap<QString, QString> names = media ? m_media->session_names() : m_audio->names();
+    for (auto i = names.begin(); i != names.end(); ++i)
+        records.append({i.key(), i.value(), m_audio->volume(i.key()), m_audio->is_muted(i.key())});
+    QDataStream stream(&out, QIODevice::ReadWrite);
+    write_record_list(stream, records);
+    return true;
+}
+
+bool sonbridge_c::get_audio_session(const QString &key, QByteArray &out)
+{
+    using namespace KV_SB;
     if (key.startsWith(AUDIO_SESSION_ICON)) {
         answer(out, m_audio->icon(session_of(key, AUDIO_SESSION_ICON)));
         return true;
@@ -163,6 +181,12 @@ bool sonbridge_c::get(QString key, QByteArray &out)
         answer(out, m_audio->is_muted(session_of(key, AUDIO_SESSION_MUTE)));
         return true;
     }
+    return false;
+}
+
+bool sonbridge_c::get_player_flag(const QString &key, QByteArray &out)
+{
+    using namespace KV_SB;
     if (key.startsWith(MEDIA_PLAYER_PLAY_SNAPSHOT)) {
         // A key without a snapshot is answered with a default one.
         const KV_SB::GsmtcSnapshot *found = m_media->find_snapshot(session_of(key, MEDIA_PLAYER_PLAY_SNAPSHOT));
@@ -186,6 +210,12 @@ bool sonbridge_c::get(QString key, QByteArray &out)
             answer(out, (m_media->*read)(session_of(key, prefix)));
             return true;
         }
+    return false;
+}
+
+bool sonbridge_c::get_player_value(const QString &key, QByteArray &out)
+{
+    using namespace KV_SB;
     if (key.startsWith(MEDIA_PLAYER_REPEAT_MODE)) {
         answer(out, m_media->auto_repeat_mode(session_of(key, MEDIA_PLAYER_REPEAT_MODE)));
         return true;

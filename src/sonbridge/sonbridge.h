@@ -44,6 +44,14 @@ protected:
 
 private:
     void post_later(const QString &key, qint32 value);
+    /// The steps of `get`, in its order; each answers the keys it knows and returns whether it knew the key.
+    bool get_plugin_info(const QString &key, QByteArray &out);
+    bool get_session_list(const QString &key, QByteArray &out);
+    bool get_audio_session(const QString &key, QByteArray &out);
+    /// The media player's snapshot and its yes-or-no properties.
+    bool get_player_flag(const QString &key, QByteArray &out);
+    /// The media player's repeat mode, position, duration and rate, and whether each can be set.
+    bool get_player_value(const QString &key, QByteArray &out);
 
     gsmtc_mgr_c *m_media;
     audio_sessions_c *m_audio;

@@ -146,8 +146,18 @@ private:
     void fail_page(QNetworkReply *reply, const QString &page, bool count, bool warn);
     void start_package_download();
     void on_package_data();
+    /// Judges the server's answer to a resumed download; false when the download starts again whole.
+    bool check_resume(QNetworkReply *reply, update_info &record, int status, const QString &path);
+    /// Opens the package file to append to or to write anew; false, the download aborted, when it can't.
+    bool open_package_file(QNetworkReply *reply, const QString &path);
+    /// Forgets what the record had received: its next download starts from the beginning.
+    void forget_received(update_info &record);
     void on_package_progress(qint64 received, qint64 total);
     void close_package_file(bool remove);
+    /// The ends of a package transfer: the resume refused, the package received whole, the transfer failed.
+    void restart_full_download(update_info &record, const QString &path);
+    void package_received(update_info &record, const QString &path);
+    void package_failed(QNetworkReply *reply, update_info &record);
     void on_package_verified(bool ok, const QString &path, u16 product, const QString &kind,
                              const QVersionNumber &version);
     void end_run(bool ok, bool warn);

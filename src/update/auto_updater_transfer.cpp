@@ -72,58 +72,10 @@ void auto_updater_c::on_package_data()
         return;
     update_info &record = *m_curr_update_info;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const qint64 resume = reply->property("resume_size").toLongLong();
     const QString path = m_books.package_path(record.file_name);
     if (!reply->property("resume_checked").toBool()) {
-        write_update_log(
-            prefix + QStringLiteral("Download HTTP status = %1, requested resume size = %2").arg(status).arg(resume));
-        const auto restart = [&] {
-            reply->setProperty("restart_full_download", true);
-            reply->abort();
-        };
-        if (resume > 0) {
-            if (status == 206) {
-                const QString expected = QStringLiteral("bytes %1-").arg(resume);
-                const QString actual = QString::fromUtf8(reply->rawHeader("Content-Range"));
-                if (!actual.startsWith(expected, Qt::CaseInsensitive)) {
-                    write_update_log(
-                        prefix + QStringLiteral("Invalid Content-Range. Expected=%1, Actual=%2").arg(expected, actual));
-                    restart();
-                    return;
-                }
-                const qint64 on_disk = update_books_c::is_package_file(path) ? QFileInfo(path).size() : 0;
-                if (on_disk != resume) {
-                    write_update_log(
-                        prefix +
-                        QStringLiteral("Partial file size changed. Expected=%1, Actual=%2").arg(resume).arg(on_disk));
-                    restart();
-                    return;
-                }
-                reply->setProperty("resume_accepted", true);
-                m_received_bytes = std::max<qint64>(0, m_received_bytes - record.received + resume);
-                record.received = resume;
-                write_update_log(prefix + QStringLiteral("Resume download accepted, offset = %1").arg(resume));
-            } else if (status == 200) {
-                write_update_log(
-                    prefix +
-                    QStringLiteral("Server ignored Range request and returned HTTP 200. Use full download response."));
-                reply->setProperty("resume_accepted", false);
-                m_received_bytes = std::max<qint64>(0, m_received_bytes - record.received);
-                record.received = 0;
-                m_last_progress = -1;
-            } else if (status == 416) {
-                write_update_log(
-                    prefix + QStringLiteral("HTTP 416 received. Will remove partial file and restart full download."));
-                restart();
-                return;
-            } else if (status >= 200 && status < 300) {
-                write_update_log(prefix +
-                                 QStringLiteral("Unexpected HTTP status for resume download : %1").arg(status));
-                reply->setProperty("resume_accepted", false);
-                restart();
-                return;
-            }
-        }
+        if (!check_resume(reply, record, status, path))
+            return;
         reply->setProperty("resume_checked", true);
     }
     // Only the package itself is written: an error page leaves the partial file as it was.
@@ -131,26 +83,85 @@ void auto_updater_c::on_package_data()
         reply->readAll();
         return;
     }
-    if (!m_curr_file) {
-        QDir().mkpath(m_books.folder());
-        const bool append = reply->property("resume_accepted").toBool();
-        auto file = std::make_unique<QFile>(path);
-        if (path.isEmpty() || !file->open(append ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate)) {
-            write_update_log(prefix + (append ? QStringLiteral("Failed to open file for append : %1")
-                                              : QStringLiteral("Failed to open file for write : %1"))
-                                          .arg(path));
-            m_write_failed = true;
-            reply->abort();
-            return;
-        }
-        m_curr_file = std::move(file);
-    }
+    if (!m_curr_file && !open_package_file(reply, path))
+        return;
     const QByteArray data = reply->readAll();
     if (m_curr_file->write(data) != data.size()) {
         write_update_log(prefix + QStringLiteral("Failed to write the package file : %1").arg(path));
         m_write_failed = true;
         reply->abort();
     }
+}
+
+bool auto_updater_c::check_resume(QNetworkReply *reply, update_info &record, int status, const QString &path)
+{
+    const qint64 resume = reply->property("resume_size").toLongLong();
+    write_update_log(prefix +
+                     QStringLiteral("Download HTTP status = %1, requested resume size = %2").arg(status).arg(resume));
+    const auto restart = [&] {
+        reply->setProperty("restart_full_download", true);
+        reply->abort();
+        return false;
+    };
+    if (resume <= 0)
+        return true;
+    if (status == 206) {
+        const QString expected = QStringLiteral("bytes %1-").arg(resume);
+        const QString actual = QString::fromUtf8(reply->rawHeader("Content-Range"));
+        if (!actual.startsWith(expected, Qt::CaseInsensitive)) {
+            write_update_log(prefix +
+                             QStringLiteral("Invalid Content-Range. Expected=%1, Actual=%2").arg(expected, actual));
+            return restart();
+        }
+        const qint64 on_disk = update_books_c::is_package_file(path) ? QFileInfo(path).size() : 0;
+        if (on_disk != resume) {
+            write_update_log(
+                prefix + QStringLiteral("Partial file size changed. Expected=%1, Actual=%2").arg(resume).arg(on_disk));
+            return restart();
+        }
+        reply->setProperty("resume_accepted", true);
+        m_received_bytes = std::max<qint64>(0, m_received_bytes - record.received + resume);
+        record.received = resume;
+        write_update_log(prefix + QStringLiteral("Resume download accepted, offset = %1").arg(resume));
+    } else if (status == 200) {
+        write_update_log(
+            prefix + QStringLiteral("Server ignored Range request and returned HTTP 200. Use full download response."));
+        reply->setProperty("resume_accepted", false);
+        forget_received(record);
+    } else if (status == 416) {
+        write_update_log(prefix +
+                         QStringLiteral("HTTP 416 received. Will remove partial file and restart full download."));
+        return restart();
+    } else if (status >= 200 && status < 300) {
+        write_update_log(prefix + QStringLiteral("Unexpected HTTP status for resume download : %1").arg(status));
+        reply->setProperty("resume_accepted", false);
+        return restart();
+    }
+    return true;
+}
+
+bool auto_updater_c::open_package_file(QNetworkReply *reply, const QString &path)
+{
+    QDir().mkpath(m_books.folder());
+    const bool append = reply->property("resume_accepted").toBool();
+    auto file = std::make_unique<QFile>(path);
+    if (path.isEmpty() || !file->open(append ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate)) {
+        write_update_log(prefix + (append ? QStringLiteral("Failed to open file for append : %1")
+                                          : QStringLiteral("Failed to open file for write : %1"))
+                                      .arg(path));
+        m_write_failed = true;
+        reply->abort();
+        return false;
+    }
+    m_curr_file = std::move(file);
+    return true;
+}
+
+void auto_updater_c::forget_received(update_info &record)
+{
+    m_received_bytes = std::max<qint64>(0, m_received_bytes - record.received);
+    record.received = 0;
+    m_last_progress = -1;
 }
 
 void auto_updater_c::on_package_progress(qint64 received, qint64)
@@ -210,64 +221,69 @@ void auto_updater_c::download_finish()
     reply_ptr owned(reply);
     update_info &record = *m_curr_update_info;
     const QString path = m_books.package_path(record.file_name);
-    const auto forget_received = [&] {
-        m_received_bytes = std::max<qint64>(0, m_received_bytes - record.received);
-        record.received = 0;
-        m_last_progress = -1;
-    };
     if (m_write_failed) {
         close_package_file(false);
         end_run(false, true);
+    } else if (reply->property("restart_full_download").toBool()) {
+        restart_full_download(record, path);
+    } else if (reply->error() == QNetworkReply::NoError) {
+        package_received(record, path);
+    } else {
+        package_failed(reply, record);
+    }
+}
+
+void auto_updater_c::restart_full_download(update_info &record, const QString &path)
+{
+    write_update_log(prefix + QStringLiteral("Restart full download because resume validation failed."));
+    close_package_file(false);
+    if (update_books_c::is_package_file(path))
+        QFile::remove(path);
+    forget_received(record);
+    if (record.retry_count >= max_retries) {
+        write_update_log(prefix +
+                         QStringLiteral("Restart full download failed, already retry %1 times.").arg(max_retries));
+        end_run(false, true);
         return;
     }
-    if (reply->property("restart_full_download").toBool()) {
-        write_update_log(prefix + QStringLiteral("Restart full download because resume validation failed."));
-        close_package_file(false);
-        if (update_books_c::is_package_file(path))
-            QFile::remove(path);
-        forget_received();
+    ++record.retry_count;
+    QTimer::singleShot(0, this, &auto_updater_c::start_package_download);
+}
+
+void auto_updater_c::package_received(update_info &record, const QString &path)
+{
+    if (!m_curr_file) {
         if (record.retry_count >= max_retries) {
-            write_update_log(prefix +
-                             QStringLiteral("Restart full download failed, already retry %1 times.").arg(max_retries));
+            write_update_log(prefix + QStringLiteral("Download failed, already retry %1 times.").arg(max_retries));
             end_run(false, true);
             return;
         }
+        write_update_log(
+            prefix +
+            QStringLiteral("m_curr_file not exist, retry again. Current retry times = %1").arg(record.retry_count));
         ++record.retry_count;
-        QTimer::singleShot(0, this, &auto_updater_c::start_package_download);
+        forget_received(record);
+        if (update_books_c::is_package_file(path))
+            QFile::remove(path);
+        post_custom_event(this, event_request_page);
         return;
     }
+    close_package_file(false);
+    const QString hash = record.hash;
+    const u16 product = record.product;
+    const QString kind = record.kind;
+    const QVersionNumber version = record.latest_version;
+    m_verify_task = QtConcurrent::run([this, path, hash, product, kind, version] {
+        const bool ok = verify_package(path, hash);
+        QMetaObject::invokeMethod(
+            this, [this, ok, path, product, kind, version] { on_package_verified(ok, path, product, kind, version); },
+            Qt::QueuedConnection);
+    });
+}
+
+void auto_updater_c::package_failed(QNetworkReply *reply, update_info &record)
+{
     const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::NoError) {
-        if (!m_curr_file) {
-            if (record.retry_count >= max_retries) {
-                write_update_log(prefix + QStringLiteral("Download failed, already retry %1 times.").arg(max_retries));
-                end_run(false, true);
-                return;
-            }
-            write_update_log(
-                prefix +
-                QStringLiteral("m_curr_file not exist, retry again. Current retry times = %1").arg(record.retry_count));
-            ++record.retry_count;
-            forget_received();
-            if (update_books_c::is_package_file(path))
-                QFile::remove(path);
-            post_custom_event(this, event_request_page);
-            return;
-        }
-        close_package_file(false);
-        const QString hash = record.hash;
-        const u16 product = record.product;
-        const QString kind = record.kind;
-        const QVersionNumber version = record.latest_version;
-        m_verify_task = QtConcurrent::run([this, path, hash, product, kind, version] {
-            const bool ok = verify_package(path, hash);
-            QMetaObject::invokeMethod(
-                this,
-                [this, ok, path, product, kind, version] { on_package_verified(ok, path, product, kind, version); },
-                Qt::QueuedConnection);
-        });
-        return;
-    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     write_update_log(prefix + QStringLiteral("Download failed, http error : %1, reason : %2, network error : %3")
                                   .arg(status.isValid() ? status.toInt() : -1)
@@ -304,9 +320,7 @@ void auto_updater_c::on_package_verified(bool ok, const QString &path, u16 produ
             return;
         }
         ++record.check_failures;
-        m_received_bytes = std::max<qint64>(0, m_received_bytes - record.received);
-        m_last_progress = -1;
-        record.received = 0;
+        forget_received(record);
         post_custom_event(this, event_request_page);
         return;
     }

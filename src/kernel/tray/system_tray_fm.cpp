@@ -52,6 +52,21 @@ zorvik_colorize_button_c *make_action(QWidget *parent, const char *name, const Q
     return button;
 }
 
+/// The pop-up's dark rounded ground with its shadow.
+QWidget *build_content(QWidget *parent)
+{
+    QWidget *content = make_widget(parent, "wg_content");
+    content->setAttribute(Qt::WA_StyledBackground);
+    content->setStyleSheet(QStringLiteral("QWidget#wg_content{\t\n\tbackground-color: rgb(18, 21, 26);\n    "
+                                          "border-radius: 6px;\n    border-radius: 6px;\t\n}"));
+    auto *shadow = new QGraphicsDropShadowEffect(content);
+    shadow->setColor(QColor(0, 0, 0, 255));
+    shadow->setOffset(0, 0);
+    shadow->setBlurRadius(20);
+    content->setGraphicsEffect(shadow);
+    return content;
+}
+
 } // namespace
 
 system_tray_fm_c::system_tray_fm_c(MainWindow *owner, orvex_kernel_c *kernel, QWidget *parent)
@@ -101,26 +116,26 @@ void system_tray_fm_c::build()
     grid->setObjectName(QStringLiteral("gridLayout"));
     grid->setContentsMargins(10, 10, 10, 10);
 
-    QWidget *content = make_widget(this, "wg_content");
-    content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(QStringLiteral("QWidget#wg_content{\t\n\tbackground-color: rgb(18, 21, 26);\n    "
-                                          "border-radius: 6px;\n    border-radius: 6px;\t\n}"));
-    auto *shadow = new QGraphicsDropShadowEffect(content);
-    shadow->setColor(QColor(0, 0, 0, 255));
-    shadow->setOffset(0, 0);
-    shadow->setBlurRadius(20);
-    content->setGraphicsEffect(shadow);
+    QWidget *content = build_content(this);
     grid->addWidget(content, 0, 0);
     auto *rows = new QGridLayout(content);
     rows->setObjectName(QStringLiteral("gridLayout_2"));
     rows->setHorizontalSpacing(0);
     rows->setVerticalSpacing(4);
     rows->setContentsMargins(16, 16, 16, 16);
+    rows->addWidget(build_header(content), 0, 0);
+    rows->addWidget(build_device_list(content), 1, 0);
+    rows->addWidget(build_actions(content), 2, 0);
+    connect(m_quit, &QAbstractButton::clicked, this, &system_tray_fm_c::on_btn_quit_clicked);
+    connect(m_launch, &QAbstractButton::clicked, this, &system_tray_fm_c::on_btn_launch_clicked);
+    connect(m_minimized, &QAbstractButton::clicked, this, &system_tray_fm_c::on_btn_minimized_clicked);
+}
 
+QWidget *system_tray_fm_c::build_header(QWidget *content)
+{
     m_top = make_widget(content, "wg_top");
     m_top->setFixedHeight(40);
     m_top->setMouseTracking(true);
-    rows->addWidget(m_top, 0, 0);
     auto *header = new QGridLayout(m_top);
     header->setObjectName(QStringLiteral("gridLayout_3"));
     header->setHorizontalSpacing(6);
@@ -152,9 +167,12 @@ void system_tray_fm_c::build()
     m_minimized->setProperty("IconAlignStyle", 0);
     header->addWidget(m_minimized, 0, 4);
     header->addWidget(make_widget(m_top, "wg_close_btn_space"), 1, 4);
+    return m_top;
+}
 
+QWidget *system_tray_fm_c::build_device_list(QWidget *content)
+{
     QWidget *devices = make_widget(content, "wg_devices");
-    rows->addWidget(devices, 1, 0);
     auto *device_grid = new QGridLayout(devices);
     device_grid->setObjectName(QStringLiteral("gridLayout_5"));
     device_grid->setContentsMargins(0, 0, 0, 0);
@@ -169,10 +187,13 @@ void system_tray_fm_c::build()
     m_contents->setStyleSheet(QStringLiteral("QWidget#scrollAreaWidgetContents{\n\tbackground:transparent;\n}"));
     m_scroll->setWidget(m_contents);
     device_grid->addWidget(m_scroll, 0, 0);
+    return devices;
+}
 
+QWidget *system_tray_fm_c::build_actions(QWidget *content)
+{
     QWidget *bottom = make_widget(content, "wg_bottom");
     bottom->setFixedHeight(44);
-    rows->addWidget(bottom, 2, 0);
     auto *actions = new QGridLayout(bottom);
     actions->setObjectName(QStringLiteral("gridLayout_4"));
     actions->setContentsMargins(0, 12, 0, 0);
@@ -180,9 +201,7 @@ void system_tray_fm_c::build()
     m_launch = make_action(bottom, "btn_launch", QStringLiteral("LAUNCH"));
     actions->addWidget(m_quit, 0, 0);
     actions->addWidget(m_launch, 0, 1);
-    connect(m_quit, &QAbstractButton::clicked, this, &system_tray_fm_c::on_btn_quit_clicked);
-    connect(m_launch, &QAbstractButton::clicked, this, &system_tray_fm_c::on_btn_launch_clicked);
-    connect(m_minimized, &QAbstractButton::clicked, this, &system_tray_fm_c::on_btn_minimized_clicked);
+    return bottom;
 }
 
 void *system_tray_fm_c::query_interface(const iid &asked)

@@ -54,6 +54,10 @@ private Q_SLOTS:
 
 private:
     void build();
+    /// The pop-up's rows, top to bottom: the title bar, the list of devices and the two actions.
+    QWidget *build_header(QWidget *content);
+    QWidget *build_device_list(QWidget *content);
+    QWidget *build_actions(QWidget *content);
     void open_main_window();
     void lay_out_entries();
 

@@ -39,6 +39,60 @@ QPainterPath ring(const QRectF &r, bool open_left, bool open_right)
     return outer.subtracted(hole);
 }
 
+/// A group's border, from its resting colour to the highlight as `level` goes from 0 to 1.
+QColor group_border_color(double level)
+{
+    return QColor(int(group_border.red() + (highlight_color.red() - group_border.red()) * level),
+                  int(group_border.green() + (highlight_color.green() - group_border.green()) * level),
+                  int(group_border.blue() + (highlight_color.blue() - group_border.blue()) * level));
+}
+
+/// One row's piece of a group outline: a dark rounded ground and its border, open towards the
+/// group's other rows.
+void paint_group_segment(QPainter &painter, const QRect &r, bool open_left, bool open_right, double level)
+{
+    QRadialGradient fill(QPointF(r.center().x(), r.bottom()), r.width(), QPointF(r.center().x(), r.top()));
+    fill.setColorAt(0.4, QColor(21, 26, 33, 255));
+    fill.setColorAt(1.0, QColor(18, 21, 26, 255));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(r, 4, 4);
+    painter.fillPath(ring(r, open_left, open_right), group_border_color(level));
+}
+
+/// The plus circle under a delay, faded in to `level`.
+void paint_plus(QPainter &painter, const QRectF &plus_rect, double level)
+{
+    const double a = level;
+    const double r = (17.0 + 2.0 * level) * 0.5;
+    const QPointF c = plus_rect.center();
+    QColor plus = highlight_color;
+    plus.setAlphaF(a);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(21, 26, 33, int(a * 191.25)));
+    painter.drawEllipse(c, r, r);
+    painter.setPen(QPen(plus, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(c, r, r);
+    painter.setPen(QPen(QColor(255, 255, 255, int(a * 255)), 1.0));
+    painter.drawLine(QPointF(c.x(), c.y() - 3.5), QPointF(c.x(), c.y() + 3.5));
+    painter.drawLine(QPointF(c.x() - 3.5, c.y()), QPointF(c.x() + 3.5, c.y()));
+}
+
+/// The small triangle on a key tile: under it pointing down for a press, over it pointing up for a release.
+void paint_direction_mark(QPainter &painter, const QRect &k, bool press)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 153));
+    const int x0 = k.x() + k.width() / 2 - 4;
+    if (press) {
+        const int y = k.y() + k.height() - 1;
+        painter.drawPolygon(QPolygon({QPoint(x0, y), QPoint(x0 + 8, y), QPoint(x0 + 4, y + 4)}));
+    } else {
+        const int y = k.y() + 1;
+        painter.drawPolygon(QPolygon({QPoint(x0, y), QPoint(x0 + 8, y), QPoint(x0 + 4, y - 4)}));
+    }
+}
+
 }
 
 macro_event_panel_c::macro_event_panel_c(macro_event_list_c &events, macro_recording_options_i &options,
@@ -212,32 +266,7 @@ void macro_event_panel_c::paintEvent(QPaintEvent *event)
                            QPainter::VerticalSubpixelPositioning);
     const QRect dirty = event->rect();
     painter.setPen(Qt::NoPen);
-    const auto first_group =
-        std::lower_bound(m_segments.begin(), m_segments.end(), dirty.top(),
-                         [](const QList<QRect> &segments, int top) { return segments.back().bottom() < top; });
-    for (int g = int(first_group - m_segments.begin()); g < m_segments.size(); ++g) {
-        const QList<QRect> &segments = m_segments[g];
-        if (segments.front().top() > dirty.bottom())
-            break;
-        const int n = int(segments.size());
-        for (int s = 0; s < n; ++s) {
-            const QRect r = segments[s];
-            if (!r.intersects(dirty))
-                continue;
-            QRadialGradient fill(QPointF(r.center().x(), r.bottom()), r.width(), QPointF(r.center().x(), r.top()));
-            fill.setColorAt(0.4, QColor(21, 26, 33, 255));
-            fill.setColorAt(1.0, QColor(18, 21, 26, 255));
-            painter.setBrush(fill);
-            painter.drawRoundedRect(r, 4, 4);
-            const bool open_left = n >= 2 && s > 0;
-            const bool open_right = n >= 2 && s < n - 1;
-            const double level = g < m_group_levels.size() ? m_group_levels[g] : 0.0;
-            const QColor border(int(group_border.red() + (highlight_color.red() - group_border.red()) * level),
-                                int(group_border.green() + (highlight_color.green() - group_border.green()) * level),
-                                int(group_border.blue() + (highlight_color.blue() - group_border.blue()) * level));
-            painter.fillPath(ring(r, open_left, open_right), border);
-        }
-    }
+    paint_groups(painter, dirty);
     const int count = std::min<int>(m_items.size(), m_events.size());
     // Rows run down the panel: only those near the dirty area are looked at. A delay may stand on
     // the row after its key's.
@@ -251,62 +280,69 @@ void macro_event_panel_c::paintEvent(QPaintEvent *event)
         if (!k.adjusted(0, -8, 0, 8).intersects(dirty) && !it.plus.toAlignedRect().intersects(dirty) &&
             !it.delay.intersects(dirty))
             continue;
-        const macro_event &e = m_events.at(i);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 18));
-        painter.drawRoundedRect(k, 4, 4);
-        QColor ring_color = highlight_color;
-        ring_color.setAlphaF(it.key_level);
-        painter.fillPath(ring(k, false, false), ring_color);
-        if (QSvgRenderer *svg = picture(e.code)) {
-            svg->render(&painter, QRectF(k.x() + (k.width() - 24) / 2, k.y() + (k.height() - 24) / 2, 24, 24));
-        } else {
-            painter.setPen(Qt::white);
-            painter.setFont(m_key_font);
-            painter.drawText(k, Qt::AlignCenter, e.name);
-        }
-        if (!it.delay.isEmpty()) {
-            if (i != m_editing) {
-                painter.setFont(m_delay_font);
-                painter.setPen(Qt::white);
-                const QRect d = it.delay;
-                const u32 shown = m_options.is_fixed_delays() ? u32(std::max(0, m_options.fixed_delay())) : e.delay;
-                painter.drawText(QRect(d.x(), d.y(), d.width(), d.height() / 2), Qt::AlignHCenter | Qt::AlignBottom,
-                                 QString::number(shown));
-            }
-            painter.setPen(QColor(255, 255, 255, 153));
-            painter.setFont(m_delay_font);
-            const QRect d = it.delay;
-            painter.drawText(QRect(d.x(), d.y() + d.height() / 2, d.width(), d.height() / 2),
-                             Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("ms"));
-            if (m_edit_mode) {
-                const double a = it.plus_level;
-                const double r = (17.0 + 2.0 * it.plus_level) * 0.5;
-                const QPointF c = it.plus.center();
-                QColor plus = highlight_color;
-                plus.setAlphaF(a);
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(QColor(21, 26, 33, int(a * 191.25)));
-                painter.drawEllipse(c, r, r);
-                painter.setPen(QPen(plus, 1.0));
-                painter.setBrush(Qt::NoBrush);
-                painter.drawEllipse(c, r, r);
-                painter.setPen(QPen(QColor(255, 255, 255, int(a * 255)), 1.0));
-                painter.drawLine(QPointF(c.x(), c.y() - 3.5), QPointF(c.x(), c.y() + 3.5));
-                painter.drawLine(QPointF(c.x() - 3.5, c.y()), QPointF(c.x() + 3.5, c.y()));
-            }
-        }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 153));
-        const int x0 = k.x() + k.width() / 2 - 4;
-        if (e.kind == MACRO_ENTRY_PRESS) {
-            const int y = k.y() + k.height() - 1;
-            painter.drawPolygon(QPolygon({QPoint(x0, y), QPoint(x0 + 8, y), QPoint(x0 + 4, y + 4)}));
-        } else {
-            const int y = k.y() + 1;
-            painter.drawPolygon(QPolygon({QPoint(x0, y), QPoint(x0 + 8, y), QPoint(x0 + 4, y - 4)}));
+        paint_event(painter, i);
+    }
+}
+
+void macro_event_panel_c::paint_groups(QPainter &painter, const QRect &dirty)
+{
+    const auto first_group =
+        std::lower_bound(m_segments.begin(), m_segments.end(), dirty.top(),
+                         [](const QList<QRect> &segments, int top) { return segments.back().bottom() < top; });
+    for (int g = int(first_group - m_segments.begin()); g < m_segments.size(); ++g) {
+        const QList<QRect> &segments = m_segments[g];
+        if (segments.front().top() > dirty.bottom())
+            break;
+        const int n = int(segments.size());
+        const double level = g < m_group_levels.size() ? m_group_levels[g] : 0.0;
+        for (int s = 0; s < n; ++s) {
+            if (segments[s].intersects(dirty))
+                paint_group_segment(painter, segments[s], n >= 2 && s > 0, n >= 2 && s < n - 1, level);
         }
     }
+}
+
+void macro_event_panel_c::paint_event(QPainter &painter, int i)
+{
+    const item &it = m_items[i];
+    const QRect k = it.key;
+    const macro_event &e = m_events.at(i);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 18));
+    painter.drawRoundedRect(k, 4, 4);
+    QColor ring_color = highlight_color;
+    ring_color.setAlphaF(it.key_level);
+    painter.fillPath(ring(k, false, false), ring_color);
+    if (QSvgRenderer *svg = picture(e.code)) {
+        svg->render(&painter, QRectF(k.x() + (k.width() - 24) / 2, k.y() + (k.height() - 24) / 2, 24, 24));
+    } else {
+        painter.setPen(Qt::white);
+        painter.setFont(m_key_font);
+        painter.drawText(k, Qt::AlignCenter, e.name);
+    }
+    if (!it.delay.isEmpty())
+        paint_delay(painter, i);
+    paint_direction_mark(painter, k, e.kind == MACRO_ENTRY_PRESS);
+}
+
+void macro_event_panel_c::paint_delay(QPainter &painter, int i)
+{
+    const item &it = m_items[i];
+    const QRect d = it.delay;
+    if (i != m_editing) {
+        painter.setFont(m_delay_font);
+        painter.setPen(Qt::white);
+        const macro_event &e = m_events.at(i);
+        const u32 shown = m_options.is_fixed_delays() ? u32(std::max(0, m_options.fixed_delay())) : e.delay;
+        painter.drawText(QRect(d.x(), d.y(), d.width(), d.height() / 2), Qt::AlignHCenter | Qt::AlignBottom,
+                         QString::number(shown));
+    }
+    painter.setPen(QColor(255, 255, 255, 153));
+    painter.setFont(m_delay_font);
+    painter.drawText(QRect(d.x(), d.y() + d.height() / 2, d.width(), d.height() / 2), Qt::AlignHCenter | Qt::AlignTop,
+                     QStringLiteral("ms"));
+    if (m_edit_mode)
+        paint_plus(painter, it.plus, it.plus_level);
 }
 
 void macro_event_panel_c::highlight(QPoint p)

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QWidget>
 
+class QPainter;
 class QSpinBox;
 class QTimer;
 class QSvgRenderer;
@@ -75,6 +76,12 @@ private:
     };
 
     void update_group_rects(int first);
+    /// The group outlines that meet `dirty`.
+    void paint_groups(QPainter &painter, const QRect &dirty);
+    /// Event i's key tile, its delay and its direction mark.
+    void paint_event(QPainter &painter, int i);
+    /// Event i's delay, its unit and, in edit mode, its plus circle.
+    void paint_delay(QPainter &painter, int i);
     void highlight(QPoint p);
     void open_delay_editor(int i);
     void commit_delay();

@@ -42,126 +42,183 @@ std::size_t longest(const report_bits &reports, bool numbered)
     return bytes == 0 ? 0 : bytes + (numbered ? 1 : 0);
 }
 
+/// One short item: its type, its tag and its value, little-endian.
+struct item {
+    unsigned type = 0;
+    unsigned tag = 0;
+    int length = 0;
+    std::uint32_t value = 0;
+};
+
+enum class read_result { item, skipped, malformed };
+
+/// Reads the next item; a long item is skipped whole.
+read_result read_item(byte_reader &reader, item &out)
+{
+    const auto prefix = reader.raw(1);
+    if (!prefix)
+        return read_result::malformed;
+    const auto byte = static_cast<std::uint8_t>(prefix->at(0));
+    if (byte == long_item) {
+        const auto head = reader.raw(2);
+        if (!head || !reader.raw(static_cast<std::uint8_t>(head->at(0))))
+            return read_result::malformed;
+        return read_result::skipped;
+    }
+    out.length = (byte & 3) == 3 ? 4 : (byte & 3);
+    const auto bytes = reader.raw(out.length);
+    if (!bytes)
+        return read_result::malformed;
+    out.value = 0;
+    for (int i = out.length - 1; i >= 0; --i)
+        out.value = out.value << 8 | static_cast<std::uint8_t>(bytes->at(i));
+    out.type = (byte >> 2) & 3;
+    out.tag = byte >> 4;
+    return read_result::item;
+}
+
+/// The state of the parse: the global items in force, the local usages of the next main item, and the report bits
+/// counted for each top-level collection.
+class descriptor_parser {
+public:
+    /// False when the item makes the descriptor malformed.
+    bool take(const item &it)
+    {
+        if (it.type == type_global)
+            return take_global(it);
+        if (it.type == type_local) {
+            if (it.tag == tag_usage)
+                m_usages.push_back(it.length == 4 ? it.value : (m_state.usage_page << 16 | it.value));
+            return true;
+        }
+        if (it.type == type_main) {
+            const bool ok = take_main(it.tag);
+            m_usages.clear();
+            return ok;
+        }
+        return true;
+    }
+
+    std::optional<std::vector<top_collection>> finish()
+    {
+        if (m_depth != 0 || m_found.empty() || (m_numbered && m_unnumbered))
+            return std::nullopt;
+        for (std::size_t i = 0; i < m_found.size(); ++i) {
+            if (m_numbered)
+                for (const auto &[id, bits] : m_input[i])
+                    m_found[i].input_ids.push_back(id);
+            m_found[i].input_length = longest(m_input[i], m_numbered);
+            m_found[i].output_length = longest(m_output[i], m_numbered);
+            m_found[i].feature_length = longest(m_feature[i], m_numbered);
+        }
+        return std::move(m_found);
+    }
+
+private:
+    bool take_global(const item &it)
+    {
+        switch (it.tag) {
+        case tag_usage_page:
+            m_state.usage_page = it.value;
+            break;
+        case tag_report_size:
+            m_state.report_size = it.value;
+            break;
+        case tag_report_count:
+            m_state.report_count = it.value;
+            break;
+        case tag_report_id:
+            if (it.value == 0 || it.value > 255)
+                return false;
+            m_state.report_id = static_cast<std::uint8_t>(it.value);
+            m_numbered = true;
+            break;
+        case tag_push:
+            if (m_stack.size() >= deepest_nesting)
+                return false;
+            m_stack.push_back(m_state);
+            break;
+        case tag_pop:
+            if (m_stack.empty())
+                return false;
+            m_state = m_stack.back();
+            m_stack.pop_back();
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
+    bool take_main(unsigned tag)
+    {
+        switch (tag) {
+        case tag_collection:
+            if (m_depth == 0)
+                open_top_collection();
+            return ++m_depth <= deepest_nesting;
+        case tag_end:
+            if (m_depth == 0)
+                return false;
+            --m_depth;
+            return true;
+        case tag_input:
+        case tag_output:
+        case tag_feature:
+            return count_report(tag);
+        default:
+            return true;
+        }
+    }
+
+    void open_top_collection()
+    {
+        const std::uint32_t usage = m_usages.empty() ? m_state.usage_page << 16 : m_usages.front();
+        m_found.push_back({static_cast<std::uint16_t>(usage >> 16), static_cast<std::uint16_t>(usage), {}});
+        m_input.emplace_back();
+        m_output.emplace_back();
+        m_feature.emplace_back();
+    }
+
+    /// Adds the bits of an input, output or feature item to its report in the current top-level collection.
+    bool count_report(unsigned tag)
+    {
+        if (m_depth == 0)
+            return false;
+        const std::uint64_t bits = std::uint64_t(m_state.report_size) * m_state.report_count;
+        auto &reports = (tag == tag_input ? m_input : tag == tag_output ? m_output : m_feature).back();
+        auto &total = reports[m_state.report_id];
+        if (bits + total > largest_report_bits)
+            return false;
+        total += static_cast<std::uint32_t>(bits);
+        if (m_state.report_id == 0)
+            m_unnumbered = true;
+        return true;
+    }
+
+    std::vector<top_collection> m_found;
+    std::vector<report_bits> m_input, m_output, m_feature;
+    std::vector<globals> m_stack;
+    globals m_state;
+    std::vector<std::uint32_t> m_usages;
+    int m_depth = 0;
+    bool m_numbered = false;
+    bool m_unnumbered = false;
+};
+
 } // namespace
 
 std::optional<std::vector<top_collection>> parse_report_descriptor(const std::uint8_t *data, std::size_t size)
 {
     byte_reader reader(QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
-    std::vector<top_collection> found;
-    std::vector<report_bits> input, output, feature;
-    std::vector<globals> stack;
-    globals state;
-    std::vector<std::uint32_t> usages;
-    int depth = 0;
-    bool numbered = false;
-    bool unnumbered = false;
-
+    descriptor_parser parser;
     while (!reader.at_end()) {
-        const auto prefix = reader.raw(1);
-        if (!prefix)
+        item it;
+        const read_result read = read_item(reader, it);
+        if (read == read_result::malformed || (read == read_result::item && !parser.take(it)))
             return std::nullopt;
-        const auto byte = static_cast<std::uint8_t>(prefix->at(0));
-        if (byte == long_item) {
-            const auto head = reader.raw(2);
-            if (!head || !reader.raw(static_cast<std::uint8_t>(head->at(0))))
-                return std::nullopt;
-            continue;
-        }
-        const int length = (byte & 3) == 3 ? 4 : (byte & 3);
-        const auto bytes = reader.raw(length);
-        if (!bytes)
-            return std::nullopt;
-        std::uint32_t value = 0;
-        for (int i = length - 1; i >= 0; --i)
-            value = value << 8 | static_cast<std::uint8_t>(bytes->at(i));
-        const unsigned type = (byte >> 2) & 3;
-        const unsigned tag = byte >> 4;
-
-        if (type == type_global) {
-            switch (tag) {
-            case tag_usage_page:
-                state.usage_page = value;
-                break;
-            case tag_report_size:
-                state.report_size = value;
-                break;
-            case tag_report_count:
-                state.report_count = value;
-                break;
-            case tag_report_id:
-                if (value == 0 || value > 255)
-                    return std::nullopt;
-                state.report_id = static_cast<std::uint8_t>(value);
-                numbered = true;
-                break;
-            case tag_push:
-                if (stack.size() >= deepest_nesting)
-                    return std::nullopt;
-                stack.push_back(state);
-                break;
-            case tag_pop:
-                if (stack.empty())
-                    return std::nullopt;
-                state = stack.back();
-                stack.pop_back();
-                break;
-            default:
-                break;
-            }
-        } else if (type == type_local) {
-            if (tag == tag_usage)
-                usages.push_back(length == 4 ? value : (state.usage_page << 16 | value));
-        } else if (type == type_main) {
-            switch (tag) {
-            case tag_collection:
-                if (depth == 0) {
-                    const std::uint32_t usage = usages.empty() ? state.usage_page << 16 : usages.front();
-                    found.push_back({static_cast<std::uint16_t>(usage >> 16), static_cast<std::uint16_t>(usage), {}});
-                    input.emplace_back();
-                    output.emplace_back();
-                    feature.emplace_back();
-                }
-                if (++depth > deepest_nesting)
-                    return std::nullopt;
-                break;
-            case tag_end:
-                if (depth == 0)
-                    return std::nullopt;
-                --depth;
-                break;
-            case tag_input:
-            case tag_output:
-            case tag_feature: {
-                if (depth == 0)
-                    return std::nullopt;
-                const std::uint64_t bits = std::uint64_t(state.report_size) * state.report_count;
-                auto &reports = (tag == tag_input ? input : tag == tag_output ? output : feature).back();
-                auto &total = reports[state.report_id];
-                if (bits + total > largest_report_bits)
-                    return std::nullopt;
-                total += static_cast<std::uint32_t>(bits);
-                if (state.report_id == 0)
-                    unnumbered = true;
-                break;
-            }
-            default:
-                break;
-            }
-            usages.clear();
-        }
     }
-    if (depth != 0 || found.empty() || (numbered && unnumbered))
-        return std::nullopt;
-
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        if (numbered)
-            for (const auto &[id, bits] : input[i])
-                found[i].input_ids.push_back(id);
-        found[i].input_length = longest(input[i], numbered);
-        found[i].output_length = longest(output[i], numbered);
-        found[i].feature_length = longest(feature[i], numbered);
-    }
-    return found;
+    return parser.finish();
 }
 
 }

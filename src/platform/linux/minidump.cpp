@@ -433,23 +433,10 @@ void fill_context(std::uint8_t (&context)[context_size], const ucontext_t *uc)
         std::memcpy(context + 256, uc->uc_mcontext.fpregs, 512);
     }
 }
-#endif
 
-} // namespace
-
-bool write_minidump(int fd, int signal_number, const siginfo_t *info, const ucontext_t *uc)
+/// The processor and the system, as the format describes them.
+directory_entry put_system_info(dump_writer &out)
 {
-#if !defined(__x86_64__)
-    (void)fd, (void)signal_number, (void)info, (void)uc;
-    return false;
-#else
-    dump_writer out(fd);
-    directory_entry directory[stream_count] = {};
-    const std::uint32_t directory_rva = sizeof(header);
-    out.put(directory, sizeof(header)); // the header and the directory are written last
-    out.put(directory, sizeof directory);
-
-    // System.
     const std::uint32_t csd_rva = put_string(out, "");
     system_info system = {};
     system.architecture = amd64_architecture;
@@ -468,19 +455,27 @@ bool write_minidump(int fd, int signal_number, const siginfo_t *info, const ucon
         system.level = static_cast<std::uint16_t>((eax >> 8) & 0xF);
     }
     out.align(8);
-    directory[0] = {system_info_stream, {sizeof system, out.position()}};
+    const directory_entry entry = {system_info_stream, {sizeof system, out.position()}};
     out.put_value(system);
+    return entry;
+}
 
-    // The crashed thread: its registers and its stack, the red zone below the stack pointer included.
+/// The crashed thread's registers.
+location put_context(dump_writer &out, const ucontext_t *uc)
+{
     static std::uint8_t context[context_size];
     fill_context(context, uc);
     out.align(16);
-    const location context_location{context_size, out.position()};
+    const location where{context_size, out.position()};
     out.put(context, sizeof context);
+    return where;
+}
 
-    const auto stack_pointer = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
-    std::uintptr_t stack_start = 0, stack_end = 0;
-    collect_modules(stack_pointer, stack_start, stack_end);
+/// The crashed thread's stack from the red zone below its stack pointer, at most `stack_limit` bytes; empty when
+/// the stack pointer lies in no mapping.
+memory_descriptor put_stack(dump_writer &out, std::uintptr_t stack_pointer, std::uintptr_t stack_start,
+                            std::uintptr_t stack_end)
+{
     memory_descriptor stack;
     if (stack_end > stack_start) {
         std::uintptr_t low = stack_pointer - red_zone;
@@ -491,8 +486,12 @@ bool write_minidump(int fd, int signal_number, const siginfo_t *info, const ucon
         stack = {low, {static_cast<std::uint32_t>(high - low), out.position()}};
         out.put_raw(low, high - low);
     }
+    return stack;
+}
 
-    // Modules, each named and identified by its build id.
+/// The modules, each named and identified by its build id: the names and ids first, then the list of records.
+directory_entry put_module_list(dump_writer &out)
+{
     static std::uint32_t name_rvas[max_modules];
     static location cv_records[max_modules];
     for (std::size_t i = 0; i < module_count; ++i) {
@@ -508,8 +507,8 @@ bool write_minidump(int fd, int signal_number, const siginfo_t *info, const ucon
         }
     }
     out.align(8);
-    directory[1] = {module_list_stream,
-                    {static_cast<std::uint32_t>(4 + module_count * sizeof(module_record)), out.position()}};
+    const directory_entry entry = {
+        module_list_stream, {static_cast<std::uint32_t>(4 + module_count * sizeof(module_record)), out.position()}};
     out.put_value(static_cast<std::uint32_t>(module_count));
     for (std::size_t i = 0; i < module_count; ++i) {
         module_record record = {};
@@ -519,25 +518,41 @@ bool write_minidump(int fd, int signal_number, const siginfo_t *info, const ucon
         record.cv_record = cv_records[i];
         out.put_value(record);
     }
+    return entry;
+}
 
-    const auto thread_id = static_cast<std::uint32_t>(syscall(SYS_gettid));
+/// A list of the one thread that crashed.
+directory_entry put_thread_list(dump_writer &out, std::uint32_t thread_id, const memory_descriptor &stack,
+                                location context)
+{
     thread_record thread = {};
     thread.id = thread_id;
     thread.stack = stack;
-    thread.context = context_location;
+    thread.context = context;
     out.align(8);
-    directory[2] = {thread_list_stream, {4 + sizeof thread, out.position()}};
+    const directory_entry entry = {thread_list_stream, {4 + sizeof thread, out.position()}};
     out.put_value(std::uint32_t(1));
     out.put_value(thread);
+    return entry;
+}
 
+/// The memory ranges written: the stack, when there is one.
+directory_entry put_memory_list(dump_writer &out, const memory_descriptor &stack)
+{
     out.align(8);
     const std::uint32_t ranges = stack.memory.size ? 1 : 0;
-    directory[3] = {memory_list_stream, {4 + ranges * static_cast<std::uint32_t>(sizeof stack), out.position()}};
+    const directory_entry entry = {memory_list_stream,
+                                   {4 + ranges * static_cast<std::uint32_t>(sizeof stack), out.position()}};
     out.put_value(ranges);
     if (ranges)
         out.put_value(stack);
+    return entry;
+}
 
-    // The signal: its number, its code and the address it names (the instruction's without one).
+/// The signal: its number, its code and the address it names (the instruction's without one).
+directory_entry put_exception(dump_writer &out, std::uint32_t thread_id, int signal_number, const siginfo_t *info,
+                              const ucontext_t *uc, location context)
+{
     exception_record exception = {};
     exception.thread_id = thread_id;
     exception.code = static_cast<std::uint32_t>(signal_number);
@@ -546,10 +561,39 @@ bool write_minidump(int fd, int signal_number, const siginfo_t *info, const ucon
         signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGILL || signal_number == SIGFPE;
     exception.address = info && has_address ? reinterpret_cast<std::uintptr_t>(info->si_addr)
                                             : static_cast<std::uint64_t>(uc->uc_mcontext.gregs[REG_RIP]);
-    exception.context = context_location;
+    exception.context = context;
     out.align(8);
-    directory[4] = {exception_stream, {sizeof exception, out.position()}};
+    const directory_entry entry = {exception_stream, {sizeof exception, out.position()}};
     out.put_value(exception);
+    return entry;
+}
+#endif
+
+} // namespace
+
+bool write_minidump(int fd, int signal_number, const siginfo_t *info, const ucontext_t *uc)
+{
+#if !defined(__x86_64__)
+    (void)fd, (void)signal_number, (void)info, (void)uc;
+    return false;
+#else
+    dump_writer out(fd);
+    directory_entry directory[stream_count] = {};
+    const std::uint32_t directory_rva = sizeof(header);
+    out.put(directory, sizeof(header)); // the header and the directory are written last
+    out.put(directory, sizeof directory);
+
+    directory[0] = put_system_info(out);
+    const location context = put_context(out, uc);
+    const auto stack_pointer = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
+    std::uintptr_t stack_start = 0, stack_end = 0;
+    collect_modules(stack_pointer, stack_start, stack_end);
+    const memory_descriptor stack = put_stack(out, stack_pointer, stack_start, stack_end);
+    directory[1] = put_module_list(out);
+    const auto thread_id = static_cast<std::uint32_t>(syscall(SYS_gettid));
+    directory[2] = put_thread_list(out, thread_id, stack, context);
+    directory[3] = put_memory_list(out, stack);
+    directory[4] = put_exception(out, thread_id, signal_number, info, uc, context);
 
     header head = {signature, format_version, stream_count, directory_rva, 0, static_cast<std::uint32_t>(time(nullptr)),
                    0};

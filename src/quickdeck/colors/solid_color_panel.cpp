@@ -38,6 +38,24 @@ QSpinBox *make_channel_box(const QString &name, QWidget *parent)
     box->setStyleSheet(field_style);
     return box;
 }
+
+/// A channel's entry: its letter and its box.
+QWidget *make_channel_field(QLatin1String channel, QWidget *parent, QSpinBox *&box)
+{
+    auto *field = new QWidget(parent);
+    field->setObjectName(QStringLiteral("wg_%1_field").arg(channel));
+    auto *field_row = new QHBoxLayout(field);
+    field_row->setContentsMargins(0, 0, 0, 0);
+    field_row->setSpacing(0);
+    auto *label = new QLabel(QString(channel).toUpper(), field);
+    label->setObjectName(QStringLiteral("lb_%1").arg(channel));
+    label->setFixedSize(16, 28);
+    label->setStyleSheet(dim_label_style);
+    box = make_channel_box(QStringLiteral("sb_%1").arg(channel), field);
+    field_row->addWidget(label);
+    field_row->addWidget(box);
+    return field;
+}
 } // namespace
 
 solid_color_panel_c::solid_color_panel_c(solid_color_panel_owner_i *owner, QWidget *parent)
@@ -137,7 +155,14 @@ QWidget *solid_color_panel_c::build_properties()
     auto *rows = new QGridLayout(properties);
     rows->setContentsMargins(16, 17, 16, 18);
     rows->setSpacing(0);
+    rows->addWidget(build_sliders(properties), 0, 0);
+    rows->setRowStretch(1, 1);
+    rows->addWidget(build_values(properties), 2, 0);
+    return properties;
+}
 
+QWidget *solid_color_panel_c::build_sliders(QWidget *properties)
+{
     auto *sliders = new QWidget(properties);
     sliders->setObjectName(QStringLiteral("wg_color_sliders"));
     sliders->setFixedHeight(48);
@@ -156,9 +181,11 @@ QWidget *solid_color_panel_c::build_properties()
     slider_grid->addWidget(wg_color_widget, 0, 0, 2, 1);
     slider_grid->addWidget(wg_hue_slider, 0, 1);
     slider_grid->addWidget(wg_brightness_slider, 1, 1);
-    rows->addWidget(sliders, 0, 0);
-    rows->setRowStretch(1, 1);
+    return sliders;
+}
 
+QWidget *solid_color_panel_c::build_values(QWidget *properties)
+{
     auto *values = new QWidget(properties);
     values->setObjectName(QStringLiteral("wg_color_values"));
     values->setFixedHeight(28);
@@ -179,6 +206,16 @@ QWidget *solid_color_panel_c::build_properties()
     tabWidget->setObjectName(QStringLiteral("tabWidget"));
     tabWidget->tabBar()->setFixedHeight(0);
     tabWidget->setStyleSheet(QStringLiteral("QTabWidget::pane{border: none; background: transparent;}"));
+    build_hex_entry();
+    build_rgb_entry();
+    tabWidget->addTab(wg_hex, QStringLiteral("HEX"));
+    tabWidget->addTab(wg_rgb, QStringLiteral("RGB"));
+    value_row->addWidget(tabWidget, 1);
+    return values;
+}
+
+void solid_color_panel_c::build_hex_entry()
+{
     wg_hex = new QWidget;
     wg_hex->setObjectName(QStringLiteral("wg_hex"));
     lb_hashtag = new QLabel(QStringLiteral("#"), wg_hex);
@@ -191,6 +228,10 @@ QWidget *solid_color_panel_c::build_properties()
     sb_color_hex->setKeyboardTracking(false);
     sb_color_hex->setStyleSheet(field_style);
     sb_color_hex->setGeometry(16, 0, 120, 28);
+}
+
+void solid_color_panel_c::build_rgb_entry()
+{
     wg_rgb = new QWidget;
     wg_rgb->setObjectName(QStringLiteral("wg_rgb"));
     auto *rgb_row = new QHBoxLayout(wg_rgb);
@@ -198,26 +239,8 @@ QWidget *solid_color_panel_c::build_properties()
     rgb_row->setSpacing(6);
     QSpinBox **boxes[] = {&sb_r, &sb_g, &sb_b};
     const char *channels[] = {"r", "g", "b"};
-    for (int i = 0; i < 3; ++i) {
-        auto *field = new QWidget(wg_rgb);
-        field->setObjectName(QStringLiteral("wg_%1_field").arg(QLatin1String(channels[i])));
-        auto *field_row = new QHBoxLayout(field);
-        field_row->setContentsMargins(0, 0, 0, 0);
-        field_row->setSpacing(0);
-        auto *label = new QLabel(QString(QLatin1String(channels[i])).toUpper(), field);
-        label->setObjectName(QStringLiteral("lb_%1").arg(QLatin1String(channels[i])));
-        label->setFixedSize(16, 28);
-        label->setStyleSheet(dim_label_style);
-        *boxes[i] = make_channel_box(QStringLiteral("sb_%1").arg(QLatin1String(channels[i])), field);
-        field_row->addWidget(label);
-        field_row->addWidget(*boxes[i]);
-        rgb_row->addWidget(field);
-    }
-    tabWidget->addTab(wg_hex, QStringLiteral("HEX"));
-    tabWidget->addTab(wg_rgb, QStringLiteral("RGB"));
-    value_row->addWidget(tabWidget, 1);
-    rows->addWidget(values, 2, 0);
-    return properties;
+    for (int i = 0; i < 3; ++i)
+        rgb_row->addWidget(make_channel_field(QLatin1String(channels[i]), wg_rgb, *boxes[i]));
 }
 
 void solid_color_panel_c::retranslate(u16)

@@ -74,6 +74,12 @@ private:
 
     void setup_form();
     QWidget *build_properties();
+    /// The colour swatch with the hue and brightness sliders.
+    QWidget *build_sliders(QWidget *properties);
+    /// The choice of HEX or RGB and the entries of each.
+    QWidget *build_values(QWidget *properties);
+    void build_hex_entry();
+    void build_rgb_entry();
     QWidget *build_saved_colors();
     void take_hsv(const QColor &color);
     void show_rgb_entries();

@@ -199,7 +199,27 @@ void streaming_editor_fm_c::setup_form()
     grid->addWidget(header(QStringLiteral("wg_assigned_apps"), lb_assigned_apps, QStringLiteral("lb_assigned_apps"),
                            QStringLiteral("ASSIGNED APPS")),
                     0, 0);
+    build_app_panel(center);
+    grid->addWidget(wg_app_panel, 1, 0);
 
+    tabWidget = new QTabWidget(center);
+    tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    tabWidget->tabBar()->setFixedHeight(0);
+    tabWidget->setStyleSheet(QStringLiteral("QTabWidget::pane{border: none; background: transparent;}"
+                                            "QTabBar{background: transparent;} QTabBar::tab{height: 0px;}"));
+    grid->addWidget(tabWidget, 2, 0);
+    grid->setRowStretch(2, 1);
+
+    build_obs_tab();
+    build_twitch_tab();
+    build_streamlabs_tab();
+    tabWidget->addTab(tab_obs, QString());
+    tabWidget->addTab(tab_twitch, QString());
+    tabWidget->addTab(tab_streamlabs, QString());
+}
+
+void streaming_editor_fm_c::build_app_panel(QWidget *center)
+{
     wg_app_panel = new QWidget(center);
     wg_app_panel->setObjectName(QStringLiteral("wg_app_panel"));
     wg_app_panel->setFixedHeight(closed_height);
@@ -215,16 +235,10 @@ void streaming_editor_fm_c::setup_form()
     wg_dropdown_btn->setObjectName(QStringLiteral("wg_dropdown_btn"));
     wg_dropdown_btn->setFixedSize(24, 24);
     wg_dropdown_btn->setMouseTracking(true);
-    grid->addWidget(wg_app_panel, 1, 0);
+}
 
-    tabWidget = new QTabWidget(center);
-    tabWidget->setObjectName(QStringLiteral("tabWidget"));
-    tabWidget->tabBar()->setFixedHeight(0);
-    tabWidget->setStyleSheet(QStringLiteral("QTabWidget::pane{border: none; background: transparent;}"
-                                            "QTabBar{background: transparent;} QTabBar::tab{height: 0px;}"));
-    grid->addWidget(tabWidget, 2, 0);
-    grid->setRowStretch(2, 1);
-
+void streaming_editor_fm_c::build_obs_tab()
+{
     QWidget *obs_row = function_row(
         QStringLiteral("widget_2"), switch_obs_streaming, QStringLiteral("switch_obs_streaming"), lb_streaming,
         QStringLiteral("lb_streaming"), true, wg_obs_streaming_btn, QStringLiteral("wg_obs_streaming_btn"));
@@ -233,7 +247,10 @@ void streaming_editor_fm_c::setup_form()
                    {header(QStringLiteral("wg_obs_productivies"), lb_obs_productivities,
                            QStringLiteral("lb_obs_productivities"), QStringLiteral("PRODUCTIVITIES")),
                     obs_row});
+}
 
+QWidget *streaming_editor_fm_c::build_port_row()
+{
     auto *port_row = new QWidget;
     port_row->setObjectName(QStringLiteral("widget"));
     port_row->setMinimumHeight(72);
@@ -257,6 +274,12 @@ void streaming_editor_fm_c::setup_form()
                        "QDoubleSpinBox:disabled{color: rgba(255, 255, 255, 153);}"));
     port_grid->addWidget(lb_twitch_connection_port, 0, 0);
     port_grid->addWidget(sb_twitch_port, 0, 1);
+    return port_row;
+}
+
+void streaming_editor_fm_c::build_twitch_tab()
+{
+    QWidget *port_row = build_port_row();
     QWidget *twitch_row =
         function_row(QStringLiteral("widget_3"), switch_twitch_streaming, QStringLiteral("switch_twitch_streaming"),
                      lb_twitch_streaming, QStringLiteral("lb_twitch_streaming"), false, wg_twitch_streaming_btn,
@@ -268,7 +291,10 @@ void streaming_editor_fm_c::setup_form()
                        header(QStringLiteral("wg_twitch_productivies"), lb_twitch_productivities,
                               QStringLiteral("lb_twitch_productivities"), QStringLiteral("PRODUCTIVITIES")),
                        twitch_row});
+}
 
+void streaming_editor_fm_c::build_streamlabs_tab()
+{
     QWidget *streamlabs_row = function_row(QStringLiteral("widget_5"), switch_streamlabs_streaming,
                                            QStringLiteral("switch_streamlabs_streaming"), lb_streamlabs_streaming,
                                            QStringLiteral("lb_streamlabs_streaming"), true, wg_streamlabs_streaming_btn,
@@ -278,9 +304,6 @@ void streaming_editor_fm_c::setup_form()
                           {header(QStringLiteral("wg_streamlabs_productivies"), lb_streamlabs_productivities,
                                   QStringLiteral("lb_streamlabs_productivities"), QStringLiteral("PRODUCTIVITIES")),
                            streamlabs_row});
-    tabWidget->addTab(tab_obs, QString());
-    tabWidget->addTab(tab_twitch, QString());
-    tabWidget->addTab(tab_streamlabs, QString());
 }
 
 color_chevron_button_c *streaming_editor_fm_c::add_chevron(QWidget *placeholder)

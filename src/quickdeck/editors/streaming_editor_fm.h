@@ -70,6 +70,13 @@ protected:
 
 private:
     void setup_form();
+    /// The panel of assigned apps with its drop-down button.
+    void build_app_panel(QWidget *center);
+    /// The pages of the three streaming apps; the twitch page holds the row of its connection port.
+    void build_obs_tab();
+    void build_twitch_tab();
+    QWidget *build_port_row();
+    void build_streamlabs_tab();
     QWidget *header(const QString &name, QLabel *&label, const QString &label_name, const QString &text);
     QWidget *function_row(const QString &name, zorvik_switch_box_c *&toggle, const QString &switch_name,
                           QWidget *&label, const QString &label_name, bool elided, QWidget *&placeholder,

@@ -228,6 +228,15 @@ QWidget *twitch_setup_fm_c::build_tutorial()
     top->setObjectName(QStringLiteral("wg_top_bar_2"));
     top->setFixedHeight(8);
     rows->addWidget(top, 0, 0);
+    rows->addWidget(build_tutorial_middle(content), 1, 0);
+    btn_tutorial_close = new zorvik_scaled_button_c(content);
+    btn_tutorial_close->setObjectName(QStringLiteral("btn_tutorial_close"));
+    rows->addWidget(build_tutorial_bottom(content), 2, 0);
+    return centred(content, QStringLiteral("tab_tutorial"));
+}
+
+QWidget *twitch_setup_fm_c::build_tutorial_middle(QWidget *content)
+{
     wg_tutorial_middle = new QWidget(content);
     wg_tutorial_middle->setObjectName(QStringLiteral("wg_tutorial_middle"));
     auto *middle = new QGridLayout(wg_tutorial_middle);
@@ -243,6 +252,13 @@ QWidget *twitch_setup_fm_c::build_tutorial()
                               wg_tutorial_middle),
                       0, 1);
 
+    middle->addWidget(build_steps_table(), 1, 0, 1, 2);
+    middle->addWidget(build_portal_buttons(), 2, 0, 1, 2);
+    return wg_tutorial_middle;
+}
+
+QTableWidget *twitch_setup_fm_c::build_steps_table()
+{
     tableWidget = new QTableWidget(5, 2, wg_tutorial_middle);
     tableWidget->setObjectName(QStringLiteral("tableWidget"));
     tableWidget->horizontalHeader()->hide();
@@ -269,7 +285,11 @@ QWidget *twitch_setup_fm_c::build_tutorial()
         tableWidget->item(row, 0)->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
         tableWidget->item(row, 1)->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    middle->addWidget(tableWidget, 1, 0, 1, 2);
+    return tableWidget;
+}
+
+QWidget *twitch_setup_fm_c::build_portal_buttons()
+{
     wg_portal_btn_contain = new QWidget(wg_tutorial_middle);
     wg_portal_btn_contain->setObjectName(QStringLiteral("wg_portal_btn_contain"));
     wg_portal_btn_contain->setFixedHeight(55);
@@ -280,11 +300,11 @@ QWidget *twitch_setup_fm_c::build_tutorial()
     btn_twitch_login = login;
     btn_tutorial = button(QStringLiteral("btn_tutorial"), QStringLiteral("Tutorial"), wg_portal_btn_contain);
     btn_tutorial->setProperty("style", 2);
-    middle->addWidget(wg_portal_btn_contain, 2, 0, 1, 2);
-    rows->addWidget(wg_tutorial_middle, 1, 0);
-    btn_tutorial_close = new zorvik_scaled_button_c(content);
-    btn_tutorial_close->setObjectName(QStringLiteral("btn_tutorial_close"));
+    return wg_portal_btn_contain;
+}
 
+QWidget *twitch_setup_fm_c::build_tutorial_bottom(QWidget *content)
+{
     wg_bottom_2 = new QWidget(content);
     wg_bottom_2->setObjectName(QStringLiteral("wg_bottom_2"));
     wg_bottom_2->setFixedHeight(70);
@@ -294,8 +314,7 @@ QWidget *twitch_setup_fm_c::build_tutorial()
     btn_tutorial_back = button(QStringLiteral("btn_tutorial_back"), QStringLiteral("Back"), wg_bottom_2);
     btn_tutorial_back->setProperty("style", 1);
     btn_tutorial_back->setShortcut(QKeySequence(Qt::Key_Escape));
-    rows->addWidget(wg_bottom_2, 2, 0);
-    return centred(content, QStringLiteral("tab_tutorial"));
+    return wg_bottom_2;
 }
 
 QWidget *twitch_setup_fm_c::build_success()

@@ -63,6 +63,12 @@ private:
     void setup_form();
     QWidget *build_intro();
     QWidget *build_tutorial();
+    /// The tutorial page's title, its steps and the buttons that open the service's portal and the tutorial.
+    QWidget *build_tutorial_middle(QWidget *content);
+    QTableWidget *build_steps_table();
+    QWidget *build_portal_buttons();
+    /// The page dots and the back button.
+    QWidget *build_tutorial_bottom(QWidget *content);
     QWidget *build_success();
     QWidget *build_fail();
     QWidget *build_disconnect();

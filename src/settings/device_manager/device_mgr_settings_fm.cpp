@@ -71,6 +71,22 @@ QWidget *make_group_header(QWidget *parent, const QString &name, const QString &
     return header;
 }
 
+/// One loaded type of each family of devices that has a module, in the order loaded; none of `excluded`.
+QList<u16> representative_types(module_mgr_i &modules, const QList<u16> &excluded)
+{
+    QList<u16> representatives;
+    for (u16 type : modules.loaded_types()) {
+        if (excluded.contains(type))
+            continue;
+        const u16 master = get_master_type(type);
+        const bool family_shown = std::any_of(representatives.begin(), representatives.end(),
+                                              [&](u16 other) { return get_master_type(other) == master; });
+        if (!family_shown && modules.find_module(type))
+            representatives.append(type);
+    }
+    return representatives;
+}
+
 /// The grid of a card area, made on first use.
 QGridLayout *cards_grid(QWidget *area)
 {
@@ -230,56 +246,51 @@ void device_mgr_settings_fm_c::rebuild_cards()
     QGridLayout *connected_grid = cards_grid(m_connected_content);
     QGridLayout *available_grid = cards_grid(m_available_content);
     QList<u16> excluded = not_devices;
-
-    QList<u16> representatives;
-    for (u16 type : modules->loaded_types()) {
-        if (excluded.contains(type))
-            continue;
-        const u16 master = get_master_type(type);
-        const bool family_shown = std::any_of(representatives.begin(), representatives.end(),
-                                              [&](u16 other) { return get_master_type(other) == master; });
-        if (!family_shown && modules->find_module(type))
-            representatives.append(type);
-    }
-
+    const QList<u16> representatives = representative_types(*modules, excluded);
     int connected = 0;
     int available = 0;
-    for (u16 type : std::as_const(representatives)) {
+    for (u16 type : representatives) {
         if (excluded.contains(type))
             continue;
         device_module_i *module = modules->find_module(type);
-        if (module && module->module_state() == previous_suite_state) {
-            if (m_available.contains(type))
-                continue;
-            auto *card = new module_panel_fm_c(this, m_available_content);
-            card->init(type, true);
-            available_grid->addWidget(card, available++, 0);
-            m_available.insert(type, card);
+        const bool previous_suite = module && module->module_state() == previous_suite_state;
+        if (previous_suite ? add_card(m_available, m_available_content, available_grid, type, available)
+                           : add_card(m_connected, m_connected_content, connected_grid, type, connected))
             // Connected, so not listed again among the disconnected devices.
             excluded.append(type);
-        } else {
-            if (m_connected.contains(type))
-                continue;
-            auto *card = new module_panel_fm_c(this, m_connected_content);
-            card->init(type, true);
-            connected_grid->addWidget(card, connected++, 0);
-            m_connected.insert(type, card);
-            excluded.append(type);
-        }
     }
+    show_connected_groups(connected, available, !modules->missing_module_types().isEmpty());
+    add_disconnected_cards(*modules, excluded);
+}
 
-    const QList<u16> missing = modules->missing_module_types();
+bool device_mgr_settings_fm_c::add_card(QMap<u16, module_panel_fm_c *> &cards, QWidget *area, QGridLayout *grid,
+                                        u16 type, int &row)
+{
+    if (cards.contains(type))
+        return false;
+    auto *card = new module_panel_fm_c(this, area);
+    card->init(type, true);
+    grid->addWidget(card, row++, 0);
+    cards.insert(type, card);
+    return true;
+}
+
+void device_mgr_settings_fm_c::show_connected_groups(int connected, int available, bool modules_missing)
+{
     if (connected > 0)
         m_connected_content->setFixedHeight(group_height(connected));
     if (available > 0)
         m_available_content->setFixedHeight(group_height(available));
-    m_update_all->setVisible(!missing.isEmpty());
+    m_update_all->setVisible(modules_missing);
     for (QWidget *widget :
          {static_cast<QWidget *>(m_migrate_all), m_available_content, m_available_top_space, m_available_devices})
         widget->setVisible(available > 0);
     m_connected_content->setVisible(connected > 0);
+}
 
-    const QList<u16> installed = modules->available_types();
+void device_mgr_settings_fm_c::add_disconnected_cards(module_mgr_i &modules, const QList<u16> &excluded)
+{
+    const QList<u16> installed = modules.available_types();
     if (installed.isEmpty()) {
         m_disconnected_top_space->hide();
         m_lb_disconnected->hide();

@@ -64,6 +64,12 @@ public Q_SLOTS:
 
 private:
     void build();
+    /// A connected card of the type in `area`'s next row, unless `cards` has one; whether it was added.
+    bool add_card(QMap<u16, module_panel_fm_c *> &cards, QWidget *area, QGridLayout *grid, u16 type, int &row);
+    /// Sizes and shows the groups of connected and previous-suite cards by their counts.
+    void show_connected_groups(int connected, int available, bool modules_missing);
+    /// A card for each installed module's family not among `excluded`, or the group hidden when none is installed.
+    void add_disconnected_cards(module_mgr_i &modules, const QList<u16> &excluded);
     void restart_timer(int ms);
 
     device_mgr_settings_c *m_entry;

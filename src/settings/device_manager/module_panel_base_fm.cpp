@@ -140,7 +140,14 @@ void module_panel_base_fm_c::build()
     auto *version = new QWidget(content);
     version->setObjectName(QStringLiteral("wg_module_version"));
     content_grid->addWidget(version, 0, 1);
+    build_version_area(version);
 
+    connect(m_update, &QPushButton::clicked, this, &module_panel_base_fm_c::on_btn_update_clicked);
+    connect(m_option, &QPushButton::clicked, this, &module_panel_base_fm_c::on_btn_option_clicked);
+}
+
+void module_panel_base_fm_c::build_version_area(QWidget *version)
+{
     auto *version_grid = new QGridLayout(version);
     version_grid->setObjectName(QStringLiteral("gridLayout_17"));
     version_grid->setContentsMargins(0, 24, 24, 24);
@@ -151,7 +158,12 @@ void module_panel_base_fm_c::build()
     left_space->setObjectName(QStringLiteral("wg_update_btn_left_space"));
     left_space->setFixedHeight(40);
     version_grid->addWidget(left_space, 1, 0);
+    build_version_labels();
+    version_grid->addWidget(build_update_button(version), 1, 1);
+}
 
+void module_panel_base_fm_c::build_version_labels()
+{
     m_name = new QLabel(QStringLiteral("ORVEX"), m_version_content);
     m_name->setObjectName(QStringLiteral("lb_module_name"));
     m_name->setGeometry(20, name_y, 71, 22);
@@ -180,7 +192,10 @@ void module_panel_base_fm_c::build()
     m_description->set_elide_enable(true);
     m_description->set_max_line(2);
     m_description->setText(QStringLiteral("New update available"));
+}
 
+zorvik_button_c *module_panel_base_fm_c::build_update_button(QWidget *version)
+{
     m_update = new zorvik_button_c(version);
     m_update->setObjectName(QStringLiteral("btn_update"));
     m_update->setFixedSize(118, 40);
@@ -190,10 +205,7 @@ void module_panel_base_fm_c::build()
     m_update->set_hover_color(QColor(255, 255, 255, 255));
     m_update->set_style(zorvik_button_c::RIGHT);
     m_update->setText(QStringLiteral("Update"));
-    version_grid->addWidget(m_update, 1, 1);
-
-    connect(m_update, &QPushButton::clicked, this, &module_panel_base_fm_c::on_btn_update_clicked);
-    connect(m_option, &QPushButton::clicked, this, &module_panel_base_fm_c::on_btn_option_clicked);
+    return m_update;
 }
 
 void module_panel_base_fm_c::register_text_items()

@@ -126,6 +126,11 @@ protected:
 
 private:
     void build();
+    /// The area right of the picture: the text area over the update button.
+    void build_version_area(QWidget *version);
+    /// The name, version, info and option buttons, status sign and description in the text area.
+    void build_version_labels();
+    zorvik_button_c *build_update_button(QWidget *version);
     void paint_status_sign();
     void clear_menu();
     QAction *add_menu_action(const QString &text, const QString &icon, int id, void (module_panel_base_fm_c::*slot)());

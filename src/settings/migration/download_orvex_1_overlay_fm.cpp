@@ -96,6 +96,20 @@ void download_orvex_1_overlay_fm_c::build()
         " background-repeat: no-repeat; background-position: center; border-top-left-radius: 3px;"
         " border-top-right-radius: 3px;}"));
 
+    QWidget *content = build_content();
+    build_bottom();
+    grid->addWidget(m_bar, 0, 0);
+    grid->addWidget(content, 1, 0);
+    grid->addWidget(m_bottom, 2, 0);
+    grid->setRowStretch(1, 1);
+    build_close_button();
+
+    connect(m_close, &QPushButton::clicked, this, &download_orvex_1_overlay_fm_c::on_btn_close_clicked);
+    connect(m_download, &QPushButton::clicked, this, &download_orvex_1_overlay_fm_c::on_btn_download_clicked);
+}
+
+QWidget *download_orvex_1_overlay_fm_c::build_content()
+{
     QWidget *content = make_panel(m_background, QStringLiteral("wg_start_content"));
     auto *content_grid = new QGridLayout(content);
     content_grid->setHorizontalSpacing(0);
@@ -120,7 +134,11 @@ void download_orvex_1_overlay_fm_c::build()
     content_grid->addWidget(m_description_2, 3, 0);
     // Room beyond the texts goes to the list, never above the card's picture.
     content_grid->setRowStretch(2, 1);
+    return content;
+}
 
+void download_orvex_1_overlay_fm_c::build_bottom()
+{
     m_bottom = new QWidget(m_background);
     m_bottom->setObjectName(QStringLiteral("wg_bottom"));
     m_bottom->setAttribute(Qt::WA_StyledBackground);
@@ -133,11 +151,10 @@ void download_orvex_1_overlay_fm_c::build()
     m_download->setFixedWidth(195);
     // Without a download host there is nothing to open.
     m_download->setVisible(!download_address().isEmpty());
-    grid->addWidget(m_bar, 0, 0);
-    grid->addWidget(content, 1, 0);
-    grid->addWidget(m_bottom, 2, 0);
-    grid->setRowStretch(1, 1);
+}
 
+void download_orvex_1_overlay_fm_c::build_close_button()
+{
     m_close = new zorvik_scaled_button_c(m_background);
     m_close->setObjectName(QStringLiteral("btn_close"));
     m_close->setFixedSize(40, 40);
@@ -146,9 +163,6 @@ void download_orvex_1_overlay_fm_c::build()
     m_close->set_scaled_rate(1.15);
     m_close->setShortcut(QKeySequence(Qt::Key_Escape));
     m_close->raise();
-
-    connect(m_close, &QPushButton::clicked, this, &download_orvex_1_overlay_fm_c::on_btn_close_clicked);
-    connect(m_download, &QPushButton::clicked, this, &download_orvex_1_overlay_fm_c::on_btn_download_clicked);
 }
 
 QUrl download_orvex_1_overlay_fm_c::download_address()

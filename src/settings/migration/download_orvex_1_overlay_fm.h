@@ -53,6 +53,11 @@ private Q_SLOTS:
 
 private:
     void build();
+    /// The card's texts around the list of devices.
+    QWidget *build_content();
+    /// The bottom bar with the download button.
+    void build_bottom();
+    void build_close_button();
     void clear_rows();
     void place_rows();
     void remember_shown_devices();

@@ -53,6 +53,16 @@ QGridLayout *bare_grid(QWidget *owner, const char *name)
     return grid;
 }
 
+/// The line between the search row and the list.
+QWidget *make_space()
+{
+    auto *space = named(new QWidget, "wg_space");
+    space->setFixedHeight(16);
+    space->setAttribute(Qt::WA_StyledBackground);
+    space->setStyleSheet(QString::fromLatin1(space_style));
+    return space;
+}
+
 } // namespace
 
 functions_panel_c::functions_panel_c(QWidget *parent) : QWidget(parent)
@@ -93,13 +103,32 @@ void functions_panel_c::build_ui()
     bare_grid(this, "gridLayout")->addWidget(container, 0, 0);
     QGridLayout *column = bare_grid(container, "gridLayout_4");
 
+    column->addWidget(build_header(), 0, 0);
+    column->addWidget(build_search_row(), 1, 0);
+    column->addWidget(make_space(), 2, 0);
+    column->addWidget(build_tabs(), 3, 0);
+
+    for (QWidget *text : {static_cast<QWidget *>(m_title_label), static_cast<QWidget *>(m_search)}) {
+        QFont font = text->font();
+        font.setStyleStrategy(QFont::PreferAntialias);
+        text->setFont(font);
+    }
+    connect(m_search, &QLineEdit::textChanged, this, &functions_panel_c::on_edit_search_textChanged);
+    connect(m_search, &QLineEdit::editingFinished, this, &functions_panel_c::on_edit_search_editingFinished);
+}
+
+QWidget *functions_panel_c::build_header()
+{
     auto *header = named(new QWidget, "wg_functions");
     header->setFixedHeight(80);
     m_title_label = static_cast<QLabel *>(named(new QLabel(m_title, header), "lb_functions"));
     m_title_label->setGeometry(24, 20, 201, 31);
     m_title_label->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255);"));
-    column->addWidget(header, 0, 0);
+    return header;
+}
 
+QWidget *functions_panel_c::build_search_row()
+{
     auto *search_row = named(new QWidget, "wg_search");
     search_row->setFixedHeight(40);
     auto *search_grid = new QGridLayout(search_row);
@@ -119,14 +148,11 @@ void functions_panel_c::build_ui()
     m_search->setPalette(search_palette);
     search_grid->addWidget(icon, 0, 0);
     search_grid->addWidget(m_search, 0, 1);
-    column->addWidget(search_row, 1, 0);
+    return search_row;
+}
 
-    auto *space = named(new QWidget, "wg_space");
-    space->setFixedHeight(16);
-    space->setAttribute(Qt::WA_StyledBackground);
-    space->setStyleSheet(QString::fromLatin1(space_style));
-    column->addWidget(space, 2, 0);
-
+QTabWidget *functions_panel_c::build_tabs()
+{
     m_tabs = static_cast<QTabWidget *>(named(new QTabWidget, "tabWidget"));
     m_tabs->tabBar()->hide();
     m_tabs->setStyleSheet(
@@ -151,15 +177,7 @@ void functions_panel_c::build_ui()
     list->addWidget(m_menus, 1, 0);
     list->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
     m_scroll->setWidget(m_contents);
-    column->addWidget(m_tabs, 3, 0);
-
-    for (QWidget *text : {static_cast<QWidget *>(m_title_label), static_cast<QWidget *>(m_search)}) {
-        QFont font = text->font();
-        font.setStyleStrategy(QFont::PreferAntialias);
-        text->setFont(font);
-    }
-    connect(m_search, &QLineEdit::textChanged, this, &functions_panel_c::on_edit_search_textChanged);
-    connect(m_search, &QLineEdit::editingFinished, this, &functions_panel_c::on_edit_search_editingFinished);
+    return m_tabs;
 }
 
 void *functions_panel_c::query_interface(const iid &asked)

@@ -80,6 +80,10 @@ protected:
 
 private:
     void build_ui();
+    /// The panel's rows, top to bottom: the title, the search line and the pages of the list.
+    QWidget *build_header();
+    QWidget *build_search_row();
+    QTabWidget *build_tabs();
     void build_rows();
     void build_children(menu_group_obj_c *parent, key_menu_i *menu);
     void map_row(menu_item_obj_c *row, key_menu_item_i *entry);
