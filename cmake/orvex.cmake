@@ -26,6 +26,16 @@ find_program(ORVEX_MOLD mold)
 if(ORVEX_MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
+# What the suite installs packs its relative relocations into a bitmap (the system's linker
+# marks that for the loader): the loader reads a few kilobytes for each library instead of a
+# table of a quarter megabyte, which would stay resident all day.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=bfd;-Wl,-z,pack-relative-relocs" ORVEX_PACKED_RELOCATIONS)
+function(_orvex_pack_relocations target)
+    if(ORVEX_PACKED_RELOCATIONS AND NOT ORVEX_SANITIZE)
+        target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
+    endif()
+endfunction()
 if(CMAKE_CXX_COMPILER_LAUNCHER STREQUAL "ccache")
     # One cache for every checkout: paths relative to the checkout, and the precompiled header
     # accepted (ccache sees its preprocessing).
@@ -77,6 +87,7 @@ function(orvex_module name)
         # A device module's HID functions come from the main program when it is loaded.
         target_link_options(${name} PRIVATE -Wl,--no-undefined)
     endif()
+    _orvex_pack_relocations(${name})
     if(arg_NODELETE)
         # Queued events and timers may outlive the library's unloading.
         target_link_options(${name} PRIVATE -Wl,-z,nodelete)
@@ -98,6 +109,7 @@ function(orvex_program name)
     endif()
     set_target_properties(${name} PROPERTIES OUTPUT_NAME "${arg_OUTPUT}"
         RUNTIME_OUTPUT_DIRECTORY "${ORVEX_APP_DIR}")
+    _orvex_pack_relocations(${name})
 endfunction()
 
 # orvex_test(name [NEEDS_APP] [SERIAL] DEPENDS ... SOURCES ...): one GoogleTest program for one folder.

@@ -7,8 +7,11 @@
 #include <QResource>
 #include <QString>
 #include <QWidget>
+#include <cstddef>
 #include <iterator>
 #include <utility>
+
+#include "platform/constant_pages.h"
 
 namespace {
 
@@ -36,12 +39,15 @@ void add_suite_fonts()
     for (const char *file : suite_fonts) {
         const QString path = QLatin1String(font_folder) + QLatin1String(file);
         // The font database keeps a copy of every font that it reads from a resource, for the life
-        // of the program. An uncompressed one is handed over where it lies instead.
+        // of the program. An uncompressed one is handed over where it lies instead. Reading its
+        // families has touched most of it, and text needs only a few of its tables again: the
+        // pages go back to the file until then.
         const QResource resource(path);
-        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
             QFontDatabase::addApplicationFontFromData(
                 QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())));
-        else
+            platform::release_constant_pages(resource.data(), std::size_t(resource.size()));
+        } else
             QFontDatabase::addApplicationFont(path);
     }
 }

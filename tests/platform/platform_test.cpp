@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <array>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/constant_pages.h"
 #include "platform/file_names.h"
 #include "platform/install_record.h"
 #include "platform/installed_apps.h"
@@ -22,6 +25,54 @@
 #include "platform/quit_signals.h"
 #include "platform/readiness.h"
 #include "platform/socket_peer.h"
+
+namespace {
+
+/// Eight pages of constants with a pattern, as the compiler lays them out with the program.
+constexpr std::array<std::uint8_t, 8 * 4096> constant_bytes = [] {
+    std::array<std::uint8_t, 8 * 4096> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(i * 7 + i / 4096);
+    return bytes;
+}();
+
+/// How many of the pages of [data, data + size) are resident in this process.
+int resident_pages(const void *data, std::size_t size)
+{
+    QFile map(QStringLiteral("/proc/self/pagemap"));
+    if (!map.open(QIODevice::ReadOnly))
+        return -1;
+    int resident = 0;
+    const auto first = reinterpret_cast<std::uintptr_t>(data) / 4096;
+    const auto last = (reinterpret_cast<std::uintptr_t>(data) + size - 1) / 4096;
+    for (auto page = first; page <= last; ++page) {
+        std::uint64_t entry = 0;
+        if (!map.seek(qint64(page * sizeof entry)) || map.read(reinterpret_cast<char *>(&entry), sizeof entry) != 8)
+            return -1;
+        resident += int(entry >> 63);
+    }
+    return resident;
+}
+
+} // namespace
+
+TEST(constant_pages, leave_memory_and_come_back_unchanged_when_read)
+{
+    const volatile std::uint8_t *bytes = constant_bytes.data();
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < constant_bytes.size(); i += 512)
+        sum += bytes[i];
+    ASSERT_GE(resident_pages(constant_bytes.data(), constant_bytes.size()), 7);
+    platform::release_constant_pages(constant_bytes.data(), constant_bytes.size());
+    // The partial pages at either end stay; the whole ones between go.
+    EXPECT_LE(resident_pages(constant_bytes.data(), constant_bytes.size()), 2);
+    unsigned again = 0;
+    for (std::size_t i = 0; i < constant_bytes.size(); i += 512)
+        again += bytes[i];
+    EXPECT_EQ(again, sum);
+    for (std::size_t i = 0; i < constant_bytes.size(); ++i)
+        ASSERT_EQ(bytes[i], std::uint8_t(i * 7 + i / 4096)) << i;
+}
 
 TEST(file_names, libraries_and_programs_take_the_system_names)
 {

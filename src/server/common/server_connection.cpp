@@ -209,7 +209,7 @@ bool server_connection_c::start_lookup(const lookup_texts &texts, std::function<
 
 bool server_connection_c::reachable() const
 {
-    return is_loopback(m_environment.host_name()) || network_online();
+    return !m_environment.configured() || is_loopback(m_environment.host_name()) || network_online();
 }
 
 void server_connection_c::lookup_done(const QHostInfo &info)

@@ -93,6 +93,8 @@ public:
     /// nothing is tried, `done` never runs and false is returned.
     bool start_lookup(const lookup_texts &texts, std::function<void(bool)> done);
     /// Whether a request may be made now: the host is on this computer or the network is up.
+    /// Without a host nothing is ever sent, so the network's state is not asked (which loads Qt's
+    /// network-information back end): true, and `start_lookup` says that none is configured.
     bool reachable() const;
 
     /// A request with the client's trusted roots and these headers, in order.
