@@ -129,6 +129,8 @@ bool Raygun::initialize(const QString &dump_folder)
     platform::crash_handler_settings settings;
     settings.folder = QDir::cleanPath(dump_folder).toStdString();
     settings.name = platform::crash_handler_settings::naming::dump_id;
+    settings.open_failed_line = settings.write_failed_line =
+        "[Raygun::minidump_callback]Failed_to_generate_minidump_file";
     // The crashed process does nothing but write the dump: a fresh process of the program
     // sends it, and is ended if it takes too long.
     if (!endpoint_url().isEmpty())
