@@ -129,6 +129,8 @@ bool Raygun::initialize(const QString &dump_folder)
     platform::crash_handler_settings settings;
     settings.folder = QDir::cleanPath(dump_folder).toStdString();
     settings.name = platform::crash_handler_settings::naming::dump_id;
+    settings.open_failed_line = settings.write_failed_line =
+        "[Raygun::minidump_callback]Failed_to_generate_minidump_file";
     // The crashed process does nothing but write the dump: a fresh process of the program
     // sends it, and is ended if it takes too long.
     if (!endpoint_url().isEmpty())
@@ -284,8 +286,9 @@ void Raygun::uploadCrashReports()
         form->append(file_part(file));
         QNetworkReply *reply = m_network->post(form_request(url, *form), form);
         form->setParent(reply);
-        connect(reply, &QNetworkReply::errorOccurred, this, [](QNetworkReply::NetworkError error) {
-            qDebug().noquote() << "[Raygun::uploadCrashReports] Network error occurred: " + error_name(error);
+        connect(reply, &QNetworkReply::errorOccurred, this, [reply](QNetworkReply::NetworkError error) {
+            qDebug().noquote() << "[Raygun::uploadCrashReports] Network error occurred: " + error_name(error) + " - " +
+                                      reply->errorString();
         });
         connect(reply, &QNetworkReply::uploadProgress, this,
                 [](qint64 sent, qint64 total) {
@@ -306,8 +309,7 @@ void Raygun::handleUploadFinished(QNetworkReply *reply)
 {
     const QString body = QString::fromUtf8(reply->readAll());
     if (reply->error() != QNetworkReply::NoError) {
-        qDebug().noquote() << "[Raygun::handleUploadFinished] Failed to upload crash report: " +
-                                  error_name(reply->error());
+        qDebug().noquote() << "[Raygun::handleUploadFinished] Failed to upload crash report: " + reply->errorString();
         qDebug().noquote() << "[Raygun::handleUploadFinished] HTTP status code: " +
                                   reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toString();
         qDebug().noquote() << "[Raygun::handleUploadFinished] Response: " + body;

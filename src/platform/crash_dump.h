@@ -19,6 +19,10 @@ struct crash_handler_settings {
     } name = naming::dump_id;
     /// Writes "errCode: ", "errAddr: ", "errFlag: " and "errPara: " lines to standard error.
     bool describe_signal = false;
+    /// The lines written to standard error when the dump file can't be made, and when it was
+    /// made but the dump could not be written into it (nothing when empty).
+    std::string open_failed_line = "hDumpFile == null";
+    std::string write_failed_line;
     /// A program to run once the dump is written (its path first), with the dump's path as its
     /// last argument; the crashed process waits for it up to `program_limit_ms`, then ends it.
     std::vector<std::string> program;

@@ -83,3 +83,18 @@ TEST(crash_report, a_service_that_never_answers_does_not_hold_the_crashed_progra
     EXPECT_TRUE(rig::wait_until(
         [] { return program_log_text().contains(QStringLiteral("Raygun::minidump_callback_7_RESULT_FAILED")); }));
 }
+
+TEST(crash_report, a_dump_that_cannot_be_written_is_reported_and_not_sent)
+{
+    rig::http_listener service(true);
+    QTemporaryDir folder;
+    rig::program orvex;
+    // As on a full volume: no file grows past 4 KiB, and any dump is larger.
+    orvex.limit_file_size(4 * 1024);
+    start_and_crash(orvex, service, folder);
+    ASSERT_TRUE(rig::wait_until([&] { return !orvex.running(); }));
+    EXPECT_TRUE(orvex.crashed());
+    EXPECT_TRUE(orvex.output().contains(QStringLiteral("[Raygun::minidump_callback]Failed_to_generate_minidump_file")))
+        << orvex.output().right(400).toStdString();
+    EXPECT_TRUE(service.requests().isEmpty());
+}

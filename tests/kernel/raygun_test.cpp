@@ -9,6 +9,7 @@
 #include "shared/message_ids.h"
 #include "shared/settings_accessors.h"
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -53,6 +54,64 @@ TEST(raygun, uploads_each_dump_left_with_the_key_the_custom_data_in_order_and_th
         EXPECT_TRUE(request.contains("MDMP dump of first.dmp") || request.contains("MDMP dump of second.dmp"));
     }
     qunsetenv("ORVEX_DEPLOYMENT");
+}
+
+namespace {
+
+QStringList *g_printed = nullptr;
+QtMessageHandler g_previous = nullptr;
+
+void keep_message(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (g_printed)
+        g_printed->append(text);
+    if (g_previous)
+        g_previous(type, context, text);
+}
+
+} // namespace
+
+TEST(raygun, an_upload_that_fails_prints_the_error_and_its_text)
+{
+    quint16 closed_port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closed_port = probe.serverPort();
+    }
+    QTemporaryDir folder;
+    const QString deployment = folder.filePath(QStringLiteral("deployment.ini"));
+    rig::write_file(
+        deployment,
+        QStringLiteral("[CrashReport]\nendpoint=http://127.0.0.1:%1/\napi_key=Kx7secret\n").arg(closed_port).toUtf8());
+    qputenv("ORVEX_DEPLOYMENT", QFile::encodeName(deployment));
+    const QString dumps = folder.filePath(QStringLiteral("dmp/raygun/"));
+    Raygun *reports = Raygun::instance();
+    ASSERT_TRUE(reports->initialize(dumps));
+    rig::write_file(dumps + QStringLiteral("only.dmp"), "MDMP");
+
+    QStringList printed;
+    g_printed = &printed;
+    g_previous = qInstallMessageHandler(keep_message);
+    reports->uploadCrashReports();
+    const bool finished = rig::wait_until(
+        [&] { return printed.filter(QStringLiteral("[Raygun::handleUploadFinished] Response: ")).size() == 1; });
+    qInstallMessageHandler(g_previous);
+    g_printed = nullptr;
+    qunsetenv("ORVEX_DEPLOYMENT");
+    ASSERT_TRUE(finished) << printed.join(u'\n').toStdString();
+    EXPECT_EQ(printed
+                  .filter(QStringLiteral("[Raygun::uploadCrashReports] Network error occurred: "
+                                         "ConnectionRefusedError - Connection refused"))
+                  .size(),
+              1)
+        << printed.join(u'\n').toStdString();
+    EXPECT_EQ(printed
+                  .filter(QStringLiteral("[Raygun::handleUploadFinished] Failed to upload crash report: "
+                                         "Connection refused"))
+                  .size(),
+              1)
+        << printed.join(u'\n').toStdString();
 }
 
 namespace {

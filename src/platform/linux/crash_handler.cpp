@@ -28,6 +28,8 @@ struct prepared {
     char dump_path[text_size]; ///< `dump_id` naming
     bool local_time;
     bool describe;
+    char open_failed_line[256];
+    char write_failed_line[256];
     long utc_offset; ///< seconds east of UTC, for `local_time` naming
     char program_text[max_arguments][text_size];
     char *program[max_arguments + 2];
@@ -94,6 +96,14 @@ void append_number(char *to, std::size_t size, unsigned long value, unsigned bas
 void say(const char *text)
 {
     [[maybe_unused]] auto written = write(STDERR_FILENO, text, std::strlen(text));
+}
+
+void say_line(const char *text)
+{
+    if (!*text)
+        return;
+    say(text);
+    say("\n");
 }
 
 /// "yyyy_MM_dd_hh_mm_ss" of a time, by the civil calendar, without the C library's time zone lock.
@@ -185,12 +195,14 @@ void handle_crash(int signal_number, siginfo_t *info, void *context)
     }
     const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        say("hDumpFile == null\n");
+        say_line(settings.open_failed_line);
     } else {
         const bool written = linux_impl::write_minidump(fd, signal_number, info, static_cast<ucontext_t *>(context));
         close(fd);
         if (written)
             run_program(path);
+        else
+            say_line(settings.write_failed_line);
     }
     // The process ends with its signal, as without a handler.
     signal(signal_number, SIG_DFL);
@@ -207,7 +219,9 @@ void handle_crash(int signal_number, siginfo_t *info, void *context)
 bool install_crash_handler(const crash_handler_settings &wanted)
 {
     std::string folder = wanted.folder;
-    if (folder.empty() || folder.size() + 64 >= text_size || wanted.program.size() > max_arguments)
+    if (folder.empty() || folder.size() + 64 >= text_size || wanted.program.size() > max_arguments ||
+        wanted.open_failed_line.size() >= sizeof settings.open_failed_line ||
+        wanted.write_failed_line.size() >= sizeof settings.write_failed_line)
         return false;
     for (const auto &argument : wanted.program)
         if (argument.size() >= text_size)
@@ -225,6 +239,8 @@ bool install_crash_handler(const crash_handler_settings &wanted)
     std::memcpy(settings.folder, folder.c_str(), folder.size() + 1);
     settings.local_time = wanted.name == crash_handler_settings::naming::local_time;
     settings.describe = wanted.describe_signal;
+    std::memcpy(settings.open_failed_line, wanted.open_failed_line.c_str(), wanted.open_failed_line.size() + 1);
+    std::memcpy(settings.write_failed_line, wanted.write_failed_line.c_str(), wanted.write_failed_line.size() + 1);
     settings.program_limit_ms = wanted.program_limit_ms;
     const std::string dump = folder + random_dump_id() + ".dmp";
     std::memcpy(settings.dump_path, dump.c_str(), dump.size() + 1);
