@@ -8,8 +8,9 @@
 
 namespace {
 
-// Not null, so that no check of the compiler stops the write before the fault does.
-volatile int *nowhere = reinterpret_cast<volatile int *>(16);
+// Not null, so that no check of the compiler stops the write before the fault does; read at run
+// time, so that the compiler sees no address to judge.
+volatile int *volatile nowhere = reinterpret_cast<volatile int *>(16);
 
 [[gnu::noinline]] void crash_by_null_write()
 {
