@@ -1,7 +1,7 @@
 # The demo's tour on the virtual desktop: the licence agreement, the home page, a device's lighting, the macro
 # page, Quickdeck, the settings, the tray pop-up, the other devices' pages at the default and the smallest size,
-# the device manager before and after a device is unplugged, and the previous suite's offer. Each step waits for its page by the colours of the screen
-# (rig_wait_pixel) and saves a screenshot in $tour_dir.
+# the device manager before and after a device is unplugged, and the previous suite's offer. Each step waits for
+# its page by the colours of the screen (rig_wait_pixel) and saves a screenshot in $tour_dir.
 # Positions are in pixels of the window at its default size (1200x768), taken from its geometry, and follow
 # a whole QT_SCALE_FACTOR.
 
