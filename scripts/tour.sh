@@ -1,7 +1,7 @@
 # The demo's tour on the virtual desktop: the licence agreement, the home page, a device's lighting, the macro
 # page, Quickdeck, the settings, the tray pop-up, the other devices' pages at the default and the smallest size,
-# a device unplugged and the previous suite's offer. Each step waits for its page by the colours of the screen
-# (rig_wait_pixel) and saves a screenshot in $tour_dir.
+# the device manager before and after a device is unplugged, and the previous suite's offer. Each step waits for
+# its page by the colours of the screen (rig_wait_pixel) and saves a screenshot in $tour_dir.
 # Positions are in pixels of the window at its default size (1200x768), taken from its geometry, and follow
 # a whole QT_SCALE_FACTOR.
 
@@ -133,6 +133,18 @@ device_pages() {
     device_tabs "gamepad$suffix" 894 560 "$page_at" "$ground_at" || return 1
 }
 
+# device_manager NAME: from the home page, the device manager photographed as NAME.png, and the home page again.
+device_manager() {
+    click_at 24 "$(side_bar_y 2)"
+    shoot "$1" "$(at 1 "$(side_bar_y 2)")=$tab" || return 1
+    # The section list's second bookmark scrolls to the disconnected devices.
+    click_at 145 197
+    sleep 1
+    shoot "${1}_disconnected" "$(at 1 "$(side_bar_y 2)")=$tab" || return 1
+    click_at 24 96
+    wait_pixels "$(at $mouse_tile)=$card" || return 1
+}
+
 # tour PID SIMULATOR
 tour() {
     local pid=$1 simulator=$2
@@ -202,6 +214,8 @@ tour() {
     resize_window 1024 768 || return 1
     device_pages _minimum || return 1
     resize_window 1200 768 || return 1
+    # The device manager with the four devices connected: the receiver, installed too, is the one disconnected.
+    device_manager device_manager || return 1
 
     # The keyboard unplugged while its page shows: the window returns to the home page.
     click_at $keyboard_tile
@@ -209,6 +223,8 @@ tour() {
     "$simulator" "$ORVEX_SIMULATED_DEVICES" unplug keyboard >/dev/null
     xdotool mousemove "$((window_x + window_w * tour_scale / 2))" "$((window_y + 20 * tour_scale))"
     shoot unplugged "$(at $mouse_tile)=$card" "$(at 1 188)=$ground" || return 1
+    # The keyboard among the disconnected devices.
+    device_manager device_manager_unplugged || return 1
 
     # A device of the previous generation plugged in: the offer of the previous suite, over the dimmed page.
     "$simulator" "$ORVEX_SIMULATED_DEVICES" plug classic >/dev/null

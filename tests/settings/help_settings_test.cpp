@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -323,7 +324,9 @@ TEST_F(help_page_with_devices, each_connected_product_is_one_subject_and_the_sui
     QList<int> subjects;
     for (int i = 0; i < form->support_products()->count(); ++i)
         subjects.append(form->support_products()->itemData(i).toInt());
-    ASSERT_EQ(subjects.size(), 3) << "the mouse, the keyboard and the suite";
-    EXPECT_NE(subjects[0], subjects[1]);
-    EXPECT_EQ(subjects.last(), 1);
+    // The connected mouse and keyboard first, in the order they arrived, then the installed devices that are
+    // not connected (the headset, the receiver and the gamepad of the sample module), and the suite last.
+    ASSERT_EQ(subjects.size(), 6);
+    EXPECT_EQ((QSet<int>{subjects[0], subjects[1]}), (QSet<int>{301, 302}));
+    EXPECT_EQ(subjects.mid(2), (QList<int>{303, 305, 307, 1}));
 }

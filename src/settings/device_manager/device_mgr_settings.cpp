@@ -71,7 +71,10 @@ int device_mgr_settings_c::get_section_count()
     auto *modules = service<module_mgr_i>();
     if (!modules)
         return 1;
-    return 1 + (modules->available_types().isEmpty() ? 0 : 1) + (has_migratable_module() ? 1 : 0);
+    // The disconnected devices are a section while their group has a card: the page's, once it is built.
+    const bool disconnected =
+        m_form ? m_form->shows_disconnected() : !plan_device_cards(*modules).disconnected.isEmpty();
+    return 1 + (disconnected ? 1 : 0) + (has_migratable_module() ? 1 : 0);
 }
 
 QString device_mgr_settings_c::get_section_title(unsigned index)
@@ -170,6 +173,12 @@ void device_mgr_settings_c::on_overlay_closed(migration_overlay_base_fm_c *overl
     // The modules took up the hand-over after the answer's own refresh: the page shows their states now.
     if (m_form)
         m_form->rebuild_cards();
+    if (m_owner)
+        m_owner->refresh_sections();
+}
+
+void device_mgr_settings_c::sections_changed()
+{
     if (m_owner)
         m_owner->refresh_sections();
 }

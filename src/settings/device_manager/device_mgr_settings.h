@@ -45,6 +45,9 @@ public:
     // migration_overlay_owner_i: the overlay is deleted later and forgotten.
     void on_overlay_closed(migration_overlay_base_fm_c *overlay) override;
 
+    /// The page showed or hid a group: the settings window lists its sections again.
+    void sections_changed();
+
     /// The page is going: called from its destructor.
     void forget_form();
 

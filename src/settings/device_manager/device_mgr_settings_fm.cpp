@@ -71,22 +71,6 @@ QWidget *make_group_header(QWidget *parent, const QString &name, const QString &
     return header;
 }
 
-/// One loaded type of each family of devices that has a module, in the order loaded; none of `excluded`.
-QList<u16> representative_types(module_mgr_i &modules, const QList<u16> &excluded)
-{
-    QList<u16> representatives;
-    for (u16 type : modules.loaded_types()) {
-        if (excluded.contains(type))
-            continue;
-        const u16 master = get_master_type(type);
-        const bool family_shown = std::any_of(representatives.begin(), representatives.end(),
-                                              [&](u16 other) { return get_master_type(other) == master; });
-        if (!family_shown && modules.find_module(type))
-            representatives.append(type);
-    }
-    return representatives;
-}
-
 /// The grid of a card area, made on first use.
 QGridLayout *cards_grid(QWidget *area)
 {
@@ -237,83 +221,79 @@ void device_mgr_settings_fm_c::clear_cards()
     }
 }
 
+device_card_plan plan_device_cards(module_mgr_i &modules)
+{
+    device_card_plan plan;
+    QList<u16> excluded = not_devices;
+    for (u16 type : modules.loaded_types()) {
+        if (excluded.contains(type))
+            continue;
+        const u16 master = get_master_type(type);
+        const auto same_family = [&](u16 other) { return get_master_type(other) == master; };
+        if (std::none_of(plan.connected.begin(), plan.connected.end(), same_family) &&
+            std::none_of(plan.available.begin(), plan.available.end(), same_family) && modules.find_module(type)) {
+            device_module_i *module = modules.find_module(type);
+            (module->module_state() == previous_suite_state ? plan.available : plan.connected).append(type);
+            // Connected, so not listed again among the disconnected devices.
+            excluded.append(type);
+        }
+    }
+    // The installed families begin with the live modules' own types, which have their cards above:
+    // only the rest are disconnected. The row is the list position.
+    const QList<u16> installed = modules.available_types();
+    for (int i = 0; i < installed.size(); ++i) {
+        const u16 master = get_master_type(installed[i]);
+        const bool listed = std::any_of(plan.disconnected.begin(), plan.disconnected.end(),
+                                        [&](const auto &card) { return card.second == master; });
+        if (!excluded.contains(master) && !listed)
+            plan.disconnected.append({i, master});
+    }
+    return plan;
+}
+
 void device_mgr_settings_fm_c::rebuild_cards()
 {
     clear_cards();
     auto *modules = service<module_mgr_i>();
     if (!modules)
         return;
-    QGridLayout *connected_grid = cards_grid(m_connected_content);
-    QGridLayout *available_grid = cards_grid(m_available_content);
-    QList<u16> excluded = not_devices;
-    const QList<u16> representatives = representative_types(*modules, excluded);
-    int connected = 0;
-    int available = 0;
-    for (u16 type : representatives) {
-        if (excluded.contains(type))
-            continue;
-        device_module_i *module = modules->find_module(type);
-        const bool previous_suite = module && module->module_state() == previous_suite_state;
-        if (previous_suite ? add_card(m_available, m_available_content, available_grid, type, available)
-                           : add_card(m_connected, m_connected_content, connected_grid, type, connected))
-            // Connected, so not listed again among the disconnected devices.
-            excluded.append(type);
-    }
-    show_connected_groups(connected, available, !modules->missing_module_types().isEmpty());
-    add_disconnected_cards(*modules, excluded);
-}
+    const device_card_plan plan = plan_device_cards(*modules);
+    const auto add_cards = [this](const QList<QPair<int, u16>> &rows, QWidget *area,
+                                  QMap<u16, module_panel_fm_c *> &cards, bool connected) {
+        QGridLayout *grid = cards_grid(area);
+        for (const auto &[row, type] : rows) {
+            auto *card = new module_panel_fm_c(this, area);
+            card->init(type, connected);
+            grid->addWidget(card, row, 0);
+            cards.insert(type, card);
+        }
+        if (!rows.isEmpty())
+            area->setFixedHeight(group_height(int(rows.size())));
+    };
+    const auto in_rows = [](const QList<u16> &types) {
+        QList<QPair<int, u16>> rows;
+        for (u16 type : types)
+            rows.append({int(rows.size()), type});
+        return rows;
+    };
+    add_cards(in_rows(plan.connected), m_connected_content, m_connected, true);
+    add_cards(in_rows(plan.available), m_available_content, m_available, true);
+    add_cards(plan.disconnected, m_disconnected_content, m_disconnected, false);
 
-bool device_mgr_settings_fm_c::add_card(QMap<u16, module_panel_fm_c *> &cards, QWidget *area, QGridLayout *grid,
-                                        u16 type, int &row)
-{
-    if (cards.contains(type))
-        return false;
-    auto *card = new module_panel_fm_c(this, area);
-    card->init(type, true);
-    grid->addWidget(card, row++, 0);
-    cards.insert(type, card);
-    return true;
-}
-
-void device_mgr_settings_fm_c::show_connected_groups(int connected, int available, bool modules_missing)
-{
-    if (connected > 0)
-        m_connected_content->setFixedHeight(group_height(connected));
-    if (available > 0)
-        m_available_content->setFixedHeight(group_height(available));
-    m_update_all->setVisible(modules_missing);
+    m_update_all->setVisible(!modules->missing_module_types().isEmpty());
     for (QWidget *widget :
          {static_cast<QWidget *>(m_migrate_all), m_available_content, m_available_top_space, m_available_devices})
-        widget->setVisible(available > 0);
-    m_connected_content->setVisible(connected > 0);
-}
-
-void device_mgr_settings_fm_c::add_disconnected_cards(module_mgr_i &modules, const QList<u16> &excluded)
-{
-    const QList<u16> installed = modules.available_types();
-    if (installed.isEmpty()) {
-        m_disconnected_top_space->hide();
-        m_lb_disconnected->hide();
-        m_disconnected_content->hide();
-        return;
-    }
-    QGridLayout *disconnected_grid = cards_grid(m_disconnected_content);
-    int count = 0;
-    for (int i = 0; i < installed.size(); ++i) {
-        const u16 master = get_master_type(installed[i]);
-        if (excluded.contains(master) || m_disconnected.contains(master))
-            continue;
-        auto *card = new module_panel_fm_c(this, m_disconnected_content);
-        card->init(master, false);
-        disconnected_grid->addWidget(card, i, 0);
-        m_disconnected.insert(master, card);
-        ++count;
-    }
-    m_disconnected_top_space->show();
-    m_lb_disconnected->show();
-    m_disconnected_content->show();
-    if (count > 0)
-        m_disconnected_content->setFixedHeight(group_height(count));
+        widget->setVisible(!plan.available.isEmpty());
+    m_connected_content->setVisible(!plan.connected.isEmpty());
+    // The group shows only with a card in it, and the settings window's bookmarks follow it.
+    const bool disconnected = !plan.disconnected.isEmpty();
+    for (QWidget *widget :
+         {m_disconnected_top_space, static_cast<QWidget *>(m_lb_disconnected), m_disconnected_content})
+        widget->setVisible(disconnected);
+    if (m_rebuilt && disconnected != m_disconnected_shown && m_entry)
+        m_entry->sections_changed();
+    m_rebuilt = true;
+    m_disconnected_shown = disconnected;
 }
 
 void device_mgr_settings_fm_c::update_migration_visibility()

@@ -31,6 +31,8 @@ public:
     void on_listener_mgr_destroyed(listener_mgr_i *mgr) override;
 
     void rebuild_cards();
+    /// The DISCONNECTED DEVICES group is shown: it has at least one card.
+    bool shows_disconnected() const { return m_disconnected_shown; }
     void clear_cards();
     void update_migration_visibility();
     int section_position(int index) const;
@@ -64,12 +66,6 @@ public Q_SLOTS:
 
 private:
     void build();
-    /// A connected card of the type in `area`'s next row, unless `cards` has one; whether it was added.
-    bool add_card(QMap<u16, module_panel_fm_c *> &cards, QWidget *area, QGridLayout *grid, u16 type, int &row);
-    /// Sizes and shows the groups of connected and previous-suite cards by their counts.
-    void show_connected_groups(int connected, int available, bool modules_missing);
-    /// A card for each installed module's family not among `excluded`, or the group hidden when none is installed.
-    void add_disconnected_cards(module_mgr_i &modules, const QList<u16> &excluded);
     void restart_timer(int ms);
 
     device_mgr_settings_c *m_entry;
@@ -78,6 +74,8 @@ private:
     QMap<u16, module_panel_fm_c *> m_connected;
     QMap<u16, module_panel_fm_c *> m_disconnected;
     QMap<u16, module_panel_fm_c *> m_available;
+    bool m_rebuilt = false;
+    bool m_disconnected_shown = false;
 
     QWidget *m_connected_devices = nullptr;
     QLabel *m_lb_connected = nullptr;
@@ -92,6 +90,15 @@ private:
     QLabel *m_lb_disconnected = nullptr;
     QWidget *m_disconnected_content = nullptr;
 };
+
+/// The cards the page shows: the type that stands for each connected family, in the connected group
+/// or among the previous suite's devices, and for each installed family that is not connected its row
+/// in the disconnected group and its master type.
+struct device_card_plan {
+    QList<u16> connected, available;
+    QList<QPair<int, u16>> disconnected;
+};
+device_card_plan plan_device_cards(module_mgr_i &modules);
 
 /// Whether a module of a type related to `type` is busy (state 6), so that the page holds still.
 bool related_module_busy(u16 type);

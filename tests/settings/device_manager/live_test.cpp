@@ -35,8 +35,9 @@ protected:
         // A copy of the application folder, whose device folders the test may add and remove.
         ASSERT_TRUE(app.isValid());
         ASSERT_TRUE(copy_dir(QStringLiteral(ORVEX_APP_DIR "/"), app.path() + u'/'));
-        for (const char *folder : {"Data/Firmware/ORVEX_SAMPLE", "Data/Firmware/ORVEX_SIM_SPARE",
-                                   "Data/Devices/ORVEX_SIM_SPARE", "Data/Images/ORVEX_SIM_SPARE/Graphics"})
+        // The sample module's folders are the build's; the spare device is installed here.
+        for (const char *folder :
+             {"Data/Firmware/ORVEX_SIM_SPARE", "Data/Devices/ORVEX_SIM_SPARE", "Data/Images/ORVEX_SIM_SPARE/Graphics"})
             ASSERT_TRUE(QDir().mkpath(app.filePath(QLatin1String(folder))));
         override_application_dir(app.path() + u'/');
         kernel = new orvex_kernel_c(&window);
@@ -115,6 +116,7 @@ TEST_F(live_page, shows_the_plugged_mouse_and_follows_its_unplug)
         return list;
     }();
     EXPECT_TRUE(texts.contains(QStringLiteral("Firmware"))) << texts.join(u',').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("1.0.0"))) << "the firmware version of the build's firmware folder";
     EXPECT_TRUE(texts.contains(QStringLiteral("Profile 1")));
     save(&bubble, "device_manager_popup");
 

@@ -75,6 +75,50 @@ TEST_F(page_test, groups_connected_previous_suite_and_disconnected_devices)
               container.findChild<QWidget *>(QStringLiteral("wg_available_devices"))->y());
 }
 
+TEST_F(page_test, the_disconnected_group_and_its_section_show_only_with_a_card_in_it)
+{
+    // The installed list begins with the live modules' own types: both mice are one connected family.
+    host.modules.plug(mouse);
+    host.modules.installed = {mouse, mouse_wired};
+    EXPECT_EQ(entry.get_section_count(), 1);
+    device_mgr_settings_fm_c *page = show_page();
+    EXPECT_TRUE(page->disconnected_cards().isEmpty());
+    for (const char *hidden : {"wg_disconnected_device_top_space", "lb_disconnected", "wg_disconnected_content"})
+        EXPECT_FALSE(visible(hidden)) << hidden;
+    EXPECT_EQ(entry.get_section_count(), 1);
+    EXPECT_EQ(entry.get_section_title(0), QStringLiteral("CONNECTED DEVICES"));
+
+    // Unplugged, the mouse has its disconnected card and the settings window lists its section.
+    const auto replug = [&](bool plugged) {
+        if (plugged)
+            host.modules.plug(mouse);
+        else
+            host.modules.modules.erase(mouse);
+        host.modules.tell<device_connection_listener_i>([&](auto *l) {
+            if (plugged)
+                l->on_device_connected(mouse);
+            else
+                l->on_device_disconnected(mouse);
+        });
+    };
+    replug(false);
+    ASSERT_TRUE(rig::wait_until([&] { return page->disconnected_cards().keys() == QList<u16>{mouse}; }));
+    EXPECT_TRUE(visible("lb_disconnected"));
+    EXPECT_EQ(manager.refreshes, 1);
+    EXPECT_EQ(entry.get_section_count(), 2);
+    EXPECT_EQ(entry.get_section_title(1), QStringLiteral("DISCONNECTED DEVICES"));
+    auto *header = container.findChild<QWidget *>(QStringLiteral("lb_disconnected"));
+    ASSERT_TRUE(rig::wait_until([&] { return header->y() > 0; }));
+    EXPECT_EQ(entry.get_section_position(1), header->y());
+
+    replug(true);
+    ASSERT_TRUE(rig::wait_until([&] { return page->connected_cards().keys() == QList<u16>{mouse}; }));
+    EXPECT_TRUE(page->disconnected_cards().isEmpty());
+    EXPECT_FALSE(visible("lb_disconnected"));
+    EXPECT_EQ(manager.refreshes, 2);
+    EXPECT_EQ(entry.get_section_count(), 1);
+}
+
 TEST_F(page_test, a_missing_module_shows_update_all_which_opens_the_general_page)
 {
     host.modules.plug(mouse);

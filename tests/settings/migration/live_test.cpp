@@ -62,6 +62,7 @@ protected:
         kernel->init();
         kernel->show_main_window();
         ASSERT_NE(kernel->main_form(), nullptr);
+        default_size = kernel->main_form()->size();
         QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     }
     void TearDown() override
@@ -75,12 +76,23 @@ protected:
     }
     static QString settings_path() { return setting_dir() + QStringLiteral("OrvexSettings.ini"); }
     module_mgr_c *modules() const { return dynamic_cast<module_mgr_c *>(kernel->module_mgr()); }
-    /// The main window at its default size, with what its overlay host shows.
+    /// The main window at its default and its minimum size, with what its overlay host shows; under
+    /// QT_SCALE_FACTOR the file names tell the scale.
     void shoot(const char *name)
     {
+        orvex_kernel_fm_c *window = kernel->main_form();
+        const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
+        for (const QSize size : {default_size, window->minimumSize()}) {
+            window->resize(size);
+            QCoreApplication::processEvents();
+            const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/migration_live_%1_%2%3.png")
+                                     .arg(QLatin1String(name))
+                                     .arg(size.width())
+                                     .arg(scale.isEmpty() ? QString() : QStringLiteral("_x") + scale);
+            EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+        }
+        window->resize(default_size);
         QCoreApplication::processEvents();
-        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/migration_live_%1.png").arg(QLatin1String(name));
-        EXPECT_TRUE(kernel->main_form()->grab().save(file)) << file.toStdString();
     }
     static QAbstractButton *button(QWidget *overlay, const char *name)
     {
@@ -95,6 +107,7 @@ protected:
     QTemporaryDir deployment;
     QWidget window;
     orvex_kernel_c *kernel = nullptr;
+    QSize default_size;
     std::unique_ptr<device_mgr_settings_c, release_deleter> entry{new device_mgr_settings_c(nullptr)};
 };
 
@@ -142,6 +155,7 @@ TEST_F(live_overlays, pages_of_the_migration_and_transfer_back_overlays)
     migration_overlay_fm_c *migration = entry->migration_overlay();
     ASSERT_NE(migration, nullptr);
     ASSERT_TRUE(rig::wait_until([&] { return faded_in(migration); }));
+    shoot("migration_start");
     button(migration, "btn_transfer")->click();
     ASSERT_TRUE(rig::wait_until([&] { return requests.count(MSG_MIGRATION_REQUEST) == 1; }));
     ASSERT_TRUE(rig::wait_until([&] { return migration->rotation_angle() > 30; }));
