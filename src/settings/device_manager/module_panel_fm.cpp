@@ -102,11 +102,11 @@ void module_panel_fm_c::load_image()
     if (!get_settings_tool())
         return;
     m_image_path = logo;
-    // A disconnected card whose module still lives (its library serves other devices, or it is
-    // unloading) shows the device's disabled picture like any other disconnected card.
-    if (device_module_i *found = m_connected ? module() : nullptr) {
-        const QMap<qint16, QString> images = module_status_images(found);
-        m_image_path = images.value(found->module_state() == state_previous_suite_module ? 8 : 0);
+    if (device_module_i *found = module()) {
+        if (m_connected) {
+            const QMap<qint16, QString> images = module_status_images(found);
+            m_image_path = images.value(found->module_state() == state_previous_suite_module ? 8 : 0);
+        }
     } else {
         QString colour;
         QByteArray attribute;

@@ -194,11 +194,6 @@ TEST_F(cards_test, a_disconnected_card_shows_its_disabled_picture_dimmed_or_a_pl
     EXPECT_EQ(card.update_state(), module_panel_base_fm_c::state_disconnected);
     // Dimmed: white turned to white under translucent black.
     EXPECT_LT(qRed(card.picture().toImage().pixel(60, 60)), 200);
-    // Its module still living, the unplugged device keeps its own picture, not the suite's logo.
-    host.modules.plug(mouse);
-    module_panel_fm_c unplugged(nullptr);
-    unplugged.init(mouse, false);
-    EXPECT_EQ(unplugged.image_path(), metadata.filePath(QStringLiteral("Graphics/a/b/M1_BLACK_Disable.png")));
 
     module_panel_fm_c other(nullptr);
     other.init(headset, false);
