@@ -12,7 +12,8 @@ What it answers comes from FOLDER/routes.json, read again for every request:
     {"GET /orvex2/eula.json": {"status": 200, "body": "..."},
      "POST /orvex2/support/faq/en": [{"status": 500}, {"body": "..."}]}
 
-A list is answered in turn, its last entry from then on. An answer may have
+A list is answered in turn, its last entry from then on; a route given another answer starts
+again from the first entry of its list. An answer may have
     status, body (text), body_b64, body_file, headers {name: value}, content_type,
     delay_ms        wait that long before answering,
     redirect        answer 302 with this Location,
@@ -99,6 +100,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if isinstance(answer, list):
             counts = self.server.counts
             with lock:
+                # A route given another answer starts from its first entry again.
+                if self.server.lists.get(key) != answer:
+                    self.server.lists[key] = answer
+                    counts[key] = 0
                 index = counts.get(key, 0)
                 counts[key] = index + 1
             answer = answer[min(index, len(answer) - 1)] if answer else None
@@ -208,6 +213,7 @@ class Server(http.server.ThreadingHTTPServer):
         super().__init__(address, handler)
         self.context = context
         self.counts = {}
+        self.lists = {}
 
     def get_request(self):
         connection, address = super().get_request()

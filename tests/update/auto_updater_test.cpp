@@ -237,22 +237,25 @@ TEST_F(auto_updater, a_partial_package_ends_whole_whatever_the_server_does_with_
     struct row {
         const char *name;
         QJsonValue answer;
-        bool resumed; ///< the bytes on disk were kept
+        bool resumed;       ///< the bytes on disk were kept
+        bool warned;        ///< the download-failed warning opened
+        const char *branch; ///< the log line of the way the answer was taken
     };
     const QJsonObject wrong_range{
         {QStringLiteral("status"), 206},
         {QStringLiteral("body_file"), archive},
         {QStringLiteral("headers"), QJsonObject{{QStringLiteral("Content-Range"), QStringLiteral("bytes 7-99/100")}}}};
     const QList<row> rows = {
-        {"honoured", QJsonObject{{QStringLiteral("body_file"), archive}, {QStringLiteral("ranges"), true}}, true},
-        {"ignored", whole(), false},
-        {"wrong Content-Range", QJsonArray{wrong_range, whole()}, false},
-        {"416", QJsonArray{QJsonObject{{QStringLiteral("status"), 416}}, whole()}, false},
+        {"honoured", QJsonObject{{QStringLiteral("body_file"), archive}, {QStringLiteral("ranges"), true}}, true, false,
+         "Resume download accepted"},
+        {"ignored", whole(), false, false, "Server ignored Range request"},
+        {"wrong Content-Range", QJsonArray{wrong_range, whole()}, false, false, "Invalid Content-Range"},
+        {"416", QJsonArray{QJsonObject{{QStringLiteral("status"), 416}}, whole()}, false, false, "HTTP 416 received"},
         // The error page is not written into the partial file; the retry resumes it.
         {"503 first",
          QJsonArray{QJsonObject{{QStringLiteral("status"), 503}, {QStringLiteral("body"), QStringLiteral("busy")}},
                     QJsonObject{{QStringLiteral("body_file"), archive}, {QStringLiteral("ranges"), true}}},
-         true},
+         true, true, "Try to resume update."},
     };
     qsizetype resumed_before = 0;
     for (const row &r : rows) {
@@ -266,12 +269,16 @@ TEST_F(auto_updater, a_partial_package_ends_whole_whatever_the_server_does_with_
         const qsizetype half = archive_bytes.size() / 2;
         ASSERT_TRUE(rig::write_file(kept_package(), archive_bytes.left(half)));
         server().clear_requests();
+        const qsizetype branch_before = log().count(QLatin1String(r.branch));
         EXPECT_EQ(download(), true) << log().toStdString();
+        EXPECT_GT(log().count(QLatin1String(r.branch)), branch_before);
         EXPECT_EQ(rig::read_file(kept_package()), archive_bytes);
         const auto requests = server().requests(package_path);
         ASSERT_FALSE(requests.isEmpty());
         EXPECT_EQ(requests.first().header(QStringLiteral("Range")), QStringLiteral("bytes=%1-").arg(half));
         EXPECT_EQ(log().count(QLatin1String("Resume download accepted")) > resumed_before, r.resumed);
+        // A retried error opens the warning; a restart of the transfer is no error of the network.
+        EXPECT_EQ(updater->download_failed_overlay() != nullptr, r.warned) << log().toStdString();
         resumed_before = log().count(QLatin1String("Resume download accepted"));
     }
 }
