@@ -13,6 +13,7 @@
 #include "quickdeck/panels/qdf_performance_fm.h"
 #include "quickdeck/panels/qdf_performance_v2_fm.h"
 #include "quickdeck/panels/qdf_streaming_fm.h"
+#include "rig/wait.h"
 #include "shared/quickdeck_interfaces.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QSvgWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -319,12 +321,36 @@ TEST(key_container, shows_its_texts_until_a_print_is_there_and_reports_a_click)
     EXPECT_EQ(pressing.size() + clicked.size(), 0);
     QTest::mousePress(&tile, Qt::LeftButton, {}, QPoint(40, 60));
     EXPECT_TRUE(tile.pressed());
-    EXPECT_EQ(tile.text_alphas(), QList<int>({255, 255, 22}));
+    EXPECT_EQ(tile.text_alphas(), QList<int>({255, 255, 91})) << "pressed opacities, not the hover's";
     QTest::mouseRelease(&tile, Qt::LeftButton, {}, QPoint(200, 60));
     EXPECT_EQ(pressing.size(), 1);
     EXPECT_EQ(clicked.size(), 0) << "released outside";
     QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(40, 60));
     EXPECT_EQ(clicked.size(), 1);
+}
+
+TEST(key_container, dragged_off_while_pressed_is_no_click)
+{
+    // Through the window, as the pointer goes: the press grabs the pointer for the tile.
+    QWidget window;
+    window.resize(300, 200);
+    auto *tile = new key_container_c(&window);
+    tile->setGeometry(10, 10, 80, 121);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWindow *handle = window.windowHandle();
+    QSignalSpy clicked(tile, &key_container_c::pressed_key_container);
+    QTest::mouseMove(handle, QPoint(50, 70));
+    ASSERT_TRUE(rig::wait_until([&] { return tile->testAttribute(Qt::WA_UnderMouse); }));
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(50, 70));
+    ASSERT_TRUE(rig::wait_until([&] { return tile->pressed(); }));
+    QTest::mouseMove(handle, QPoint(250, 70));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(250, 70));
+    ASSERT_TRUE(rig::wait_until([&] { return !tile->pressed(); }));
+    EXPECT_EQ(clicked.size(), 0);
+    QTest::mouseMove(handle, QPoint(50, 70));
+    QTest::mouseClick(handle, Qt::LeftButton, {}, QPoint(50, 70));
+    EXPECT_TRUE(rig::wait_until([&] { return clicked.size() == 1; }));
 }
 
 TEST(bound_keys, names_the_high_function_keys)
