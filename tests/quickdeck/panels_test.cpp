@@ -1,6 +1,7 @@
 // The function panels with editors of the test's own: what the function's setters show, what the
 // user's edits send to the function, the bounds of the levels and monitor types, and the page
 // scheme of the back button. Then the key tile and the function buttons on their own.
+#include "mainwindow/fake_modules.h"
 #include "quickdeck/keys/bound_keys_fm.h"
 #include "quickdeck/keys/color_chevron_button.h"
 #include "quickdeck/keys/key_container.h"
@@ -13,6 +14,11 @@
 #include "quickdeck/panels/qdf_performance_fm.h"
 #include "quickdeck/panels/qdf_performance_v2_fm.h"
 #include "quickdeck/panels/qdf_streaming_fm.h"
+#include "rig/empty_comp_creator.h"
+#include "rig/product_database.h"
+#include "rig/wait.h"
+#include "shared/kernel_access.h"
+#include "shared/kernel_interfaces.h"
 #include "shared/quickdeck_interfaces.h"
 
 #include <QAbstractButton>
@@ -21,6 +27,7 @@
 #include <QSvgWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -319,12 +326,81 @@ TEST(key_container, shows_its_texts_until_a_print_is_there_and_reports_a_click)
     EXPECT_EQ(pressing.size() + clicked.size(), 0);
     QTest::mousePress(&tile, Qt::LeftButton, {}, QPoint(40, 60));
     EXPECT_TRUE(tile.pressed());
-    EXPECT_EQ(tile.text_alphas(), QList<int>({255, 255, 22}));
+    EXPECT_EQ(tile.text_alphas(), QList<int>({255, 255, 91})) << "pressed opacities, not the hover's";
     QTest::mouseRelease(&tile, Qt::LeftButton, {}, QPoint(200, 60));
     EXPECT_EQ(pressing.size(), 1);
     EXPECT_EQ(clicked.size(), 0) << "released outside";
     QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(40, 60));
     EXPECT_EQ(clicked.size(), 1);
+}
+
+TEST(key_container, dragged_off_while_pressed_is_no_click)
+{
+    // Through the window, as the pointer goes: the press grabs the pointer for the tile.
+    QWidget window;
+    window.resize(300, 200);
+    auto *tile = new key_container_c(&window);
+    tile->setGeometry(10, 10, 80, 121);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWindow *handle = window.windowHandle();
+    QSignalSpy clicked(tile, &key_container_c::pressed_key_container);
+    QTest::mouseMove(handle, QPoint(50, 70));
+    ASSERT_TRUE(rig::wait_until([&] { return tile->testAttribute(Qt::WA_UnderMouse); }));
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(50, 70));
+    ASSERT_TRUE(rig::wait_until([&] { return tile->pressed(); }));
+    QTest::mouseMove(handle, QPoint(250, 70));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(250, 70));
+    ASSERT_TRUE(rig::wait_until([&] { return !tile->pressed(); }));
+    EXPECT_EQ(clicked.size(), 0);
+    QTest::mouseMove(handle, QPoint(50, 70));
+    QTest::mouseClick(handle, Qt::LeftButton, {}, QPoint(50, 70));
+    EXPECT_TRUE(rig::wait_until([&] { return clicked.size() == 1; }));
+}
+
+namespace {
+
+/// A module that takes every Quickdeck function and has bound none.
+class bindable_module final : public fake_module {
+public:
+    using fake_module::fake_module;
+    bool get(QString key, QByteArray &out) override
+    {
+        out = make_payload(true);
+        return key == QLatin1String("QuickdeckAbility") || key.startsWith(QLatin1String("QuickdeckBindable_"));
+    }
+};
+
+class bound_keys_host final : public module_mgr_owner_i, public settings_tool_owner_i {
+public:
+    void *query_interface(const iid &asked) override
+    {
+        return answer_query<module_mgr_owner_i, settings_tool_owner_i>(this, asked);
+    }
+    void release() override {}
+    module_mgr_i *module_mgr() override { return &modules; }
+    settings_tool_i *settings_tool() override { return &products; }
+
+    fake_modules modules;
+    rig::product_database products;
+};
+
+} // namespace
+
+TEST(bound_keys, a_tile_is_titled_with_every_line_of_its_devices_name)
+{
+    bound_keys_host host;
+    rig::empty_comp_creator factory(static_cast<module_mgr_owner_i *>(&host));
+    constexpr u16 type = 7;
+    host.products.names[type] = {QStringLiteral("ORVEX X"), QStringLiteral("WIRELESS")};
+    host.modules.modules[type] = std::make_unique<bindable_module>(type, 0);
+    bound_keys_fm_c keys;
+    keys.set_function_id(13);
+    const auto tiles = keys.findChildren<key_container_c *>();
+    ASSERT_EQ(tiles.size(), 1);
+    EXPECT_EQ(tiles[0]->title(), QStringLiteral("ORVEX X WIRELESS"));
+    EXPECT_EQ(tiles[0]->property("Type").toInt(), type);
+    delete host.modules.modules[type]->m_tile;
 }
 
 TEST(bound_keys, names_the_high_function_keys)

@@ -18,7 +18,7 @@ public:
     QString device_name(u16) override { return {}; }
     QString type_name(u16) override { return {}; }
     QString panel_info(u16) override { return {}; }
-    QStringList image_list(u16) override { return {}; }
+    QStringList image_list(u16 type) override { return names.value(type); }
     u16 master_type(u16 type) override { return type; }
     u16 type_vid(u16) override { return 0; }
     u16 type_pid(u16) override { return 0; }
@@ -49,6 +49,8 @@ public:
     QMap<u16, u16> categories;
     /// Product types by vendor id (high half) and product id.
     QMap<quint32, u16> types;
+    /// The lines of each product's name by product type.
+    QMap<u16, QStringList> names;
 };
 
 }

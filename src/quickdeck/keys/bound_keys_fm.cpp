@@ -76,7 +76,8 @@ void bound_keys_fm_c::refresh()
         QByteArray answer;
         const bool bound = ask(usage, QStringLiteral("FindQuickdeck_%1").arg(id), &answer);
         auto *tile = new key_container_c(this);
-        tile->set_title(get_display_name(type));
+        // Every line of the device's name: the model, then its variant when it has one.
+        tile->set_title(get_image_list(type).join(u' '));
         if (bound) {
             // The key code is a usage, 0 to 255; an empty answer reads as 0.
             QDataStream stream(answer);

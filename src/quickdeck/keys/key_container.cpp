@@ -12,6 +12,7 @@ namespace {
 constexpr int hover_ms = 200;
 const QColor pressed_color(117, 56, 255);
 const QString font_role = QStringLiteral("KELVANE");
+constexpr double pressed_caption_opacity = 0.6;
 } // namespace
 
 key_container_c::key_container_c(QWidget *parent)
@@ -84,8 +85,9 @@ bool key_container_c::key_print_shown() const
 
 QList<int> key_container_c::text_alphas() const
 {
+    // Pressed, the texts take fixed opacities whatever the hover had reached.
     if (m_pressed)
-        return {255, 255, int(m_caption_opacity * 0.6 * 153)};
+        return {255, 255, int(pressed_caption_opacity * 153)};
     return {int(m_title_opacity * 255), int(m_key_opacity * 255), int(m_caption_opacity * 153)};
 }
 
@@ -140,7 +142,9 @@ void key_container_c::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     m_pressed = false;
-    const bool over = testAttribute(Qt::WA_UnderMouse) || rect().contains(event->position().toPoint());
+    // The tile keeps its under-mouse mark until the button is up, also when the pointer was dragged
+    // off it: where the button came up decides.
+    const bool over = rect().contains(event->position().toPoint());
     if (over)
         Q_EMIT pressed_key_container();
     repaint_if_visible();
@@ -176,14 +180,12 @@ void key_container_c::paintEvent(QPaintEvent *event)
     body.setTop(h * 41 / 121);
     QLinearGradient gradient(QPointF(0, 0), QPointF(0, body.height()));
     QRectF inner;
-    double title = m_title_opacity, key = m_key_opacity, caption = m_caption_opacity;
+    const QList<int> alphas = text_alphas();
     if (m_pressed) {
         gradient.setColorAt(0, QColor(pressed_color.red(), pressed_color.green(), pressed_color.blue(), 10));
         gradient.setColorAt(0.5, QColor(pressed_color.red(), pressed_color.green(), pressed_color.blue(), 128));
         gradient.setColorAt(1, QColor(pressed_color.red(), pressed_color.green(), pressed_color.blue(), 255));
         inner = QRectF(body.x() + 1, body.y() + 1, body.width() - 2, body.height() - 4);
-        title = key = 1.0;
-        caption *= 0.6;
     } else {
         gradient.setColorAt(0, QColor(255, 255, 255, int(m_glow * 12)));
         gradient.setColorAt(0.5, QColor(255, 255, 255, int(m_glow * 64)));
@@ -197,16 +199,16 @@ void key_container_c::paintEvent(QPaintEvent *event)
     painter.fillPath(frame.subtracted(hole), gradient);
 
     painter.setFont(m_title_font->font());
-    painter.setPen(QColor(255, 255, 255, int(title * 255)));
+    painter.setPen(QColor(255, 255, 255, alphas[0]));
     painter.drawText(QRectF(r.x(), r.y(), w, h * 32 / 121), Qt::AlignCenter | Qt::TextWordWrap, m_title);
     if (!m_key_print->isVisible()) {
         painter.setFont(m_key_font->font());
-        painter.setPen(QColor(255, 255, 255, int(key * 255)));
+        painter.setPen(QColor(255, 255, 255, alphas[1]));
         painter.drawText(QRect(int(r.x()), int(h * 59 / 121), int(w), int(h * 22 / 121)),
                          Qt::AlignCenter | Qt::TextWordWrap, m_key_name);
     }
     painter.setFont(m_caption_font->font());
-    painter.setPen(QColor(255, 255, 255, int(caption * 153)));
+    painter.setPen(QColor(255, 255, 255, alphas[2]));
     painter.drawText(QRectF(r.x(), h * 90 / 121, w, h * 16 / 121), Qt::AlignCenter, m_caption);
     painter.restore();
     QWidget::paintEvent(event);
