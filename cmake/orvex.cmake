@@ -29,14 +29,16 @@ endif()
 # What the suite installs packs its relative relocations into a bitmap (the system's linker
 # marks that for the loader): the loader reads a few kilobytes for each library instead of a
 # table of a quarter megabyte, which would stay resident all day.
-# The program is run, not only linked: a C library older than the mark refuses to load it.
+# The program is run, not only linked: a C library older than the mark refuses to load it. The
+# result has a name of its own, so that a build folder that kept the earlier link-only answer
+# asks again.
 include(CheckCXXSourceRuns)
 set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
 check_cxx_source_runs("static const char *text = \"relocated\"; int main() { return text[0] == 'r' ? 0 : 1; }"
-    ORVEX_PACKED_RELOCATIONS)
+    ORVEX_PACKED_RELOCATIONS_RUN)
 unset(CMAKE_REQUIRED_LINK_OPTIONS)
 function(_orvex_pack_relocations target)
-    if(ORVEX_PACKED_RELOCATIONS AND NOT ORVEX_SANITIZE)
+    if(ORVEX_PACKED_RELOCATIONS_RUN AND NOT ORVEX_SANITIZE)
         target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
     endif()
 endfunction()

@@ -290,10 +290,12 @@ void device_mgr_settings_fm_c::rebuild_cards()
     for (QWidget *widget :
          {m_disconnected_top_space, static_cast<QWidget *>(m_lb_disconnected), m_disconnected_content})
         widget->setVisible(disconnected);
-    if (m_rebuilt && disconnected != m_disconnected_shown && m_entry)
-        m_entry->sections_changed();
+    // The settings window asks for the sections at once: the new state is in place before.
+    const bool changed = m_rebuilt && disconnected != m_disconnected_shown;
     m_rebuilt = true;
     m_disconnected_shown = disconnected;
+    if (changed && m_entry)
+        m_entry->sections_changed();
 }
 
 void device_mgr_settings_fm_c::update_migration_visibility()

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QMap>
 #include <QMetaObject>
 #include <QObject>
@@ -274,7 +275,8 @@ private:
     QJsonObject m_texts;
 };
 
-/// A settings window manager that counts its section refreshes.
+/// A settings window manager that counts its section refreshes and, as the settings window does,
+/// asks the shown page for its sections at each.
 class test_settings_mgr : public general_settings_mgr_i {
 public:
     void *query_interface(const iid &asked) override { return answer_query<general_settings_mgr_i>(this, asked); }
@@ -283,7 +285,14 @@ public:
     general_settings_i *page_at(int) override { return nullptr; }
     general_settings_i *find_page(unsigned) override { return nullptr; }
     void show_settings(unsigned) override {}
-    void refresh_sections() override { ++refreshes; }
+    void refresh_sections() override
+    {
+        ++refreshes;
+        if (shown)
+            section_counts.append(shown->get_section_count());
+    }
     void close_window() override {}
     int refreshes = 0;
+    general_settings_i *shown = nullptr;
+    QList<int> section_counts;
 };

@@ -80,6 +80,7 @@ TEST_F(page_test, the_disconnected_group_and_its_section_show_only_with_a_card_i
     // The installed list begins with the live modules' own types: both mice are one connected family.
     host.modules.plug(mouse);
     host.modules.installed = {mouse, mouse_wired};
+    manager.shown = &entry;
     EXPECT_EQ(entry.get_section_count(), 1);
     device_mgr_settings_fm_c *page = show_page();
     EXPECT_TRUE(page->disconnected_cards().isEmpty());
@@ -104,7 +105,8 @@ TEST_F(page_test, the_disconnected_group_and_its_section_show_only_with_a_card_i
     replug(false);
     ASSERT_TRUE(rig::wait_until([&] { return page->disconnected_cards().keys() == QList<u16>{mouse}; }));
     EXPECT_TRUE(visible("lb_disconnected"));
-    EXPECT_EQ(manager.refreshes, 1);
+    // The settings window lists the sections as it is told of them.
+    EXPECT_EQ(manager.section_counts, QList<int>{2});
     EXPECT_EQ(entry.get_section_count(), 2);
     EXPECT_EQ(entry.get_section_title(1), QStringLiteral("DISCONNECTED DEVICES"));
     auto *header = container.findChild<QWidget *>(QStringLiteral("lb_disconnected"));
@@ -115,7 +117,7 @@ TEST_F(page_test, the_disconnected_group_and_its_section_show_only_with_a_card_i
     ASSERT_TRUE(rig::wait_until([&] { return page->connected_cards().keys() == QList<u16>{mouse}; }));
     EXPECT_TRUE(page->disconnected_cards().isEmpty());
     EXPECT_FALSE(visible("lb_disconnected"));
-    EXPECT_EQ(manager.refreshes, 2);
+    EXPECT_EQ(manager.section_counts, (QList<int>{2, 1}));
     EXPECT_EQ(entry.get_section_count(), 1);
 }
 
