@@ -217,15 +217,9 @@ tour() {
     # The device manager with the four devices connected: the receiver, installed too, is the one disconnected.
     device_manager device_manager || return 1
 
-    # The keyboard unplugged while its page shows: the window returns to the home page. A click given
-    # while the home page still fades in after the device manager can go unheard: it is given again
-    # until the page opens.
-    local opened=""
-    for _ in 1 2 3; do
-        click_at $keyboard_tile
-        QT_QPA_PLATFORM=xcb "$tour_tools/rig_wait_pixel" --timeout 3 "$(any_tab_lit)" >/dev/null 2>&1 && opened=1 && break
-    done
-    [ -n "$opened" ] || wait_pixels "$(any_tab_lit)" >/dev/null || return 1
+    # The keyboard unplugged while its page shows: the window returns to the home page.
+    click_at $keyboard_tile
+    wait_pixels "$(any_tab_lit)" >/dev/null || return 1
     "$simulator" "$ORVEX_SIMULATED_DEVICES" unplug keyboard >/dev/null
     xdotool mousemove "$((window_x + window_w * tour_scale / 2))" "$((window_y + 20 * tour_scale))"
     shoot unplugged "$(at $mouse_tile)=$card" "$(at 1 188)=$ground" || return 1

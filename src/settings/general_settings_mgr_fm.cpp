@@ -251,7 +251,7 @@ void general_settings_mgr_fm_c::attach_to_main(QWidget *parent, const QRect &rec
     }
     show();
     // A fade-out that runs is called off: it would hide the window that was just asked for.
-    m_fading_out = false;
+    set_fading_out(false);
     m_fade->stop();
     m_fade->setDirection(QAbstractAnimation::Forward);
     m_fade->start();
@@ -267,9 +267,17 @@ bool general_settings_mgr_fm_c::is_fading() const
     return m_fade->state() == QAbstractAnimation::Running;
 }
 
+void general_settings_mgr_fm_c::set_fading_out(bool fading_out)
+{
+    // A window on its way out lets the mouse through: the page below shows through it and takes
+    // the clicks given to it before the window is hidden.
+    m_fading_out = fading_out;
+    setAttribute(Qt::WA_TransparentForMouseEvents, fading_out);
+}
+
 void general_settings_mgr_fm_c::close_now()
 {
-    m_fading_out = false;
+    set_fading_out(false);
     m_fade->stop();
     hide();
 }
@@ -377,7 +385,7 @@ void general_settings_mgr_fm_c::slider_value_changed(int f_value)
 
 void general_settings_mgr_fm_c::on_btn_back_clicked()
 {
-    m_fading_out = true;
+    set_fading_out(true);
     m_fade->setDirection(QAbstractAnimation::Backward);
     m_fade->start();
 }
@@ -385,7 +393,7 @@ void general_settings_mgr_fm_c::on_btn_back_clicked()
 void general_settings_mgr_fm_c::fade_animation_finished()
 {
     if (m_fading_out) {
-        m_fading_out = false;
+        set_fading_out(false);
         hide();
     }
 }

@@ -74,6 +74,7 @@ private:
     void set_bookmark_text(QPushButton *button, general_settings_i *page, int section);
     void set_tabs();
     general_settings_i *page(unsigned index) const;
+    void set_fading_out(bool fading_out);
 
     general_settings_mgr_c *m_manager;
     bool m_shifting = false;

@@ -11,6 +11,8 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -98,6 +100,42 @@ TEST_F(settings_window, follows_the_main_window_and_fades_out_and_in_again)
     EXPECT_FALSE(window->isVisible());
     manager->refresh_sections();
     EXPECT_FALSE(window->isVisible()) << "a hidden window stays hidden";
+}
+
+TEST_F(settings_window, a_click_while_the_window_fades_out_reaches_the_page_below)
+{
+    // A button of the main window's content, under the settings window.
+    auto *below = new QPushButton(QStringLiteral("below"), kernel->main_widget());
+    below->setGeometry(760, 560, 120, 60);
+    below->show();
+    general_settings_mgr_fm_c *window = open(1);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->geometry().contains(below->geometry()));
+    QWindow *handle = kernel->main_form()->windowHandle();
+    ASSERT_TRUE(handle);
+    const QPoint at = below->mapTo(kernel->main_form(), below->rect().center());
+    QSignalSpy clicked(below, &QPushButton::clicked);
+
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicked.count(), 0) << "the shown window covers the page";
+
+    // Given through the window, as a user's mouse is, while the window fades out and before it is hidden.
+    window->back_button()->click();
+    ASSERT_TRUE(window->is_fading_out());
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(clicked.count(), 1) << "the click went to the window on its way out";
+
+    // Shown again during or after the fade, the window takes the mouse again.
+    ASSERT_TRUE(rig::wait_until([&] { return !window->isVisible(); }));
+    ASSERT_EQ(open(1), window);
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicked.count(), 1);
+    window->back_button()->click();
+    manager->show_settings(1);
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicked.count(), 1);
+    delete below;
 }
 
 TEST_F(settings_window, message_41_opens_the_help_page)
