@@ -4,9 +4,9 @@
 #include "kernel/tray/system_tray_device_fm.h"
 #include "kernel/tray/system_tray_fm.h"
 #include "kernel_fixture.h"
-#include "rig/device_simulator.h"
 #include "rig/files.h"
 #include "rig/message_recorder.h"
+#include "rig/plugged_devices.h"
 #include "rig/wait.h"
 #include "server/eula/eula_text.h"
 #include "shared/message_ids.h"
@@ -29,12 +29,8 @@ protected:
 
     void SetUp() override
     {
-        const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("tray.sock"));
-        simulator = std::make_unique<rig::device_simulator>(socket.toStdString());
-        ASSERT_TRUE(simulator->listening());
-        for (const char *device : {"mouse", "keyboard"})
-            ASSERT_TRUE(simulator->plug(device)) << device;
-        qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+        simulator = rig::plug_simulated_devices("tray.sock", {"mouse", "keyboard"});
+        ASSERT_NE(simulator, nullptr);
         kernel_fixture::SetUp();
         ASSERT_TRUE(rig::wait_until([&] {
             return kernel->module_mgr()->find_module(mouse_type) && kernel->module_mgr()->find_module(keyboard_type);

@@ -1,6 +1,6 @@
 // The help page over the real kernel: the FAQ that the FAQ client stored, and a support request
 // that arrives at the loopback server.
-#include "rig/device_simulator.h"
+#include "rig/plugged_devices.h"
 #include "rig/wait.h"
 #include "server/help/faq.h"
 #include "server/help/help_fixture.h"
@@ -89,12 +89,8 @@ class help_page_with_devices : public help_page {
 protected:
     void SetUp() override
     {
-        const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("devices.sock"));
-        simulator = std::make_unique<rig::device_simulator>(socket.toStdString());
-        ASSERT_TRUE(simulator->listening());
-        for (const char *device : {"mouse", "keyboard"})
-            ASSERT_TRUE(simulator->plug(device)) << device;
-        qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+        simulator = rig::plug_simulated_devices("devices.sock", {"mouse", "keyboard"});
+        ASSERT_NE(simulator, nullptr);
         help_page::SetUp();
     }
     void TearDown() override

@@ -6,8 +6,8 @@
 
 #include "kernel/tray/system_tray_device_fm.h"
 #include "kernel/tray/system_tray_fm.h"
-#include "rig/device_simulator.h"
 #include "rig/message_recorder.h"
+#include "rig/plugged_devices.h"
 #include "settings/general_settings.h"
 #include "settings/general_settings_fm.h"
 #include "shared/key_menu_interfaces.h"
@@ -83,12 +83,8 @@ protected:
 
     void SetUp() override
     {
-        const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("tour.sock"));
-        simulator = std::make_unique<rig::device_simulator>(socket.toStdString());
-        ASSERT_TRUE(simulator->listening());
-        for (const char *device : {"mouse", "keyboard"})
-            ASSERT_TRUE(simulator->plug(device)) << device;
-        qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+        simulator = rig::plug_simulated_devices("tour.sock", {"mouse", "keyboard"});
+        ASSERT_NE(simulator, nullptr);
         QFile::remove(setting_dir() + QStringLiteral("QuickdeckSettings.ini"));
         settings_file settings(setting_dir(), QStringLiteral("OrvexSettings.ini"));
         settings.set_value(QStringLiteral("GeneralSettings"), QStringLiteral("Language"), GetParam().language);

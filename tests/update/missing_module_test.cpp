@@ -1,6 +1,6 @@
 // A connected device whose module is missing: its search starts by itself, and its first module is
 // downloaded and counts as ready.
-#include "rig/device_simulator.h"
+#include "rig/plugged_devices.h"
 #include "server/help/help_fixture.h"
 #include "shared/settings_file.h"
 #include "update/auto_updater.h"
@@ -17,11 +17,8 @@ class missing_module : public help_fixture {
 protected:
     void SetUp() override
     {
-        const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("devices.sock"));
-        simulator = std::make_unique<rig::device_simulator>(socket.toStdString());
-        ASSERT_TRUE(simulator->listening());
-        ASSERT_TRUE(simulator->plug("mouse"));
-        qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+        simulator = rig::plug_simulated_devices("devices.sock", {"mouse"});
+        ASSERT_NE(simulator, nullptr);
         // The user switched the automatic search off: only the missing module is a reason to search.
         settings_file settings(setting_dir() + QStringLiteral("OrvexSettings.ini"));
         settings.set_value(QStringLiteral("GeneralSettings"), QStringLiteral("AutoSearch"), false);

@@ -4,7 +4,7 @@
 // and removes what the installation left. A device whose module the copy lacks gets it the same
 // way, and the restarted program drives it.
 #include "mainwindow/orvex_kernel_fm.h"
-#include "rig/device_simulator.h"
+#include "rig/plugged_devices.h"
 #include "server/help/help_fixture.h"
 #include "shared/kernel_access.h"
 #include "shared/local_server.h"
@@ -207,12 +207,9 @@ protected:
     void prepare_copy() override
     {
         ASSERT_TRUE(QDir(installation + module_folder).removeRecursively());
-        const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("devices.sock"));
-        simulator = std::make_unique<rig::device_simulator>(socket.toStdString());
-        ASSERT_TRUE(simulator->listening());
-        ASSERT_TRUE(simulator->plug("keyboard"));
         // The restarted program inherits the simulated devices from the updater.
-        qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+        simulator = rig::plug_simulated_devices("devices.sock", {"keyboard"});
+        ASSERT_NE(simulator, nullptr);
     }
     void route_offers() override
     {

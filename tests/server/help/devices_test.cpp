@@ -1,5 +1,5 @@
 // The FAQ and support requests name the user's devices: the simulated ones, found by the kernel's scan.
-#include "rig/device_simulator.h"
+#include "rig/plugged_devices.h"
 #include "server/help/help_fixture.h"
 #include "server/help/support.h"
 
@@ -12,12 +12,8 @@ class simulated_devices : public help_fixture {
 protected:
     void SetUp() override
     {
-        const QString socket = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("devices.sock"));
-        simulator = std::make_unique<rig::device_simulator>(socket.toStdString());
-        ASSERT_TRUE(simulator->listening());
-        for (const char *device : {"mouse", "keyboard", "headset"})
-            ASSERT_TRUE(simulator->plug(device)) << device;
-        qputenv("ORVEX_SIMULATED_DEVICES", QFile::encodeName(socket));
+        simulator = rig::plug_simulated_devices("devices.sock", {"mouse", "keyboard", "headset"});
+        ASSERT_NE(simulator, nullptr);
         help_fixture::SetUp();
     }
     void TearDown() override
