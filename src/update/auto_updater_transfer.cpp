@@ -294,8 +294,7 @@ void auto_updater_c::package_failed(QNetworkReply *reply, update_info &record)
          error == QNetworkReply::ServiceUnavailableError) &&
         record.retry_count < max_retries) {
         write_update_log(prefix + QStringLiteral("Try to resume update."));
-        // The warning follows every network error, also one that is retried.
-        show_download_failed();
+        // A retried error is no failure yet: the warning waits for the error that ends the run.
         ++record.retry_count;
         m_last_progress = -1;
         post_custom_event(this, event_request_page);

@@ -255,7 +255,7 @@ TEST_F(auto_updater, a_partial_package_ends_whole_whatever_the_server_does_with_
         {"503 first",
          QJsonArray{QJsonObject{{QStringLiteral("status"), 503}, {QStringLiteral("body"), QStringLiteral("busy")}},
                     QJsonObject{{QStringLiteral("body_file"), archive}, {QStringLiteral("ranges"), true}}},
-         true, true, "Try to resume update."},
+         true, false, "Try to resume update."},
     };
     qsizetype resumed_before = 0;
     for (const row &r : rows) {
@@ -277,7 +277,7 @@ TEST_F(auto_updater, a_partial_package_ends_whole_whatever_the_server_does_with_
         ASSERT_FALSE(requests.isEmpty());
         EXPECT_EQ(requests.first().header(QStringLiteral("Range")), QStringLiteral("bytes=%1-").arg(half));
         EXPECT_EQ(log().count(QLatin1String("Resume download accepted")) > resumed_before, r.resumed);
-        // A retried error opens the warning; a restart of the transfer is no error of the network.
+        // Neither a retried error nor a restart of the transfer opens the warning: the package ends whole.
         EXPECT_EQ(updater->download_failed_overlay() != nullptr, r.warned) << log().toStdString();
         resumed_before = log().count(QLatin1String("Resume download accepted"));
     }
