@@ -68,7 +68,9 @@ void auto_updater_c::start_package_download()
 void auto_updater_c::on_package_data()
 {
     QNetworkReply *reply = m_package_reply;
-    if (!reply || !m_curr_update_info || reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
+    // An aborted reply (the network went before the answer came) has nothing left to read.
+    if (!reply || !reply->isOpen() || !m_curr_update_info ||
+        reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
         return;
     update_info &record = *m_curr_update_info;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
