@@ -494,16 +494,11 @@ void auto_updater_c::add_update_notification(u16 product, const QString &title, 
         center->add_notification(product, message_id, title, text, 1, third, data);
 }
 
-bool auto_updater_c::network_online()
+bool auto_updater_c::network_online() const
 {
-    // The back end is loaded by the content server's connection when it first looks up a host
-    // that is not on this computer; until then the state is unknown.
-    auto *info = QNetworkInformation::instance();
-    if (!info) {
-        write_update_log(QStringLiteral("QNetworkInformation instance not available!"));
-        return false;
-    }
-    return info->reachability() == QNetworkInformation::Reachability::Online;
+    // Without a content server nothing is sent, and no network-information back end is loaded
+    // for it; with one the connection's test loads it, for the watch below too.
+    return m_connection->environment().configured() && m_connection->reachable();
 }
 
 void auto_updater_c::watch_reachability()

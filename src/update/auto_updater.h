@@ -86,8 +86,8 @@ public:
 
     /// Whether the reply names the percentage of `received` of `total`; 0 without a total.
     static int progress_percent(qint64 received, qint64 total);
-    /// Reachability as the platform reports it; false when it cannot tell yet.
-    static bool network_online();
+    /// Whether the content server can be reached now; false without one.
+    bool network_online() const;
     /// A bool option of the general settings page; false when any link is missing.
     static bool get_general_setting_flag(const QString &key);
 

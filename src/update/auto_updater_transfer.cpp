@@ -68,7 +68,9 @@ void auto_updater_c::start_package_download()
 void auto_updater_c::on_package_data()
 {
     QNetworkReply *reply = m_package_reply;
-    if (!reply || !m_curr_update_info || reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
+    // An aborted reply (the network went before the answer came) has nothing left to read.
+    if (!reply || !reply->isOpen() || !m_curr_update_info ||
+        reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
         return;
     update_info &record = *m_curr_update_info;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -294,8 +296,7 @@ void auto_updater_c::package_failed(QNetworkReply *reply, update_info &record)
          error == QNetworkReply::ServiceUnavailableError) &&
         record.retry_count < max_retries) {
         write_update_log(prefix + QStringLiteral("Try to resume update."));
-        // The warning follows every network error, also one that is retried.
-        show_download_failed();
+        // A retried error is no failure yet: the warning waits for the error that ends the run.
         ++record.retry_count;
         m_last_progress = -1;
         post_custom_event(this, event_request_page);

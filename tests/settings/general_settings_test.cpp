@@ -11,10 +11,14 @@
 #include "widgets/lists/zorvik_combobox.h"
 #include "widgets/toggles/zorvik_switch_box.h"
 
+#include <QApplication>
 #include <QDataStream>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 
 #include <vector>
 
@@ -202,4 +206,36 @@ TEST_F(general_settings, a_search_that_never_starts_gives_the_button_back_withou
     ASSERT_TRUE(rig::wait_until([&] { return page->search_button()->isEnabled(); }))
         << "no content server: the search ends at once";
     EXPECT_EQ(messages.count(MSG_UPDATE_SEARCH_FINISHED), 0);
+}
+
+TEST_F(general_settings, a_log_out_while_the_licence_export_asks_for_its_file_leaves_the_program_whole)
+{
+    QPointer<general_settings_fm_c> page = form();
+    ASSERT_TRUE(page);
+    auto *button = page->findChild<zorvik_button_c *>(QStringLiteral("btn_download_eula"));
+    ASSERT_TRUE(button);
+    // The log-out comes while the dialog runs its own loop: the kernel closes the main window,
+    // and the page goes with it.
+    bool logged_out = false;
+    QTimer log_out;
+    QObject::connect(&log_out, &QTimer::timeout, [&] {
+        auto *dialog = page ? page->findChild<QFileDialog *>() : nullptr;
+        if (!dialog || !dialog->isVisible())
+            return;
+        log_out.stop();
+        logged_out = true;
+        kernel->close_main_window();
+    });
+    log_out.start(10);
+    button->click();
+    ASSERT_TRUE(rig::wait_until([&] { return logged_out && !page && !kernel->has_main_window(); }));
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QFileDialog *>(widget) && widget->isVisible()) << "the dialog went with its page";
+
+    // The program goes on: the main window opens again, and so does the page.
+    kernel->show_main_window();
+    kernel->main_form()->resize(1200, 768);
+    manager = static_cast<general_settings_mgr_c *>(kernel->general_settings_mgr());
+    ASSERT_TRUE(manager);
+    EXPECT_TRUE(form());
 }

@@ -138,6 +138,20 @@ TEST_F(help_page, shows_the_faq_of_each_product_in_the_order_of_its_numbers)
     ASSERT_TRUE(
         rig::wait_until([&] { return form->faq_items()[0]->height() == form->faq_items()[0]->target_height(); }));
     shoot(QStringLiteral("help_faq"));
+    // The next click folds it again, however long after the first it comes: here once the entry
+    // has settled its height after the last resize.
+    const int unfolded = form->faq_items()[0]->height();
+    auto *settle = form->faq_items()[0]->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(settle);
+    ASSERT_TRUE(rig::wait_until([&] { return !settle->isActive(); }));
+    QCoreApplication::sendEvent(form->faq_items()[0]->title_label(), &release);
+    EXPECT_FALSE(form->faq_items()[0]->expanded());
+    ASSERT_TRUE(rig::wait_until([&] {
+        return form->faq_items()[0]->height() == form->faq_items()[0]->title_label()->height();
+    })) << form->faq_items()[0]->height();
+    EXPECT_LT(form->faq_items()[0]->height(), unfolded);
+    ASSERT_TRUE(
+        rig::wait_until([&] { return form->faq_items()[0]->height() == form->faq_items()[0]->target_height(); }));
 
     const int mouse = [&] {
         for (int i = 0; i < form->faq_products()->count(); ++i)

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkInformation>
 
 using namespace update_test;
 
@@ -255,7 +256,7 @@ TEST_F(auto_updater, a_partial_package_ends_whole_whatever_the_server_does_with_
         {"503 first",
          QJsonArray{QJsonObject{{QStringLiteral("status"), 503}, {QStringLiteral("body"), QStringLiteral("busy")}},
                     QJsonObject{{QStringLiteral("body_file"), archive}, {QStringLiteral("ranges"), true}}},
-         true, true, "Try to resume update."},
+         true, false, "Try to resume update."},
     };
     qsizetype resumed_before = 0;
     for (const row &r : rows) {
@@ -277,7 +278,7 @@ TEST_F(auto_updater, a_partial_package_ends_whole_whatever_the_server_does_with_
         ASSERT_FALSE(requests.isEmpty());
         EXPECT_EQ(requests.first().header(QStringLiteral("Range")), QStringLiteral("bytes=%1-").arg(half));
         EXPECT_EQ(log().count(QLatin1String("Resume download accepted")) > resumed_before, r.resumed);
-        // A retried error opens the warning; a restart of the transfer is no error of the network.
+        // Neither a retried error nor a restart of the transfer opens the warning: the package ends whole.
         EXPECT_EQ(updater->download_failed_overlay() != nullptr, r.warned) << log().toStdString();
         resumed_before = log().count(QLatin1String("Resume download accepted"));
     }
@@ -403,6 +404,26 @@ TEST_F(auto_updater, a_cancel_deletes_the_partial_package_and_opens_no_warning)
     EXPECT_FALSE(updater->is_downloading());
     EXPECT_EQ(updater->download_failed_overlay(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(kept_package()));
+}
+
+TEST_F(auto_updater, a_reachable_server_is_watched_from_the_start_and_a_loss_cuts_the_transfer)
+{
+    EXPECT_FALSE(log().contains(QLatin1String("Network error."))) << log().toStdString();
+    EXPECT_FALSE(log().contains(QLatin1String("QNetworkInformation")));
+    auto *information = QNetworkInformation::instance();
+    ASSERT_TRUE(information) << "a configured server loads the reachability back end";
+
+    route_package(QJsonObject{{QStringLiteral("body_file"), archive}, {QStringLiteral("delay_ms"), 3000}});
+    ASSERT_TRUE(search());
+    const qsizetype before = listener->finished.size();
+    updater->start_download();
+    ASSERT_TRUE(rig::wait_until([&] { return !server().requests(package_path).isEmpty(); }));
+    // What the back end says when the network goes.
+    Q_EMIT information->reachabilityChanged(QNetworkInformation::Reachability::Disconnected);
+    EXPECT_TRUE(log().contains(QLatin1String("Network status changed, status = 1")));
+    ASSERT_TRUE(rig::wait_until([&] { return listener->finished.size() > before; }));
+    EXPECT_FALSE(listener->finished.last());
+    EXPECT_TRUE(log().contains(QLatin1String("Network is offline, abort download procedure")));
 }
 
 TEST_F(auto_updater, progress_is_a_share_of_the_whole_run)

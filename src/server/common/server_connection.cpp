@@ -36,13 +36,20 @@ bool is_loopback(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
-/// Qt's reachability where a back end offers it; otherwise whether any interface besides
-/// loopback is up with an address.
+} // namespace
+
 bool network_online()
 {
     auto *info = QNetworkInformation::instance();
-    if (!info && QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        info = QNetworkInformation::instance();
+    if (!info) {
+        // The platform's default back end first; where it has no service to ask (no network
+        // manager on the system bus), any back end that knows the reachability.
+        if (!QNetworkInformation::loadDefaultBackend() &&
+            !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+            qWarning("No suitable QNetworkInformation backend available.");
+        else if (!(info = QNetworkInformation::instance()))
+            qWarning("QNetworkInformation instance not available!");
+    }
     if (info && info->supports(QNetworkInformation::Feature::Reachability))
         return info->reachability() == QNetworkInformation::Reachability::Online;
     const auto interfaces = QNetworkInterface::allInterfaces();
@@ -54,6 +61,8 @@ bool network_online()
     }
     return false;
 }
+
+namespace {
 
 void say_not_configured()
 {
@@ -209,7 +218,11 @@ bool server_connection_c::start_lookup(const lookup_texts &texts, std::function<
 
 bool server_connection_c::reachable() const
 {
-    return !m_environment.configured() || is_loopback(m_environment.host_name()) || network_online();
+    if (!m_environment.configured())
+        return true;
+    // Asked also for a host on this computer: the back end is then loaded for whoever watches it.
+    const bool online = network_online();
+    return online || is_loopback(m_environment.host_name());
 }
 
 void server_connection_c::lookup_done(const QHostInfo &info)

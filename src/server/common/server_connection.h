@@ -50,6 +50,10 @@ QByteArray hex_string_to_bytes(const QString &text);
 QString text_to_hex(const QByteArray &ascii);
 /// The server language code of the kernel's current language.
 QString current_language_code();
+/// Qt's reachability, the platform's default network-information back end loaded when none is
+/// (with Qt's warning when none loads); without a back end, whether any interface besides
+/// loopback is up with an address.
+bool network_online();
 /// Addresses compared as URLs, without regard to case.
 bool same_url(const QUrl &a, const QUrl &b);
 
@@ -95,6 +99,7 @@ public:
     /// Whether a request may be made now: the host is on this computer or the network is up.
     /// Without a host nothing is ever sent, so the network's state is not asked (which loads Qt's
     /// network-information back end): true, and `start_lookup` says that none is configured.
+    /// With one the back end is loaded, also for a host on this computer.
     bool reachable() const;
 
     /// A request with the client's trusted roots and these headers, in order.

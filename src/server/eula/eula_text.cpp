@@ -125,12 +125,21 @@ void save_eula_as(QWidget *parent)
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     const QString proposed = folder + QStringLiteral("/Kelvene EULA.txt");
-    // The owner may go while the dialog runs: the question below then has none.
-    const QPointer<QWidget> owner(parent);
+    const QString caption = get_translated_text(text_save_caption);
+    // The owner may go while a dialog runs (the main window closes at a log-out) and takes the
+    // dialog with it: the dialogs live on the heap, and neither is touched once it has gone.
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(parent, caption, proposed, QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
     // The dialog does not ask about replacing: the name may still change below.
-    QString name = QFileDialog::getSaveFileName(parent, get_translated_text(text_save_caption), proposed,
-                                                QStringLiteral("Text Files (*.txt);;All Files (*.*)"), nullptr,
-                                                QFileDialog::DontConfirmOverwrite);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+        return;
+    const QStringList chosen = dialog->selectedFiles();
+    delete dialog.data();
+    QString name = accepted && !chosen.isEmpty() ? chosen.first() : QString();
     if (name.isEmpty())
         return;
     if (!name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
@@ -139,7 +148,13 @@ void save_eula_as(QWidget *parent)
         const QString question =
             QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
                 .arg(QFileInfo(name).fileName());
-        if (QMessageBox::question(owner.data(), get_translated_text(text_save_caption), question) != QMessageBox::Yes)
+        QPointer<QMessageBox> box =
+            new QMessageBox(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No, parent);
+        const int answer = box->exec();
+        if (!box)
+            return;
+        delete box.data();
+        if (answer != QMessageBox::Yes)
             return;
     }
     const bool saved = export_eula_text(eula_dir() + QStringLiteral("eula.json"), name);

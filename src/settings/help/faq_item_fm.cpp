@@ -145,7 +145,7 @@ void faq_item_fm_c::run_height_animation()
         height->setEndValue(m_title->height());
     }
     connect(height, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        setFixedHeight(std::max(value.toInt(), minimumHeight()));
+        setFixedHeight(value.toInt());
         if (m_owner)
             m_owner->adjust_heights(true);
     });
