@@ -78,11 +78,20 @@ function(orvex_library name)
     endif()
 endfunction()
 
-# orvex_module(name OUTPUT "Folder/Name" [NODELETE] [DEVICE_MODULE] DEPENDS ... SOURCES ...)
-# A library that the suite loads at run time, placed in the application folder.
+# orvex_module(name OUTPUT "Folder/Name" [NODELETE] [DEVICE_MODULE] EXPORTS names... DEPENDS ... SOURCES ...)
+# A library that the suite loads at run time, placed in the application folder. It exports its
+# entry points, EXPORTS, and nothing else: not even the template code that it instantiates.
 function(orvex_module name)
-    cmake_parse_arguments(arg "NODELETE;DEVICE_MODULE" "OUTPUT" "DEPENDS;LIBS;SOURCES" ${ARGN})
+    cmake_parse_arguments(arg "NODELETE;DEVICE_MODULE" "OUTPUT" "DEPENDS;LIBS;SOURCES;EXPORTS" ${ARGN})
+    if(NOT arg_EXPORTS)
+        message(FATAL_ERROR "orvex_module(${name}) names no EXPORTS")
+    endif()
     add_library(${name} MODULE ${arg_SOURCES})
+    list(JOIN arg_EXPORTS "; " exported)
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.exports")
+    file(CONFIGURE OUTPUT "${script}" CONTENT "{\n  global: ${exported};\n  local: *;\n};\n")
+    target_link_options(${name} PRIVATE "-Wl,--version-script=${script}")
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${script}")
     _orvex_common(${name} DEPENDS ${arg_DEPENDS} LIBS ${arg_LIBS})
     get_filename_component(dir "${arg_OUTPUT}" DIRECTORY)
     get_filename_component(base "${arg_OUTPUT}" NAME)

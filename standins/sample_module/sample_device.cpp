@@ -34,6 +34,8 @@ constexpr u16 gamepad_type = 307;
 constexpr unsigned short vendor_page = 0xFF00;
 constexpr unsigned short vendor_usage = 1;
 constexpr unsigned char event_report = 0x10;
+/// The longest a read waits before the reader looks whether the device is closing.
+constexpr int closing_check_ms = 200;
 constexpr unsigned char command_report = 0x11;
 constexpr unsigned char state_report = 0x12;
 constexpr unsigned char battery_event = 0x01;
@@ -227,6 +229,7 @@ void sample_device_c::open_device()
         post_custom_event(this, battery_changed_event);
     }
     m_reader_done = false;
+    m_closing = false;
     m_reader = std::thread([this] { read_reports(); });
     if (m_lighting)
         m_lighting->start();
@@ -248,6 +251,7 @@ void sample_device_c::close_device()
     if (m_lighting)
         m_lighting->stop();
     m_quickdeck_keys->unbind();
+    m_closing = true;
     hid_stop_read(m_device);
     m_reader.join();
     hid_close(std::exchange(m_device, nullptr));
@@ -257,8 +261,8 @@ void sample_device_c::close_device()
 void sample_device_c::read_reports()
 {
     unsigned char report[report_size];
-    for (;;) {
-        const int size = hid_read(m_device, report, sizeof report);
+    while (!m_closing) {
+        const int size = hid_read_timeout(m_device, report, sizeof report, closing_check_ms);
         if (size < 0)
             break;
         if (size >= 3 && report[0] == event_report && report[1] == battery_event) {

@@ -139,6 +139,9 @@ private:
     hid_device *m_commands = nullptr; ///< written by the GUI thread
     std::thread m_reader;
     std::atomic<bool> m_reader_done{true};
+    /// Set before the reader is stopped: a stop that comes while the reader is between two reads
+    /// reaches no read, and the reader sees this at its next turn.
+    std::atomic<bool> m_closing{false};
     std::atomic<int> m_battery{0};
     int m_profile = 0;
     // The page lives in the main window while shown and may go with it.

@@ -224,7 +224,8 @@ TEST_F(hid_api, a_timed_read_returns_0_and_a_stop_or_an_unplug_ends_a_blocked_re
     const auto device = open_vendor(keyboard);
     ASSERT_TRUE(device);
     unsigned char report[32];
-    EXPECT_EQ(hid_read_timeout(device.get(), report, sizeof report, 0), 0);
+    hid_stop_read(device.get());
+    EXPECT_EQ(hid_read_timeout(device.get(), report, sizeof report, 0), 0) << "a stop with no read waiting is no stop";
     EXPECT_EQ(hid_read_timeout(device.get(), report, sizeof report, 20), 0);
     hid_set_nonblocking(device.get(), 1);
     EXPECT_EQ(hid_read(device.get(), report, sizeof report), 0);
