@@ -202,7 +202,7 @@ std::vector<sim_model> standard_models()
 
     for (auto *model : {&mouse, &keyboard, &headset, &receiver, &travel_mouse})
         model->battery_feature = battery_feature;
-    return {mouse,  keyboard, headset, receiver, classic, classic_wireless,
+    return {mouse,  keyboard, headset, receiver, classic,     classic_wireless,
             faulty, broken,   gamepad, twinpad,  travel_mouse};
 }
 
