@@ -73,6 +73,9 @@ function(orvex_library name)
     add_library(${name} STATIC ${arg_SOURCES})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${arg_DEPENDS} PRIVATE ${arg_LIBS})
+    # Its objects end up in the modules too: a unique symbol would stay in a module's dynamic
+    # symbols, whatever its version script says, and pin it in memory.
+    target_compile_options(${name} PRIVATE -fno-gnu-unique)
     if(NOT arg_NO_QT)
         set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM orvex_pch)
     endif()
@@ -107,10 +110,8 @@ function(orvex_module name)
         # Queued events and timers may outlive the library's unloading.
         target_link_options(${name} PRIVATE -Wl,-z,nodelete)
     endif()
-    if(arg_DEVICE_MODULE)
-        # A unique symbol would pin the module in memory and keep it from unloading.
-        target_compile_options(${name} PRIVATE -fno-gnu-unique)
-    endif()
+    # A unique symbol would pin the module in memory and stay among its exports.
+    target_compile_options(${name} PRIVATE -fno-gnu-unique)
 endfunction()
 
 # orvex_program(name OUTPUT "File name" [NO_QT] DEPENDS ... SOURCES ...)

@@ -88,7 +88,7 @@ public:
 class hid_devices_i {
 public:
     /// The devices of this process: the device simulator's when ORVEX_SIMULATED_DEVICES names
-    /// its socket, else the system's. A source that can't be reached has no devices.
+    /// its socket at the call, else the system's. A source that can't be reached has no devices.
     static hid_devices_i &instance();
 
     virtual std::vector<hid_collection> collections() = 0;
