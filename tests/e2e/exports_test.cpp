@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace {
 
-/// The dynamic symbols that the library defines, as `nm` lists them.
+/// The dynamic symbols that the library defines and exports, as `nm` lists them: a local one
+/// (a lower-case type) binds nothing outside the library.
 QStringList defined_symbols(const QString &library)
 {
     QProcess nm;
@@ -16,7 +18,8 @@ QStringList defined_symbols(const QString &library)
         return {QStringLiteral("nm failed: ") + QString::fromLocal8Bit(nm.readAllStandardError())};
     QStringList names;
     for (const QByteArray &line : nm.readAllStandardOutput().split('\n'))
-        if (const QList<QByteArray> fields = line.simplified().split(' '); fields.size() == 3)
+        if (const QList<QByteArray> fields = line.simplified().split(' ');
+            fields.size() == 3 && fields[1].size() == 1 && !std::islower(static_cast<unsigned char>(fields[1][0])))
             names.append(QString::fromLatin1(fields[2]));
     names.sort();
     return names;
