@@ -93,7 +93,10 @@ function(orvex_module name)
     list(JOIN arg_EXPORTS "; " exported)
     set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.exports")
     file(CONFIGURE OUTPUT "${script}" CONTENT "{\n  global: ${exported};\n  local: *;\n};\n")
-    target_link_options(${name} PRIVATE "-Wl,--version-script=${script}")
+    # A shared library ahead of the static ones on the link line (Qt's network library) may
+    # define template code that they define too; the linker then keeps those symbols in the
+    # dynamic table, as locals, whatever the script says. Nothing of a static library is exported.
+    target_link_options(${name} PRIVATE "-Wl,--version-script=${script}" -Wl,--exclude-libs,ALL)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${script}")
     _orvex_common(${name} DEPENDS ${arg_DEPENDS} LIBS ${arg_LIBS})
     get_filename_component(dir "${arg_OUTPUT}" DIRECTORY)

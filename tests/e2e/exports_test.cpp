@@ -3,13 +3,11 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
-#include <cctype>
 #include <gtest/gtest.h>
 
 namespace {
 
-/// The dynamic symbols that the library defines and exports, as `nm` lists them: a local one
-/// (a lower-case type) binds nothing outside the library.
+/// The dynamic symbols that the library defines, as `nm -D --defined-only` lists them, locals too.
 QStringList defined_symbols(const QString &library)
 {
     QProcess nm;
@@ -18,8 +16,7 @@ QStringList defined_symbols(const QString &library)
         return {QStringLiteral("nm failed: ") + QString::fromLocal8Bit(nm.readAllStandardError())};
     QStringList names;
     for (const QByteArray &line : nm.readAllStandardOutput().split('\n'))
-        if (const QList<QByteArray> fields = line.simplified().split(' ');
-            fields.size() == 3 && fields[1].size() == 1 && !std::islower(static_cast<unsigned char>(fields[1][0])))
+        if (const QList<QByteArray> fields = line.simplified().split(' '); fields.size() == 3)
             names.append(QString::fromLatin1(fields[2]));
     names.sort();
     return names;
@@ -70,7 +67,8 @@ TEST(exports, every_library_and_plugin_lists_its_entry_points_alone)
         const QString name = path.mid(app.size());
         seen.append(name);
         ASSERT_TRUE(expected.contains(name)) << "a library without its list here: " << name.toStdString();
-        EXPECT_EQ(defined_symbols(path), expected.value(name)) << name.toStdString();
+        EXPECT_EQ(defined_symbols(path).join(u' ').toStdString(), expected.value(name).join(u' ').toStdString())
+            << name.toStdString();
     }
     EXPECT_EQ(seen.size(), expected.size()) << seen.join(u' ').toStdString();
 }
