@@ -195,10 +195,14 @@ TEST_F(modules, a_device_without_its_module_adds_a_notification_only_while_notif
 
 TEST_F(modules, a_receiver_counts_only_below_its_hub)
 {
+    testing::internal::CaptureStderr();
     rig::simulator().plug("receiver");
     rig::simulator().plug("mouse");
     // Both arrive in one series; the mouse's module shows that the series was served.
-    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; }));
+    const bool served = rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; });
+    const std::string output = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(served);
+    EXPECT_NE(output.find("No present hub matched hub VID/PID + hub GUID"), std::string::npos) << output;
     EXPECT_EQ(recorder->count(MSG_DEVICE_CONNECTED), 1);
     EXPECT_EQ(manager->find_module(305), nullptr);
 
