@@ -61,6 +61,25 @@ TEST(paths, copy_dir_replaces_files_keeps_modes_and_leaves_other_files)
     EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden).size(), 2) << "the copy and the file kept, nothing else";
 }
 
+TEST(paths, copy_dir_tells_of_a_destination_that_it_cannot_remove)
+{
+    QTemporaryDir dir;
+    const QString from = dir.path() + QStringLiteral("/from/");
+    const QString to = dir.path() + QStringLiteral("/to/");
+    write_file(from + QStringLiteral("a.txt"), "new");
+    write_file(from + QStringLiteral("b.txt"), "new");
+    // A folder that holds a file stands where a file goes, for any user.
+    write_file(to + QStringLiteral("a.txt/inside"), "mine");
+    // The program log of this test program is not open: its lines go to the error output.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(copy_dir(from, to));
+    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(log.contains(QStringLiteral("On copy dir, remove file failed, file = ") + to + QStringLiteral("a.txt")))
+        << log.toStdString();
+    EXPECT_EQ(read_file(to + QStringLiteral("a.txt/inside")), "mine");
+    EXPECT_EQ(read_file(to + QStringLiteral("b.txt")), "new") << "the other files are copied";
+}
+
 TEST(paths, copy_dir_of_a_missing_source_creates_nothing)
 {
     QTemporaryDir dir;
