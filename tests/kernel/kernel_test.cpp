@@ -2,6 +2,7 @@
 #include "kernel_fixture.h"
 #include "keyfunctions/key_menu_item.h"
 #include "platform/file_names.h"
+#include "rig/files.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "shared/component_interfaces.h"
@@ -16,6 +17,7 @@
 #include <QFontInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <csignal>
 
 namespace {
 
@@ -273,14 +275,19 @@ class kernel_with_a_running_service : public kernel_fixture {
 protected:
     void SetUp() override
     {
+        kernel_fixture::SetUp();
+        // Started beside the kernel's own, once the kernel's server listens: it connects.
         service.setProgram(application_dir +
                            QString::fromStdString(platform::program_file("Kelvane Device Service.exe")));
         service.setStandardOutputFile(QProcess::nullDevice());
         service.setStandardErrorFile(QProcess::nullDevice());
+        const QString log = data_dir() + QStringLiteral("Log/DeviceService/");
+        const qsizetype connected = rig::log_text(log).count(QStringLiteral("dev service socket_connected"));
         service.start();
         ASSERT_TRUE(service.waitForStarted(10000));
-        ASSERT_TRUE(rig::wait_until([&] { return is_session_process_running(service.program()); }));
-        kernel_fixture::SetUp();
+        ASSERT_TRUE(rig::wait_until(
+            [&] { return rig::log_text(log).count(QStringLiteral("dev service socket_connected")) > connected; }));
+        ASSERT_EQ(service.state(), QProcess::Running);
     }
     void TearDown() override
     {
@@ -307,6 +314,8 @@ TEST_F(running_kernel, tells_its_listeners_of_the_stop_while_its_services_are_he
 
 TEST_F(kernel_with_a_running_service, ends_at_its_stop_a_service_of_the_session_that_it_did_not_start)
 {
+    // A service that no longer reads its frames ends only when it is made to.
+    ASSERT_EQ(::kill(static_cast<pid_t>(service.processId()), SIGSTOP), 0);
     kernel->release();
     kernel = nullptr;
     EXPECT_TRUE(service.state() == QProcess::NotRunning || service.waitForFinished(10000));
