@@ -73,16 +73,31 @@ function(orvex_library name)
     add_library(${name} STATIC ${arg_SOURCES})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${arg_DEPENDS} PRIVATE ${arg_LIBS})
+    # Its objects end up in the modules too: a unique symbol would stay in a module's dynamic
+    # symbols, whatever its version script says, and pin it in memory.
+    target_compile_options(${name} PRIVATE -fno-gnu-unique)
     if(NOT arg_NO_QT)
         set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM orvex_pch)
     endif()
 endfunction()
 
-# orvex_module(name OUTPUT "Folder/Name" [NODELETE] [DEVICE_MODULE] DEPENDS ... SOURCES ...)
-# A library that the suite loads at run time, placed in the application folder.
+# orvex_module(name OUTPUT "Folder/Name" [NODELETE] [DEVICE_MODULE] EXPORTS names... DEPENDS ... SOURCES ...)
+# A library that the suite loads at run time, placed in the application folder. It exports its
+# entry points, EXPORTS, and nothing else: not even the template code that it instantiates.
 function(orvex_module name)
-    cmake_parse_arguments(arg "NODELETE;DEVICE_MODULE" "OUTPUT" "DEPENDS;LIBS;SOURCES" ${ARGN})
+    cmake_parse_arguments(arg "NODELETE;DEVICE_MODULE" "OUTPUT" "DEPENDS;LIBS;SOURCES;EXPORTS" ${ARGN})
+    if(NOT arg_EXPORTS)
+        message(FATAL_ERROR "orvex_module(${name}) names no EXPORTS")
+    endif()
     add_library(${name} MODULE ${arg_SOURCES})
+    list(JOIN arg_EXPORTS "; " exported)
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.exports")
+    file(CONFIGURE OUTPUT "${script}" CONTENT "{\n  global: ${exported};\n  local: *;\n};\n")
+    # A shared library ahead of the static ones on the link line (Qt's network library) may
+    # define template code that they define too; the linker then keeps those symbols in the
+    # dynamic table, as locals, whatever the script says. Nothing of a static library is exported.
+    target_link_options(${name} PRIVATE "-Wl,--version-script=${script}" -Wl,--exclude-libs,ALL)
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${script}")
     _orvex_common(${name} DEPENDS ${arg_DEPENDS} LIBS ${arg_LIBS})
     get_filename_component(dir "${arg_OUTPUT}" DIRECTORY)
     get_filename_component(base "${arg_OUTPUT}" NAME)
@@ -98,10 +113,8 @@ function(orvex_module name)
         # Queued events and timers may outlive the library's unloading.
         target_link_options(${name} PRIVATE -Wl,-z,nodelete)
     endif()
-    if(arg_DEVICE_MODULE)
-        # A unique symbol would pin the module in memory and keep it from unloading.
-        target_compile_options(${name} PRIVATE -fno-gnu-unique)
-    endif()
+    # A unique symbol would pin the module in memory and stay among its exports.
+    target_compile_options(${name} PRIVATE -fno-gnu-unique)
 endfunction()
 
 # orvex_program(name OUTPUT "File name" [NO_QT] DEPENDS ... SOURCES ...)

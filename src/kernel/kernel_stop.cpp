@@ -23,11 +23,13 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QLibrary>
 #include <QProcess>
 #include <QThreadPool>
 
 #include "platform/file_names.h"
+#include "platform/processes.h"
 
 namespace {
 
@@ -75,18 +77,23 @@ void orvex_kernel_c::start_device_service()
 
 void orvex_kernel_c::stop_device_service()
 {
+    const QString path = device_service_path();
     const bool own_running = m_device_service && m_device_service->state() != QProcess::NotRunning;
-    const bool connected = m_ipc_server && m_ipc_server->has_socket(device_service_product);
-    if (!own_running && !connected)
+    // A service that another start of this session left, connected or not, is this session's too.
+    if (!own_running && !is_session_process_running(path))
         return;
-    // A connected service ends at the quit command, whoever started it; the one this program
-    // started is ended for sure. Services of other sessions are left alone.
-    if (connected)
+    // Without a connected service the local server drops the frame.
+    if (m_ipc_server)
         m_ipc_server->send_data(device_service_product, make_payload(qint16(IPC_CMD_SERVICE_QUIT)));
-    if (own_running && !m_device_service->waitForFinished(service_quit_grace_ms)) {
-        m_device_service->kill();
+    // The child gets its grace first; then every process of the program file that the user runs
+    // in this session, started here or not, is asked to end and, after a short grace, killed.
+    // Those of other sessions can't reach this program and are left alone.
+    if (own_running)
         m_device_service->waitForFinished(service_quit_grace_ms);
-    }
+    for (int pid : platform::session_processes_running(QFile::encodeName(path).toStdString()))
+        platform::end_process(pid, std::chrono::milliseconds(service_quit_grace_ms));
+    if (m_device_service)
+        m_device_service->waitForFinished(service_quit_grace_ms);
     log_line(QStringLiteral("Stop Kelvane Device Service.exe finish"));
 }
 
@@ -113,24 +120,13 @@ void orvex_kernel_c::remove_install_leftovers()
 orvex_kernel_c::~orvex_kernel_c()
 {
     m_stopping = true;
-    // The window and its overlays use every service below.
-    delete m_main_form.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Its window went with the main window; its pages use the services below.
-    m_settings_mgr.reset();
-    m_eula.reset();
     unsubscribe_messages(static_cast<msg_observer_i *>(this));
-    m_faq.reset();
-    // Waits for its search and verification tasks.
-    m_auto_updater.reset();
-    // Ends its archiver and waits for its collecting tasks.
-    m_support.reset();
-    m_queue_overlay_mgr.reset();
-
     for (listener_i *listener : m_listeners.take_all())
         listener->on_listener_mgr_destroyed(this);
     m_processors.take_all();
 
+    // The guide's form goes while the translator and the overlay host can still be reached.
+    m_quick_guide.reset();
     if (m_notify_update_fm) {
         qDebug() << "orvex_kernel_c::~orvex_kernel_c() delete m_notify_update_fm";
         m_notify_update_fm.reset();
@@ -149,30 +145,45 @@ orvex_kernel_c::~orvex_kernel_c()
         log_line(QStringLiteral("Stop Kelvane device service process finish"), true);
     }
 
-    // The guide's form goes while the translator and the overlay host can still be reached.
-    m_quick_guide.reset();
-    // The campaigns store their list as they go.
-    m_campaigns.reset();
-    m_banner_mgr.reset();
+    // The main window holds the pages of the light effects, the plug-ins and the device modules,
+    // whose code goes with the releases below: it is closed (its close handling runs) and
+    // deleted before them.
+    close_main_form();
+
     m_lumafx.reset();
     m_plugin_mgr.reset();
     // Saves the library and tells the device modules, which are still loaded.
     m_macro_mgr.reset();
+    // Waits for its search and verification tasks.
+    m_auto_updater.reset();
+    m_queue_overlay_mgr.reset();
+
+    m_faq.reset();
+    // The campaigns store their list as they go.
+    m_campaigns.reset();
+    m_banner_mgr.reset();
+    // Its answer may be on its way: it goes with the deferred deletions.
+    if (m_eula)
+        m_eula.release()->deleteLater();
 
     m_game_input.reset();
-    m_battery_tray.reset();
+    // Ends its archiver and waits for its collecting tasks.
+    m_support.reset();
     // Releases the device modules and unloads their libraries.
     m_module_mgr.reset();
     m_settings_tool.reset();
+    m_settings_mgr.reset();
     m_message_center.reset();
     m_notification_center.reset();
     m_analytics.reset();
     m_low_battery.reset();
+    m_battery_tray.reset();
     m_static_data.reset();
     m_volume_monitor.reset();
     m_mic_monitor.reset();
 
     m_ipc_server.reset();
+    close_main_form();
 
     // Deferred deletions and pool tasks may still use the update log and the libraries' code.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -187,6 +198,14 @@ orvex_kernel_c::~orvex_kernel_c()
     set_comp_creator(nullptr);
     m_factory.reset();
     log_line(QStringLiteral("Orvex kernel end"));
+}
+
+void orvex_kernel_c::close_main_form()
+{
+    if (m_main_form)
+        m_main_form->close();
+    delete m_main_form.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void orvex_kernel_c::unload_libraries()

@@ -122,8 +122,6 @@ void orvex_kernel_c::init()
     m_factory->set_owner(static_cast<orvex_kernel_i *>(this));
 
     load_services();
-    // Subscribes at the message centre; the plug-ins may queue overlays as they load.
-    m_queue_overlay_mgr.reset(new queue_overlay_mgr_c);
     load_translator();
     m_settings_mgr.reset(new general_settings_mgr_c(this));
     load_light_effects();
@@ -138,11 +136,15 @@ void orvex_kernel_c::init()
     init_language();
     m_game_input = create<game_input_i>(comp_type::game_input);
 
+    // Subscribes at the message centre; the plug-ins queue their overlays from the event loop.
+    m_queue_overlay_mgr.reset(new queue_overlay_mgr_c);
     // The shared key-function menu exists before the device modules that show it.
     m_static_data.reset(new static_data_mgr_c(&plugin_macro_menu_groups));
     m_auto_updater = std::make_unique<auto_updater_c>(static_cast<orvex_kernel_i *>(this));
     m_faq = std::make_unique<faq_c>(static_cast<orvex_kernel_i *>(this));
     m_support.reset(new support_c(static_cast<orvex_kernel_i *>(this)));
+    m_campaigns = std::make_unique<campaigns_c>();
+    m_banner_mgr = std::make_unique<banner_mgr_c>();
     m_eula = std::make_unique<eula_handler_c>(static_cast<orvex_kernel_i *>(this));
 
     // Handed out before its first scan: the modules that it loads ask for it in their
@@ -158,6 +160,8 @@ void orvex_kernel_c::init()
     m_ipc_server = std::make_unique<ipc_server_c>(this);
     m_legacy_link = std::make_unique<orvex_1_ipc_socket_c>(static_cast<orvex_kernel_i *>(this), this);
     m_process_detecter = std::make_unique<process_detecter_c>();
+    // The devices' levels come as messages, posted by the modules once they run.
+    m_battery_tray = std::make_unique<battery_tray_icon_c>();
     // The crash reports follow the devices that come and go.
     subscribe_messages(static_cast<msg_observer_i *>(this), {MSG_DEVICE_DISCONNECTED, MSG_DEVICE_CONNECTED});
 
@@ -174,8 +178,6 @@ void orvex_kernel_c::init()
     m_quick_guide->queue_if_new(queue_overlay_mgr());
     offer_waiting_update();
 
-    m_campaigns = std::make_unique<campaigns_c>();
-    m_banner_mgr = std::make_unique<banner_mgr_c>();
     // Once per run, at the very end of the start.
     m_campaigns->request_campaigns_datas();
     m_banner_mgr->request_banner_datas();
@@ -225,10 +227,10 @@ void orvex_kernel_c::on_msg_notify(u32 msg_id, QByteArray payload)
 
 void orvex_kernel_c::refresh_for_device()
 {
-    if (m_faq)
-        m_faq->request_faq_datas();
     if (m_auto_updater)
         m_auto_updater->search_update(false);
+    if (m_faq)
+        m_faq->request_faq_datas();
 }
 
 void orvex_kernel_c::show_update_notice(bool offer)
@@ -283,8 +285,6 @@ void orvex_kernel_c::load_services()
         m_analytics = create<google_analytics_tool_i>(comp_type::google_analytics_tool);
     if (!m_low_battery)
         m_low_battery = create<low_battery_center_i>(comp_type::low_battery_center);
-    if (!m_battery_tray)
-        m_battery_tray = std::make_unique<battery_tray_icon_c>();
     log_line(QStringLiteral("Initial Quillet module success."));
 }
 

@@ -170,6 +170,8 @@ private:
     /// At start: a notification and the notice when an update downloaded before waits to be installed.
     void offer_waiting_update();
     void unload_libraries();
+    /// Closes the main form, so that its close handling runs, and deletes what is left of it.
+    void close_main_form();
     void on_EULA_confirm_finish(bool f_agree);
 
     QPointer<QWidget> m_main_window;

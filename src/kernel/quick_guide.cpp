@@ -30,9 +30,12 @@ quick_guide_c::quick_guide_c(QString settings_path) : m_settings_path(std::move(
 
 quick_guide_c::~quick_guide_c()
 {
-    if (m_form)
-        m_form->set_owner(nullptr);
+    // A form closed a moment ago waits for its deletion and would tell this guide then.
+    for (tutorial_overlay_fm_c *form : {m_form.data(), m_closed_form.data()})
+        if (form)
+            form->set_owner(nullptr);
     delete m_form.data();
+    delete m_closed_form.data();
 }
 
 bool quick_guide_c::queue_if_new(queue_overlay_mgr_i *queue)
@@ -85,6 +88,7 @@ void quick_guide_c::on_tutorial_overlay_close()
 {
     if (!m_form)
         return;
+    m_closed_form = m_form;
     m_form->deleteLater();
     m_form = nullptr;
     qint32 closed = 0;

@@ -42,6 +42,8 @@ private:
 
     QString m_settings_path;
     QPointer<tutorial_overlay_fm_c> m_form;
+    /// The form that the user closed, until its deferred deletion.
+    QPointer<tutorial_overlay_fm_c> m_closed_form;
     queue_overlay_owner_i *m_queue = nullptr;
     bool m_queued = false;
 };

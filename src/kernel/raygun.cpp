@@ -86,6 +86,21 @@ QString error_name(QNetworkReply::NetworkError error)
     return QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
 }
 
+/// A reply's error text without its address's query, which holds the key: an HTTP error's text
+/// names the whole address.
+QString error_text(const QNetworkReply *reply)
+{
+    QString text = reply->errorString();
+    const QUrl url = reply->url();
+    const QString bare = url.adjusted(QUrl::RemoveQuery).toString();
+    for (const QString &address : {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()})
+        text.replace(address, bare);
+    for (const QString &query : {url.query(QUrl::FullyDecoded), url.query(QUrl::FullyEncoded)})
+        if (!query.isEmpty())
+            text.replace(query, QString());
+    return text;
+}
+
 void count_report(const QString &folder, const QString &code)
 {
     // The day's reports and the last code; nothing limits them.
@@ -288,7 +303,7 @@ void Raygun::uploadCrashReports()
         form->setParent(reply);
         connect(reply, &QNetworkReply::errorOccurred, this, [reply](QNetworkReply::NetworkError error) {
             qDebug().noquote() << "[Raygun::uploadCrashReports] Network error occurred: " + error_name(error) + " - " +
-                                      reply->errorString();
+                                      error_text(reply);
         });
         connect(reply, &QNetworkReply::uploadProgress, this,
                 [](qint64 sent, qint64 total) {
@@ -309,7 +324,7 @@ void Raygun::handleUploadFinished(QNetworkReply *reply)
 {
     const QString body = QString::fromUtf8(reply->readAll());
     if (reply->error() != QNetworkReply::NoError) {
-        qDebug().noquote() << "[Raygun::handleUploadFinished] Failed to upload crash report: " + reply->errorString();
+        qDebug().noquote() << "[Raygun::handleUploadFinished] Failed to upload crash report: " + error_text(reply);
         qDebug().noquote() << "[Raygun::handleUploadFinished] HTTP status code: " +
                                   reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toString();
         qDebug().noquote() << "[Raygun::handleUploadFinished] Response: " + body;

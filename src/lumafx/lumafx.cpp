@@ -8,12 +8,12 @@ namespace {
 
 QList<u16> registered_types;
 
-interface_i *create_lumafx_mgr()
+} // namespace
+
+ORVEX_EXPORT interface_i *create_lumafx_mgr()
 {
     return static_cast<lumafx_mgr_i *>(new lumafx_mgr_c());
 }
-
-} // namespace
 
 ORVEX_EXPORT void init_module(comp_creator_i *factory)
 {

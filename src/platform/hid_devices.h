@@ -54,6 +54,10 @@ std::optional<path_number> number_in_path(std::string_view path, std::string_vie
 
 enum class device_class { hid, usb_device, serial_port };
 
+/// What a search for a USB device below a hub found: the device below the hub, or both present
+/// apart, or one of them missing.
+enum class hub_search { below, elsewhere, no_device, no_hub };
+
 /// A present device of any class, named by its path alone.
 struct device_entry {
     std::string path;
@@ -88,7 +92,7 @@ public:
 class hid_devices_i {
 public:
     /// The devices of this process: the device simulator's when ORVEX_SIMULATED_DEVICES names
-    /// its socket, else the system's. A source that can't be reached has no devices.
+    /// its socket at the call, else the system's. A source that can't be reached has no devices.
     static hid_devices_i &instance();
 
     virtual std::vector<hid_collection> collections() = 0;
@@ -96,9 +100,10 @@ public:
     /// Null, with the reason in `error`, when the path names no present collection or the
     /// device's report descriptor is malformed.
     virtual std::unique_ptr<hid_connection_i> open(const std::string &path, std::string &error) = 0;
-    /// Whether a device with these ids sits below a present USB hub with those.
-    virtual bool below_hub(std::uint16_t vendor_id, std::uint16_t product_id, std::uint16_t hub_vendor_id,
-                           std::uint16_t hub_product_id) = 0;
+    /// Whether a device with these ids sits below a present USB hub with those, and when it
+    /// does not, whether either is present.
+    virtual hub_search below_hub(std::uint16_t vendor_id, std::uint16_t product_id, std::uint16_t hub_vendor_id,
+                                 std::uint16_t hub_product_id) = 0;
 
     virtual ~hid_devices_i() = default;
 };

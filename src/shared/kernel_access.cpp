@@ -1,5 +1,7 @@
 #include "shared/kernel_access.h"
 #include "shared/device_interfaces.h"
+#include "shared/framework.h"
+#include "shared/settings_interfaces.h"
 
 #include <QDataStream>
 
@@ -32,6 +34,27 @@ void post_message(u32 msg_id, QByteArray payload)
 void post_message_value(u32 msg_id, qint16 value)
 {
     post_message(msg_id, make_payload(value));
+}
+
+bool get_general_setting_flag(const QString &key)
+{
+    auto *settings = service<general_settings_mgr_i>();
+    if (!settings)
+        return false;
+    for (int i = 0; i < settings->page_count(); ++i) {
+        general_settings_i *page = settings->page_at(i);
+        if (!page || page->get_page_id() != 0)
+            continue;
+        auto *usage = query<generic_usage_i>(page);
+        QByteArray bytes;
+        if (!usage || !usage->get(key, bytes))
+            return false;
+        QDataStream stream(bytes);
+        bool value = false;
+        stream >> value;
+        return value;
+    }
+    return false;
 }
 
 device_module_i *find_module_by_type(u16 type)

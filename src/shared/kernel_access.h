@@ -20,6 +20,10 @@ class device_module_i;
 /// The module object of a device type; null without the module manager or such a module.
 device_module_i *find_module_by_type(u16 type);
 
+/// A switch of the settings window's general page ("AutoSearch", "AutoDownload", "AutoStart",
+/// "ShowNotify"); false without the settings manager or a general page that answers the key.
+bool get_general_setting_flag(const QString &key);
+
 /// Subscribes an observer to each id; nothing without the message centre.
 void subscribe_messages(msg_observer_i *observer, std::initializer_list<u32> ids);
 

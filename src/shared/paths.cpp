@@ -141,8 +141,8 @@ bool copy_dir(const QString &source, const QString &destination)
     for (const QString &name : from.entryList(QDir::Files | QDir::Hidden)) {
         const QString from_file = source + name;
         const QString to_file = destination + name;
-        // A destination file is replaced by renaming over it, which its folder must allow.
-        if (QFileInfo::exists(to_file) && !QFileInfo(destination).isWritable())
+        // What stands at the destination goes first, read-only or not; the copy is tried anyway.
+        if (QFileInfo(to_file).exists() && !QFile::remove(to_file))
             log_line(QStringLiteral("On copy dir, remove file failed, file = %1").arg(to_file));
         all = copy_file_retrying(from_file, to_file) && all;
     }

@@ -131,27 +131,6 @@ bool auto_updater_c::busy() const
 
 // ---- options and messages
 
-bool auto_updater_c::get_general_setting_flag(const QString &key)
-{
-    auto *settings = service<general_settings_mgr_i>();
-    if (!settings)
-        return false;
-    for (int i = 0; i < settings->page_count(); ++i) {
-        general_settings_i *page = settings->page_at(i);
-        if (!page || page->get_page_id() != 0)
-            continue;
-        auto *usage = query<generic_usage_i>(page);
-        QByteArray bytes;
-        if (!usage || !usage->get(key, bytes))
-            return false;
-        QDataStream stream(bytes);
-        bool value = false;
-        stream >> value;
-        return value;
-    }
-    return false;
-}
-
 void auto_updater_c::on_msg_notify(u32 msg_id, QByteArray payload)
 {
     if (msg_id == MSG_MODULE_UNINSTALLED) {

@@ -88,8 +88,6 @@ public:
     static int progress_percent(qint64 received, qint64 total);
     /// Whether the content server can be reached now; false without one.
     bool network_online() const;
-    /// A bool option of the general settings page; false when any link is missing.
-    static bool get_general_setting_flag(const QString &key);
 
     /// The milliseconds that must pass between two requests of one CDN page, by its failures.
     static qint64 page_throttle_ms(int failures);

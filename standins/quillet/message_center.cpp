@@ -21,8 +21,8 @@ void message_center_c::deliver(u32 msg_id, const QByteArray &payload)
     const auto found = m_observers.constFind(msg_id);
     if (found == m_observers.constEnd())
         return;
-    // A copy of the list: a handler may change the subscriptions while it is told.
-    const listener_list<msg_observer_i> &observers = *found;
+    // A copy of the list: a handler may change the subscriptions, and so grow the hash, while it is told.
+    const listener_list<msg_observer_i> observers = *found;
     observers.notify([&](msg_observer_i *observer) {
         const auto current = m_observers.constFind(msg_id);
         if (current != m_observers.constEnd() && current->contains(observer))

@@ -94,16 +94,23 @@ void settings_tool_c::init()
         log_line(QStringLiteral("Can't read the product list %1: %2").arg(path, error.errorString()), true);
     QHash<u16, product> products;
     QList<u16> order;
+    QList<u16> vendors;
+    for (u16 vendor : numbers(document.object().value(u"vendors")))
+        if (vendor && !vendors.contains(vendor))
+            vendors.append(vendor);
     for (const QJsonValue entry : document.object().value(u"products").toArray()) {
         product p = read_product(entry.toObject());
         if (p.type == 0 || products.contains(p.type))
             continue;
         order.append(p.type);
+        if (p.vid && !vendors.contains(p.vid))
+            vendors.append(p.vid);
         products.insert(p.type, p);
     }
     QWriteLocker locker(&m_lock);
     m_products = std::move(products);
     m_order = std::move(order);
+    m_vendors = std::move(vendors);
 }
 
 u16 settings_tool_c::product_kind(u16 vid, u16 pid)
@@ -148,11 +155,7 @@ u16 settings_tool_c::type_by_name(QString name)
 QList<u16> settings_tool_c::supported_vids()
 {
     QReadLocker locker(&m_lock);
-    QList<u16> vids;
-    for (u16 type : m_order)
-        if (const u16 vid = m_products.constFind(type)->vid; vid && !vids.contains(vid))
-            vids.append(vid);
-    return vids;
+    return m_vendors;
 }
 
 QList<u16> settings_tool_c::all_types()

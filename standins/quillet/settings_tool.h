@@ -74,4 +74,7 @@ private:
     QReadWriteLock m_lock;
     QHash<u16, product> m_products;
     QList<u16> m_order;
+    /// The maker's vendor ids as the list names them, whether or not a product of each is
+    /// listed, then those of the products not named there.
+    QList<u16> m_vendors;
 };

@@ -19,6 +19,7 @@
 #include <QDataStream>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <chrono>
 #include <span>
 
 namespace {
@@ -34,6 +35,9 @@ constexpr u16 gamepad_type = 307;
 constexpr unsigned short vendor_page = 0xFF00;
 constexpr unsigned short vendor_usage = 1;
 constexpr unsigned char event_report = 0x10;
+/// How long a closing device waits for its reader to end before it stops the read again: a stop
+/// that came before the reader entered its read reached nothing.
+constexpr auto stop_repeat = std::chrono::milliseconds(20);
 constexpr unsigned char command_report = 0x11;
 constexpr unsigned char state_report = 0x12;
 constexpr unsigned char battery_event = 0x01;
@@ -227,6 +231,7 @@ void sample_device_c::open_device()
         post_custom_event(this, battery_changed_event);
     }
     m_reader_done = false;
+    m_closing = false;
     m_reader = std::thread([this] { read_reports(); });
     if (m_lighting)
         m_lighting->start();
@@ -248,7 +253,14 @@ void sample_device_c::close_device()
     if (m_lighting)
         m_lighting->stop();
     m_quickdeck_keys->unbind();
-    hid_stop_read(m_device);
+    m_closing = true;
+    {
+        std::unique_lock lock(m_reader_end_lock);
+        while (!m_reader_done) {
+            hid_stop_read(m_device);
+            m_reader_ended.wait_for(lock, stop_repeat, [this] { return m_reader_done.load(); });
+        }
+    }
     m_reader.join();
     hid_close(std::exchange(m_device, nullptr));
     hid_close(std::exchange(m_commands, nullptr));
@@ -257,7 +269,7 @@ void sample_device_c::close_device()
 void sample_device_c::read_reports()
 {
     unsigned char report[report_size];
-    for (;;) {
+    while (!m_closing) {
         const int size = hid_read(m_device, report, sizeof report);
         if (size < 0)
             break;
@@ -273,7 +285,11 @@ void sample_device_c::read_reports()
         }
     }
     // Stopped, or the device went away; a new arrival opens it again.
-    m_reader_done = true;
+    {
+        const std::lock_guard lock(m_reader_end_lock);
+        m_reader_done = true;
+    }
+    m_reader_ended.notify_all();
     post_custom_event(this, device_gone_event);
 }
 

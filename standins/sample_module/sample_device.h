@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 class sample_keys_page_c;
@@ -139,6 +141,11 @@ private:
     hid_device *m_commands = nullptr; ///< written by the GUI thread
     std::thread m_reader;
     std::atomic<bool> m_reader_done{true};
+    /// Set before the reader is stopped: a stop reaches only a read in progress, so one that comes
+    /// while the reader is between two reads is repeated until the reader has seen this and ended.
+    std::atomic<bool> m_closing{false};
+    std::mutex m_reader_end_lock;
+    std::condition_variable m_reader_ended;
     std::atomic<int> m_battery{0};
     int m_profile = 0;
     // The page lives in the main window while shown and may go with it.

@@ -11,7 +11,8 @@ struct served {
     comp_factory factory;
 };
 
-// The simulated mouse, keyboard, headset, receiver and gamepad. Their component types are their device types.
+// The simulated mouse, keyboard, headset, receiver, gamepad and travel mouse (of the maker's second
+// vendor id). Their component types are their device types.
 // clang-format off
 const served served_types[] = {
     {301, [] { return static_cast<interface_i *>(static_cast<device_module_i *>(new sample_device_c(301))); }},
@@ -19,6 +20,7 @@ const served served_types[] = {
     {303, [] { return static_cast<interface_i *>(static_cast<device_module_i *>(new sample_device_c(303))); }},
     {305, [] { return static_cast<interface_i *>(static_cast<device_module_i *>(new sample_device_c(305))); }},
     {307, [] { return static_cast<interface_i *>(static_cast<device_module_i *>(new sample_device_c(307))); }},
+    {308, [] { return static_cast<interface_i *>(static_cast<device_module_i *>(new sample_device_c(308))); }},
 };
 // clang-format on
 

@@ -6,6 +6,7 @@
 #include "shared/hid_api.h"
 
 #include <QDir>
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -224,7 +225,8 @@ TEST_F(hid_api, a_timed_read_returns_0_and_a_stop_or_an_unplug_ends_a_blocked_re
     const auto device = open_vendor(keyboard);
     ASSERT_TRUE(device);
     unsigned char report[32];
-    EXPECT_EQ(hid_read_timeout(device.get(), report, sizeof report, 0), 0);
+    hid_stop_read(device.get());
+    EXPECT_EQ(hid_read_timeout(device.get(), report, sizeof report, 0), 0) << "a stop with no read waiting is no stop";
     EXPECT_EQ(hid_read_timeout(device.get(), report, sizeof report, 20), 0);
     hid_set_nonblocking(device.get(), 1);
     EXPECT_EQ(hid_read(device.get(), report, sizeof report), 0);
@@ -243,6 +245,32 @@ TEST_F(hid_api, a_timed_read_returns_0_and_a_stop_or_an_unplug_ends_a_blocked_re
     EXPECT_EQ(unplugged.get(), -1);
     EXPECT_NE(hid_error(device.get()), nullptr);
     EXPECT_EQ(hid_write(device.get(), report, 4), -1);
+}
+
+TEST_F(hid_api, a_stop_while_a_read_is_entered_ends_that_read_and_leaves_the_next_one_alone)
+{
+    bench().plug("keyboard");
+    const auto device = open_vendor(keyboard);
+    ASSERT_TRUE(device);
+    unsigned char report[32];
+    // The stops start while the reader thread is still starting its read, and repeat until it has
+    // ended, as a closing device does; none of them may outlive the read it ended.
+    for (int round = 0; round < 50; ++round) {
+        std::atomic<bool> ended{false};
+        std::thread reader([&] {
+            EXPECT_EQ(hid_read(device.get(), report, sizeof report), -1);
+            ended = true;
+        });
+        while (!ended) {
+            hid_stop_read(device.get());
+            std::this_thread::yield();
+        }
+        reader.join();
+        hid_stop_read(device.get());
+        ASSERT_EQ(hid_read_timeout(device.get(), report, sizeof report, 0), 0) << "round " << round;
+    }
+    bench().set_battery("keyboard", 60);
+    EXPECT_EQ(hid_read(device.get(), report, sizeof report), 32);
 }
 
 TEST_F(hid_api, a_malformed_report_descriptor_gives_no_device)

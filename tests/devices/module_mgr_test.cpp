@@ -95,6 +95,14 @@ TEST_F(modules, a_plugged_device_loads_its_module_once_and_only_unloading_releas
     EXPECT_TRUE(sample_module_mapped());
 }
 
+TEST_F(modules, a_device_of_the_makers_second_vendor_id_is_watched_like_the_first)
+{
+    EXPECT_EQ(get_supported_vids(), (QList<u16>{0x3A17, 0x3A18}));
+    ASSERT_TRUE(rig::simulator().plug("travel_mouse"));
+    ASSERT_TRUE(rig::wait_until([&] { return manager->find_module(308) != nullptr; }));
+    EXPECT_EQ(manager->loaded_types(), QList<u16>{308});
+}
+
 TEST_F(modules, the_sample_module_talks_to_its_device_through_the_exported_functions)
 {
     rig::simulator().plug("headset");
@@ -157,12 +165,44 @@ TEST_F(modules, a_device_without_its_module_is_reported_once_and_loads_nothing)
     EXPECT_EQ(recorder->count(MSG_DEVICE_UNSUPPORTED), 2) << "reported again once it had left";
 }
 
+TEST_F(modules, a_device_without_its_module_adds_a_notification_only_while_notifications_are_on)
+{
+    // The settings window stores the switch as "Notification"; its page answers it as "ShowNotify".
+    const QString general = setting_dir() + QStringLiteral("OrvexSettings.ini");
+    for (const bool on : {false, true}) {
+        recorder.reset();
+        kernel->release();
+        settings_file stored(general);
+        stored.set_value(QStringLiteral("GeneralSettings"), QStringLiteral("Notification"), on);
+        ASSERT_TRUE(stored.sync());
+        kernel = new orvex_kernel_c(&window);
+        kernel->init();
+        manager = kernel->module_mgr();
+        recorder = std::make_unique<rig::message_recorder>(
+            std::initializer_list<u32>{MSG_DEVICE_UNSUPPORTED, MSG_DEVICE_DISCONNECTED});
+        auto *center = service<notification_center_i>();
+        ASSERT_NE(center, nullptr);
+        const u32 before = center->unread_count();
+
+        rig::simulator().plug("broken");
+        ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_DEVICE_UNSUPPORTED) == 1; }));
+        EXPECT_EQ(center->unread_count(), before + (on ? 1 : 0)) << "notifications " << on;
+        rig::simulator().unplug("broken");
+        ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_DEVICE_DISCONNECTED) == 1; }));
+    }
+    QFile::remove(general);
+}
+
 TEST_F(modules, a_receiver_counts_only_below_its_hub)
 {
+    testing::internal::CaptureStderr();
     rig::simulator().plug("receiver");
     rig::simulator().plug("mouse");
     // Both arrive in one series; the mouse's module shows that the series was served.
-    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; }));
+    const bool served = rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; });
+    const std::string output = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(served);
+    EXPECT_NE(output.find("No present hub matched hub VID/PID + hub GUID"), std::string::npos) << output;
     EXPECT_EQ(recorder->count(MSG_DEVICE_CONNECTED), 1);
     EXPECT_EQ(manager->find_module(305), nullptr);
 
@@ -229,7 +269,8 @@ TEST_F(modules, tells_its_listeners_and_answers_its_named_values)
     EXPECT_FALSE(values->set(QStringLiteral("GetAllDllModules"), {}));
 
     post_message(MSG_MODULE_REQUEST, make_payload(qint16(mouse_type), qint16(7)));
-    ASSERT_TRUE(rig::wait_until([&] { return listener.calls.contains(QStringLiteral("request 7")); }));
+    ASSERT_TRUE(rig::wait_until([&] { return listener.calls.contains(QStringLiteral("request 301")); }));
+    EXPECT_FALSE(listener.calls.contains(QStringLiteral("request 7"))) << "the listeners get the type, not the value";
 
     EXPECT_EQ(manager->module_at(manager->module_count()), nullptr);
     manager->set_active_type(mouse_type);

@@ -4,7 +4,7 @@
 #include "shared/paths.h"
 #include "shared/settings_file.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@ protected:
 
     void SetUp() override
     {
-        // Whether the user closed the quick guide before, whatever an earlier test in this
-        // process left; a first start finds no settings file.
-        const QString settings = setting_dir() + QStringLiteral("OrvexSettings.ini");
-        if (m_quick_guide_seen || QFileInfo::exists(settings))
-            write_settings_int(settings, QStringLiteral("Tutorial"), m_quick_guide_seen ? 1 : 0);
+        // Every test is a first start: the settings that an earlier kernel of this process
+        // stored (its language, the quick guide closed) are not this test's.
+        QDir(setting_dir()).removeRecursively();
+        if (m_quick_guide_seen)
+            write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1);
         override_application_dir(application_dir);
         kernel = new orvex_kernel_c(&window);
         kernel->init();

@@ -1,6 +1,8 @@
 #include "kernel/ipc_frame.h"
 #include "kernel_fixture.h"
 #include "keyfunctions/key_menu_item.h"
+#include "platform/file_names.h"
+#include "rig/files.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "shared/component_interfaces.h"
@@ -8,11 +10,14 @@
 #include "shared/macro_interfaces.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
+#include "shared/processes.h"
 #include "shared/settings_file.h"
 
 #include <QDir>
 #include <QFontInfo>
 #include <QLocalSocket>
+#include <QProcess>
+#include <csignal>
 
 namespace {
 
@@ -244,4 +249,75 @@ TEST_F(running_kernel, the_macro_library_is_plugin_2_from_the_start_and_fills_th
     EXPECT_EQ(service<macro_mgr_i>()->get_group_names().first(), QStringLiteral("Last minute"));
     EXPECT_EQ(service<macro_mgr_i>()->get_member_names(QStringLiteral("Last minute")),
               QList<QString>{QStringLiteral("Dash")});
+}
+
+namespace {
+
+/// Whether the services that go later in the stop are still there when the listeners are told.
+struct stop_listener : listener_i {
+    explicit stop_listener(orvex_kernel_c *kernel) : kernel(kernel) {}
+    void *query_interface(const iid &asked) override { return asked == listener_i::id ? this : nullptr; }
+    void release() override {}
+    void on_listener_mgr_destroyed(listener_mgr_i *) override
+    {
+        told = true;
+        services_held = kernel->general_settings_mgr() && kernel->auto_updater() && kernel->support() &&
+                        kernel->faq() && kernel->eula_handler() && kernel->queue_overlay_mgr() &&
+                        service<message_center_i>();
+    }
+    orvex_kernel_c *kernel;
+    bool told = false;
+    bool services_held = false;
+};
+
+/// A device service of this session that the kernel finds running, as another start left it.
+class kernel_with_a_running_service : public kernel_fixture {
+protected:
+    void SetUp() override
+    {
+        kernel_fixture::SetUp();
+        // Started beside the kernel's own, once the kernel's server listens: it connects.
+        service.setProgram(application_dir +
+                           QString::fromStdString(platform::program_file("Kelvane Device Service.exe")));
+        service.setStandardOutputFile(QProcess::nullDevice());
+        service.setStandardErrorFile(QProcess::nullDevice());
+        const QString log = data_dir() + QStringLiteral("Log/DeviceService/");
+        const qsizetype connected = rig::log_text(log).count(QStringLiteral("dev service socket_connected"));
+        service.start();
+        ASSERT_TRUE(service.waitForStarted(10000));
+        ASSERT_TRUE(rig::wait_until(
+            [&] { return rig::log_text(log).count(QStringLiteral("dev service socket_connected")) > connected; }));
+        ASSERT_EQ(service.state(), QProcess::Running);
+    }
+    void TearDown() override
+    {
+        kernel_fixture::TearDown();
+        if (service.state() != QProcess::NotRunning) {
+            service.kill();
+            service.waitForFinished();
+        }
+    }
+    QProcess service;
+};
+
+} // namespace
+
+TEST_F(running_kernel, tells_its_listeners_of_the_stop_while_its_services_are_held)
+{
+    stop_listener listener(kernel);
+    kernel->add_listener(&listener);
+    kernel->release();
+    kernel = nullptr;
+    EXPECT_TRUE(listener.told);
+    EXPECT_TRUE(listener.services_held);
+}
+
+TEST_F(kernel_with_a_running_service, ends_at_its_stop_a_service_of_the_session_that_it_did_not_start)
+{
+    // A service that no longer reads its frames ends only when it is made to.
+    ASSERT_EQ(::kill(static_cast<pid_t>(service.processId()), SIGSTOP), 0);
+    kernel->release();
+    kernel = nullptr;
+    EXPECT_TRUE(service.state() == QProcess::NotRunning || service.waitForFinished(10000));
+    EXPECT_FALSE(is_session_process_running(service.program()));
 }

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,7 +31,8 @@ TEST(quick_guide, builds_its_form_only_when_its_turn_comes)
 {
     recording_queue queue;
     queue.main_window_open = false;
-    quick_guide_c guide(setting_dir() + QStringLiteral("OrvexSettings.ini"));
+    const QTemporaryDir folder;
+    quick_guide_c guide(folder.filePath(QStringLiteral("OrvexSettings.ini")));
     ASSERT_TRUE(guide.queue_if_new(&queue));
     EXPECT_EQ(guide.form(), nullptr) << "a start in the tray builds no form";
     queue.main_window_open = true;
@@ -41,7 +43,10 @@ TEST(quick_guide, builds_its_form_only_when_its_turn_comes)
 
 TEST(quick_guide, is_queued_until_it_was_closed_once)
 {
-    const QString settings = setting_dir() + QStringLiteral("OrvexSettings.ini");
+    // A settings file of its own: the kernel's tests in this process store theirs, the guide
+    // closed among them.
+    const QTemporaryDir folder;
+    const QString settings = folder.filePath(QStringLiteral("OrvexSettings.ini"));
     recording_queue queue;
     {
         quick_guide_c guide(settings);

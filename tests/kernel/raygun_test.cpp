@@ -69,25 +69,19 @@ void keep_message(QtMsgType type, const QMessageLogContext &context, const QStri
         g_previous(type, context, text);
 }
 
-} // namespace
-
-TEST(raygun, an_upload_that_fails_prints_the_error_and_its_text)
+/// Uploads one dump to the endpoint on the port and returns what the upload printed, once its
+/// reply is finished.
+QStringList upload_and_keep_output(quint16 port)
 {
-    quint16 closed_port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        closed_port = probe.serverPort();
-    }
     QTemporaryDir folder;
     const QString deployment = folder.filePath(QStringLiteral("deployment.ini"));
     rig::write_file(
         deployment,
-        QStringLiteral("[CrashReport]\nendpoint=http://127.0.0.1:%1/\napi_key=Kx7secret\n").arg(closed_port).toUtf8());
+        QStringLiteral("[CrashReport]\nendpoint=http://127.0.0.1:%1/\napi_key=Kx7secret\n").arg(port).toUtf8());
     qputenv("ORVEX_DEPLOYMENT", QFile::encodeName(deployment));
     const QString dumps = folder.filePath(QStringLiteral("dmp/raygun/"));
     Raygun *reports = Raygun::instance();
-    ASSERT_TRUE(reports->initialize(dumps));
+    EXPECT_TRUE(reports->initialize(dumps));
     rig::write_file(dumps + QStringLiteral("only.dmp"), "MDMP");
 
     QStringList printed;
@@ -99,7 +93,21 @@ TEST(raygun, an_upload_that_fails_prints_the_error_and_its_text)
     qInstallMessageHandler(g_previous);
     g_printed = nullptr;
     qunsetenv("ORVEX_DEPLOYMENT");
-    ASSERT_TRUE(finished) << printed.join(u'\n').toStdString();
+    EXPECT_TRUE(finished) << printed.join(u'\n').toStdString();
+    return printed;
+}
+
+} // namespace
+
+TEST(raygun, an_upload_that_fails_prints_the_error_and_its_text)
+{
+    quint16 closed_port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closed_port = probe.serverPort();
+    }
+    const QStringList printed = upload_and_keep_output(closed_port);
     EXPECT_EQ(printed
                   .filter(QStringLiteral("[Raygun::uploadCrashReports] Network error occurred: "
                                          "ConnectionRefusedError - Connection refused"))
@@ -112,6 +120,26 @@ TEST(raygun, an_upload_that_fails_prints_the_error_and_its_text)
                   .size(),
               1)
         << printed.join(u'\n').toStdString();
+}
+
+TEST(raygun, an_upload_the_service_refuses_prints_its_address_without_the_key)
+{
+    // An HTTP error's text names the whole address, query and all.
+    rig::http_listener service(true, "404 Not Found");
+    const QStringList printed = upload_and_keep_output(service.port());
+    const QString all = printed.join(u'\n');
+    EXPECT_EQ(
+        printed.filter(QStringLiteral("[Raygun::uploadCrashReports] Network error occurred: ContentNotFoundError"))
+            .size(),
+        1)
+        << all.toStdString();
+    EXPECT_EQ(printed.filter(QStringLiteral("[Raygun::handleUploadFinished] Failed to upload crash report: "))
+                  .filter(QStringLiteral("/entries/breakpad"))
+                  .size(),
+              1)
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Kx7secret"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("apikey"))) << all.toStdString();
 }
 
 namespace {

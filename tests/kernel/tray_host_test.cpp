@@ -159,6 +159,8 @@ TEST_F(tray_host, the_popup_sits_on_its_anchor_and_stays_on_the_screen)
         {{screen.right() - 5, screen.bottom() - 10}, {screen.right() - width, screen.bottom() - 10 - height}},
         // The pointer under a panel at the top: the pop-up opens below it.
         {{screen.right() - 5, screen.top() + 5}, {screen.right() - width, screen.top() + 5}},
+        // The screen's origin is an anchor like any other.
+        {{0, 0}, {0, 0}},
     };
     for (const row &r : rows) {
         QPoint shown;

@@ -53,7 +53,9 @@ TEST_F(udev_backend, serial_ports_and_hubs_come_from_the_usb_parent)
     EXPECT_EQ(ports[0].product_id, 0x1003);
     EXPECT_EQ(ports[0].port_name, "/dev/simtty0");
     EXPECT_EQ(ports[0].interface_number, 4);
-    EXPECT_TRUE(devices.below_hub(0x3A17, 0x1004, 0x1A40, 0x0101));
-    EXPECT_FALSE(devices.below_hub(0x3A17, 0x1003, 0x1A40, 0x0101));
-    EXPECT_FALSE(devices.below_hub(0x3A17, 0x1004, 0x1A40, 0x0102)) << "another hub";
+    EXPECT_EQ(devices.below_hub(0x3A17, 0x1004, 0x1A40, 0x0101), platform::hub_search::below);
+    EXPECT_EQ(devices.below_hub(0x3A17, 0x1003, 0x1A40, 0x0101), platform::hub_search::elsewhere);
+    EXPECT_EQ(devices.below_hub(0x3A17, 0x1005, 0x1A40, 0x0101), platform::hub_search::no_device);
+    EXPECT_EQ(devices.below_hub(0x3A17, 0x1004, 0x1A40, 0x0102), platform::hub_search::elsewhere) << "another hub";
+    EXPECT_EQ(devices.below_hub(0x3A17, 0x1004, 0x1A40, 0x0103), platform::hub_search::no_hub);
 }

@@ -54,6 +54,8 @@ struct received_report {
 
 /// The invented vendor of the simulated devices.
 constexpr std::uint16_t sim_vendor = 0x3A17;
+/// The maker's second vendor id.
+constexpr std::uint16_t second_vendor = 0x3A18;
 
 /// "gamepad" (a game-pad HID interface 0 and the gamepad of the same USB interface) and
 /// "twinpad" (the same, with two game-pad collections on that interface, which tie in pairing),

@@ -193,9 +193,17 @@ std::vector<sim_model> standard_models()
     sim_model twinpad = named_model("twinpad", 0x2002, 0x0100, "Orvex Sim Twin Pad", "P0002");
     twinpad.interfaces = {hid_interface(0, concat(pad_collection(1), pad_collection(2)), false), pad};
 
-    for (auto *model : {&mouse, &keyboard, &headset, &receiver})
+    // A mouse of the maker's second vendor id.
+    sim_model travel_mouse = named_model("travel_mouse", 0x1101, 0x0100, "Orvex Sim Travel Mouse", "M0101");
+    travel_mouse.vendor_id = second_vendor;
+    travel_mouse.interfaces = {hid_interface(0, mouse_descriptor, false), hid_interface(1, vendor_descriptor, true)};
+    travel_mouse.battery = battery_reports(1);
+    travel_mouse.battery_interface = 1;
+
+    for (auto *model : {&mouse, &keyboard, &headset, &receiver, &travel_mouse})
         model->battery_feature = battery_feature;
-    return {mouse, keyboard, headset, receiver, classic, classic_wireless, faulty, broken, gamepad, twinpad};
+    return {mouse,  keyboard, headset, receiver, classic,     classic_wireless,
+            faulty, broken,   gamepad, twinpad,  travel_mouse};
 }
 
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A loopback HTTP listener for tests: it keeps each request whole and answers it with 200 and a
-// short body, or never answers.
+// A loopback HTTP listener for tests: it keeps each request whole and answers it with a status (200
+// unless told otherwise) and a short body, or never answers.
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -8,7 +8,7 @@ namespace rig {
 
 class http_listener {
 public:
-    explicit http_listener(bool answers) : m_answers(answers)
+    explicit http_listener(bool answers, QByteArray status = "200 OK") : m_answers(answers), m_status(std::move(status))
     {
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
@@ -18,7 +18,8 @@ public:
                 QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer, index] {
                     m_requests[index] += peer->readAll();
                     if (m_answers && complete(m_requests[index]))
-                        peer->write("HTTP/1.1 200 OK\r\nContent-Length: 8\r\nConnection: close\r\n\r\nreport-1");
+                        peer->write("HTTP/1.1 " + m_status +
+                                    "\r\nContent-Length: 8\r\nConnection: close\r\n\r\nreport-1");
                 });
             }
         });
@@ -40,6 +41,7 @@ private:
     QTcpServer m_server;
     QList<QByteArray> m_requests;
     bool m_answers;
+    QByteArray m_status;
 };
 
 }

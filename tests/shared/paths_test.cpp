@@ -16,9 +16,17 @@ void write_file(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(rig::write_file(path, bytes));
 }
 
+/// Source and destination folders of a copy, in a temporary folder of the test's own.
+class paths : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    const QString from = dir.path() + QStringLiteral("/from/");
+    const QString to = dir.path() + QStringLiteral("/to/");
+};
+
 } // namespace
 
-TEST(paths, language_codes)
+TEST_F(paths, language_codes)
 {
     for (unsigned index : {0u, 1u, 6u, 65535u})
         EXPECT_EQ(language_code(index), QStringLiteral("en")) << index;
@@ -26,14 +34,14 @@ TEST(paths, language_codes)
     EXPECT_EQ(language_code(5), QStringLiteral("fr"));
 }
 
-TEST(paths, data_folder_is_under_the_generic_data_location)
+TEST_F(paths, data_folder_is_under_the_generic_data_location)
 {
     EXPECT_TRUE(data_dir().endsWith(QStringLiteral("/Kelvane/Orvex II/")));
     EXPECT_TRUE(data_dir().startsWith(data_root_dir()));
     EXPECT_TRUE(QDir(setting_dir()).exists());
 }
 
-TEST(paths, find_file_ignores_case_and_falls_back_to_the_name_asked)
+TEST_F(paths, find_file_ignores_case_and_falls_back_to_the_name_asked)
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
@@ -42,11 +50,8 @@ TEST(paths, find_file_ignores_case_and_falls_back_to_the_name_asked)
     EXPECT_EQ(find_file(folder, QStringLiteral("other.ini")), folder + QStringLiteral("other.ini"));
 }
 
-TEST(paths, copy_dir_replaces_files_keeps_modes_and_leaves_other_files)
+TEST_F(paths, copy_dir_replaces_files_keeps_modes_and_leaves_other_files)
 {
-    QTemporaryDir dir;
-    const QString from = dir.path() + QStringLiteral("/from/");
-    const QString to = dir.path() + QStringLiteral("/to/");
     write_file(from + QStringLiteral("a.txt"), "new");
     write_file(from + QStringLiteral("sub/tool"), "#!");
     QFile::setPermissions(from + QStringLiteral("sub/tool"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -61,14 +66,29 @@ TEST(paths, copy_dir_replaces_files_keeps_modes_and_leaves_other_files)
     EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden).size(), 2) << "the copy and the file kept, nothing else";
 }
 
-TEST(paths, copy_dir_of_a_missing_source_creates_nothing)
+TEST_F(paths, copy_dir_tells_of_a_destination_that_it_cannot_remove)
 {
-    QTemporaryDir dir;
-    EXPECT_FALSE(copy_dir(dir.path() + QStringLiteral("/none/"), dir.path() + QStringLiteral("/to/")));
-    EXPECT_FALSE(QDir(dir.path() + QStringLiteral("/to/")).exists());
+    write_file(from + QStringLiteral("a.txt"), "new");
+    write_file(from + QStringLiteral("b.txt"), "new");
+    // A folder that holds a file stands where a file goes, for any user.
+    write_file(to + QStringLiteral("a.txt/inside"), "mine");
+    // The program log of this test program is not open: its lines go to the error output.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(copy_dir(from, to));
+    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(log.contains(QStringLiteral("On copy dir, remove file failed, file = ") + to + QStringLiteral("a.txt")))
+        << log.toStdString();
+    EXPECT_EQ(read_file(to + QStringLiteral("a.txt/inside")), "mine");
+    EXPECT_EQ(read_file(to + QStringLiteral("b.txt")), "new") << "the other files are copied";
 }
 
-TEST(paths, waits_serve_events_and_negative_ones_return_at_once)
+TEST_F(paths, copy_dir_of_a_missing_source_creates_nothing)
+{
+    EXPECT_FALSE(copy_dir(dir.path() + QStringLiteral("/none/"), to));
+    EXPECT_FALSE(QDir(to).exists());
+}
+
+TEST_F(paths, waits_serve_events_and_negative_ones_return_at_once)
 {
     int served = 0;
     QTimer::singleShot(0, [&] { ++served; });
@@ -79,11 +99,8 @@ TEST(paths, waits_serve_events_and_negative_ones_return_at_once)
     sleep_ms(-1);
 }
 
-TEST(paths, copy_dir_leaves_a_destination_file_of_any_name_alone)
+TEST_F(paths, copy_dir_leaves_a_destination_file_of_any_name_alone)
 {
-    QTemporaryDir dir;
-    const QString from = dir.path() + QStringLiteral("/from/");
-    const QString to = dir.path() + QStringLiteral("/to/");
     write_file(from + QStringLiteral("a.txt"), "new");
     write_file(to + QStringLiteral("a.txt.partial"), "mine");
     EXPECT_TRUE(copy_dir(from, to));

@@ -65,6 +65,24 @@ TEST_F(message_center, a_handler_may_post_subscribe_and_unsubscribe)
         unsubscribe_messages(observer);
 }
 
+TEST_F(message_center, a_handler_that_subscribes_to_many_ids_does_not_cut_the_delivery_short)
+{
+    // Enough new ids to make the table of observers grow while the delivery goes through it.
+    acting_observer first, second, newcomer;
+    subscribe_messages(&first, {400});
+    subscribe_messages(&second, {400});
+    first.act = [&](u32) {
+        for (u32 id = 1000; id < 1100; ++id)
+            subscribe_messages(&newcomer, {id});
+    };
+    post_message(400);
+    ASSERT_TRUE(rig::wait_until([&] { return second.told.size() == 1; }));
+    EXPECT_EQ(first.told, QList<u32>{400});
+    EXPECT_TRUE(newcomer.told.isEmpty());
+    for (auto *observer : {&first, &second, &newcomer})
+        unsubscribe_messages(observer);
+}
+
 TEST_F(message_center, a_post_before_the_centre_exists_is_dropped)
 {
     acting_observer observer;

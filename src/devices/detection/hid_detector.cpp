@@ -139,5 +139,17 @@ bool hid_detector_c::is_present(u16 vendor_id, u16 product_id)
 
 bool hid_detector_c::below_hub(u16 vendor_id, u16 product_id, u16 hub_vendor_id, u16 hub_product_id)
 {
-    return platform::hid_devices_i::instance().below_hub(vendor_id, product_id, hub_vendor_id, hub_product_id);
+    switch (platform::hid_devices_i::instance().below_hub(vendor_id, product_id, hub_vendor_id, hub_product_id)) {
+    case platform::hub_search::below:
+        return true;
+    case platform::hub_search::no_device:
+        qDebug() << "No present child device matched child VID/PID";
+        return false;
+    case platform::hub_search::no_hub:
+        qDebug() << "No present hub matched hub VID/PID + hub GUID";
+        return false;
+    case platform::hub_search::elsewhere:
+        break;
+    }
+    return false;
 }

@@ -19,8 +19,6 @@ namespace {
 
 constexpr const char *version_file = "Version.ini";
 constexpr const char *settings_file_name = "OrvexSettings.ini";
-constexpr const char *general_group = "GeneralSettings";
-constexpr const char *show_notify_key = "ShowNotify";
 constexpr u32 text_module_missing = 195;
 constexpr u32 text_module_missing_action = 196;
 constexpr u32 text_module_missing_title = 197;
@@ -52,8 +50,7 @@ QString attribute_text(u16 type, const char *name, bool &found)
 void module_mgr_c::notify_missing_module(u16 type, u16 master)
 {
     auto *center = service<notification_center_i>();
-    const settings_file settings(setting_dir(), QLatin1String(settings_file_name));
-    if (!center || !settings.value(QLatin1String(general_group), QLatin1String(show_notify_key), true).toBool())
+    if (!center || !get_general_setting_flag(QStringLiteral("ShowNotify")))
         return;
     center->add_notification(
         type, MSG_SHOW_MAIN_WINDOW,

@@ -59,15 +59,10 @@ void module_mgr_c::customEvent(QEvent *event)
     case unload_event:
         queue_unload(type);
         break;
-    case request_event: {
-        // The message holds the requesting module's type, then the value; a lone number is the value.
-        const QByteArray bytes = static_cast<custom_event_c *>(event)->payload().toByteArray();
-        byte_reader reader(bytes);
-        reader.i16();
-        const u16 request = static_cast<u16>(reader.i16().value_or(*value));
-        tell<module_mgr_listener_i>([&](module_mgr_listener_i *l) { l->on_module_request(request); });
+    case request_event:
+        // The message's first number is the requesting module's type: that is what the listeners get.
+        tell<module_mgr_listener_i>([&](module_mgr_listener_i *l) { l->on_module_request(type); });
         break;
-    }
     default:
         break;
     }

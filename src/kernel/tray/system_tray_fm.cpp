@@ -281,21 +281,23 @@ void system_tray_fm_c::lay_out_entries()
 
 void system_tray_fm_c::place()
 {
-    if (m_anchor.isNull())
+    // Any point is an anchor, the screen's origin too; before the first showing there is none.
+    if (!m_anchor)
         return;
-    QScreen *screen = QGuiApplication::screenAt(m_anchor);
+    const QPoint anchor = *m_anchor;
+    QScreen *screen = QGuiApplication::screenAt(anchor);
     if (!screen)
         return;
     const QRect bounds = screen->geometry();
-    int x = m_anchor.x();
-    int y = m_anchor.y() - height();
+    int x = anchor.x();
+    int y = anchor.y() - height();
     if (x + width() > bounds.right())
         x = bounds.right() - width();
     // Without tray geometry the anchor is the cursor, and a panel may sit at the top: the window
     // stays on the screen.
     x = std::max(x, bounds.left());
     if (y < bounds.top())
-        y = std::min(m_anchor.y(), bounds.bottom() - height());
+        y = std::min(anchor.y(), bounds.bottom() - height());
     move(x, std::max(y, bounds.top()));
 }
 

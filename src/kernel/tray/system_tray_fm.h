@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPoint>
+#include <optional>
 
 class MainWindow;
 class QScrollArea;
@@ -64,7 +65,7 @@ private:
     MainWindow *m_owner;
     orvex_kernel_c *m_kernel;
     mini_tooltip_c *m_quit_tooltip = nullptr;
-    QPoint m_anchor;
+    std::optional<QPoint> m_anchor;
     QList<system_tray_device_fm_c *> m_entries;
     QDateTime m_created;
     bool m_refreshing = false;

@@ -4,6 +4,8 @@
 #include "platform/simulated/sim_devices.h"
 
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -18,13 +20,21 @@ std::string simulator_socket()
 
 hid_devices_i &hid_devices_i::instance()
 {
-    static const std::unique_ptr<hid_devices_i> devices = []() -> std::unique_ptr<hid_devices_i> {
-        const auto socket = simulator_socket();
+    // The source is the one that the environment names now, as for the watch: a process that
+    // names another simulator (or none) lists and opens the devices of that one. Each source
+    // lives as long as the process, since callers keep what it opened.
+    static std::mutex lock;
+    static std::map<std::string, std::unique_ptr<hid_devices_i>> sources;
+    const auto socket = simulator_socket();
+    const std::lock_guard guard(lock);
+    auto &source = sources[socket];
+    if (!source) {
         if (!socket.empty())
-            return std::make_unique<sim::sim_devices>(socket);
-        return std::make_unique<linux_impl::udev_devices>();
-    }();
-    return *devices;
+            source = std::make_unique<sim::sim_devices>(socket);
+        else
+            source = std::make_unique<linux_impl::udev_devices>();
+    }
+    return *source;
 }
 
 std::unique_ptr<device_watch_i> device_watch_i::install(handler on_change)

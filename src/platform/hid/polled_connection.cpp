@@ -39,11 +39,29 @@ int polled_connection::fail(const std::string &what)
 
 void polled_connection::stop_read()
 {
+    const std::lock_guard lock(m_read_state);
+    if (!m_reading)
+        return;
     const std::uint64_t one = 1;
     [[maybe_unused]] auto written = ::write(m_stop, &one, sizeof one);
 }
 
 int polled_connection::read(std::uint8_t *data, std::size_t length, int timeout_ms)
+{
+    {
+        const std::lock_guard lock(m_read_state);
+        m_reading = true;
+    }
+    const int result = wait_and_receive(data, length, timeout_ms);
+    // A stop that came while the read ended for another reason is not left for the next one.
+    const std::lock_guard lock(m_read_state);
+    m_reading = false;
+    std::uint64_t count = 0;
+    [[maybe_unused]] auto got = ::read(m_stop, &count, sizeof count);
+    return result;
+}
+
+int polled_connection::wait_and_receive(std::uint8_t *data, std::size_t length, int timeout_ms)
 {
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
@@ -60,11 +78,8 @@ int polled_connection::read(std::uint8_t *data, std::size_t length, int timeout_
                 continue;
             return fail("Waiting for a report failed", errno);
         }
-        if (fds[1].revents & POLLIN) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] auto got = ::read(m_stop, &count, sizeof count);
+        if (fds[1].revents & POLLIN)
             return fail("The read was stopped");
-        }
         if (ready == 0)
             return 0;
         if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))

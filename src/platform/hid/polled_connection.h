@@ -1,10 +1,13 @@
 #pragma once
 #include "platform/hid/hid_node.h"
 
+#include <mutex>
+
 namespace platform::hid {
 
 /// An opened collection whose input reports arrive on one descriptor. Reads wait on that
-/// descriptor and on an event that `stop_read` raises, so a stop from any thread ends them.
+/// descriptor and on an event that `stop_read` raises, so a stop from any thread ends the read in
+/// progress, also one that has not reached its wait yet; a stop while no read runs changes nothing.
 class polled_connection : public hid_connection_i {
 public:
     int read(std::uint8_t *data, std::size_t length, int timeout_ms) override;
@@ -27,10 +30,16 @@ protected:
     const top_collection &collection() const { return m_collection; }
 
 private:
+    int wait_and_receive(std::uint8_t *data, std::size_t length, int timeout_ms);
+
     int m_input;
     int m_stop;
     top_collection m_collection;
     std::string m_error;
+    /// Guards `m_reading` and the stop event's count, so that a stop is raised only for a read
+    /// that runs and never outlives it.
+    std::mutex m_read_state;
+    bool m_reading = false;
 };
 
 }

@@ -2,9 +2,12 @@
 
 #include "hidraw_connection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <set>
+#include <string>
 #include <unistd.h>
 
 namespace platform::linux_impl {
@@ -108,27 +111,35 @@ std::unique_ptr<hid_connection_i> udev_devices::open(const std::string &path, st
     return nullptr;
 }
 
-bool udev_devices::below_hub(std::uint16_t vendor_id, std::uint16_t product_id, std::uint16_t hub_vendor_id,
-                             std::uint16_t hub_product_id)
+hub_search udev_devices::below_hub(std::uint16_t vendor_id, std::uint16_t product_id, std::uint16_t hub_vendor_id,
+                                   std::uint16_t hub_product_id)
 {
     const udev_ptr<udev> context(udev_new());
-    bool found = false;
     if (!context)
-        return false;
+        return hub_search::no_device;
+    std::vector<std::vector<std::string>> ancestries; // each device's own path first
+    std::set<std::string> hubs;
     for_each_device(context.get(), "usb", "usb_device", [&](udev_device *device) {
-        if (found || ids_of(device) != std::pair{vendor_id, product_id})
+        const auto ids = ids_of(device);
+        const char *device_class = udev_device_get_sysattr_value(device, "bDeviceClass");
+        if (ids == std::pair{hub_vendor_id, hub_product_id} && device_class &&
+            std::strcmp(device_class, hub_class) == 0)
+            hubs.insert(udev_device_get_syspath(device));
+        if (ids != std::pair{vendor_id, product_id})
             return;
-        for (udev_device *up = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device"); up;
-             up = udev_device_get_parent_with_subsystem_devtype(up, "usb", "usb_device")) {
-            const char *device_class = udev_device_get_sysattr_value(up, "bDeviceClass");
-            if (device_class && std::strcmp(device_class, hub_class) == 0 &&
-                ids_of(up) == std::pair{hub_vendor_id, hub_product_id}) {
-                found = true;
-                return;
-            }
-        }
+        std::vector<std::string> &ancestry = ancestries.emplace_back();
+        for (udev_device *up = device; up; up = udev_device_get_parent_with_subsystem_devtype(up, "usb", "usb_device"))
+            ancestry.emplace_back(udev_device_get_syspath(up));
     });
-    return found;
+    if (ancestries.empty())
+        return hub_search::no_device;
+    if (hubs.empty())
+        return hub_search::no_hub;
+    for (const std::vector<std::string> &ancestry : ancestries)
+        if (std::any_of(ancestry.begin() + 1, ancestry.end(),
+                        [&](const std::string &path) { return hubs.count(path); }))
+            return hub_search::below;
+    return hub_search::elsewhere;
 }
 
 }

@@ -13,8 +13,8 @@ public:
     std::vector<hid_collection> collections() override;
     std::vector<device_entry> devices(device_class kind) override;
     std::unique_ptr<hid_connection_i> open(const std::string &path, std::string &error) override;
-    bool below_hub(std::uint16_t vendor_id, std::uint16_t product_id, std::uint16_t hub_vendor_id,
-                   std::uint16_t hub_product_id) override;
+    hub_search below_hub(std::uint16_t vendor_id, std::uint16_t product_id, std::uint16_t hub_vendor_id,
+                         std::uint16_t hub_product_id) override;
 
 private:
     /// Each call has a udev context of its own: the threads of the modules share nothing and

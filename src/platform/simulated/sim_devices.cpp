@@ -81,14 +81,23 @@ std::unique_ptr<hid_connection_i> sim_devices::open(const std::string &path, std
     return nullptr;
 }
 
-bool sim_devices::below_hub(std::uint16_t vendor_id, std::uint16_t product_id, std::uint16_t hub_vendor_id,
-                            std::uint16_t hub_product_id)
+hub_search sim_devices::below_hub(std::uint16_t vendor_id, std::uint16_t product_id, std::uint16_t hub_vendor_id,
+                                  std::uint16_t hub_product_id)
 {
-    for (const auto &record : nodes())
-        if (record.kind == node_kind::usb_device && record.vendor_id == vendor_id && record.product_id == product_id &&
-            record.hub_vendor_id == hub_vendor_id && record.hub_product_id == hub_product_id && hub_vendor_id != 0)
-            return true;
-    return false;
+    // A simulated device names the hub above it; a hub is present while a device sits below it.
+    bool device = false, hub = false;
+    for (const auto &record : nodes()) {
+        if (record.kind != node_kind::usb_device)
+            continue;
+        const bool below =
+            hub_vendor_id != 0 && record.hub_vendor_id == hub_vendor_id && record.hub_product_id == hub_product_id;
+        const bool own = record.vendor_id == vendor_id && record.product_id == product_id;
+        if (own && below)
+            return hub_search::below;
+        device = device || own;
+        hub = hub || below;
+    }
+    return !device ? hub_search::no_device : !hub ? hub_search::no_hub : hub_search::elsewhere;
 }
 
 }

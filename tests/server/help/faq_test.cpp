@@ -99,7 +99,8 @@ TEST_F(faq, sends_the_vendors_products_encrypted_and_stores_each_products_questi
                     .hasMatch());
     ASSERT_TRUE(request.decrypted) << "the server's openssl reads the body";
     EXPECT_EQ(QJsonDocument::fromJson(request.plain.toUtf8()).object(),
-              QJsonObject({{QStringLiteral("3a17"), QJsonArray()}}));
+              QJsonObject({{QStringLiteral("3a17"), QJsonArray()}, {QStringLiteral("3a18"), QJsonArray()}}))
+        << "a member for each of the maker's vendor ids, devices or not";
     EXPECT_EQ(recorder->count(MSG_FAQ_UPDATED), 1);
 
     QSettings suite(faq_file(QStringLiteral("ORVEX_II")), QSettings::IniFormat);
