@@ -323,6 +323,25 @@ TEST_F(macro_editor, screenshots_of_its_states)
     EXPECT_EQ(form->events().at(0).delay, 250u);
 }
 
+// With fixed delays each event still shows its own delay; the fixed value only sizes it. Both values
+// here are three digits wide, so only the digits painted can tell the two pictures apart.
+TEST_F(macro_editor, fixed_delays_paint_each_events_own_delay)
+{
+    macro_event_list_c events;
+    ASSERT_TRUE(events.insert_pair(-1, 0x04, 250));
+    ASSERT_TRUE(events.insert_pair(1, 0x05, 250));
+    macro_c stored({}, events.to_record(QStringLiteral("M"), 0, 1));
+    const auto picture = [&](bool fixed) {
+        page.fixed = fixed;
+        page.fixed_ms = 888;
+        form->show_macro(&stored);
+        QCoreApplication::processEvents();
+        return form->findChild<macro_event_panel_c *>()->grab().toImage();
+    };
+    const QImage own = picture(false);
+    EXPECT_EQ(picture(true), own);
+}
+
 /// The editor on a virtual desktop, hearing its real keyboard and mouse.
 class macro_editor_on_desktop : public macro_editor {
 protected:
