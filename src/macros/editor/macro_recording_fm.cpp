@@ -314,7 +314,7 @@ void macro_recording_fm_c::impl::retranslate(u16)
     lb_trigger->setText(editor_text(735));
     lb_delay->setText(editor_text(736));
     lb_repeat->setText(editor_text(737));
-    // The save caption keeps its own text: the shared text of its id names another saving.
+    btn_save->setText(editor_text(517));
     btn_cancel->setText(editor_text(3));
     lb_start_creating->setText(editor_text(1028));
     lb_record_description->setText(editor_text(886));

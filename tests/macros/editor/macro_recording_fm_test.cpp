@@ -16,6 +16,7 @@
 #include "widgets/overlays/remap_overlay_fm.h"
 #include "widgets/overlays/validate_name_overlay_fm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
@@ -340,6 +341,33 @@ TEST_F(macro_editor, fixed_delays_paint_each_events_own_delay)
     };
     const QImage own = picture(false);
     EXPECT_EQ(picture(true), own);
+}
+
+// In another language no caption of the editor stays English.
+TEST_F(macro_editor, every_caption_follows_the_language)
+{
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    const auto captions = [&] {
+        QMap<QString, QString> texts;
+        for (auto *button : form->findChildren<QAbstractButton *>())
+            if (button->isVisible() && !button->text().isEmpty())
+                texts.insert(button->objectName(), button->text());
+        for (auto *label : form->findChildren<QLabel *>())
+            if (label->isVisible() && !label->text().isEmpty())
+                texts.insert(label->objectName(), label->text());
+        return texts;
+    };
+    const QMap<QString, QString> english = captions();
+    ASSERT_TRUE(english.contains(QStringLiteral("btn_save")));
+    for (u16 language : {4, 5, 6, 11}) {
+        kernel->set_language(language);
+        const QMap<QString, QString> translated = captions();
+        for (auto it = english.begin(); it != english.end(); ++it)
+            EXPECT_NE(translated.value(it.key()), it.value())
+                << it.key().toStdString() << " " << it.value().toStdString() << " in " << language;
+    }
+    kernel->set_language(0);
 }
 
 /// The editor on a virtual desktop, hearing its real keyboard and mouse.
