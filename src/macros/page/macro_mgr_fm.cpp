@@ -470,8 +470,11 @@ void macro_mgr_fm_c::save_macro_record(const macro_record &record)
         // The record goes in under the name the library knows; a new name follows as a rename.
         macro_record renamed_back = record;
         set_macro_record_name(renamed_back, old_name);
-        macro->set_record(renamed_back);
-        m_mgr->announce_edit(group, stored, renamed_back);
+        // A new name alone is a rename and edits no record.
+        if (renamed_back != stored) {
+            macro->set_record(renamed_back);
+            m_mgr->announce_edit(group, stored, renamed_back);
+        }
         if (new_name != old_name) {
             m_renaming_in_editor = false;
             m_mgr->request_rename_macro(group, old_name, new_name);

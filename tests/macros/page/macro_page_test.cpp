@@ -194,6 +194,30 @@ TEST_F(macro_page, saving_an_edited_macro_under_a_new_name_keeps_its_events_and_
     EXPECT_EQ(read_macro_file(library_path()).groups.at(0).macros.at(0), edited);
 }
 
+TEST_F(macro_page, saving_only_a_new_name_renames_and_edits_no_record)
+{
+    rig::message_recorder library({MSG_MACRO_LIBRARY_CHANGED, MSG_USAGE_EVENT});
+    click(row(game, QStringLiteral("Jump")));
+    macro_record renamed = editor()->build_macro_record();
+    set_macro_record_name(renamed, QStringLiteral("Leap"));
+    page->save_macro_record(renamed);
+    settle();
+    ASSERT_NE(mgr->find_macro(game, QStringLiteral("Leap")), nullptr);
+    ASSERT_TRUE(rig::wait_until([&] { return library.count(MSG_MACRO_LIBRARY_CHANGED) > 0; }));
+    for (const auto &[id, payload] : library.received) {
+        QDataStream in(payload);
+        if (id == MSG_MACRO_LIBRARY_CHANGED) {
+            quint16 kind = 0;
+            in >> kind;
+            EXPECT_NE(kind, MACRO_RECORDS_REPLACED);
+        } else {
+            QString page_name, action, what;
+            in >> page_name >> action >> what;
+            EXPECT_NE(what, QStringLiteral("Edit Macro"));
+        }
+    }
+}
+
 TEST_F(macro_page, a_new_macro_is_added_to_the_group_shown_and_replaces_none)
 {
     click(row(game, QStringLiteral("Jump")));
