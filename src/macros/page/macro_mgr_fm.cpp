@@ -235,9 +235,17 @@ void macro_mgr_fm_c::close_page()
     }
     unlock_editing();
     end_new_macro_mode();
+    close_open_group();
     m_fade->stop();
     m_cover->uncover();
     close();
+}
+
+void macro_mgr_fm_c::close_open_group()
+{
+    // A group left open closes, so that the page opens again at the top level.
+    if (m_panel)
+        m_panel->open_group(m_panel->current_menu());
 }
 
 void macro_mgr_fm_c::hide_page()
@@ -252,8 +260,7 @@ void macro_mgr_fm_c::hide_page()
     unlock_editing();
     end_new_macro_mode();
     clear_selection();
-    if (m_panel)
-        m_panel->open_group(m_panel->current_menu());
+    close_open_group();
 }
 
 void macro_mgr_fm_c::fade_animation_finished()
@@ -266,7 +273,7 @@ void macro_mgr_fm_c::fade_animation_finished()
         m_opacity->setEnabled(false);
         if (m_panel) {
             m_panel->show_function_ids({KEY_FUNCTION_MACRO});
-            btn_create_group->setEnabled(true);
+            btn_create_group->setEnabled(m_panel->current_menu() == m_mgr->own_key_menu());
         }
     }
 }

@@ -43,6 +43,23 @@ TEST_F(macro_page, opening_a_group_disables_create_group_and_names_it)
     EXPECT_FALSE(child<QWidget>("btn_create_group")->isEnabled());
 }
 
+TEST_F(macro_page, closed_with_a_group_open_it_opens_again_at_the_top_level)
+{
+    functions_panel_c *panel = page->functions_panel();
+    panel->open_group(query<key_menu_i>(group_row(game)));
+    ASSERT_TRUE(
+        rig::wait_until([&] { return !panel->is_animating() && panel->current_menu() != mgr->own_key_menu(); }));
+    click(group_row(game));
+    // The side bar closes the page at once.
+    mgr->close_page();
+    mgr->show_macro_page();
+    page = dynamic_cast<macro_mgr_fm_c *>(mgr->page());
+    ASSERT_TRUE(rig::wait_until([&] { return page->isVisible() && fade_done(); }));
+    ASSERT_TRUE(rig::wait_until([&] { return !page->functions_panel()->is_animating(); }));
+    EXPECT_EQ(page->functions_panel()->current_menu(), mgr->own_key_menu());
+    EXPECT_TRUE(child<QWidget>("btn_create_group")->isEnabled());
+}
+
 TEST_F(macro_page, a_macro_opens_and_a_second_click_returns_to_the_start_view)
 {
     click(row(game, QStringLiteral("Jump")));
