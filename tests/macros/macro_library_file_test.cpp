@@ -301,3 +301,13 @@ TEST(macro_stream, reads_no_list_from_a_stream_that_ends_early)
     ASSERT_TRUE(read_macro_groups(body));
     EXPECT_EQ(read_macro_groups(body)->at(0).macros.size(), 2);
 }
+
+// A null byte array in place of a record reads as a blank record.
+TEST(macro_stream, reads_a_null_record_as_a_blank_one)
+{
+    const auto groups = read_macro_groups(QByteArray::fromHex("00000001 00000000 00000001 ffffffff"));
+    ASSERT_TRUE(groups);
+    ASSERT_EQ(groups->size(), 1);
+    ASSERT_EQ(groups->at(0).macros.size(), 1);
+    EXPECT_EQ(groups->at(0).macros.at(0), macro_record::blank());
+}
