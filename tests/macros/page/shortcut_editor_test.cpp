@@ -5,13 +5,14 @@
 #include "platform/keyboard.h"
 #include "rig/desktop.h"
 
+#include <QGuiApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
 // evdev codes
-constexpr u16 left_ctrl = 29, key_a = 30;
+constexpr u16 left_ctrl = 29, key_a = 30, key_b = 48;
 
 bool keyboard_free()
 {
@@ -30,12 +31,23 @@ QString code(u16 evdev)
 
 class shortcut_editor : public macro_page_fixture {
 protected:
-    static void SetUpTestSuite() { desktop = new rig::virtual_desktop; }
-    static void TearDownTestSuite() { delete desktop; }
+    // Run on a desktop of its own (xcb), the program's window is the one the capture's grab moves the
+    // focus from; run offscreen, the test brings a desktop for the capture alone.
+    static bool on_desktop() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+    static void SetUpTestSuite()
+    {
+        if (!on_desktop())
+            desktop = new rig::virtual_desktop;
+    }
+    static void TearDownTestSuite()
+    {
+        delete desktop;
+        desktop = nullptr;
+    }
 
     void SetUp() override
     {
-        ASSERT_TRUE(desktop->ready());
+        ASSERT_TRUE(on_desktop() || desktop->ready());
         // Each test starts without the options that an earlier page wrote.
         QFile::remove(recording_options_path());
         open({{QStringLiteral("Game"), {named(QStringLiteral("Jump"), 1)}}});
@@ -97,6 +109,31 @@ TEST_F(shortcut_editor, one_key_alone_and_a_focus_lost_midway_keeps_nothing)
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     ASSERT_TRUE(rig::wait_until([&] { return !page->is_capturing_shortcut(); }));
     EXPECT_EQ(page->shortcut_keys(), QList<u8>{0x29});
+}
+
+// Typed at a person's pace: the capture's own grab moves the desktop's focus, and the editor keeps
+// capturing through it.
+TEST_F(shortcut_editor, keys_typed_at_a_persons_pace_are_all_kept)
+{
+    const QString pause = QStringLiteral("0.3");
+    struct typed {
+        u16 first, second;
+        QList<u8> stored;
+    };
+    for (const typed &keys : {typed{left_ctrl, key_a, {0xE0, 0x04}}, typed{key_b, key_a, {0x05, 0x04}}}) {
+        if (on_desktop()) {
+            const QPoint at = editor->mapToGlobal(editor->rect().center());
+            xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                     QStringLiteral("click"), QStringLiteral("1")});
+            ASSERT_TRUE(rig::wait_until([&] { return page->is_capturing_shortcut(); }));
+        } else
+            focus();
+        xdotool({QStringLiteral("keydown"), code(keys.first), QStringLiteral("sleep"), pause, QStringLiteral("keydown"),
+                 code(keys.second), QStringLiteral("sleep"), pause, QStringLiteral("keyup"), code(keys.second),
+                 QStringLiteral("keyup"), code(keys.first)});
+        ASSERT_TRUE(rig::wait_until([&] { return !page->is_capturing_shortcut(); }));
+        EXPECT_EQ(page->shortcut_keys(), keys.stored);
+    }
 }
 
 } // namespace
