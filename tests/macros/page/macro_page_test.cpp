@@ -18,7 +18,8 @@ class macro_page : public macro_page_fixture {
 protected:
     void SetUp() override
     {
-        open({{game, {named(QStringLiteral("Jump"), 3), named(QStringLiteral("Jump_2"), 1)}}, {mine, {}}});
+        ASSERT_NO_FATAL_FAILURE(
+            open({{game, {named(QStringLiteral("Jump"), 3), named(QStringLiteral("Jump_2"), 1)}}, {mine, {}}}));
     }
     /// Clicks the row as the functions panel does.
     void click(key_menu_item_i *item) { page->on_item_clicked(item); }

@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(on_desktop() || desktop->ready());
         // Each test starts without the options that an earlier page wrote.
         QFile::remove(recording_options_path());
-        open({{QStringLiteral("Game"), {named(QStringLiteral("Jump"), 1)}}});
+        ASSERT_NO_FATAL_FAILURE(open({{QStringLiteral("Game"), {named(QStringLiteral("Jump"), 1)}}}));
         page->show_edit_options();
         page->on_tab_macro_pages_selectingTabChanged(1, 1);
         editor = child<QWidget>("wg_shortcut_editor");
