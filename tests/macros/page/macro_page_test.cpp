@@ -251,6 +251,30 @@ TEST_F(macro_page, a_new_macro_is_added_to_the_group_shown_and_replaces_none)
     EXPECT_EQ(messages->count(MSG_MACRO_RECORD_CHANGED), 0);
 }
 
+TEST_F(macro_page, the_options_header_is_shaded_darker_at_the_left_and_towards_its_edges)
+{
+    child<QAbstractButton>("btn_new_macro")->click();
+    ASSERT_TRUE(shows("tab_edit_mode", "tab_macro_content"));
+    auto *head = child<QWidget>("wg_edit_mode");
+    auto *shade = child<QWidget>("wg_edit_mode_overlay_1");
+    auto *inner = child<QWidget>("wg_edit_mode_overlay_2");
+    ASSERT_TRUE(head && shade && inner);
+    EXPECT_EQ(shade->parentWidget(), head);
+    EXPECT_EQ(inner->parentWidget(), shade);
+    EXPECT_EQ(child<QWidget>("lb_edit_mode")->parentWidget(), inner);
+    EXPECT_EQ(child<QWidget>("btn_edit_mode_info")->parentWidget(), inner);
+    EXPECT_EQ(inner->size(), head->size() - QSize(2, 1)) << "both fill the header inside its border";
+
+    // The header's own gradient is the same at both ends; the first shade darkens the left.
+    const QImage image = head->grab().toImage();
+    const int y = image.height() / 2;
+    const auto lightness = [&](int x) { return image.pixelColor(x, y).lightness(); };
+    EXPECT_LT(lightness(image.width() / 20) + 4, lightness(image.width() - 1 - image.width() / 20));
+    // The second darkens towards every edge: the middle of the header is its lightest.
+    EXPECT_LT(lightness(image.width() - 1 - image.width() / 20) + 4, lightness(image.width() * 3 / 4));
+    shoot(QStringLiteral("options_header"));
+}
+
 TEST_F(macro_page, a_macro_asked_for_from_outside_answers_false_then_true)
 {
     page->close_page();
