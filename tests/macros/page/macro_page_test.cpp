@@ -44,6 +44,38 @@ TEST_F(macro_page, opening_a_group_disables_create_group_and_names_it)
     EXPECT_FALSE(child<QWidget>("btn_create_group")->isEnabled());
 }
 
+TEST_F(macro_page, going_back_from_a_group_enables_create_group_again)
+{
+    functions_panel_c *panel = page->functions_panel();
+    // As the panel clicks: the owner hears of the click, then the group opens or closes.
+    const auto click_group = [&](bool at_top_after) {
+        click(group_row(game));
+        panel->open_group(query<key_menu_i>(group_row(game)));
+        return rig::wait_until(
+            [&] { return !panel->is_animating() && (panel->current_menu() == mgr->own_key_menu()) == at_top_after; });
+    };
+    ASSERT_TRUE(click_group(false));
+    EXPECT_FALSE(child<QWidget>("btn_create_group")->isEnabled());
+    ASSERT_TRUE(click_group(true));
+    EXPECT_TRUE(child<QWidget>("btn_create_group")->isEnabled());
+}
+
+TEST_F(macro_page, closed_while_its_options_are_locked_it_opens_again_with_them_unlocked)
+{
+    const char *locked[] = {"wg_delay_content", "wg_macro_repeat_content", "wg_options",
+                            "wg_shortcut",      "wg_trigger_mode",         "btn_import",
+                            "btn_export"};
+    page->lock_for_recording();
+    for (const char *name : locked)
+        ASSERT_FALSE(child<QWidget>(name)->isEnabled()) << name;
+    mgr->close_page();
+    mgr->show_macro_page();
+    page = dynamic_cast<macro_mgr_fm_c *>(mgr->page());
+    ASSERT_TRUE(rig::wait_until([&] { return page->isVisible() && fade_done(); }));
+    for (const char *name : locked)
+        EXPECT_TRUE(child<QWidget>(name)->isEnabled()) << name;
+}
+
 TEST_F(macro_page, closed_with_a_group_open_it_opens_again_at_the_top_level)
 {
     functions_panel_c *panel = page->functions_panel();
@@ -150,7 +182,10 @@ TEST_F(macro_page, duplicate_rename_and_delete_a_macro)
     ASSERT_NE(overlay, nullptr);
     ASSERT_TRUE(rig::wait_until([&] { return fade_stopped(overlay); }));
     overlay->findChild<QAbstractButton *>(QStringLiteral("btn_ok"))->click();
-    // The selection goes at once: the macro is deleted before the overlay closes.
+    // The selection goes with the macro, before the overlay closes: its row is gone.
+    settle();
+    ASSERT_EQ(page->delete_overlay(), overlay);
+    EXPECT_EQ(page->selected_item(), nullptr);
     ASSERT_TRUE(rig::wait_until([&] { return page->delete_overlay() == nullptr; }, 10000));
     EXPECT_EQ(page->selected_item(), nullptr);
     EXPECT_TRUE(shows("tab_macro_list", "tab_main_page"));
@@ -170,6 +205,8 @@ TEST_F(macro_page, rename_and_delete_a_group)
     settle();
     EXPECT_EQ(mgr->get_group_names(), (QList<QString>{"Games", mine}));
 
+    click(row(QStringLiteral("Games"), QStringLiteral("Jump")));
+    ASSERT_NE(page->selected_item(), nullptr);
     page->group_menu()->setProperty("GroupName", QStringLiteral("Games"));
     page->delete_macro_group_menu_clicked();
     delete_macro_overlay_fm_c *overlay = page->delete_overlay();
@@ -178,6 +215,7 @@ TEST_F(macro_page, rename_and_delete_a_group)
     overlay->findChild<QAbstractButton *>(QStringLiteral("btn_ok"))->click();
     settle();
     EXPECT_EQ(mgr->get_group_names(), QList<QString>{mine});
+    EXPECT_EQ(page->selected_item(), nullptr) << "the selected macro went with its group";
     ASSERT_TRUE(rig::wait_until([&] { return page->delete_overlay() == nullptr; }, 10000));
 }
 
@@ -356,6 +394,41 @@ TEST_F(macro_page, under_a_delete_overlay_the_busy_list_follows_without_a_wait_o
     EXPECT_EQ(page->wait_overlay(), nullptr);
     post_message(MSG_MACRO_TARGET_REMOVED, make_payload(qint16(3)));
     EXPECT_TRUE(rig::wait_until([&] { return page->busy_device_types().isEmpty(); }));
+}
+
+TEST_F(macro_page, the_delete_overlay_waits_until_every_device_has_taken_the_change)
+{
+    page->group_menu()->setProperty("GroupName", game);
+    page->delete_macro_group_menu_clicked();
+    delete_macro_overlay_fm_c *overlay = page->delete_overlay();
+    ASSERT_TRUE(rig::wait_until([&] { return fade_stopped(overlay); }));
+    const auto page_shown = [&] { return overlay->current_page()->objectName(); };
+    const auto timer_running = [&] {
+        for (QTimer *timer : overlay->findChildren<QTimer *>())
+            if (timer->isActive())
+                return true;
+        return false;
+    };
+    // Each message is delivered before the next is posted, all within the processing page's
+    // wait, which no timer ends while a device is busy.
+    const auto post = [](u32 id, qint16 type) {
+        post_message(id, make_payload(type));
+        QCoreApplication::processEvents();
+    };
+    overlay->findChild<QAbstractButton *>(QStringLiteral("btn_ok"))->click();
+    ASSERT_EQ(page_shown(), QStringLiteral("tab_processing"));
+    ASSERT_TRUE(timer_running()) << "without devices, the wait is a short one";
+    post(MSG_MACRO_TARGET_ADDED, 1);
+    post(MSG_MACRO_TARGET_ADDED, 2);
+    ASSERT_EQ(page_shown(), QStringLiteral("tab_processing"));
+    EXPECT_FALSE(timer_running());
+    post(MSG_MACRO_TARGET_REMOVED, 1);
+    post(MSG_MACRO_TARGET_REMOVED, 9);
+    EXPECT_EQ(page_shown(), QStringLiteral("tab_processing"));
+    // A module unloaded is done with its devices too.
+    post(MSG_MODULE_UNLOADED, 2);
+    EXPECT_EQ(page_shown(), QStringLiteral("tab_final"));
+    ASSERT_TRUE(rig::wait_until([&] { return page->delete_overlay() == nullptr; }, 10000));
 }
 
 TEST_F(macro_page, export_and_import_open_once)
