@@ -5,6 +5,8 @@
 #include "widgets/forms/zorvik_context_menu.h"
 #include "widgets/overlays/confirm_overlay_fm.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -468,4 +470,128 @@ TEST_F(macro_page, outlives_a_closed_window_and_shows_again_over_the_next_one)
     EXPECT_TRUE(shows("tab_macro_list", "tab_macro_content"));
 }
 
+}
+
+namespace {
+
+/// The texts of a catalogue by id, as the translator reads it.
+QHash<QString, QString> catalogue(const char *code)
+{
+    QFile file(QStringLiteral(":/verbano/%1.json").arg(QLatin1String(code)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << code;
+    QHash<QString, QString> texts;
+    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        texts.insert(it.key(), it.value().toString());
+    return texts;
+}
+
+/// The visible captions of the widgets under `root`: labels, buttons, placeholders.
+QMap<QString, QString> captions(QWidget *root)
+{
+    QMap<QString, QString> texts;
+    const auto keep = [&](QWidget *widget, const QString &text) {
+        if (widget->isVisible() && !text.trimmed().isEmpty())
+            texts.insert(widget->objectName() + u'@' + QString::number(quintptr(widget), 16), text);
+    };
+    for (auto *label : root->findChildren<QLabel *>())
+        keep(label, label->text());
+    for (auto *button : root->findChildren<QAbstractButton *>())
+        keep(button, button->text());
+    for (auto *edit : root->findChildren<QLineEdit *>())
+        keep(edit, edit->placeholderText());
+    return texts;
+}
+
+} // namespace
+
+TEST_F(macro_page, no_caption_of_any_view_or_overlay_stays_english_in_another_language)
+{
+    const QHash<QString, QString> english = catalogue("en");
+    const struct {
+        u16 language;
+        const char *code;
+    } languages[] = {{1, "zh_TW"}, {2, "zh_CN"}, {4, "de"}, {5, "fr"}, {6, "es"}, {10, "it"}, {11, "ja"}, {12, "ko"}};
+    // Each view of the page, and each overlay over it: the widget whose captions are read.
+    const auto overlay_open = [&](QWidget *overlay) {
+        return overlay && rig::wait_until([&] { return overlay->isVisible(); });
+    };
+    const std::pair<const char *, std::function<QWidget *()>> views[] = {
+        {"list", [&] { return page; }},
+        {"a macro",
+         [&] {
+             click(row(game, QStringLiteral("Jump")));
+             return page;
+         }},
+        {"a new macro's options",
+         [&] {
+             child<QAbstractButton>("btn_new_macro")->click();
+             return page;
+         }},
+        {"export",
+         [&]() -> QWidget * {
+             child<QAbstractButton>("btn_export")->click();
+             return overlay_open(page->export_overlay()) ? page->export_overlay() : nullptr;
+         }},
+        {"import",
+         [&]() -> QWidget * {
+             child<QAbstractButton>("btn_import")->click();
+             return overlay_open(page->import_overlay()) ? page->import_overlay() : nullptr;
+         }},
+        {"delete",
+         [&]() -> QWidget * {
+             page->group_menu()->setProperty("GroupName", game);
+             page->delete_macro_group_menu_clicked();
+             return overlay_open(page->delete_overlay()) ? page->delete_overlay() : nullptr;
+         }},
+        {"rename",
+         [&]() -> QWidget * {
+             page->group_menu()->setProperty("GroupName", game);
+             page->rename_macro_group_menu_clicked();
+             return overlay_open(page->name_overlay()) ? page->name_overlay() : nullptr;
+         }},
+    };
+    // The page's own views follow a change of language live; an overlay takes its texts as it
+    // opens, and is opened here in the language already chosen.
+    const qsizetype page_views = 3;
+    for (qsizetype n = 0; n < qsizetype(std::size(views)); ++n) {
+        const auto &[view, show] = views[n];
+        SCOPED_TRACE(view);
+        const bool live = n < page_views;
+        if (!live)
+            kernel->set_language(languages[2].language);
+        QWidget *root = show();
+        ASSERT_NE(root, nullptr);
+        // The options side shows one page of its options at a time.
+        auto *options = child<QStackedWidget>("tabWidget_edit");
+        const int pages = root == page && options->isVisible() ? options->count() : 1;
+        for (int shown = 0; shown < pages; ++shown) {
+            if (pages > 1)
+                options->setCurrentIndex(shown);
+            QMultiHash<QString, QString> english_ids; // text -> its ids
+            for (auto it = english.begin(); it != english.end(); ++it)
+                english_ids.insert(it.value(), it.key());
+            const QMap<QString, QString> before = captions(root);
+            for (const auto &[language, code] : languages) {
+                if (!live && language != languages[2].language)
+                    continue;
+                kernel->set_language(language);
+                const QHash<QString, QString> texts = catalogue(code);
+                const QMap<QString, QString> now = captions(root);
+                for (auto it = now.begin(); it != now.end(); ++it) {
+                    // A caption still in English: its English id has a text of its own here.
+                    for (const QString &id : english_ids.values(it.value())) {
+                        const QString own = texts.value(id);
+                        EXPECT_TRUE(own.isEmpty() || own == it.value() ||
+                                    std::find(texts.cbegin(), texts.cend(), it.value()) != texts.cend())
+                            << code << " " << it.key().section(u'@', 0, 0).toStdString() << ": \""
+                            << it.value().toStdString() << "\" (" << id.toStdString() << ")";
+                    }
+                }
+            }
+            kernel->set_language(0);
+            if (live)
+                EXPECT_EQ(captions(root), before) << "English again";
+        }
+    }
 }
