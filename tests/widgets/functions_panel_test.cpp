@@ -309,9 +309,12 @@ bool sliding(functions_panel_c *panel)
 
 TEST(functions_panel, clicks_in_the_wait_after_going_back_are_handled_on_the_rows_that_can_be_seen)
 {
-    small_tree t;
-    recording_owner owner;
-    query<key_menu_item_i>(t.root.get())->set_owner(&owner);
+    struct owned_tree : small_tree {
+        recording_owner owner;
+        owned_tree() { query<key_menu_item_i>(root.get())->set_owner(&owner); }
+        ~owned_tree() { query<key_menu_item_i>(root.get())->set_owner(nullptr); }
+    } t;
+    recording_owner &owner = t.owner;
     panel_stage p;
     p.panel->set_root_menu(t.root.get());
     p.drill_into(t.first);
@@ -329,7 +332,6 @@ TEST(functions_panel, clicks_in_the_wait_after_going_back_are_handled_on_the_row
     ASSERT_TRUE(settle(p.panel, [&] { return header->expanded; }));
     EXPECT_EQ(p.panel->current_menu(), t.first);
     EXPECT_EQ(listed_names(p.panel), QStringList({"FIRST", "ALPHA", "NESTED", "DELTA"}));
-    query<key_menu_item_i>(t.root.get())->set_owner(nullptr);
 }
 
 TEST(functions_panel, a_tree_that_changes_or_goes_while_the_panel_works_on_it_leaves_nothing_behind)
