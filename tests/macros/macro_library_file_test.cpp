@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -178,15 +179,49 @@ TEST_F(macro_library_file, the_first_start_copies_a_writable_default_library_and
     EXPECT_EQ(rig::read_file(library_path()), QByteArray("marker"));
 }
 
-TEST_F(macro_library_file, a_folder_that_takes_no_file_still_gives_the_default_library)
+TEST_F(macro_library_file, a_library_that_cannot_be_had_loads_nothing_and_no_save_puts_an_empty_one_in_its_place)
 {
-    // A file where the folder should be: nothing can be written there.
-    ASSERT_TRUE(rig::write_file(home.path() + QStringLiteral("/Macro"), "not a folder"));
-    macro_library_file_c library(folder);
-    const macro_group_list groups = library.load();
-    EXPECT_EQ(groups.size(), 6);
-    EXPECT_TRUE(log().contains(QStringLiteral("The default macro library could not be copied to ") + library_path()));
-    EXPECT_EQ(library.digest(), macro_library_digest(groups));
+    const QString macro_folder = home.path() + QStringLiteral("/Macro");
+    const QByteArray own = write_macro_file({{QStringLiteral("Own"), {}}});
+    struct row {
+        const char *name;
+        std::function<bool()> prevent; // keeps the library from being read
+        std::function<bool()> allow;   // lets it be written again
+        QByteArray left;               // what the file holds once allowed
+    };
+    const row rows[] = {
+        // A file where the folder should be: no default copy can be made.
+        {"no folder",
+         [&] { return rig::write_file(macro_folder, "not a folder"); },
+         [&] { return QFile::remove(macro_folder); },
+         {}},
+        // The user's own library, which this user may not read.
+        {"unreadable",
+         [&] { return rig::write_file(library_path(), own) && QFile::setPermissions(library_path(), {}); },
+         [&] { return QFile::setPermissions(library_path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner); }, own},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.prevent());
+        if (!r.left.isNull() && QFile(library_path()).open(QIODevice::ReadOnly)) {
+            ASSERT_TRUE(r.allow()); // an administrator reads any file
+            ASSERT_TRUE(QDir(macro_folder).removeRecursively());
+            continue;
+        }
+        macro_library_file_c library(folder);
+        EXPECT_TRUE(library.load().isEmpty());
+        EXPECT_TRUE(log().contains(QStringLiteral("Load macro file version failed, file : ") + library_path()));
+
+        // Once the folder takes a file again, a save of the same empty library writes nothing;
+        // a change is written.
+        ASSERT_TRUE(r.allow());
+        EXPECT_TRUE(library.save({}));
+        EXPECT_EQ(QFile::exists(library_path()), !r.left.isNull());
+        EXPECT_EQ(rig::read_file(library_path()), r.left);
+        EXPECT_TRUE(library.save({{QStringLiteral("New"), {}}}));
+        EXPECT_EQ(read_macro_file(library_path()).groups.size(), 1);
+        ASSERT_TRUE(QDir(macro_folder).removeRecursively());
+    }
 }
 
 TEST_F(macro_library_file, a_save_replaces_the_file_once_for_each_change)
@@ -300,4 +335,14 @@ TEST(macro_stream, reads_no_list_from_a_stream_that_ends_early)
         EXPECT_FALSE(read_macro_groups(QByteArrayView(body).first(cut))) << cut;
     ASSERT_TRUE(read_macro_groups(body));
     EXPECT_EQ(read_macro_groups(body)->at(0).macros.size(), 2);
+}
+
+// A null byte array in place of a record reads as a blank record.
+TEST(macro_stream, reads_a_null_record_as_a_blank_one)
+{
+    const auto groups = read_macro_groups(QByteArray::fromHex("00000001 00000000 00000001 ffffffff"));
+    ASSERT_TRUE(groups);
+    ASSERT_EQ(groups->size(), 1);
+    ASSERT_EQ(groups->at(0).macros.size(), 1);
+    EXPECT_EQ(groups->at(0).macros.at(0), macro_record::blank());
 }

@@ -143,3 +143,13 @@ TEST(macro, every_macro_draws_its_own_nonzero_id_and_answers_its_interfaces)
     EXPECT_EQ(a.query_interface(interface_i::id), static_cast<interface_i *>(&a));
     EXPECT_EQ(a.query_interface(make_iid(1, 2, 3, 4)), nullptr);
 }
+
+TEST(macro, an_id_drawn_as_0_is_drawn_again)
+{
+    // 0 and 1 both scale to 0, "no macro"; the largest number scales to 2^32 - 2.
+    QList<quint32> drawn{0, 1, 0xFFFFFFFFu, 0x80000000u};
+    const auto next = [&] { return drawn.takeFirst(); };
+    EXPECT_EQ(draw_macro_id(next), 0xFFFFFFFEu);
+    EXPECT_TRUE(drawn == QList<quint32>{0x80000000u});
+    EXPECT_EQ(draw_macro_id(next), 0x7FFFFFFFu);
+}

@@ -123,6 +123,20 @@ TEST(keyboard, capture_takes_every_key_until_it_ends_and_names_them)
     EXPECT_EQ(platform::key_name(2), "1");
 }
 
+TEST(keyboard, names_follow_a_new_layout_of_the_desktop)
+{
+    rig::virtual_desktop desktop;
+    ASSERT_TRUE(desktop.ready());
+    // Y and Z change places in a German layout.
+    EXPECT_EQ(platform::key_name(21), "Y");
+    int exit_code = -1;
+    rig::desktop_tool(QStringLiteral("setxkbmap"), {QStringLiteral("de")}, &exit_code);
+    ASSERT_EQ(exit_code, 0);
+    EXPECT_TRUE(rig::wait_until([] { return platform::key_name(21) == "Z"; }));
+    rig::desktop_tool(QStringLiteral("setxkbmap"), {QStringLiteral("us")}, &exit_code);
+    EXPECT_TRUE(rig::wait_until([] { return platform::key_name(21) == "Y"; }));
+}
+
 TEST(keyboard, synthesised_keys_arrive_in_their_order)
 {
     rig::virtual_desktop desktop;

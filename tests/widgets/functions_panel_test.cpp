@@ -196,7 +196,7 @@ TEST(functions_panel, a_click_while_a_header_slides_in_is_ignored)
     EXPECT_EQ(p.panel->current_menu(), t.first) << "the header did not go back";
 }
 
-TEST(functions_panel, closing_a_category_also_closes_what_was_opened_inside_it)
+TEST(functions_panel, closing_a_category_in_place_takes_away_exactly_its_own_entries)
 {
     small_tree t;
     auto *deeper = create_key_menu_category(t.nested, QStringLiteral("DEEPER"), {}, true, 0xFF23);
@@ -211,11 +211,13 @@ TEST(functions_panel, closing_a_category_also_closes_what_was_opened_inside_it)
     }
     EXPECT_EQ(listed_names(p.panel),
               QStringList({"FIRST", "ALPHA", "NESTED", "BETA", "GAMMA", "DEEPER", "ZETA", "DELTA"}));
+    // NESTED's three entries go, DEEPER closed with them; the rows below move up by three.
     menu_group_obj_c *nested = group_row(p.panel, t.nested);
     click_row(p.panel, nested);
-    ASSERT_TRUE(settle(p.panel, [&] { return !nested->expanded && p.panel->listed_rows().size() == 4; }));
-    EXPECT_EQ(listed_names(p.panel), QStringList({"FIRST", "ALPHA", "NESTED", "DELTA"}));
+    ASSERT_TRUE(settle(p.panel, [&] { return !nested->expanded && p.panel->listed_rows().size() == 5; }));
+    EXPECT_EQ(listed_names(p.panel), QStringList({"FIRST", "ALPHA", "NESTED", "ZETA", "DELTA"}));
     EXPECT_FALSE(group_row(p.panel, deeper)->expanded);
+    EXPECT_EQ(p.panel->listed_rows()[4]->rect.top(), 4 * functions_panel_c::row_height);
 }
 
 TEST(functions_panel, searches_functions_or_categories_below_the_current_menu)
@@ -304,6 +306,33 @@ bool sliding(functions_panel_c *panel)
 }
 
 } // namespace
+
+TEST(functions_panel, clicks_in_the_wait_after_going_back_are_handled_on_the_rows_that_can_be_seen)
+{
+    struct owned_tree : small_tree {
+        recording_owner owner;
+        owned_tree() { query<key_menu_item_i>(root.get())->set_owner(&owner); }
+        ~owned_tree() { query<key_menu_item_i>(root.get())->set_owner(nullptr); }
+    } t;
+    recording_owner &owner = t.owner;
+    panel_stage p;
+    p.panel->set_root_menu(t.root.get());
+    p.drill_into(t.first);
+    menu_group_obj_c *header = group_row(p.panel, t.first);
+    menu_item_obj_c *alpha = p.panel->listed_rows().value(1);
+    ASSERT_NE(alpha, nullptr);
+    click_row(p.panel, header);
+    ASSERT_TRUE(in_back_wait(p.panel, header));
+    // Each click is sent at once: both land inside the wait. ALPHA is faded out.
+    owner.clicked.clear();
+    click_row(p.panel, alpha);
+    click_row(p.panel, header);
+    EXPECT_EQ(owner.clicked, QList<key_menu_item_i *>{query<key_menu_item_i>(t.first)});
+    // The header, clicked again, opens its category again; the end of the wait leaves it there.
+    ASSERT_TRUE(settle(p.panel, [&] { return header->expanded; }));
+    EXPECT_EQ(p.panel->current_menu(), t.first);
+    EXPECT_EQ(listed_names(p.panel), QStringList({"FIRST", "ALPHA", "NESTED", "DELTA"}));
+}
 
 TEST(functions_panel, a_tree_that_changes_or_goes_while_the_panel_works_on_it_leaves_nothing_behind)
 {

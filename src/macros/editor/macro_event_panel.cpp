@@ -332,10 +332,9 @@ void macro_event_panel_c::paint_delay(QPainter &painter, int i)
     if (i != m_editing) {
         painter.setFont(m_delay_font);
         painter.setPen(Qt::white);
-        const macro_event &e = m_events.at(i);
-        const u32 shown = m_options.is_fixed_delays() ? u32(std::max(0, m_options.fixed_delay())) : e.delay;
+        // A fixed delay only sizes the item; each event shows its own.
         painter.drawText(QRect(d.x(), d.y(), d.width(), d.height() / 2), Qt::AlignHCenter | Qt::AlignBottom,
-                         QString::number(shown));
+                         QString::number(m_events.at(i).delay));
     }
     painter.setPen(QColor(255, 255, 255, 153));
     painter.setFont(m_delay_font);

@@ -314,7 +314,7 @@ void macro_recording_fm_c::impl::retranslate(u16)
     lb_trigger->setText(editor_text(735));
     lb_delay->setText(editor_text(736));
     lb_repeat->setText(editor_text(737));
-    // The save caption keeps its own text: the shared text of its id names another saving.
+    btn_save->setText(editor_text(517));
     btn_cancel->setText(editor_text(3));
     lb_start_creating->setText(editor_text(1028));
     lb_record_description->setText(editor_text(886));
@@ -323,6 +323,19 @@ void macro_recording_fm_c::impl::retranslate(u16)
     btn_duplicate_macro->setToolTip(editor_text(83));
     btn_delete_macro->setToolTip(editor_text(62));
     record_button->setText(record_button->isChecked() ? editor_text(193) : editor_text(284) + "...");
+    show_summary();
+}
+
+void macro_recording_fm_c::impl::show_summary()
+{
+    if (summary_trigger <= MACRO_TOGGLE)
+        lb_trigger_type->setText(to_title_case(editor_text(173 + summary_trigger)));
+    if (summary_various_delays)
+        lb_delay_type->setText(to_title_case(editor_text(252)));
+    else if (summary_first_delay != 0)
+        lb_delay_type->setText(QStringLiteral("%1ms").arg(summary_first_delay));
+    if (summary_trigger != 0xFFFF)
+        lb_repeat_type->setText(summary_repeat == 1 ? editor_text(260) : QStringLiteral("%1x").arg(summary_repeat));
 }
 
 void macro_recording_fm_c::impl::relayout()
@@ -532,22 +545,20 @@ void macro_recording_fm_c::show_macro(macro_i *macro)
     d->events.load(record);
     d->refresh_panel();
     d->show_view_look();
-    const u16 mode = macro->trigger_mode();
-    if (mode <= MACRO_TOGGLE)
-        d->lb_trigger_type->setText(to_title_case(editor_text(173 + mode)));
-    u32 first = 0;
+    d->summary_trigger = macro->trigger_mode();
+    d->summary_first_delay = 0;
+    d->summary_various_delays = false;
     for (int i = 0; i < d->events.size(); ++i) {
         const u32 delay = d->events.at(i).delay;
-        if (first == 0) {
-            first = delay;
-            d->lb_delay_type->setText(QStringLiteral("%1ms").arg(first));
-        } else if (delay != first && i != d->events.size() - 1) {
-            d->lb_delay_type->setText(to_title_case(editor_text(252)));
+        if (d->summary_first_delay == 0) {
+            d->summary_first_delay = delay;
+        } else if (delay != d->summary_first_delay && i != d->events.size() - 1) {
+            d->summary_various_delays = true;
             break;
         }
     }
-    const u16 repeat = macro->repeat_count();
-    d->lb_repeat_type->setText(repeat == 1 ? editor_text(260) : QStringLiteral("%1x").arg(repeat));
+    d->summary_repeat = macro->repeat_count();
+    d->show_summary();
     d->relayout();
     d->wg_top_panel->update();
     update();

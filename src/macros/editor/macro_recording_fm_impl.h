@@ -44,6 +44,8 @@ public:
     // form_base_c
     void retranslate(u16 language) override;
     void relayout() override;
+    /// The trigger, delay and repeat of the macro shown, in the current language.
+    void show_summary();
 
     // Overlay owners.
     void on_confirm_overlay_close(confirm_overlay_fm_c *overlay, bool confirmed) override;
@@ -89,6 +91,11 @@ public:
     macro_recording_fm_c *q;
     macro_editor_page_i *page;
     QString macro_name = QStringLiteral("NEW MACRO");
+    // What the summary above the events shows, kept for a change of language.
+    u16 summary_trigger = 0xFFFF;
+    u32 summary_first_delay = 0;
+    bool summary_various_delays = false;
+    u16 summary_repeat = 0;
     bool edit_mode = false;
     u32 discard_reason = 0;
     macro_event_list_c events;

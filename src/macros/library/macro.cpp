@@ -25,17 +25,6 @@ const unsigned char *entry_bytes(const macro_record &r, int i)
     return r.bytes.data() + macro_record::off_entries + i * macro_record::entry_size;
 }
 
-// Uniform over 0 ... 2^32 - 2. Elsewhere 0 means "no macro", so it is drawn again.
-u32 draw_id()
-{
-    for (;;) {
-        const quint64 r = QRandomGenerator::global()->generate();
-        const auto id = static_cast<u32>((r * 0xFFFFFFFFull) >> 32);
-        if (id != 0)
-            return id;
-    }
-}
-
 // The longest prefix of `utf8` of at most `limit` bytes that ends between two characters.
 qsizetype character_boundary(const QByteArray &utf8, qsizetype limit)
 {
@@ -47,6 +36,16 @@ qsizetype character_boundary(const QByteArray &utf8, qsizetype limit)
     return end;
 }
 
+}
+
+u32 draw_macro_id(const std::function<quint32()> &next)
+{
+    // Uniform over 0 ... 2^32 - 2. Elsewhere 0 means "no macro", so it is drawn again.
+    for (;;) {
+        const auto id = static_cast<u32>((quint64(next()) * 0xFFFFFFFFull) >> 32);
+        if (id != 0)
+            return id;
+    }
 }
 
 QString macro_record_name(const macro_record &record)
@@ -69,7 +68,8 @@ QString macro_entry_text(u8 code)
 }
 
 macro_c::macro_c(const QString &group_name, const macro_record &record)
-    : m_group_name(group_name), m_id(draw_id()), m_record(record)
+    : m_group_name(group_name), m_id(draw_macro_id([] { return QRandomGenerator::global()->generate(); })),
+      m_record(record)
 {}
 
 void *macro_c::query_interface(const iid &asked)

@@ -2,6 +2,8 @@
 // A macro of the library: its record, the name of its group and an id for this run.
 #include "shared/macro_interfaces.h"
 
+#include <functional>
+
 class macro_c : public macro_i {
 public:
     macro_c(const QString &group_name, const macro_record &record);
@@ -37,6 +39,8 @@ private:
     macro_record m_record;
 };
 
+/// An id for a macro of this run, never 0, from the 32-bit numbers that `next` draws.
+u32 draw_macro_id(const std::function<quint32()> &next);
 /// The record's name, up to its first NUL and never beyond the field.
 QString macro_record_name(const macro_record &record);
 /// Clears the name field and stores at most 79 bytes of the name's UTF-8, cut between characters.

@@ -107,17 +107,18 @@ macro_group_list macro_library_file_c::load()
     log_line(QStringLiteral("Initial macro manager."));
     if (!QDir().mkpath(m_folder))
         log_line(QStringLiteral("The macro folder %1 could not be made.").arg(m_folder), true);
-    const bool present = QFile::exists(m_path) || provide_default();
-    if (!present)
+    if (!QFile::exists(m_path) && !provide_default())
         log_line(QStringLiteral("The default macro library could not be copied to %1.").arg(m_path), true);
 
-    // Without a file of its own (a read-only or full folder) the user still gets the default
-    // library, and no save of an empty one takes its place.
-    macro_file_contents file = read_macro_file(present ? m_path : QString::fromLatin1(DEFAULT_MACRO_LIBRARY));
+    macro_file_contents file = read_macro_file(m_path);
     switch (file.status) {
     case macro_file_status::missing:
     case macro_file_status::unreadable:
         log_line(QStringLiteral("Load macro file version failed, file : %1").arg(m_path));
+        // Nothing is loaded. A folder that takes no default copy (a full volume) may still take
+        // the few bytes of an empty library: the session's library counts as saved until the
+        // user changes it, so that the next start copies the default library again.
+        m_digest = macro_library_digest({});
         return {};
     case macro_file_status::wrong_magic:
         log_line(QStringLiteral("Macro version is not compatible, loaded version : %1").arg(file.magic));

@@ -235,9 +235,17 @@ void macro_mgr_fm_c::close_page()
     }
     unlock_editing();
     end_new_macro_mode();
+    close_open_group();
     m_fade->stop();
     m_cover->uncover();
     close();
+}
+
+void macro_mgr_fm_c::close_open_group()
+{
+    // A group left open closes, so that the page opens again at the top level.
+    if (m_panel)
+        m_panel->open_group(m_panel->current_menu());
 }
 
 void macro_mgr_fm_c::hide_page()
@@ -252,8 +260,7 @@ void macro_mgr_fm_c::hide_page()
     unlock_editing();
     end_new_macro_mode();
     clear_selection();
-    if (m_panel)
-        m_panel->open_group(m_panel->current_menu());
+    close_open_group();
 }
 
 void macro_mgr_fm_c::fade_animation_finished()
@@ -266,7 +273,7 @@ void macro_mgr_fm_c::fade_animation_finished()
         m_opacity->setEnabled(false);
         if (m_panel) {
             m_panel->show_function_ids({KEY_FUNCTION_MACRO});
-            btn_create_group->setEnabled(true);
+            btn_create_group->setEnabled(m_panel->current_menu() == m_mgr->own_key_menu());
         }
     }
 }
@@ -470,8 +477,11 @@ void macro_mgr_fm_c::save_macro_record(const macro_record &record)
         // The record goes in under the name the library knows; a new name follows as a rename.
         macro_record renamed_back = record;
         set_macro_record_name(renamed_back, old_name);
-        macro->set_record(renamed_back);
-        m_mgr->announce_edit(group, stored, renamed_back);
+        // A new name alone is a rename and edits no record.
+        if (renamed_back != stored) {
+            macro->set_record(renamed_back);
+            m_mgr->announce_edit(group, stored, renamed_back);
+        }
         if (new_name != old_name) {
             m_renaming_in_editor = false;
             m_mgr->request_rename_macro(group, old_name, new_name);

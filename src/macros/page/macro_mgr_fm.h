@@ -137,6 +137,7 @@ public:
     /// Starts a new macro in the editor, named after "NEW MACRO" in the group shown.
     void start_new_macro();
     void end_new_macro_mode();
+    void close_open_group();
     bool is_new_macro_mode() const { return m_new_macro_mode; }
     bool is_macro_name_in_current_group(const QString &name);
     /// `base` + "_2", "_3" ... : the first that the group lacks.

@@ -250,10 +250,27 @@ QWidget *macro_mgr_fm_c::build_edit_side()
                                              "border-top-left-radius: 6px; border-top-right-radius: 6px;")
                                   .arg(panel_gradient));
     head->setFixedHeight(80);
-    lb_edit_mode = make_label(head, QStringLiteral("lb_edit_mode"), QStringLiteral("color: white; border: none;"),
+    // Two shades over the header's gradient, inside its border: darker at the left, and darker
+    // towards every edge.
+    const QString top_corners = QStringLiteral("border: none; border-top-left-radius: 5px; "
+                                               "border-top-right-radius: 5px;");
+    QWidget *shade = make_area(head, QStringLiteral("wg_edit_mode_overlay_1"),
+                               QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                                              "stop:0 rgba(1, 11, 24, 128), stop:0.66 rgba(1, 11, 24, 0)); ") +
+                                   top_corners);
+    QWidget *inner = make_area(shade, QStringLiteral("wg_edit_mode_overlay_2"),
+                               QStringLiteral("background: qradialgradient(cx:0.5, cy:0.5, radius:1, fx:0.5, "
+                                              "fy:0.5, stop:0 rgba(0, 0, 0, 0), stop:1 rgba(0, 0, 0, 128)); ") +
+                                   top_corners);
+    for (auto [outer, widget] : {std::pair{head, shade}, std::pair{shade, inner}}) {
+        auto *fill = new QGridLayout(outer);
+        fill->setContentsMargins(outer == head ? QMargins(1, 1, 1, 0) : QMargins());
+        fill->addWidget(widget);
+    }
+    lb_edit_mode = make_label(inner, QStringLiteral("lb_edit_mode"), QStringLiteral("color: white; border: none;"),
                               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("OPTIONS"));
     lb_edit_mode->setGeometry(24, 16, 251, 48);
-    btn_edit_mode_info = new zorvik_fade_button_c(head);
+    btn_edit_mode_info = new zorvik_fade_button_c(inner);
     btn_edit_mode_info->setObjectName(QStringLiteral("btn_edit_mode_info"));
     btn_edit_mode_info->setGeometry(309, 28, 24, 24);
     btn_edit_mode_info->setMaximumHeight(24);

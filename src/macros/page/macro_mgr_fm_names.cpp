@@ -36,6 +36,18 @@ QString group_of(key_menu_item_i *item)
     return parent ? parent->name() : QString();
 }
 
+/// True when `entry` is one of the menu's entries, at any depth; `entry` itself is not read, since
+/// it may have gone.
+bool holds_entry(key_menu_i *menu, const key_menu_item_i *entry)
+{
+    for (int n = 0; menu && n < menu->count(); ++n) {
+        key_menu_item_i *child = menu->child_at(n);
+        if (child == entry || holds_entry(query<key_menu_i>(child), entry))
+            return true;
+    }
+    return false;
+}
+
 /// `base` + "_k" for the first k from `first` on that `taken` lacks.
 QString first_free(const QString &base, int first, const std::function<bool(const QString &)> &taken)
 {
@@ -213,8 +225,8 @@ void macro_mgr_fm_c::on_delete_overlay_closed(bool confirmed)
 
 void macro_mgr_fm_c::on_group_deleted(const QString &group)
 {
-    // The rows of the group went with it.
-    if (m_selected_item && (m_selected_item->name() == group || group_of(m_selected_item) == group))
+    // The rows of the group went with it, the selected one among them.
+    if (m_selected_item && !holds_entry(m_mgr ? m_mgr->own_key_menu() : nullptr, m_selected_item))
         m_selected_item = nullptr;
     if (lb_macro_group_name->text() == group)
         lb_macro_group_name->setText(default_group);

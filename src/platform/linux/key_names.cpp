@@ -1,8 +1,14 @@
 #include "platform/keyboard.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <xcb/xcb.h>
+// The header names a field "explicit"; it is never used here.
+#define explicit explicit_field
+#include <xcb/xkb.h>
+#undef explicit
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -78,29 +84,96 @@ std::string name_of(xkb_keysym_t keysym)
     return name;
 }
 
+/// One connection to the desktop and its keyboard layout, kept between names: the layout is read again
+/// only when the desktop announces a new one, and the connection is made again for another display.
+class layout_cache {
+public:
+    /// The key's symbol alone, whatever modifiers are held; NoSymbol without a layout.
+    xkb_keysym_t symbol(std::uint16_t evdev_code)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!current())
+            return XKB_KEY_NoSymbol;
+        return xkb_state_key_get_one_sym(m_state.get(), evdev_code + x_keycode_offset);
+    }
+
+private:
+    bool current()
+    {
+        const char *display = std::getenv("DISPLAY");
+        const std::string name = display ? display : "";
+        if (!m_connection || xcb_connection_has_error(m_connection.get()) || name != m_display) {
+            reset();
+            m_display = name;
+            if (!connect())
+                return false;
+        }
+        // Any keyboard notice of the desktop (a new layout, a new keyboard) makes the layout read again.
+        bool changed = false;
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection.get())) {
+            changed |= (event->response_type & 0x7f) == m_xkb_event;
+            free(event);
+        }
+        if (changed || !m_state)
+            load_layout();
+        return m_state != nullptr;
+    }
+
+    bool connect()
+    {
+        m_connection.reset(xcb_connect(nullptr, nullptr));
+        if (!m_connection || xcb_connection_has_error(m_connection.get()))
+            return false;
+        if (!xkb_x11_setup_xkb_extension(m_connection.get(), XKB_X11_MIN_MAJOR_XKB_VERSION,
+                                         XKB_X11_MIN_MINOR_XKB_VERSION, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr,
+                                         nullptr, &m_xkb_event, nullptr))
+            return false;
+        m_device = xkb_x11_get_core_keyboard_device_id(m_connection.get());
+        m_context.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+        if (m_device < 0 || !m_context)
+            return false;
+        const std::uint16_t notices = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+        xcb_xkb_select_events(m_connection.get(), XCB_XKB_ID_USE_CORE_KBD, notices, 0, notices, 0xff, 0xff, nullptr);
+        xcb_flush(m_connection.get());
+        return true;
+    }
+
+    void load_layout()
+    {
+        m_state.reset();
+        m_keymap.reset();
+        if (!m_context)
+            return;
+        m_keymap.reset(
+            xkb_x11_keymap_new_from_device(m_context.get(), m_connection.get(), m_device, XKB_KEYMAP_COMPILE_NO_FLAGS));
+        if (m_keymap)
+            m_state.reset(xkb_state_new(m_keymap.get()));
+    }
+
+    void reset()
+    {
+        m_state.reset();
+        m_keymap.reset();
+        m_context.reset();
+        m_connection.reset();
+    }
+
+    std::mutex m_mutex;
+    std::string m_display;
+    std::unique_ptr<xcb_connection_t, xcb_closer> m_connection;
+    std::unique_ptr<xkb_context, context_closer> m_context;
+    std::unique_ptr<xkb_keymap, keymap_closer> m_keymap;
+    std::unique_ptr<xkb_state, state_closer> m_state;
+    std::int32_t m_device = -1;
+    std::uint8_t m_xkb_event = 0;
+};
+
 }
 
 std::string key_name(std::uint16_t evdev_code)
 {
-    std::unique_ptr<xcb_connection_t, xcb_closer> connection(xcb_connect(nullptr, nullptr));
-    if (!connection || xcb_connection_has_error(connection.get()))
-        return {};
-    if (!xkb_x11_setup_xkb_extension(connection.get(), XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
-        return {};
-    const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection.get());
-    std::unique_ptr<xkb_context, context_closer> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-    if (device < 0 || !context)
-        return {};
-    std::unique_ptr<xkb_keymap, keymap_closer> keymap(
-        xkb_x11_keymap_new_from_device(context.get(), connection.get(), device, XKB_KEYMAP_COMPILE_NO_FLAGS));
-    if (!keymap)
-        return {};
-    // A fresh state: the name is that of the key alone, whatever modifiers are held.
-    std::unique_ptr<xkb_state, state_closer> state(xkb_state_new(keymap.get()));
-    if (!state)
-        return {};
-    const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state.get(), evdev_code + x_keycode_offset);
+    static layout_cache layouts;
+    const xkb_keysym_t keysym = layouts.symbol(evdev_code);
     return keysym == XKB_KEY_NoSymbol ? std::string() : name_of(keysym);
 }
 

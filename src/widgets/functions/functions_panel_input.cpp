@@ -94,9 +94,6 @@ void functions_panel_c::on_leave()
 
 void functions_panel_c::on_press(QPoint position)
 {
-    // The rows of the menu left are still listed, faded, until the wait after going back ends.
-    if (m_back_waits > 0)
-        return;
     for (menu_item_obj_c *row : std::as_const(m_rows))
         if (row->is_group() &&
             (static_cast<menu_group_obj_c *>(row)->entering || static_cast<menu_group_obj_c *>(row)->leaving))
@@ -107,7 +104,9 @@ void functions_panel_c::on_press(QPoint position)
         // An owner may rebuild or replace the tree from its click handler.
         if (generation != m_generation)
             return;
-        if (!row->rect.contains(position) || !row->entry)
+        // A row faded out entirely, as those of the menu just left are until the wait after going
+        // back ends, can't be seen and takes no click.
+        if (!row->rect.contains(position) || !row->entry || row->opacity <= 0.0)
             continue;
         if (row->is_group()) {
             post_toggle(static_cast<menu_group_obj_c *>(row));

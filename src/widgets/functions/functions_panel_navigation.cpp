@@ -18,16 +18,6 @@ namespace {
 
 constexpr int indent_in_place = 68;
 
-/// The rows of a group and of its groups, at any depth.
-void collect_descendants(menu_group_obj_c *group, QList<menu_item_obj_c *> &out)
-{
-    for (menu_item_obj_c *child : group->children) {
-        out.append(child);
-        if (child->is_group())
-            collect_descendants(static_cast<menu_group_obj_c *>(child), out);
-    }
-}
-
 } // namespace
 
 bool functions_panel_c::is_animating() const
@@ -140,7 +130,8 @@ void functions_panel_c::go_back(menu_group_obj_c *row)
                 if (!row->entry)
                     return;
                 kit::repaint_now(this);
-                // A timer, not a nested event loop: nothing else runs inside this handler.
+                // A timer, not a nested event loop: nothing else runs inside this handler. Clicks
+                // are handled meanwhile.
                 ++m_back_waits;
                 QTimer::singleShot(back_wait_ms, this, guarded([this, row] {
                                        --m_back_waits;
@@ -198,17 +189,16 @@ void functions_panel_c::collapse_in_place(menu_group_obj_c *row)
         return;
     m_animating_group = row;
     row->expanded = false;
-    // Everything opened below the group closes with it, also the entries of its opened groups.
-    QList<menu_item_obj_c *> below;
-    collect_descendants(row, below);
+    // Exactly the group's own entries close; each listed a row right after it when it opened.
     qsizetype closing = 0;
-    while (at + 1 + closing < m_rows.size() && below.contains(m_rows[at + 1 + closing]))
-        ++closing;
+    for (menu_item_obj_c *child : std::as_const(row->children))
+        if (child->entry && child->entry->is_enabled())
+            ++closing;
     const double lift = double(closing * row_height);
     auto *group = new QParallelAnimationGroup(this);
     for (qsizetype k = at + 1; k < m_rows.size(); ++k) {
         menu_item_obj_c *after = m_rows[k];
-        if (k <= at + closing) {
+        if (after->entry && after->entry->parent() == row->menu) {
             if (after->is_group())
                 static_cast<menu_group_obj_c *>(after)->expanded = false;
             group->addAnimation(make_move_animation(after, after->rect, row->rect));

@@ -16,6 +16,7 @@
 #include "widgets/overlays/remap_overlay_fm.h"
 #include "widgets/overlays/validate_name_overlay_fm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
@@ -321,6 +322,52 @@ TEST_F(macro_editor, screenshots_of_its_states)
     shoot("editing_delay");
     QTest::keyClick(spin, Qt::Key_Return);
     EXPECT_EQ(form->events().at(0).delay, 250u);
+}
+
+// With fixed delays each event still shows its own delay; the fixed value only sizes it. Both values
+// here are three digits wide, so only the digits painted can tell the two pictures apart.
+TEST_F(macro_editor, fixed_delays_paint_each_events_own_delay)
+{
+    macro_event_list_c events;
+    ASSERT_TRUE(events.insert_pair(-1, 0x04, 250));
+    ASSERT_TRUE(events.insert_pair(1, 0x05, 250));
+    macro_c stored({}, events.to_record(QStringLiteral("M"), 0, 1));
+    const auto picture = [&](bool fixed) {
+        page.fixed = fixed;
+        page.fixed_ms = 888;
+        form->show_macro(&stored);
+        QCoreApplication::processEvents();
+        return form->findChild<macro_event_panel_c *>()->grab().toImage();
+    };
+    const QImage own = picture(false);
+    EXPECT_EQ(picture(true), own);
+}
+
+// In another language no caption of the editor stays English.
+TEST_F(macro_editor, every_caption_follows_the_language)
+{
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    const auto captions = [&] {
+        QMap<QString, QString> texts;
+        for (auto *button : form->findChildren<QAbstractButton *>())
+            if (button->isVisible() && !button->text().isEmpty())
+                texts.insert(button->objectName(), button->text());
+        for (auto *label : form->findChildren<QLabel *>())
+            if (label->isVisible() && !label->text().isEmpty())
+                texts.insert(label->objectName(), label->text());
+        return texts;
+    };
+    const QMap<QString, QString> english = captions();
+    ASSERT_TRUE(english.contains(QStringLiteral("btn_save")));
+    for (u16 language : {4, 5, 6, 11}) {
+        kernel->set_language(language);
+        const QMap<QString, QString> translated = captions();
+        for (auto it = english.begin(); it != english.end(); ++it)
+            EXPECT_NE(translated.value(it.key()), it.value())
+                << it.key().toStdString() << " " << it.value().toStdString() << " in " << language;
+    }
+    kernel->set_language(0);
 }
 
 /// The editor on a virtual desktop, hearing its real keyboard and mouse.

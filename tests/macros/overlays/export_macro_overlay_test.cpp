@@ -20,10 +20,10 @@ class export_overlay : public macro_overlay_fixture {
 protected:
     void open()
     {
-        start(
+        ASSERT_NO_FATAL_FAILURE(start(
             {{game, {named(QStringLiteral("Jump"), 3), named(QStringLiteral("Run"), 1), named(QStringLiteral("Jump"))}},
              {tools, {named(QStringLiteral("Fire & forget"), 2)}},
-             {QStringLiteral("Empty"), {}}});
+             {QStringLiteral("Empty"), {}}}));
         show();
     }
     /// A new overlay on the library.
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(export_overlay, lists_the_groups_collapsed_and_ticks_by_the_selection_rules)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_EQ(overlay->groups().size(), 3);
     EXPECT_EQ(group(0)->group_name(), game);
     EXPECT_EQ(group(0)->member_boxes().size(), 2) << "a name repeated in its group is listed once";
@@ -121,7 +121,7 @@ TEST_F(export_overlay, lists_the_groups_collapsed_and_ticks_by_the_selection_rul
 
 TEST_F(export_overlay, writes_the_ticked_macros_in_library_order_as_the_library_holds_them)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     // Ticked in the other order; the file follows the library's.
     member(1, 0)->click();
     member(0, 1)->click();
@@ -149,7 +149,7 @@ TEST_F(export_overlay, writes_the_ticked_macros_in_library_order_as_the_library_
 
 TEST_F(export_overlay, cancel_close_and_a_cancelled_dialog_write_nothing_and_tell_false)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     for (const char *how : {"btn_cancel", "btn_close", "Esc", "dialog"}) {
         SCOPED_TRACE(how);
         if (!overlay)
@@ -178,7 +178,7 @@ TEST_F(export_overlay, cancel_close_and_a_cancelled_dialog_write_nothing_and_tel
 
 TEST_F(export_overlay, a_target_that_cannot_be_written_keeps_its_bytes_and_shows_no_success)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     // The replacement is made beside the target: under a name at the longest a folder allows
     // there is no room for it.
     const QString longest = QDir::homePath() + u'/' + QString(251, u'm') + QStringLiteral(".dat");
@@ -204,7 +204,7 @@ TEST_F(export_overlay, a_target_that_cannot_be_written_keeps_its_bytes_and_shows
 
 TEST_F(export_overlay, goes_safely_while_its_dialog_is_open)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     member(0, 0)->click();
     click_export();
     QPointer<QFileDialog> dialog = overlay->file_dialog();

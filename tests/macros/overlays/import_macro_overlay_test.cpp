@@ -21,9 +21,9 @@ protected:
     /// The library: Game holds Jump, Run and Walk.
     void open(const QByteArray &file)
     {
-        start(
+        ASSERT_NO_FATAL_FAILURE(start(
             {{game,
-              {named(QStringLiteral("Jump"), 1), named(QStringLiteral("Run"), 1), named(QStringLiteral("Walk"), 1)}}});
+              {named(QStringLiteral("Jump"), 1), named(QStringLiteral("Run"), 1), named(QStringLiteral("Walk"), 1)}}}));
         show(file);
     }
     void show(const QByteArray &file)
@@ -78,8 +78,9 @@ protected:
 TEST_F(import_overlay, asks_only_about_a_changed_macro_of_the_same_group_and_keeps_both)
 {
     const macro_record other_jump = named(QStringLiteral("Jump"), 4);
-    open(write_macro_file({{game, {other_jump, named(QStringLiteral("Run"), 1), named(QStringLiteral("Crawl"), 2)}},
-                           {fresh, {named(QStringLiteral("<b>Jump</b>"), 1)}}}));
+    ASSERT_NO_FATAL_FAILURE(
+        open(write_macro_file({{game, {other_jump, named(QStringLiteral("Run"), 1), named(QStringLiteral("Crawl"), 2)}},
+                               {fresh, {named(QStringLiteral("<b>Jump</b>"), 1)}}})));
     ASSERT_TRUE(rig::wait_until([&] { return asking(); }));
     EXPECT_EQ(overlay->conflicts().size(), 1);
     EXPECT_EQ(overlay->findChild<QLabel *>(QStringLiteral("lb_start_description"))->textFormat(), Qt::PlainText);
@@ -115,7 +116,7 @@ TEST_F(import_overlay, replace_one_and_apply_to_all_from_the_second)
     macro_group_list file{{game, {named(QStringLiteral("Jump"), 5), named(QStringLiteral("Run"), 5)}},
                           {QStringLiteral("Other"), {named(QStringLiteral("Solo"))}},
                           {game, {named(QStringLiteral("Walk"), 5)}}};
-    open(write_macro_file(file));
+    ASSERT_NO_FATAL_FAILURE(open(write_macro_file(file)));
     answer("btn_replace");
     // A second click while the question fades changes nothing.
     button("btn_replace")->click();
@@ -141,7 +142,7 @@ TEST_F(import_overlay, cancel_and_esc_import_nothing_not_even_what_had_no_confli
 {
     const QByteArray file =
         write_macro_file({{game, {named(QStringLiteral("Crawl")), named(QStringLiteral("Jump"), 3)}}});
-    open(file);
+    ASSERT_NO_FATAL_FAILURE(open(file));
     const QByteArray before = library_bytes();
     answer("btn_cancel");
     wait_done(false);
@@ -164,7 +165,7 @@ TEST_F(import_overlay, a_file_that_is_no_whole_macro_file_closes_at_once_and_lea
         const char *what;
         QByteArray bytes;
     };
-    start({{game, {named(QStringLiteral("Jump"), 1)}}});
+    ASSERT_NO_FATAL_FAILURE(start({{game, {named(QStringLiteral("Jump"), 1)}}}));
     const QByteArray before = library_bytes();
     for (const row &r : {row{"cut short", whole.left(whole.size() - 10)}, row{"absurd counts", absurd},
                          row{"another magic", QByteArray("ZORVIK02") + whole.mid(8)}, row{"empty", QByteArray()},
@@ -183,7 +184,7 @@ TEST_F(import_overlay, a_file_that_is_no_whole_macro_file_closes_at_once_and_lea
 
 TEST_F(import_overlay, an_import_the_library_cannot_keep_shows_no_success)
 {
-    start({{game, {named(QStringLiteral("Jump"), 1)}}});
+    ASSERT_NO_FATAL_FAILURE(start({{game, {named(QStringLiteral("Jump"), 1)}}}));
     // A folder where the library file was: the merged library can't replace it.
     ASSERT_TRUE(QFile::remove(library_path()));
     ASSERT_TRUE(QDir().mkpath(library_path()));
@@ -195,7 +196,7 @@ TEST_F(import_overlay, an_import_the_library_cannot_keep_shows_no_success)
 
 TEST_F(import_overlay, done_waits_for_every_busy_device_and_a_device_unloaded_is_free)
 {
-    start({{game, {named(QStringLiteral("Jump"), 1)}}});
+    ASSERT_NO_FATAL_FAILURE(start({{game, {named(QStringLiteral("Jump"), 1)}}}));
     auto *messages = service<message_center_i>();
     ASSERT_NE(messages, nullptr);
     // Two devices begin to take up the library; one is done, the other's module goes.
@@ -224,7 +225,7 @@ TEST_F(import_overlay, done_waits_for_every_busy_device_and_a_device_unloaded_is
 
 TEST_F(import_overlay, one_file_dialog_however_often_it_is_shown_and_goes_safely_while_it_is_open)
 {
-    start({{game, {named(QStringLiteral("Jump"), 1)}}});
+    ASSERT_NO_FATAL_FAILURE(start({{game, {named(QStringLiteral("Jump"), 1)}}}));
     ASSERT_TRUE(rig::write_file(file_path(), write_macro_file({{game, {named(QStringLiteral("Jump"), 2)}}})));
     overlay = new import_macro_overlay_fm_c(owner.get());
     overlay->show_overlay();

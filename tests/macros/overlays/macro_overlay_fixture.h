@@ -91,6 +91,7 @@ protected:
     void start(const macro_group_list &library)
     {
         QDir().mkpath(macro_dir());
+        QDir(library_path()).removeRecursively();
         ASSERT_TRUE(write_macro_file_atomically(library_path(), library));
         kernel_fixture::SetUp();
         mgr = dynamic_cast<macro_mgr_c *>(kernel->macro_mgr());
@@ -105,6 +106,8 @@ protected:
         owner.reset();
         if (kernel)
             kernel_fixture::TearDown();
+        // A test that put a folder where the library goes takes it away again.
+        QDir(library_path()).removeRecursively();
     }
 
     static QString library_path() { return macro_dir() + QStringLiteral("macro_list.dat"); }

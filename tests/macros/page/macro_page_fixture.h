@@ -18,7 +18,7 @@ class macro_page_fixture : public macro_overlay_fixture {
 protected:
     void open(const macro_group_list &library)
     {
-        start(library);
+        ASSERT_NO_FATAL_FAILURE(start(library));
         messages = std::make_unique<rig::message_recorder>(std::initializer_list<u32>{MSG_MACRO_RECORD_CHANGED});
         mgr->set_page_factory([](macro_mgr_c *m) { return new macro_mgr_fm_c(m); });
         mgr->show_macro_page();

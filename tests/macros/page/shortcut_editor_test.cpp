@@ -4,14 +4,16 @@
 #include "macros/page/recording_options_file.h"
 #include "platform/keyboard.h"
 #include "rig/desktop.h"
+#include "rig/program.h"
 
+#include <QGuiApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
 // evdev codes
-constexpr u16 left_ctrl = 29, key_a = 30;
+constexpr u16 left_ctrl = 29, key_a = 30, key_b = 48;
 
 bool keyboard_free()
 {
@@ -30,15 +32,26 @@ QString code(u16 evdev)
 
 class shortcut_editor : public macro_page_fixture {
 protected:
-    static void SetUpTestSuite() { desktop = new rig::virtual_desktop; }
-    static void TearDownTestSuite() { delete desktop; }
+    // Offscreen, the test brings a desktop for the capture; run as a window of a desktop (xcb), it
+    // uses that one.
+    static bool on_desktop() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+    static void SetUpTestSuite()
+    {
+        if (!on_desktop())
+            desktop = new rig::virtual_desktop;
+    }
+    static void TearDownTestSuite()
+    {
+        delete desktop;
+        desktop = nullptr;
+    }
 
     void SetUp() override
     {
-        ASSERT_TRUE(desktop->ready());
+        ASSERT_TRUE(on_desktop() || desktop->ready());
         // Each test starts without the options that an earlier page wrote.
         QFile::remove(recording_options_path());
-        open({{QStringLiteral("Game"), {named(QStringLiteral("Jump"), 1)}}});
+        ASSERT_NO_FATAL_FAILURE(open({{QStringLiteral("Game"), {named(QStringLiteral("Jump"), 1)}}}));
         page->show_edit_options();
         page->on_tab_macro_pages_selectingTabChanged(1, 1);
         editor = child<QWidget>("wg_shortcut_editor");
@@ -97,6 +110,54 @@ TEST_F(shortcut_editor, one_key_alone_and_a_focus_lost_midway_keeps_nothing)
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     ASSERT_TRUE(rig::wait_until([&] { return !page->is_capturing_shortcut(); }));
     EXPECT_EQ(page->shortcut_keys(), QList<u8>{0x29});
+}
+
+// Typed at a person's pace on a real window: the capture's own grab must not take the focus from the
+// window, or the editor would end the capture between the keys. Run offscreen, the test runs itself
+// again as a window of the virtual desktop.
+TEST_F(shortcut_editor, keys_typed_at_a_persons_pace_are_all_kept)
+{
+    if (!on_desktop()) {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), desktop->display());
+        rig::program on_window;
+        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        ASSERT_TRUE(on_window.start(QCoreApplication::applicationFilePath(),
+                                    {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())},
+                                    environment));
+        ASSERT_TRUE(on_window.wait_for_exit(120000));
+        EXPECT_EQ(on_window.exit_code(), 0) << on_window.output().toStdString();
+        return;
+    }
+    const QString pause = QStringLiteral("0.5");
+    struct typed {
+        u16 first, second;
+        QList<u8> stored;
+    };
+    for (const typed &keys : {typed{left_ctrl, key_a, {0xE0, 0x04}}, typed{key_b, key_a, {0x05, 0x04}}}) {
+        const QPoint at = editor->mapToGlobal(editor->rect().center());
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                 QStringLiteral("1")});
+        ASSERT_TRUE(rig::wait_until([&] { return page->is_capturing_shortcut(); }));
+        // A hand goes from the mouse to the keys, then holds the first while it finds the second; the
+        // window serves its events meanwhile, as the program's does.
+        rig::program hand;
+        ASSERT_TRUE(hand.start(QStringLiteral("xdotool"),
+                               {QStringLiteral("sleep"), pause, QStringLiteral("keydown"), code(keys.first),
+                                QStringLiteral("sleep"), pause, QStringLiteral("keydown"), code(keys.second),
+                                QStringLiteral("sleep"), pause, QStringLiteral("keyup"), code(keys.second),
+                                QStringLiteral("keyup"), code(keys.first)}));
+        ASSERT_TRUE(rig::wait_until([&] { return !hand.running(); }));
+        ASSERT_TRUE(rig::wait_until([&] { return !page->is_capturing_shortcut(); }));
+        EXPECT_EQ(page->shortcut_keys(), keys.stored);
+    }
+    // The page writes the last one as it closes.
+    page->close_page();
+    delete page;
+    const auto stored = read_recording_options(recording_options_path());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->shortcut, (QList<u8>{0x05, 0x04}));
 }
 
 } // namespace
