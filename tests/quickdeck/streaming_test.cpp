@@ -406,6 +406,18 @@ TEST_F(setup_wizard, ctrl_tab_turns_no_page_and_signs_nobody_in_or_out)
     EXPECT_NE(client->setup_form(), nullptr);
 }
 
+TEST_F(setup_wizard, a_second_set_up_leaves_the_open_wizard_on_its_page)
+{
+    open(0);
+    click("btn_intro_next");
+    twitch_setup_fm_c *shown = wizard();
+    for (int mode : {0, 1}) {
+        static_cast<third_party_app_function_i *>(client)->open_setup(mode);
+        EXPECT_EQ(wizard(), shown);
+        EXPECT_EQ(page(), QStringLiteral("tab_tutorial")) << mode;
+    }
+}
+
 TEST_F(setup_wizard, a_refused_sign_in_shows_the_failure_and_try_again_returns_to_the_steps)
 {
     service.answers["/oauth2/token"] = {400, R"({"status":400,"message":"Invalid authorization code"})"};
