@@ -18,11 +18,11 @@ const char hovered_style[] =
 QString category_picture(u16 category)
 {
     switch (category) {
-    case 1:
+    case 0:
         return QStringLiteral(":/quillet/tile/mouse.png");
-    case 2:
+    case 1:
         return QStringLiteral(":/quillet/tile/keyboard.png");
-    case 3:
+    case 2:
         return QStringLiteral(":/quillet/tile/headset.png");
     default:
         return QStringLiteral(":/quillet/tile/device.png");

@@ -428,8 +428,8 @@ QString sample_device_c::device_picture() const
 {
     // By the product database's categories of the simulated devices.
     static const QMap<u16, QString> pictures = {
-        {2, QStringLiteral(":/sample_module/devices/keyboard.png")},
-        {3, QStringLiteral(":/sample_module/devices/headset.png")},
+        {1, QStringLiteral(":/sample_module/devices/keyboard.png")},
+        {2, QStringLiteral(":/sample_module/devices/headset.png")},
         {4, QStringLiteral(":/sample_module/devices/gamepad.png")},
     };
     return pictures.value(get_device_category(m_type), QStringLiteral(":/sample_module/devices/mouse.png"));
@@ -442,7 +442,7 @@ bool sample_device_c::is_gamepad() const
 
 bool sample_device_c::is_headset() const
 {
-    return get_device_category(m_type) == 3;
+    return get_device_category(m_type) == 2;
 }
 
 void sample_device_c::send_service(u16 command, u16 argument, const QByteArray &data)

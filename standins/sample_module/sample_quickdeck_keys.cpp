@@ -22,6 +22,14 @@ bool is_profile(int function_id)
     return function_id >= f::profile_1 && function_id <= f::profile_5;
 }
 
+/// Keys whose value is a state that comes from elsewhere: the profile keys the device's profile, the
+/// battery keys the charges that the devices report. A press of one of them reports nothing.
+bool shows_a_state(int function_id)
+{
+    return is_profile(function_id) || function_id == f::cycle_profile ||
+           (function_id >= f::mouse_battery && function_id <= f::headset_battery);
+}
+
 } // namespace
 
 sample_quickdeck_keys_c::sample_quickdeck_keys_c(QList<int> functions, color_writer write)
@@ -91,8 +99,7 @@ void sample_quickdeck_keys_c::press(int key)
 {
     auto *mgr = m_bound && key >= 0 && key < m_functions.size() ? quickdeck() : nullptr;
     const int function_id = mgr ? m_functions[key] : 0;
-    // The profile keys report the device's state, not presses.
-    if (mgr && !is_profile(function_id) && function_id != f::cycle_profile)
+    if (mgr && !shows_a_state(function_id))
         mgr->run_action(function_id, 1, this);
 }
 

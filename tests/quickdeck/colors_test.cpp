@@ -6,6 +6,7 @@
 #include "quickdeck/colors/solid_color_panel.h"
 #include "quickdeck/editors/qdf_general_edit_fm.h"
 #include "quickdeck_host.h"
+#include "rig/page_keys.h"
 #include "rig/wait.h"
 #include "shared/message_ids.h"
 #include "shared/settings_file.h"
@@ -14,11 +15,13 @@
 #include "widgets/sliders/solid_color_slider.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDataStream>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -210,6 +213,19 @@ TEST_F(picker, typed_values_set_the_colour_and_reach_the_owner_once)
     ASSERT_EQ(owner.colors.size(), 2);
     EXPECT_EQ(owner.colors[1], QColor(0, 255, 128));
     EXPECT_EQ(hex->value(), 0x00FF80);
+}
+
+TEST_F(picker, ctrl_tab_in_a_value_box_keeps_the_entry_that_the_drop_down_names)
+{
+    auto *type = child<QComboBox>("cb_value_type");
+    auto *pages = child<QStackedWidget>("tabWidget");
+    for (const auto &[index, box] : {std::pair{0, "sb_color_hex"}, std::pair{1, "sb_g"}}) {
+        type->setCurrentIndex(index);
+        child<QWidget>(box)->setFocus();
+        rig::expect_ctrl_tab_turns_no_page(pages, child<QWidget>(box));
+        EXPECT_TRUE(pages->currentWidget()->isAncestorOf(child<QWidget>(box))) << box;
+    }
+    EXPECT_TRUE(owner.colors.isEmpty());
 }
 
 TEST_F(picker, the_bars_pick_whole_degrees_and_brightness_down_to_zero)

@@ -226,6 +226,14 @@ TEST_F(quickdeck_keys, the_battery_keys_follow_the_simulated_devices_and_go_dark
     ASSERT_TRUE(rig::simulator().set_battery("mouse", 80));
     ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", mouse_battery_key) == QColor(81, 255, 0); }));
     EXPECT_EQ(last_color("keyboard", keyboard_battery_key), QColor(246, 255, 57));
+    // A press of a battery key is no charge; the suite key pressed after it shows that it was served.
+    press(mouse_battery_key);
+    press(suite_key);
+    ASSERT_TRUE(rig::wait_until([&] { return kernel->has_main_window(); }));
+    auto *mouse_charge = query<battery_quickdeck_function_i>(quickdeck()->function(f::mouse_battery));
+    ASSERT_NE(mouse_charge, nullptr);
+    EXPECT_EQ(mouse_charge->battery_level(), 80);
+    EXPECT_EQ(last_color("keyboard", mouse_battery_key), QColor(81, 255, 0));
     // The mouse unplugged: the module manager's news of it takes the mouse's key dark.
     ASSERT_TRUE(rig::simulator().unplug("mouse"));
     ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", mouse_battery_key) == QColor(0, 0, 0); }));

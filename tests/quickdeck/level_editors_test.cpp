@@ -4,14 +4,15 @@
 #include "quickdeck/keys/color_chevron_button.h"
 #include "quickdeck/level_editors/level_editor_fm.h"
 #include "recording_editor_owner.h"
+#include "rig/page_keys.h"
 #include "widgets/sliders/zorvik_slider.h"
 #include "widgets/toggles/zorvik_switch_box.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QStyle>
-#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -253,7 +254,7 @@ TEST_F(level_editors, the_graphics_editor_reports_the_users_monitor_type_and_kee
 {
     open(level_panel_kind::gpu);
     auto *selector = child<QComboBox>(QStringLiteral("cb_usage"));
-    auto *pages = child<QTabWidget>(QStringLiteral("tabWidget"));
+    auto *pages = child<QStackedWidget>(QStringLiteral("tabWidget"));
     view->set_monitor_type(1);
     EXPECT_EQ(selector->currentIndex(), 1);
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("tab_temperature"));
@@ -284,6 +285,20 @@ TEST_F(level_editors, the_graphics_editor_reports_the_users_monitor_type_and_kee
                       Qt::LeftButton);
     EXPECT_EQ(owner.calls.last(), QStringLiteral("show 3"));
     EXPECT_EQ(view->level_color(1, 3), QColor(255, 0, 0));
+}
+
+TEST_F(level_editors, ctrl_tab_in_a_threshold_box_keeps_the_graphics_editors_page_with_its_selector)
+{
+    open(level_panel_kind::gpu);
+    auto *pages = child<QStackedWidget>(QStringLiteral("tabWidget"));
+    for (int type : {0, 1}) {
+        view->set_monitor_type(type);
+        QDoubleSpinBox *box = spin(type == 0 ? "usage_mid" : "temp_mid");
+        box->setFocus();
+        rig::expect_ctrl_tab_turns_no_page(pages, box);
+        EXPECT_EQ(pages->currentIndex(), child<QComboBox>(QStringLiteral("cb_usage"))->currentIndex());
+    }
+    EXPECT_TRUE(owner.calls.isEmpty());
 }
 
 TEST_F(level_editors, the_call_editor_reports_its_states)

@@ -429,7 +429,7 @@ protected:
     void SetUp() override
     {
         for (u16 type : {0, 5, 7, 9}) {
-            host.products.categories[type] = type == 9 ? 2 : 1;
+            host.products.categories[type] = type == 9 ? 1 : 0;
             host.products.types[quint32(vendor) << 16 | type] = type;
         }
         QFile::remove(quickdeck_mgr_c::settings_path());
@@ -505,10 +505,11 @@ TEST_F(battery_keys, a_charge_shows_in_its_level_and_the_first_report_of_none_co
     EXPECT_TRUE(lit(f::keyboard_battery));
     EXPECT_EQ(fn(f::keyboard_battery)->current_level(), 1);
     EXPECT_EQ(fn()->value(), 80);
-    // A type that the database doesn't know is nobody's.
+    // A type that the database doesn't know has category 0: a mouse behind the one shown.
     report(44, 60);
     EXPECT_EQ(fn()->value(), 80);
-    EXPECT_EQ(fn()->battery_levels().value(0).size(), 1);
+    EXPECT_EQ(fn()->battery_levels().value(0).size(), 2);
+    EXPECT_EQ(fn(f::keyboard_battery)->value(), 15);
 }
 
 TEST_F(battery_keys, the_first_device_to_report_shows_until_it_goes)
@@ -522,7 +523,7 @@ TEST_F(battery_keys, the_first_device_to_report_shows_until_it_goes)
     EXPECT_EQ(fn()->value(), 35) << "the second mouse waits its turn";
     disconnect(0);
     EXPECT_EQ(fn()->value(), 70);
-    EXPECT_EQ(fn()->battery_levels().value(1).size(), 1);
+    EXPECT_EQ(fn()->battery_levels().value(0).size(), 1);
     disconnect(0);
     disconnect(9);
     EXPECT_EQ(fn()->value(), 70) << "devices that are gone already, or another category's";
@@ -533,6 +534,29 @@ TEST_F(battery_keys, the_first_device_to_report_shows_until_it_goes)
     owner->set_level_threshold(2, 90);
     EXPECT_TRUE(lit()) << "Mid reaches 70 now";
     EXPECT_EQ(fn()->current_level(), 2);
+}
+
+TEST_F(battery_keys, without_the_product_database_every_report_is_the_mouses)
+{
+    host.with_products = false;
+    report(9, 30);
+    EXPECT_EQ(fn()->value(), 30);
+    EXPECT_TRUE(lit());
+    EXPECT_EQ(fn(f::keyboard_battery)->value(), 0);
+    EXPECT_FALSE(lit(f::keyboard_battery));
+}
+
+TEST_F(battery_keys, charging_breathes_before_any_device_reported_and_102_goes_dark)
+{
+    for (int id : {f::mouse_battery, f::headset_battery}) {
+        fn(id)->do_action(101, nullptr);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(lit(id)) << id;
+        EXPECT_EQ(fn(id)->effect(), quickdeck_effect::breathe);
+        fn(id)->do_action(102, nullptr);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(lit(id)) << id;
+    }
 }
 
 TEST_F(battery_keys, the_last_device_gone_takes_the_key_dark_and_levels_keep_their_group)

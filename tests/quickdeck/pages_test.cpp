@@ -24,7 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -480,7 +480,7 @@ TEST_F(quickdeck_pages, the_streaming_editor_follows_the_apps_and_sends_the_chos
     ASSERT_NE(streaming, nullptr);
     EXPECT_EQ(streaming->app_id(), quickdeck_app_id::stream_studio);
     EXPECT_TRUE(rig::wait_until([&] {
-        auto *tabs = editor->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        auto *tabs = editor->findChild<QStackedWidget *>(QStringLiteral("tabWidget"));
         return tabs->currentWidget()->objectName() == QLatin1String("tab_streamlabs") &&
                editor->findChild<QWidget *>(QStringLiteral("wg_app_panel"))->height() == 112;
     }));
@@ -542,7 +542,7 @@ TEST_F(quickdeck_pages, a_groups_reset_gives_the_graphics_key_its_first_levels_o
     // The editor's own pages, inside the panel's.
     auto *pages = panel()
                       ->findChild<QWidget *>(QStringLiteral("qdf_performance_editor_v2_fm_c"))
-                      ->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+                      ->findChild<QStackedWidget *>(QStringLiteral("tabWidget"));
     ASSERT_TRUE(
         rig::wait_until([&] { return pages->currentWidget()->objectName() == QLatin1String("tab_temperature"); }));
     // Thresholds below the first ones: a single pass of the reset would leave Low held at 19.

@@ -15,6 +15,7 @@
 #include "quickdeck/panels/qdf_performance_v2_fm.h"
 #include "quickdeck/panels/qdf_streaming_fm.h"
 #include "rig/empty_comp_creator.h"
+#include "rig/page_keys.h"
 #include "rig/product_database.h"
 #include "rig/wait.h"
 #include "shared/kernel_access.h"
@@ -24,8 +25,8 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QSvgWidget>
-#include <QTabWidget>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -248,6 +249,24 @@ TEST_F(panels, the_back_button_walks_from_the_picker_to_the_light_to_the_editor)
     panel.go_back();
     EXPECT_EQ(panel.current_page(), levels->widget());
     EXPECT_FALSE(back->isVisible());
+}
+
+TEST_F(panels, ctrl_tab_turns_none_of_the_pages_that_the_panel_walks)
+{
+    qdf_instant_msg_fm_c panel(nullptr);
+    panel.show();
+    auto *back = panel.findChild<QWidget *>(QStringLiteral("btn_back"));
+    const QList<std::function<void()>> walk = {[] {}, [&] { panel.show_level(1); }, [&] { panel.open_color_panel(); }};
+    for (const auto &step : walk) {
+        step();
+        QWidget *shown = panel.current_page();
+        const bool back_shown = back->isVisible();
+        const QStringList before = calls;
+        rig::expect_ctrl_tab_turns_no_page(panel.tabs(), shown);
+        EXPECT_EQ(panel.current_page(), shown);
+        EXPECT_EQ(back->isVisible(), back_shown);
+        EXPECT_EQ(calls, before);
+    }
 }
 
 TEST_F(panels, without_an_owner_nothing_is_stored_or_forwarded)

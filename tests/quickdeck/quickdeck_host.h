@@ -55,7 +55,7 @@ public:
     message_center_i *message_center() override { return this; }
     system_volume_monitor_i *system_volume_monitor() override { return this; }
     auto_updater_i *auto_updater() override { return this; }
-    settings_tool_i *settings_tool() override { return &products; }
+    settings_tool_i *settings_tool() override { return with_products ? &products : nullptr; }
 
     // system_volume_monitor_i
     int volume() override { return speaker_volume; }
@@ -87,6 +87,7 @@ public:
     QDateTime last_search_time() override { return {}; }
 
     rig::product_database products;
+    bool with_products = true;
     bool with_monitor = true;
     int speaker_volume = 40;
     bool speaker_muted = false;

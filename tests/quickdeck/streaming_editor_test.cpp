@@ -5,13 +5,14 @@
 #include "quickdeck/keys/color_chevron_button.h"
 #include "quickdeck_host.h"
 #include "recording_editor_owner.h"
+#include "rig/page_keys.h"
 #include "rig/wait.h"
 #include "shared/message_ids.h"
 #include "widgets/toggles/zorvik_switch_box.h"
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
     {
         return editor->findChild<W *>(QLatin1String(name));
     }
-    QWidget *current_page() const { return child<QTabWidget>("tabWidget")->currentWidget(); }
+    QWidget *current_page() const { return child<QStackedWidget>("tabWidget")->currentWidget(); }
     third_party_app_panel_c *card(int app_id) const
     {
         for (auto *panel : editor->app_panels())
@@ -146,6 +147,17 @@ TEST_F(streaming_editor, news_of_another_app_leaves_the_page_of_the_app_in_use)
     editor->set_app_id(4101);
     editor->on_msg_notify(MSG_APP_STATE_CHANGED, make_payload(qint16(4101)));
     EXPECT_EQ(current_page()->objectName(), QStringLiteral("tab_streamlabs"));
+}
+
+TEST_F(streaming_editor, ctrl_tab_leaves_the_page_of_the_app_in_use)
+{
+    for (const auto &[app_id, page] : {std::pair{4100, "tab_obs"}, std::pair{4101, "tab_streamlabs"}}) {
+        editor->set_app_id(app_id);
+        editor->on_msg_notify(MSG_APP_STATE_CHANGED, make_payload(qint16(app_id)));
+        ASSERT_EQ(current_page()->objectName(), QLatin1String(page));
+        rig::expect_ctrl_tab_turns_no_page(child("tabWidget"), current_page());
+        EXPECT_EQ(current_page()->objectName(), QLatin1String(page));
+    }
 }
 
 TEST_F(streaming_editor, a_colour_reaches_both_chevrons_and_is_the_settings_colour)

@@ -9,6 +9,7 @@
 #include "rig/buses.h"
 #include "rig/desktop.h"
 #include "rig/files.h"
+#include "rig/page_keys.h"
 #include "rig/wait.h"
 #include "shared/message_ids.h"
 #include "shared/settings_file.h"
@@ -21,7 +22,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -389,6 +390,32 @@ TEST_F(setup_wizard, signs_in_through_the_tutorial_page_and_closes_itself_after_
     click("btn_try_again");
     QPointer<twitch_setup_fm_c> shown = wizard();
     ASSERT_TRUE(rig::wait_until([&] { return client->setup_form() == nullptr && shown.isNull(); }));
+}
+
+TEST_F(setup_wizard, ctrl_tab_turns_no_page_and_signs_nobody_in_or_out)
+{
+    open(0);
+    for (const char *next : {"", "btn_intro_next"}) {
+        if (*next)
+            click(next);
+        const QString shown = page();
+        rig::expect_ctrl_tab_turns_no_page(wizard()->pages(), wizard()->pages()->currentWidget());
+        EXPECT_EQ(page(), shown);
+    }
+    EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
+    EXPECT_NE(client->setup_form(), nullptr);
+}
+
+TEST_F(setup_wizard, a_second_set_up_leaves_the_open_wizard_on_its_page)
+{
+    open(0);
+    click("btn_intro_next");
+    twitch_setup_fm_c *shown = wizard();
+    for (int mode : {0, 1}) {
+        static_cast<third_party_app_function_i *>(client)->open_setup(mode);
+        EXPECT_EQ(wizard(), shown);
+        EXPECT_EQ(page(), QStringLiteral("tab_tutorial")) << mode;
+    }
 }
 
 TEST_F(setup_wizard, a_refused_sign_in_shows_the_failure_and_try_again_returns_to_the_steps)

@@ -2,6 +2,7 @@
 #include "shared/settings_accessors.h"
 #include "shared/settings_file.h"
 
+#include <QFile>
 #include <QThread>
 #include <atomic>
 
@@ -38,6 +39,21 @@ TEST_F(settings_tool, reads_products_and_their_attributes_and_reads_them_again_o
     EXPECT_FALSE(is_slave_device(301));
     EXPECT_EQ(get_support_name(300), QStringLiteral("The mouse"));
     EXPECT_TRUE(get_support_name(301).isEmpty()) << "no attribute: the display name, which it has none of";
+}
+
+TEST_F(settings_tool, the_shipped_products_number_mice_keyboards_and_headsets_0_1_and_2)
+{
+    QFile shipped(QStringLiteral(ORVEX_APP_DIR "/Data/products.json"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    write_products(shipped.readAll());
+    get_settings_tool()->init();
+    for (auto [name, category] :
+         {std::pair{"ORVEX_SIM_MOUSE", 0}, {"ORVEX_SIM_KEYBOARD", 1}, {"ORVEX_SIM_HEADSET", 2}}) {
+        const u16 type = get_type_by_name(QLatin1String(name));
+        ASSERT_NE(type, 0) << name;
+        EXPECT_EQ(get_device_category(type), category) << name;
+    }
+    EXPECT_EQ(get_device_category(1), 5) << "the suite itself is left out of the help page";
 }
 
 TEST_F(settings_tool, answers_from_any_thread_while_it_reads_the_products_again)

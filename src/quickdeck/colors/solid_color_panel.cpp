@@ -6,6 +6,7 @@
 #include "widgets/display/zorvik_hex_spinbox.h"
 #include "widgets/forms/zorvik_context_menu.h"
 #include "widgets/lists/zorvik_combobox.h"
+#include "widgets/overlays/overlay_kit.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>
@@ -15,7 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTabWidget>
+#include <QStackedWidget>
 
 namespace {
 constexpr u32 text_saved_colors = 97;
@@ -202,14 +203,11 @@ QWidget *solid_color_panel_c::build_values(QWidget *properties)
     cb_value_type->set_padding_left(6);
     value_row->addWidget(cb_value_type);
 
-    tabWidget = new QTabWidget(values);
-    tabWidget->setObjectName(QStringLiteral("tabWidget"));
-    tabWidget->tabBar()->setFixedHeight(0);
-    tabWidget->setStyleSheet(QStringLiteral("QTabWidget::pane{border: none; background: transparent;}"));
+    tabWidget = overlay_kit::make_page_stack(values);
     build_hex_entry();
     build_rgb_entry();
-    tabWidget->addTab(wg_hex, QStringLiteral("HEX"));
-    tabWidget->addTab(wg_rgb, QStringLiteral("RGB"));
+    tabWidget->addWidget(wg_hex);
+    tabWidget->addWidget(wg_rgb);
     value_row->addWidget(tabWidget, 1);
     return values;
 }

@@ -15,7 +15,7 @@
 class QLabel;
 class QScrollArea;
 class QSpinBox;
-class QTabWidget;
+class QStackedWidget;
 class zorvik_combobox_c;
 class zorvik_context_menu_c;
 class zorvik_fade_button_c;
@@ -123,7 +123,7 @@ private:
     QWidget *wg_hue_slider = nullptr;
     QWidget *wg_brightness_slider = nullptr;
     zorvik_combobox_c *cb_value_type = nullptr;
-    QTabWidget *tabWidget = nullptr;
+    QStackedWidget *tabWidget = nullptr;
     QWidget *wg_hex = nullptr;
     QWidget *wg_rgb = nullptr;
     QLabel *lb_hashtag = nullptr;

@@ -7,7 +7,7 @@
 #include "widgets/display/zorvik_hex_spinbox.h"
 
 #include <QSpinBox>
-#include <QTabWidget>
+#include <QStackedWidget>
 
 namespace {
 bool same_light(const QColor &a, int brightness_a, const saved_color_c *b)

@@ -10,6 +10,7 @@
 #include "shared/quickdeck_interfaces.h"
 #include "widgets/base/run_value_animation.h"
 #include "widgets/display/elide_label.h"
+#include "widgets/overlays/overlay_kit.h"
 #include "widgets/toggles/zorvik_switch_box.h"
 
 #include <QDoubleSpinBox>
@@ -19,8 +20,7 @@
 #include <QPainter>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
-#include <QTabBar>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QVariantAnimation>
 
 namespace {
@@ -202,20 +202,16 @@ void streaming_editor_fm_c::setup_form()
     build_app_panel(center);
     grid->addWidget(wg_app_panel, 1, 0);
 
-    tabWidget = new QTabWidget(center);
-    tabWidget->setObjectName(QStringLiteral("tabWidget"));
-    tabWidget->tabBar()->setFixedHeight(0);
-    tabWidget->setStyleSheet(QStringLiteral("QTabWidget::pane{border: none; background: transparent;}"
-                                            "QTabBar{background: transparent;} QTabBar::tab{height: 0px;}"));
+    tabWidget = overlay_kit::make_page_stack(center);
     grid->addWidget(tabWidget, 2, 0);
     grid->setRowStretch(2, 1);
 
     build_obs_tab();
     build_twitch_tab();
     build_streamlabs_tab();
-    tabWidget->addTab(tab_obs, QString());
-    tabWidget->addTab(tab_twitch, QString());
-    tabWidget->addTab(tab_streamlabs, QString());
+    tabWidget->addWidget(tab_obs);
+    tabWidget->addWidget(tab_twitch);
+    tabWidget->addWidget(tab_streamlabs);
 }
 
 void streaming_editor_fm_c::build_app_panel(QWidget *center)

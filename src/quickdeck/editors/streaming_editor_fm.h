@@ -13,7 +13,7 @@
 
 class QDoubleSpinBox;
 class QLabel;
-class QTabWidget;
+class QStackedWidget;
 class QVariantAnimation;
 class color_chevron_button_c;
 class zorvik_switch_box_c;
@@ -111,7 +111,7 @@ private:
     QWidget *wg_app_panel = nullptr;
     QWidget *wg_app_panel_container = nullptr;
     QWidget *wg_dropdown_btn = nullptr;
-    QTabWidget *tabWidget = nullptr;
+    QStackedWidget *tabWidget = nullptr;
     QWidget *tab_obs = nullptr, *tab_twitch = nullptr, *tab_streamlabs = nullptr;
     QLabel *lb_assigned_apps = nullptr, *lb_obs_productivities = nullptr, *lb_twitch_general_setting = nullptr,
            *lb_twitch_connection_port = nullptr, *lb_twitch_productivities = nullptr,

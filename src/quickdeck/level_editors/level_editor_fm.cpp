@@ -5,6 +5,7 @@
 #include "shared/kernel_access.h"
 #include "widgets/display/elide_label.h"
 #include "widgets/lists/zorvik_combobox.h"
+#include "widgets/overlays/overlay_kit.h"
 #include "widgets/sliders/zorvik_slider.h"
 #include "widgets/toggles/zorvik_switch_box.h"
 
@@ -15,8 +16,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QSignalBlocker>
-#include <QTabBar>
-#include <QTabWidget>
+#include <QStackedWidget>
 
 namespace {
 const QString chevron_right = QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-right.png");
@@ -38,10 +38,6 @@ const QString rows_style = QStringLiteral("#%1{background:transparent;} QLabel{c
 const QString spin_box_style =
     QStringLiteral("QDoubleSpinBox{color:white; background:rgba(18, 21, 26, 255); border-radius:2px; border:none;} "
                    "QDoubleSpinBox:disabled{color:rgba(255, 255, 255, 153);}");
-const QString tabs_style =
-    QStringLiteral("QTabWidget::pane{background:transparent; border:none; border-top-left-radius:6px; "
-                   "border-top-right-radius:6px;} QTabBar{background:transparent;} "
-                   "QTabBar::tab{background:transparent; border:none; height:0px;}");
 
 QGridLayout *grid_of(QWidget *widget, const char *name, int horizontal, int vertical, QMargins margins = {})
 {
@@ -124,12 +120,9 @@ void level_editor_fm_c::setup_form()
         rows->addWidget(build_page(0, center), row, 0);
         return;
     }
-    m_pages = new QTabWidget(center);
-    m_pages->setObjectName(QStringLiteral("tabWidget"));
-    m_pages->setStyleSheet(tabs_style);
-    m_pages->tabBar()->hide();
+    m_pages = overlay_kit::make_page_stack(center);
     for (int type = 0; type < m_table.pages.size(); ++type)
-        m_pages->addTab(build_page(type, m_pages), QStringLiteral("Tab %1").arg(type + 1));
+        m_pages->addWidget(build_page(type, m_pages));
     rows->addWidget(m_pages, row, 0);
 }
 

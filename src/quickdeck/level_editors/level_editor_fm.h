@@ -13,7 +13,7 @@
 class QDoubleSpinBox;
 class QLabel;
 class QGridLayout;
-class QTabWidget;
+class QStackedWidget;
 class color_chevron_button_c;
 class elide_label_c;
 class zorvik_combobox_c;
@@ -90,7 +90,7 @@ private:
     };
     QList<translated> m_texts;
     zorvik_combobox_c *m_selector = nullptr;
-    QTabWidget *m_pages = nullptr;
+    QStackedWidget *m_pages = nullptr;
     int m_type = 0;
 };
 

@@ -21,9 +21,9 @@ struct device_kind {
     u32 name_text;
 };
 constexpr device_kind kinds[] = {
-    {f::mouse_battery, 1, "MouseBattery", "M", 300},
-    {f::keyboard_battery, 2, "KeyboardBattery", "K", 301},
-    {f::headset_battery, 3, "HeadsetBattery", "H", 302},
+    {f::mouse_battery, 0, "MouseBattery", "M", 300},
+    {f::keyboard_battery, 1, "KeyboardBattery", "K", 301},
+    {f::headset_battery, 2, "HeadsetBattery", "H", 302},
 };
 
 const device_kind *kind_of(int function_id)
@@ -137,8 +137,13 @@ void device_battery_func_c::do_action(int charge, quickdeck_key_listener_i *list
         take_value(charge);
     } else {
         store_value(charge);
-        if (charge == charging || charge == no_charge)
-            show_value();
+        // Charging shows its fixed look even before any device of the category reported.
+        if (charge == charging) {
+            set_lit(true);
+            request_effect_update();
+        } else if (charge == no_charge) {
+            show_level(-1);
+        }
     }
 }
 

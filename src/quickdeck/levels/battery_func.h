@@ -43,7 +43,7 @@ protected:
     void show_value() override;
 
 private:
-    /// The category of devices that the key shows: 1 mouse, 2 keyboard, 3 headset; -1 for none.
+    /// The category of devices that the key shows: 0 mouse, 1 keyboard, 2 headset; -1 for none.
     int category();
     void on_battery_status(qint16 type, qint16 charge);
     void on_disconnected(qint16 vid, qint16 pid);

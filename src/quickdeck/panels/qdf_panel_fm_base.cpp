@@ -4,13 +4,14 @@
 #include "shared/kernel_access.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/display/elide_label.h"
+#include "widgets/overlays/overlay_kit.h"
 #include "widgets/tooltips/medium_tooltip.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -103,12 +104,8 @@ void qdf_panel_fm_base_c::setup_form()
     lb_title->setProperty("elide_right", true);
     grid->addWidget(wg_top_bar, 0, 0);
 
-    tabWidget = new QTabWidget(this);
-    tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    tabWidget = overlay_kit::make_page_stack(this);
     tabWidget->setFocusPolicy(Qt::NoFocus);
-    tabWidget->setStyleSheet(QStringLiteral("QTabWidget::pane{border: none; background: transparent;}"
-                                            "QTabWidget::tab-bar{background: transparent;}"
-                                            "QTabBar::tab{background: transparent; border: none; height: 0px;}"));
     grid->addWidget(tabWidget, 1, 0);
 
     connect(btn_back, &QPushButton::clicked, this, &qdf_panel_fm_base_c::on_btn_back_clicked);
@@ -117,7 +114,7 @@ void qdf_panel_fm_base_c::setup_form()
 void qdf_panel_fm_base_c::add_page(QWidget *page)
 {
     if (page)
-        tabWidget->addTab(page, QString());
+        tabWidget->addWidget(page);
 }
 
 QWidget *qdf_panel_fm_base_c::current_page() const
@@ -209,9 +206,9 @@ void qdf_panel_fm_base_c::install_main_page(QWidget *page)
 {
     if (!page)
         return;
-    tabWidget->insertTab(0, page, QString());
+    tabWidget->insertWidget(0, page);
     if (m_placeholder) {
-        tabWidget->removeTab(tabWidget->indexOf(m_placeholder));
+        tabWidget->removeWidget(m_placeholder);
         delete m_placeholder;
         m_placeholder = nullptr;
         m_bound_keys = nullptr;

@@ -1,13 +1,13 @@
 #pragma once
 // The frame of every Quickdeck function panel: a painted top bar with a back button, a two-line
-// title and an info button, over a tab widget without tabs that holds the panel's pages. Until
+// title and an info button, over a page stack that holds the panel's pages. Until
 // the panel's main editor is there, its main page shows the device keys bound to the function.
 #include "quickdeck/panels/editor_seam.h"
 #include "widgets/forms/form_base.h"
 
 #include <QWidget>
 
-class QTabWidget;
+class QStackedWidget;
 class bound_keys_fm_c;
 class elide_label_c;
 class medium_tooltip_c;
@@ -32,7 +32,7 @@ public:
 
     QString title() const { return m_title; }
     QWidget *top_bar() const { return wg_top_bar; }
-    QTabWidget *tabs() const { return tabWidget; }
+    QStackedWidget *tabs() const { return tabWidget; }
     /// The page that stands in for the main editor; null once the editor is there.
     QWidget *main_placeholder() const { return m_placeholder; }
     bound_keys_fm_c *bound_keys() const { return m_bound_keys; }
@@ -89,5 +89,5 @@ private:
     zorvik_fade_button_c *btn_back = nullptr;
     zorvik_fade_button_c *btn_info = nullptr;
     elide_label_c *lb_title = nullptr;
-    QTabWidget *tabWidget = nullptr;
+    QStackedWidget *tabWidget = nullptr;
 };

@@ -484,16 +484,17 @@ void twitch_c::report_login(bool signed_in)
 
 void twitch_c::open_setup(int mode)
 {
-    if (!m_setup) {
-        const streaming_setup_builder build = streaming_setup_builder_now();
-        m_setup = build ? build(this) : nullptr;
-        if (!m_setup)
-            return;
-    }
-    if (mode == 1)
-        m_setup->show_disconnect_page();
-    else
+    // An open wizard stays on its page.
+    if (m_setup)
+        return;
+    const streaming_setup_builder build = streaming_setup_builder_now();
+    m_setup = build ? build(this) : nullptr;
+    if (!m_setup)
+        return;
+    if (mode == 0)
         m_setup->show_intro_page();
+    else if (mode == 1)
+        m_setup->show_disconnect_page();
 }
 
 void twitch_c::release_setup_form()

@@ -9,6 +9,7 @@
 #include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/buttons/zorvik_solid_button.h"
 #include "widgets/lists/zorvik_scrollbar.h"
+#include "widgets/overlays/overlay_kit.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -18,8 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPropertyAnimation>
-#include <QTabBar>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
@@ -103,7 +103,7 @@ twitch_setup_fm_c::twitch_setup_fm_c(streaming_setup_owner_i *owner, QWidget *pa
     m_fade->setEndValue(1.0);
     m_fade->setDuration(fade_ms);
     connect(m_fade, &QPropertyAnimation::finished, this, &twitch_setup_fm_c::fade_animation_finished);
-    connect(tabWidget, &QTabWidget::currentChanged, this, &twitch_setup_fm_c::on_tabWidget_currentChanged);
+    connect(tabWidget, &QStackedWidget::currentChanged, this, &twitch_setup_fm_c::on_tabWidget_currentChanged);
     const std::pair<QAbstractButton *, void (twitch_setup_fm_c::*)()> clicks[] = {
         {btn_intro_next, &twitch_setup_fm_c::on_btn_intro_next_clicked},
         {btn_intro_cancel, &twitch_setup_fm_c::on_btn_intro_cancel_clicked},
@@ -386,12 +386,10 @@ void twitch_setup_fm_c::setup_form()
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    tabWidget = new QTabWidget(this);
-    tabWidget->setObjectName(QStringLiteral("tabWidget"));
-    tabWidget->tabBar()->setFixedHeight(0);
+    tabWidget = overlay_kit::make_page_stack(this);
     tabWidget->setStyleSheet(
-        QStringLiteral("QTabWidget::pane{border: none; background: transparent;} QTabBar::tab{height: 0px;}"
-                       "#wg_intro_content, #wg_tutorial_content{background: rgb(18, 21, 26); "
+        tabWidget->styleSheet() +
+        QStringLiteral("#wg_intro_content, #wg_tutorial_content{background: rgb(18, 21, 26); "
                        "border-top-left-radius: 3px; border-top-right-radius: 3px; "
                        "border-bottom-left-radius: 6px; border-bottom-right-radius: 6px;}"
                        "#wg_top_bar, #wg_top_bar_2{border-top-left-radius: 3px; border-top-right-radius: 3px; "
@@ -401,7 +399,7 @@ void twitch_setup_fm_c::setup_form()
     tab_intro = build_intro();
     tab_tutorial = build_tutorial();
     for (QWidget *tab : {tab_intro, tab_tutorial, build_success(), build_fail(), build_disconnect()})
-        tabWidget->addTab(tab, QString());
+        tabWidget->addWidget(tab);
     for (QWidget *panel : {tab_intro->findChild<QWidget *>(QStringLiteral("wg_intro_content")),
                            tab_tutorial->findChild<QWidget *>(QStringLiteral("wg_tutorial_content"))})
         panel->setAttribute(Qt::WA_StyledBackground);

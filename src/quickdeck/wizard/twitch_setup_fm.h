@@ -11,7 +11,7 @@ class QAbstractButton;
 class QGraphicsOpacityEffect;
 class QLabel;
 class QPropertyAnimation;
-class QTabWidget;
+class QStackedWidget;
 class QTableWidget;
 class QTimer;
 
@@ -36,7 +36,7 @@ public:
     void retranslate(u16 language) override;
     void relayout() override;
 
-    QTabWidget *pages() const { return tabWidget; }
+    QStackedWidget *pages() const { return tabWidget; }
     QGraphicsOpacityEffect *fade_effect() const { return m_effect; }
     QPropertyAnimation *fade_animation() const { return m_fade; }
 
@@ -84,7 +84,7 @@ private:
     QGraphicsOpacityEffect *m_effect = nullptr;
     QPropertyAnimation *m_fade = nullptr;
 
-    QTabWidget *tabWidget = nullptr;
+    QStackedWidget *tabWidget = nullptr;
     QWidget *tab_intro = nullptr, *tab_tutorial = nullptr, *tab_connect_success = nullptr, *tab_connect_fail = nullptr,
             *tab_disconnect_confirm = nullptr;
     QWidget *wg_intro_middle = nullptr, *wg_tutorial_middle = nullptr, *wg_bottom = nullptr, *wg_bottom_2 = nullptr,

@@ -15,8 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTabBar>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace overlay_kit;
@@ -89,13 +88,9 @@ void eula_overlay_fm_c::build()
     setObjectName(QStringLiteral("eula_overlay_fm"));
     resize(1000, 700);
     m_content = make_panel(this, QStringLiteral("wg_content"));
-    m_tabs = new QTabWidget(m_content);
-    m_tabs->setObjectName(QStringLiteral("tabWidget"));
-    m_tabs->tabBar()->hide();
-    m_tabs->setStyleSheet(QStringLiteral("QTabWidget::pane { border: none; background: transparent; }"
-                                         "QTabBar::tab { height: 0px; }"));
-    m_tabs->addTab(build_eula_page(), QString());
-    m_tabs->addTab(build_confirm_page(), QString());
+    m_tabs = make_page_stack(m_content);
+    m_tabs->addWidget(build_eula_page());
+    m_tabs->addWidget(build_confirm_page());
     m_tabs->setCurrentWidget(m_eula_page);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_cancel);
     escape->setContext(Qt::WindowShortcut);

@@ -5,7 +5,7 @@
 
 class QLabel;
 class QScrollArea;
-class QTabWidget;
+class QStackedWidget;
 class zorvik_button_c;
 class zorvik_check_box_c;
 class zorvik_solid_button_c;
@@ -50,7 +50,7 @@ private:
     void update_accept_box();
 
     QWidget *m_content = nullptr;
-    QTabWidget *m_tabs = nullptr;
+    QStackedWidget *m_tabs = nullptr;
     QWidget *m_eula_page = nullptr;
     QWidget *m_container = nullptr;
     QLabel *m_title = nullptr;

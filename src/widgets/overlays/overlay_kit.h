@@ -44,7 +44,8 @@ zorvik_check_box_c *make_not_show_box(QWidget *parent);
 /// The transparent, vertically scrolling "scrollArea" of a list, with the thin scroll bar on a dark
 /// groove; `contents` becomes its widget "scrollAreaWidgetContents", where the list's rows go.
 QScrollArea *make_list_scroll(QWidget *parent, QWidget *&contents);
-/// The form's transparent, borderless page stack "tabWidget"; the form adds the pages.
+/// The form's transparent, borderless page stack "tabWidget"; the form adds the pages. Only the
+/// form turns them: unlike a tab widget, a stack answers no key such as Ctrl+Tab.
 QStackedWidget *make_page_stack(QWidget *parent);
 /// The 40 by 40 cross in a form's corner, pressed by Esc.
 zorvik_fade_button_c *make_close_button(QWidget *parent);

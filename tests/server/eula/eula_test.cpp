@@ -2,6 +2,7 @@
 #include "kernel/kernel_fixture.h"
 #include "rig/content_server.h"
 #include "rig/files.h"
+#include "rig/page_keys.h"
 #include "rig/wait.h"
 #include "server/eula/eula_handler.h"
 #include "server/eula/eula_overlay_fm.h"
@@ -14,7 +15,7 @@
 #include <QJsonObject>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTest>
 
 namespace {
@@ -195,9 +196,12 @@ TEST_F(eula, declining_closes_the_window)
     ASSERT_TRUE(rig::wait_until([&] { return overlay() != nullptr; }));
     eula_overlay_fm_c *form = overlay();
     ASSERT_TRUE(rig::wait_until([&] { return form->fade_effect()->opacity() >= 1.0; }));
-    auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    auto *tabs = form->findChild<QStackedWidget *>(QStringLiteral("tabWidget"));
+    // Only the buttons and Esc turn the pages.
+    rig::expect_ctrl_tab_turns_no_page(tabs, tabs->currentWidget());
     QTest::keyClick(form, Qt::Key_Escape);
     ASSERT_EQ(tabs->currentWidget()->objectName(), QLatin1String("tab_confirm"));
+    rig::expect_ctrl_tab_turns_no_page(tabs, tabs->currentWidget());
     save_screenshot(kernel->main_form(), QStringLiteral("eula_overlay_decline"));
     form->findChild<QPushButton *>(QStringLiteral("btn_go_back"))->click();
     EXPECT_EQ(tabs->currentWidget()->objectName(), QLatin1String("tab_eula"));
