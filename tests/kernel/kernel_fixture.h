@@ -12,13 +12,16 @@ class kernel_fixture : public ::testing::Test {
 protected:
     /// `quick_guide_seen`: the user closed the quick guide before, so that it does not cover the
     /// main window of a test about something else.
-    explicit kernel_fixture(bool quick_guide_seen = false) : m_quick_guide_seen(quick_guide_seen) {}
+    explicit kernel_fixture(bool quick_guide_seen = false) : m_quick_guide_seen(quick_guide_seen)
+    {
+        // Every test is a first start: the settings that an earlier kernel of this process
+        // stored (its language, the quick guide closed) are not this test's. A test's own
+        // settings, written before this SetUp, stay.
+        QDir(setting_dir()).removeRecursively();
+    }
 
     void SetUp() override
     {
-        // Every test is a first start: the settings that an earlier kernel of this process
-        // stored (its language, the quick guide closed) are not this test's.
-        QDir(setting_dir()).removeRecursively();
         if (m_quick_guide_seen)
             write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1);
         override_application_dir(application_dir);

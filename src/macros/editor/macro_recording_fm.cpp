@@ -29,7 +29,7 @@
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
+#include <QTabWidget>
 #include <QVariantAnimation>
 
 namespace {
@@ -198,8 +198,11 @@ void macro_recording_fm_c::impl::build_editor_panel(QGridLayout *grid)
     scroll_area->setWidget(scroll_contents);
     grid3->addWidget(scroll_area, 0, 0);
 
-    tab_widget = overlay_kit::make_page_stack(editor_panel);
+    tab_widget = new QTabWidget(editor_panel);
+    tab_widget->setObjectName("tabWidget");
     tab_widget->setFixedHeight(84);
+    tab_widget->setStyleSheet("QTabWidget::pane { border: none; background: transparent; }"
+                              " QTabBar::tab { height: 0px; border: none; }");
     tab_record = new QWidget;
     tab_record->setObjectName("tab_record");
     tab_record->setStyleSheet("background: transparent;");
@@ -208,8 +211,8 @@ void macro_recording_fm_c::impl::build_editor_panel(QGridLayout *grid)
     tab_edit->setAttribute(Qt::WA_StyledBackground);
     tab_edit->setStyleSheet("QWidget#tab_edit { background-color: rgba(21, 26, 33, 255);"
                             " border-bottom-left-radius: 4px; border-bottom-right-radius: 4px; }");
-    tab_widget->addWidget(tab_record);
-    tab_widget->addWidget(tab_edit);
+    tab_widget->addTab(tab_record, QString());
+    tab_widget->addTab(tab_edit, QString());
     grid3->addWidget(tab_widget, 1, 0);
 }
 
