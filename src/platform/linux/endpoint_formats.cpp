@@ -5,6 +5,7 @@
 #include "platform/linux/pulse_context.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <utility>
@@ -79,8 +80,12 @@ std::optional<listed_endpoint> from_source(const pa_source_info &info)
 
 class pulse_endpoint_formats final : public endpoint_formats_i {
 public:
+    /// A format is set by reloading the endpoint's module, which a real device may take a while
+    /// to do; the device service has no window to keep answering meanwhile.
+    static constexpr std::chrono::seconds reload_limit{10};
+
     pulse_endpoint_formats(const char *client_name, handler on_change)
-        : m_on_change(std::move(on_change)), m_pulse(client_name)
+        : m_on_change(std::move(on_change)), m_pulse(client_name, reload_limit)
     {}
 
     bool start()
