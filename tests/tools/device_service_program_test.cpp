@@ -40,6 +40,7 @@ constexpr u16 read_render_format = IPC_READ_HIGH_BAND_WIDTH_AUDIO;
 constexpr u16 read_capture_format = IPC_READ_HIGH_BAND_WIDTH_MIC;
 constexpr u16 read_both_formats = IPC_READ_HIGH_BAND_WIDTH;
 constexpr u16 set_render_format = IPC_SET_HIGH_BAND_WIDTH_AUDIO;
+constexpr u16 set_capture_format = IPC_SET_HIGH_BAND_WIDTH_MIC;
 constexpr u16 cpu_temperature = IPC_CMD_CPU_TEMPERATURE;
 
 QString service_log()
@@ -279,6 +280,20 @@ TEST_F(service_on_a_desktop, a_null_sinks_format_is_read_changed_and_read_again)
               (format{QStringLiteral("Headset"), 32000, 16}))
         << "the capture report follows the render report";
 
+    // An input is set to one channel, and its change is seen.
+    send(set_capture_format, 0, make_payload(QStringLiteral("Microphone"), qint32(48000), qint16(24)));
+    ASSERT_TRUE(rig::wait_until([] {
+        return service_log().contains(QStringLiteral("set_high_band_width_mic: Microphone Set commit success!"));
+    }));
+    EXPECT_TRUE(service_log().contains(QStringLiteral("deviceFormatProperties->nAvgBytesPerSec: 144000")));
+    EXPECT_TRUE(service_log().contains(QStringLiteral("deviceFormatProperties->nBlockAlign: 3")));
+    EXPECT_TRUE(sound.pactl_output({QStringLiteral("list"), QStringLiteral("sources")})
+                    .contains(QStringLiteral("s24le 1ch 48000Hz")));
+    EXPECT_TRUE(service_log().contains(QStringLiteral("notification_client_c::OnPropertyValueChanged: mic ")));
+    EXPECT_EQ(next_report(recorder, MSG_HIGH_BAND_MIC_DATA, QStringLiteral("Orvex Sim Headset Microphone")),
+              (format{QStringLiteral("Orvex Sim Headset Microphone"), 48000, 24}));
+    const qsizetype reported = recorder.received.size();
+
     // A module that serves an output and an input is not loaded again for one of them.
     ASSERT_EQ(sound.pactl({QStringLiteral("load-module"), QStringLiteral("module-echo-cancel"),
                            QStringLiteral("aec_method=null"), QStringLiteral("sink_master=speakers"),
@@ -308,7 +323,7 @@ TEST_F(service_on_a_desktop, a_null_sinks_format_is_read_changed_and_read_again)
                  QStringLiteral("rate=22050"), QStringLiteral("description=Studio")});
     EXPECT_EQ(next_report(recorder, MSG_HIGH_BAND_MIC_DATA, QStringLiteral("Studio")),
               (format{QStringLiteral("Studio"), 22050, 16}));
-    for (const auto &[id, payload] : std::as_const(recorder.received))
+    for (const auto &[id, payload] : recorder.received.mid(reported))
         EXPECT_NE(read_format(payload)->name, QStringLiteral("Orvex Sim Headset Microphone"))
             << "the volume is no format";
 

@@ -114,7 +114,8 @@ public:
         return found;
     }
 
-    format_change set_format(const sound_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits) override
+    format_change set_format(const sound_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits,
+                             std::uint8_t channels) override
     {
         const std::string format = format_name(bits);
         if (format.empty() || rate == 0)
@@ -144,7 +145,8 @@ public:
         const auto &[name, arguments] = *loaded;
         if (!unload(*module))
             return format_change::gone;
-        if (load(name, linux_impl::with_sample_format(arguments, rate, format)))
+        const unsigned wanted_channels = linux_impl::takes_channels(name) ? channels : 0;
+        if (load(name, linux_impl::with_sample_format(arguments, rate, format, wanted_channels)))
             return format_change::changed;
         // The server refused the format: the endpoint comes back as it was.
         load(name, arguments);
