@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLocalServer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <csignal>
@@ -349,6 +350,8 @@ TEST(device_service, a_crash_leaves_a_dump_named_by_its_time_in_the_services_own
 {
     const QDir dumps(data_dir() + QStringLiteral("dmp/Kelvane Device Service"));
     QDir(dumps.path()).removeRecursively();
+    // The dump is this test's alone: a later one finds the folder as it was before.
+    const auto remove_dumps = qScopeGuard([&] { QDir(dumps.path()).removeRecursively(); });
     const QString name = QStringLiteral("crash_test_server");
     QLocalServer server;
     ASSERT_TRUE(server.listen(local_socket_path(name)));
@@ -369,6 +372,8 @@ TEST(device_service, ends_with_exit_code_1_at_a_server_of_another_user)
     // Only the administrator can be someone else for a moment.
     if (getuid() != 0)
         GTEST_SKIP() << "another user's server needs the administrator";
+    // What earlier services wrote is no part of this one's answer.
+    QDir(data_dir() + QStringLiteral("Log/DeviceService")).removeRecursively();
     const QString name = QStringLiteral("another_users_server");
     publish_server_name(name);
     sockaddr_un address{};
