@@ -4,11 +4,13 @@
 #include "platform/processes.h"
 #include "rig/buses.h"
 #include "rig/empty_comp_creator.h"
+#include "rig/files.h"
 #include "rig/mpris_player.h"
 #include "rig/program.h"
 #include "rig/sound_server.h"
 #include "rig/wait.h"
 #include "shared/kernel_interfaces.h"
+#include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
 #include "shared/services.h"
@@ -21,6 +23,7 @@
 #include "sonbridge/usage_keys.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLocalSocket>
@@ -466,6 +469,22 @@ TEST_F(sonbridge, release_ends_a_stopped_helper)
     plugin.reset();
     EXPECT_TRUE(rig::wait_until([&] { return helpers().empty(); }));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(platform::local_socket_path("KVMediaPipe"))));
+}
+
+TEST_F(sonbridge, the_pipe_servers_own_messages_reach_the_plugins_log)
+{
+    const QString folder = data_dir() + QStringLiteral("Log/Sonbridge/");
+    QDir(folder).removeRecursively();
+    program_log().open(data_dir(), QStringLiteral("Sonbridge"));
+    plugin = std::make_unique<sonbridge_c>();
+    ASSERT_TRUE(rig::wait_until([&] { return rig::log_text(folder).contains(u"client connected"); }));
+    // A second client takes the pipe from the helper.
+    QLocalSocket second;
+    second.connectToServer(QString::fromStdString(platform::local_socket_path("KVMediaPipe")));
+    EXPECT_TRUE(rig::wait_until(
+        [&] { return rig::log_text(folder).contains(u"another client connected, closing old client"); }));
+    EXPECT_FALSE(rig::log_text(folder).contains(u"recv: "));
+    plugin.reset();
 }
 
 TEST(sonbridge_bytes, records_cut_their_texts_and_snapshots_carry_the_times_as_text)
