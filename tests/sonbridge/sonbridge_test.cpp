@@ -173,6 +173,17 @@ protected:
         override_application_dir({});
     }
 
+    /// A stream of the application "rig.tone", named Rig Tone.
+    static bool start_tone(rig::program &tone)
+    {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PULSE_PROP"), QStringLiteral("application.id=rig.tone"));
+        return tone.start(
+            QStringLiteral("pacat"),
+            {QStringLiteral("--playback"), QStringLiteral("--client-name=Rig Tone"), QStringLiteral("/dev/zero")},
+            environment);
+    }
+
     QList<record> list(const QString &key)
     {
         QByteArray out;
@@ -258,13 +269,8 @@ TEST_F(sonbridge, offers_the_streams_of_the_default_output)
 {
     rig::sound_server sound;
     ASSERT_TRUE(sound.ready());
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PULSE_PROP"), QStringLiteral("application.id=rig.tone"));
     rig::program tone;
-    ASSERT_TRUE(tone.start(
-        QStringLiteral("pacat"),
-        {QStringLiteral("--playback"), QStringLiteral("--client-name=Rig Tone"), QStringLiteral("/dev/zero")},
-        environment));
+    ASSERT_TRUE(start_tone(tone));
     plugin = std::make_unique<sonbridge_c>();
     ASSERT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).size() == 1; }));
     EXPECT_TRUE(center.noted(KV_SB::AUDIO_SESSION_LIST));
@@ -374,13 +380,8 @@ TEST_F(sonbridge, a_sound_server_that_stops_answering_holds_up_no_key)
 {
     rig::sound_server sound;
     ASSERT_TRUE(sound.ready());
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PULSE_PROP"), QStringLiteral("application.id=rig.tone"));
     rig::program tone;
-    ASSERT_TRUE(tone.start(
-        QStringLiteral("pacat"),
-        {QStringLiteral("--playback"), QStringLiteral("--client-name=Rig Tone"), QStringLiteral("/dev/zero")},
-        environment));
+    ASSERT_TRUE(start_tone(tone));
     plugin = std::make_unique<sonbridge_c>();
     ASSERT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).size() == 1; }));
     const QString vol = KV_SB::AUDIO_SESSION_VOL + u"rig.tone";
