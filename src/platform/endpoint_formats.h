@@ -49,7 +49,10 @@ public:
     /// The endpoints of one direction in the server's order; none when the server can't be asked.
     virtual std::optional<std::vector<sound_endpoint>> endpoints(endpoint_flow flow) = 0;
     /// Runs the endpoint in the new format. It may then have a new id, and its streams may move.
-    virtual format_change set_format(const sound_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits) = 0;
+    /// The channels are set where the endpoint's module takes a channel count (a null, pipe or
+    /// ALSA endpoint); elsewhere, and with 0, the endpoint keeps its own.
+    virtual format_change set_format(const sound_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits,
+                                     std::uint8_t channels) = 0;
 
     virtual ~endpoint_formats_i() = default;
 };

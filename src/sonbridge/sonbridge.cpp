@@ -6,6 +6,7 @@
 
 #include "shared/custom_event.h"
 #include "shared/kernel_access.h"
+#include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
 
@@ -43,6 +44,12 @@ sonbridge_c::sonbridge_c(QObject *parent) : QObject(parent), m_media(new gsmtc_m
     qRegisterMetaType<KV_SB::GsmtcSnapshot>("KV_SB::GsmtcSnapshot");
     m_media->set_console_program(application_dir() + helper_program, {});
     m_media->start_server(pipe_name);
+    // The manager's and its pipe server's diagnostics (a client refused, a flood, a replaced
+    // client) go to the plug-in's log; the echo of every line received would only fill it.
+    connect(m_media, &gsmtc_mgr_c::log_message, this, [](const QString &text) {
+        if (!text.startsWith(u"recv: "))
+            log_line(text);
+    });
     connect(m_media, &gsmtc_mgr_c::sessions_changed, this, &sonbridge_c::gsmtc_list_updated);
     connect(m_media, &gsmtc_mgr_c::media_properties_changed, this, &sonbridge_c::media_properties_changed);
     connect(m_media, &gsmtc_mgr_c::playback_info_changed, this, &sonbridge_c::playback_info_changed);

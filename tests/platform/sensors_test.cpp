@@ -90,4 +90,8 @@ TEST(module_arguments, the_format_is_replaced_and_every_other_argument_kept)
     };
     for (const row &r : rows)
         EXPECT_EQ(with_sample_format(r.before, 48000, "s24le"), r.after) << r.before;
+    // A channel count replaces the old one, and the map that named the old channels.
+    EXPECT_EQ(with_sample_format("source_name=mic channels=2 channel_map=front-left,front-right rate=32000", 48000,
+                                 "s24le", 1),
+              "source_name=mic rate=48000 format=s24le channels=1");
 }

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
+#include <future>
 
 namespace {
 
@@ -47,6 +48,26 @@ TEST(audio_levels, follow_the_sound_server_and_switch_its_mute_states)
     EXPECT_TRUE(server.source_muted());
     ASSERT_EQ(server.pactl({"set-sink-mute", "@DEFAULT_SINK@", "1"}), 0);
     ASSERT_TRUE(rig::wait_until([&] { return levels->level(audio_endpoint::output).muted; }));
+}
+
+TEST(audio_levels, keep_their_last_state_while_the_sound_server_stands_still)
+{
+    rig::sound_server server;
+    ASSERT_TRUE(server.ready());
+    auto levels = platform::audio_levels_i::open([](audio_endpoint) {});
+    ASSERT_TRUE(levels);
+    const int percent = levels->level(audio_endpoint::output).volume_percent;
+    server.pause();
+    // On a thread of its own, so that a switch that waited for the server would still be waiting
+    // at the end of the test's limit.
+    auto switched = std::async(std::launch::async, [&] { return levels->set_muted(audio_endpoint::output, true); });
+    ASSERT_EQ(switched.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_FALSE(switched.get());
+    EXPECT_EQ(levels->level(audio_endpoint::output).volume_percent, percent);
+    EXPECT_FALSE(platform::audio_levels_i::open([](audio_endpoint) {})) << "a new connection gives up";
+    server.resume();
+    EXPECT_TRUE(rig::wait_until([&] { return levels->set_muted(audio_endpoint::output, true); }));
+    EXPECT_TRUE(server.sink_muted());
 }
 
 TEST(audio_levels, are_absent_without_a_sound_server)

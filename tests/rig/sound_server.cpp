@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <csignal>
 
 namespace rig {
 
@@ -39,6 +40,7 @@ sound_server::sound_server(const QStringList &modules) : m_old_server(qgetenv("P
 
 sound_server::~sound_server()
 {
+    resume();
     m_daemon.terminate();
     if (m_old_server.isNull())
         qunsetenv("PULSE_SERVER");
@@ -78,6 +80,22 @@ bool sound_server::source_muted() const
     QString out;
     pactl({QStringLiteral("get-source-mute"), QStringLiteral("@DEFAULT_SOURCE@")}, &out);
     return out.contains(QStringLiteral("yes"));
+}
+
+}
+
+namespace rig {
+
+void sound_server::pause()
+{
+    if (m_daemon.running())
+        ::kill(pid_t(m_daemon.pid()), SIGSTOP);
+}
+
+void sound_server::resume()
+{
+    if (m_daemon.running())
+        ::kill(pid_t(m_daemon.pid()), SIGCONT);
 }
 
 }

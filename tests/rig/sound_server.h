@@ -25,6 +25,9 @@ public:
     int sink_volume() const;
     bool sink_muted() const;
     bool source_muted() const;
+    /// Stops the server where it is (SIGSTOP), as one that hangs; `resume` lets it go on.
+    void pause();
+    void resume();
 
 private:
     program m_daemon;

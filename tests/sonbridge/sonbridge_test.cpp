@@ -4,14 +4,17 @@
 #include "platform/processes.h"
 #include "rig/buses.h"
 #include "rig/empty_comp_creator.h"
+#include "rig/files.h"
 #include "rig/mpris_player.h"
 #include "rig/program.h"
 #include "rig/sound_server.h"
 #include "rig/wait.h"
 #include "shared/kernel_interfaces.h"
+#include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
 #include "shared/services.h"
+#include "sonbridge/audio_sessions.h"
 #include "sonbridge/gsmtc_mgr.h"
 #include "sonbridge/icon_finder.h"
 #include "sonbridge/pipe_server.h"
@@ -20,6 +23,7 @@
 #include "sonbridge/usage_keys.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLocalSocket>
@@ -28,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <csignal>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -168,6 +173,17 @@ protected:
         override_application_dir({});
     }
 
+    /// A stream of the application "rig.tone", named Rig Tone.
+    static bool start_tone(rig::program &tone)
+    {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PULSE_PROP"), QStringLiteral("application.id=rig.tone"));
+        return tone.start(
+            QStringLiteral("pacat"),
+            {QStringLiteral("--playback"), QStringLiteral("--client-name=Rig Tone"), QStringLiteral("/dev/zero")},
+            environment);
+    }
+
     QList<record> list(const QString &key)
     {
         QByteArray out;
@@ -253,13 +269,8 @@ TEST_F(sonbridge, offers_the_streams_of_the_default_output)
 {
     rig::sound_server sound;
     ASSERT_TRUE(sound.ready());
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PULSE_PROP"), QStringLiteral("application.id=rig.tone"));
     rig::program tone;
-    ASSERT_TRUE(tone.start(
-        QStringLiteral("pacat"),
-        {QStringLiteral("--playback"), QStringLiteral("--client-name=Rig Tone"), QStringLiteral("/dev/zero")},
-        environment));
+    ASSERT_TRUE(start_tone(tone));
     plugin = std::make_unique<sonbridge_c>();
     ASSERT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).size() == 1; }));
     EXPECT_TRUE(center.noted(KV_SB::AUDIO_SESSION_LIST));
@@ -365,6 +376,60 @@ TEST_F(sonbridge, a_stream_that_ends_takes_its_own_entry_and_no_other)
     EXPECT_EQ(volume(), -1);
 }
 
+TEST_F(sonbridge, a_sound_server_that_stops_answering_holds_up_no_key)
+{
+    rig::sound_server sound;
+    ASSERT_TRUE(sound.ready());
+    rig::program tone;
+    ASSERT_TRUE(start_tone(tone));
+    plugin = std::make_unique<sonbridge_c>();
+    ASSERT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).size() == 1; }));
+    const QString vol = KV_SB::AUDIO_SESSION_VOL + u"rig.tone";
+    const QString mute = KV_SB::AUDIO_SESSION_MUTE + u"rig.tone";
+    const auto volume = [&] {
+        QByteArray out;
+        plugin->get(vol, out);
+        return read_answer<qint32>(out);
+    };
+    ASSERT_TRUE(plugin->set(vol, bytes_of(qint32(40))));
+    ASSERT_EQ(volume(), 40);
+
+    // The keys are asked on a thread of their own while this one waits for them, so that one that
+    // waited for the stopped server would still be waiting when the limit of the test has passed.
+    sound.pause();
+    const auto in_time = [](const std::function<void()> &ask) {
+        return std::async(std::launch::async, ask).wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    };
+    QList<record> listed;
+    qint32 stopped_volume = 0;
+    bool stopped_mute = true;
+    ASSERT_TRUE(in_time([&] {
+        listed = list(KV_SB::AUDIO_SESSION_LIST);
+        stopped_volume = volume();
+        QByteArray out;
+        plugin->get(mute, out);
+        stopped_mute = read_answer<bool>(out);
+        plugin->set(vol, bytes_of(qint32(70)));
+        plugin->set(mute, bytes_of(true));
+    }));
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.front().volume, -1);
+    EXPECT_FALSE(listed.front().mute);
+    EXPECT_EQ(stopped_volume, -1);
+    EXPECT_FALSE(stopped_mute);
+    // A monitor made meanwhile finds no sessions rather than waiting for the server.
+    ASSERT_TRUE(in_time([] { EXPECT_TRUE(audio_sessions_c(nullptr).names().isEmpty()); }));
+
+    sound.resume();
+    ASSERT_TRUE(rig::wait_until([&] { return volume() != -1; }));
+    ASSERT_TRUE(plugin->set(vol, bytes_of(qint32(60))));
+    EXPECT_EQ(volume(), 60);
+    ASSERT_TRUE(plugin->set(mute, bytes_of(false)));
+    QByteArray out;
+    ASSERT_TRUE(plugin->get(mute, out));
+    EXPECT_FALSE(read_answer<bool>(out));
+}
+
 TEST(sonbridge_icons, every_session_that_waits_for_an_icon_gets_it)
 {
     QTemporaryDir folder;
@@ -405,6 +470,22 @@ TEST_F(sonbridge, release_ends_a_stopped_helper)
     plugin.reset();
     EXPECT_TRUE(rig::wait_until([&] { return helpers().empty(); }));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(platform::local_socket_path("KVMediaPipe"))));
+}
+
+TEST_F(sonbridge, the_pipe_servers_own_messages_reach_the_plugins_log)
+{
+    const QString folder = data_dir() + QStringLiteral("Log/Sonbridge/");
+    QDir(folder).removeRecursively();
+    program_log().open(data_dir(), QStringLiteral("Sonbridge"));
+    plugin = std::make_unique<sonbridge_c>();
+    ASSERT_TRUE(rig::wait_until([&] { return rig::log_text(folder).contains(u"client connected"); }));
+    // A second client takes the pipe from the helper.
+    QLocalSocket second;
+    second.connectToServer(QString::fromStdString(platform::local_socket_path("KVMediaPipe")));
+    EXPECT_TRUE(rig::wait_until(
+        [&] { return rig::log_text(folder).contains(u"another client connected, closing old client"); }));
+    EXPECT_FALSE(rig::log_text(folder).contains(u"recv: "));
+    plugin.reset();
 }
 
 TEST(sonbridge_bytes, records_cut_their_texts_and_snapshots_carry_the_times_as_text)

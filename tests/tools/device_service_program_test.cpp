@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLocalServer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <csignal>
@@ -40,6 +41,7 @@ constexpr u16 read_render_format = IPC_READ_HIGH_BAND_WIDTH_AUDIO;
 constexpr u16 read_capture_format = IPC_READ_HIGH_BAND_WIDTH_MIC;
 constexpr u16 read_both_formats = IPC_READ_HIGH_BAND_WIDTH;
 constexpr u16 set_render_format = IPC_SET_HIGH_BAND_WIDTH_AUDIO;
+constexpr u16 set_capture_format = IPC_SET_HIGH_BAND_WIDTH_MIC;
 constexpr u16 cpu_temperature = IPC_CMD_CPU_TEMPERATURE;
 
 QString service_log()
@@ -279,6 +281,20 @@ TEST_F(service_on_a_desktop, a_null_sinks_format_is_read_changed_and_read_again)
               (format{QStringLiteral("Headset"), 32000, 16}))
         << "the capture report follows the render report";
 
+    // An input is set to one channel, and its change is seen.
+    send(set_capture_format, 0, make_payload(QStringLiteral("Microphone"), qint32(48000), qint16(24)));
+    ASSERT_TRUE(rig::wait_until([] {
+        return service_log().contains(QStringLiteral("set_high_band_width_mic: Microphone Set commit success!"));
+    }));
+    EXPECT_TRUE(service_log().contains(QStringLiteral("deviceFormatProperties->nAvgBytesPerSec: 144000")));
+    EXPECT_TRUE(service_log().contains(QStringLiteral("deviceFormatProperties->nBlockAlign: 3")));
+    EXPECT_TRUE(sound.pactl_output({QStringLiteral("list"), QStringLiteral("sources")})
+                    .contains(QStringLiteral("s24le 1ch 48000Hz")));
+    EXPECT_TRUE(service_log().contains(QStringLiteral("notification_client_c::OnPropertyValueChanged: mic ")));
+    EXPECT_EQ(next_report(recorder, MSG_HIGH_BAND_MIC_DATA, QStringLiteral("Orvex Sim Headset Microphone")),
+              (format{QStringLiteral("Orvex Sim Headset Microphone"), 48000, 24}));
+    const qsizetype reported = recorder.received.size();
+
     // A module that serves an output and an input is not loaded again for one of them.
     ASSERT_EQ(sound.pactl({QStringLiteral("load-module"), QStringLiteral("module-echo-cancel"),
                            QStringLiteral("aec_method=null"), QStringLiteral("sink_master=speakers"),
@@ -308,7 +324,7 @@ TEST_F(service_on_a_desktop, a_null_sinks_format_is_read_changed_and_read_again)
                  QStringLiteral("rate=22050"), QStringLiteral("description=Studio")});
     EXPECT_EQ(next_report(recorder, MSG_HIGH_BAND_MIC_DATA, QStringLiteral("Studio")),
               (format{QStringLiteral("Studio"), 22050, 16}));
-    for (const auto &[id, payload] : std::as_const(recorder.received))
+    for (const auto &[id, payload] : recorder.received.mid(reported))
         EXPECT_NE(read_format(payload)->name, QStringLiteral("Orvex Sim Headset Microphone"))
             << "the volume is no format";
 
@@ -334,6 +350,8 @@ TEST(device_service, a_crash_leaves_a_dump_named_by_its_time_in_the_services_own
 {
     const QDir dumps(data_dir() + QStringLiteral("dmp/Kelvane Device Service"));
     QDir(dumps.path()).removeRecursively();
+    // The dump is this test's alone: a later one finds the folder as it was before.
+    const auto remove_dumps = qScopeGuard([&] { QDir(dumps.path()).removeRecursively(); });
     const QString name = QStringLiteral("crash_test_server");
     QLocalServer server;
     ASSERT_TRUE(server.listen(local_socket_path(name)));
@@ -354,6 +372,8 @@ TEST(device_service, ends_with_exit_code_1_at_a_server_of_another_user)
     // Only the administrator can be someone else for a moment.
     if (getuid() != 0)
         GTEST_SKIP() << "another user's server needs the administrator";
+    // What earlier services wrote is no part of this one's answer.
+    QDir(data_dir() + QStringLiteral("Log/DeviceService")).removeRecursively();
     const QString name = QStringLiteral("another_users_server");
     publish_server_name(name);
     sockaddr_un address{};

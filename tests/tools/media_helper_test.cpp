@@ -120,8 +120,8 @@ TEST(media_pipe_lines, are_written_compactly_in_valid_utf8)
     s.playback_properties.playback_rate = 0.5;
     s.playback_properties.playback_position = -12;
     const std::string json = session_to_json(s);
-    EXPECT_NE(json.find(R"("title":"a\tb\u0001)"
-                        "\xEF\xBF\xBD"
+    EXPECT_NE(json.find(R"("title":"a\tb)"
+                        "\x01\xEF\xBF\xBD"
                         R"(")"),
               std::string::npos)
         << json;

@@ -5,6 +5,7 @@
 #include "platform/linux/pulse_context.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <utility>
@@ -79,8 +80,12 @@ std::optional<listed_endpoint> from_source(const pa_source_info &info)
 
 class pulse_endpoint_formats final : public endpoint_formats_i {
 public:
+    /// A format is set by reloading the endpoint's module, which a real device may take a while
+    /// to do; the device service has no window to keep answering meanwhile.
+    static constexpr std::chrono::seconds reload_limit{10};
+
     pulse_endpoint_formats(const char *client_name, handler on_change)
-        : m_on_change(std::move(on_change)), m_pulse(client_name)
+        : m_on_change(std::move(on_change)), m_pulse(client_name, reload_limit)
     {}
 
     bool start()
@@ -109,7 +114,8 @@ public:
         return found;
     }
 
-    format_change set_format(const sound_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits) override
+    format_change set_format(const sound_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits,
+                             std::uint8_t channels) override
     {
         const std::string format = format_name(bits);
         if (format.empty() || rate == 0)
@@ -139,7 +145,8 @@ public:
         const auto &[name, arguments] = *loaded;
         if (!unload(*module))
             return format_change::gone;
-        if (load(name, linux_impl::with_sample_format(arguments, rate, format)))
+        const unsigned wanted_channels = linux_impl::takes_channels(name) ? channels : 0;
+        if (load(name, linux_impl::with_sample_format(arguments, rate, format, wanted_channels)))
             return format_change::changed;
         // The server refused the format: the endpoint comes back as it was.
         load(name, arguments);

@@ -31,7 +31,7 @@ std::size_t argument_end(std::string_view line, std::size_t at)
 
 } // namespace
 
-std::string with_sample_format(std::string_view arguments, unsigned rate, std::string_view format)
+std::string with_sample_format(std::string_view arguments, unsigned rate, std::string_view format, unsigned channels)
 {
     std::string kept;
     for (std::size_t at = 0; at < arguments.size();) {
@@ -43,11 +43,21 @@ std::string with_sample_format(std::string_view arguments, unsigned rate, std::s
         const std::string_view argument = arguments.substr(at, end - at);
         at = end;
         const std::string_view key = argument.substr(0, argument.find('='));
-        if (key == "rate" || key == "format")
+        if (key == "rate" || key == "format" || (channels && (key == "channels" || key == "channel_map")))
             continue;
         kept.append(argument).push_back(' ');
     }
-    return kept + "rate=" + std::to_string(rate) + " format=" + std::string(format);
+    kept += "rate=" + std::to_string(rate) + " format=" + std::string(format);
+    return channels ? kept + " channels=" + std::to_string(channels) : kept;
+}
+
+bool takes_channels(std::string_view module)
+{
+    for (const std::string_view known : {"module-null-sink", "module-null-source", "module-pipe-sink",
+                                         "module-pipe-source", "module-alsa-sink", "module-alsa-source"})
+        if (module == known)
+            return true;
+    return false;
 }
 
 }

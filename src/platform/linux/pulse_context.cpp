@@ -2,7 +2,7 @@
 
 namespace platform::linux_impl {
 
-pulse_context::pulse_context(const char *client_name)
+pulse_context::pulse_context(const char *client_name, std::chrono::milliseconds limit) : m_limit(limit)
 {
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop)
@@ -19,12 +19,13 @@ pulse_context::pulse_context(const char *client_name)
         pa_threaded_mainloop_start(m_loop) < 0)
         return;
     lock held(*this);
-    for (;;) {
+    const bool settled = wait_until([this] {
         const pa_context_state_t s = pa_context_get_state(m_context);
-        if (s == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(s))
-            break;
-        pa_threaded_mainloop_wait(m_loop);
-    }
+        return s == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(s);
+    });
+    // A server that takes the connection but never answers counts as none.
+    if (!settled)
+        pa_context_disconnect(m_context);
 }
 
 pulse_context::~pulse_context()
@@ -53,19 +54,63 @@ bool pulse_context::wait(pa_operation *op)
 {
     if (!op)
         return false;
-    bool done = true;
-    while (pa_operation_get_state(op) == PA_OPERATION_RUNNING) {
-        if (pa_context_get_state(m_context) != PA_CONTEXT_READY) {
-            pa_operation_cancel(op);
-            done = false;
-            break;
+    const bool answered = !m_unanswered && wait_until([&] {
+        return pa_operation_get_state(op) != PA_OPERATION_RUNNING ||
+               pa_context_get_state(m_context) != PA_CONTEXT_READY;
+    });
+    if (pa_operation_get_state(op) == PA_OPERATION_RUNNING) {
+        pa_operation_cancel(op);
+        // Ran out with the connection still up: the server has stopped answering.
+        if (!m_unanswered && pa_context_get_state(m_context) == PA_CONTEXT_READY) {
+            m_unanswered = true;
+            probe();
         }
-        pa_threaded_mainloop_wait(m_loop);
     }
-    if (pa_operation_get_state(op) == PA_OPERATION_CANCELLED)
-        done = false;
+    const bool done = answered && pa_operation_get_state(op) == PA_OPERATION_DONE;
     pa_operation_unref(op);
     return done;
+}
+
+bool pulse_context::wait_until(const std::function<bool()> &done)
+{
+    struct deadline {
+        pulse_context *me;
+        bool passed = false;
+    } limit{this};
+    const auto usec = pa_usec_t(std::chrono::microseconds(m_limit).count());
+    pa_time_event *timer = pa_context_rttime_new(
+        m_context, pa_rtclock_now() + usec,
+        [](pa_mainloop_api *, pa_time_event *, const timeval *, void *data) {
+            auto *limit = static_cast<deadline *>(data);
+            limit->passed = true;
+            limit->me->signal();
+        },
+        &limit);
+    bool held = true;
+    while (!(held = done())) {
+        if (limit.passed || !timer)
+            break;
+        pa_threaded_mainloop_wait(m_loop);
+    }
+    if (timer) {
+        pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
+        api->time_free(timer);
+    }
+    return held;
+}
+
+void pulse_context::probe()
+{
+    pa_operation *op = pa_context_get_server_info(
+        m_context,
+        [](pa_context *, const pa_server_info *, void *self) {
+            static_cast<pulse_context *>(self)->m_unanswered = false;
+        },
+        this);
+    if (op)
+        pa_operation_unref(op);
+    else
+        m_unanswered = false;
 }
 
 void pulse_context::signal() const

@@ -3,15 +3,20 @@
 // thread with the loop locked; everything else that touches the context takes the lock first.
 #include <pulse/pulseaudio.h>
 
+#include <chrono>
 #include <functional>
 
 namespace platform::linux_impl {
 
 class pulse_context {
 public:
-    /// Connects and waits until the server accepts or refuses. `on_change` runs on the loop
-    /// thread, lock held, for every subscribed event (see `subscribe`).
-    explicit pulse_context(const char *client_name);
+    /// How long a caller waits for an answer: short enough that a server that has stopped
+    /// answering does not hold up a window.
+    static constexpr std::chrono::milliseconds answer_limit{400};
+
+    /// Connects and waits until the server accepts or refuses, or `limit` has passed (the
+    /// connection is then given up). Every `wait` waits no longer than `limit` either.
+    explicit pulse_context(const char *client_name, std::chrono::milliseconds limit = answer_limit);
     ~pulse_context();
 
     pulse_context(const pulse_context &) = delete;
@@ -35,7 +40,9 @@ public:
     pa_context *context() const { return m_context; }
 
     /// Waits, lock held, until `op` is done and releases it. Its callback must call `signal`.
-    /// False when the connection failed meanwhile (the operation is then cancelled).
+    /// False when the connection failed meanwhile or the server gave no answer within the limit
+    /// (the operation is then cancelled, and its callback is never called). Once a wait has run
+    /// out, the next ones give up at once, until the server answers again.
     bool wait(pa_operation *op);
     /// Wakes a `wait`; for the callbacks of the operations it waits for.
     void signal() const;
@@ -46,11 +53,18 @@ public:
     bool subscribe(pa_subscription_mask_t mask, std::function<void(pa_subscription_event_type_t, uint32_t)> on_event);
 
 private:
+    /// Lock held: waits until `done` holds, or the limit has passed (false).
+    bool wait_until(const std::function<bool()> &done);
+    /// Lock held: asks the server something small, whose answer tells that it answers again.
+    void probe();
+
     static void on_state(pa_context *c, void *self);
     static void on_subscription(pa_context *c, pa_subscription_event_type_t t, uint32_t index, void *self);
 
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
+    std::chrono::milliseconds m_limit;
+    bool m_unanswered = false; ///< a wait ran out, and the server has not answered since; lock held
     std::function<void(pa_subscription_event_type_t, uint32_t)> m_on_event;
 };
 

@@ -104,6 +104,8 @@ audio_function_helper_c::audio_function_helper_c(device_service_c *window) : m_w
 {
     // Listening lasts as long as the service.
     m_formats = platform::endpoint_formats_i::connect("Kelvane Device Service", [this](const auto &endpoint) {
+        log_line(QStringLiteral("notification_client_c::OnPropertyValueChanged: %1 ")
+                     .arg(QString::fromStdString(endpoint.id)));
         post_custom_event_value(this, CE_HIGH_BAND_WIDTH_CHANGE, to_variant(endpoint));
     });
     if (!m_formats)
@@ -200,8 +202,9 @@ void audio_function_helper_c::set_high_band_width(endpoint_flow flow, const QByt
         if (!name.contains(format->name, Qt::CaseInsensitive))
             continue;
         log_line(text(lines.set_found).arg(name, format->name));
-        // The format as it is asked for, in the endpoint's own channels, which stay as they are.
-        const quint32 frame_bits = quint32(endpoint.channels) * quint32(quint16(format->bits));
+        // Two channels for an output, one for an input.
+        const quint8 channels = flow == endpoint_flow::render ? 2 : 1;
+        const quint32 frame_bits = quint32(channels) * quint32(quint16(format->bits));
         log_line(QStringLiteral("deviceFormatProperties->nSamplesPerSec: %1").arg(format->rate));
         log_line(
             QStringLiteral("deviceFormatProperties->nAvgBytesPerSec: %1").arg(frame_bits * quint32(format->rate) / 8));
@@ -211,7 +214,7 @@ void audio_function_helper_c::set_high_band_width(endpoint_flow flow, const QByt
         const platform::format_change result =
             format->rate <= 0 || format->bits <= 0
                 ? platform::format_change::unsupported
-                : m_formats->set_format(endpoint, quint32(format->rate), quint16(format->bits));
+                : m_formats->set_format(endpoint, quint32(format->rate), quint16(format->bits), channels);
         if (result != platform::format_change::changed) {
             log_line(text(lines.set_fail).arg(format->name));
             return;

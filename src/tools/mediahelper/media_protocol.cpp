@@ -174,15 +174,8 @@ std::string json_escape(std::string_view text)
             out += "\\\\";
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                // A raw control character would make the whole line unreadable as JSON.
-                static constexpr char digits[] = "0123456789abcdef";
-                out += "\\u00";
-                out += digits[(c >> 4) & 0xF];
-                out += digits[c & 0xF];
-            } else {
-                out += c;
-            }
+            // Other control characters travel as they are; the peer's JSON reader takes them.
+            out += c;
         }
     }
     return out;
