@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,10 +21,47 @@ std::string folder_of(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+const std::string saving_mark = ".saving-";
+
+/// `<path>.saving-<process>-<random>`: the process tells a save under way from a leftover.
 std::string random_name(const std::string &path)
 {
     static thread_local std::mt19937_64 random{std::random_device{}()};
-    return path + ".saving-" + std::to_string(random() % 1000000000000ULL);
+    return path + saving_mark + std::to_string(::getpid()) + '-' + std::to_string(random() % 1000000000000ULL);
+}
+
+/// Whether a file named by `random_name` (its ending after the mark) may belong to a save under
+/// way. Older saves named it without the process: those are all leftovers.
+bool may_be_under_way(const std::string &ending)
+{
+    const std::size_t dash = ending.find('-');
+    if (dash == std::string::npos || dash == 0 || dash > 9)
+        return false;
+    const std::string process = ending.substr(0, dash);
+    if (process.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const auto pid = pid_t(std::stol(process));
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+/// Removes the new files of saves of `path` that a killed program left beside it.
+void remove_leftovers(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + saving_mark;
+    DIR *entries = ::opendir(folder_of(path).c_str());
+    if (!entries)
+        return;
+    while (const dirent *entry = ::readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
+            continue;
+        const std::string ending(name.substr(prefix.size()));
+        if (ending.find_first_not_of("0123456789-") != std::string::npos || may_be_under_way(ending))
+            continue;
+        ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    }
+    ::closedir(entries);
 }
 
 /// A new file beside `path`: a nameless one where the volume has them, so that nothing is left
@@ -109,6 +148,7 @@ bool save_file(const std::string &path, std::string_view bytes, std::string &err
             ::unlink(partial.c_str());
         return false;
     }
+    remove_leftovers(path);
     // The rename itself reaches the disk with the folder.
     const int folder = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
