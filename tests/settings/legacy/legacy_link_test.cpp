@@ -1,5 +1,6 @@
 // The link to the previous suite's monitor inside the real kernel, against the test monitor.
 #include "kernel/kernel_fixture.h"
+#include "rig/files.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "settings/legacy/orvex_1_ipc_socket.h"
@@ -7,11 +8,14 @@
 #include "shared/byte_reader.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
+#include "shared/log.h"
 #include "shared/message_ids.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
+#include <QSharedMemory>
 #include <QtEndian>
 #include <optional>
 
@@ -121,6 +125,33 @@ TEST_F(legacy_link, connects_to_a_monitor_that_starts_late_or_restarts)
     EXPECT_EQ(messages().received.last().second, make_payload(qint8(0)));
     start_monitor();
     EXPECT_EQ(monitor.connections, 2);
+}
+
+TEST_F(legacy_link, a_listener_in_the_shared_temporary_folder_gets_nothing)
+{
+    // Anyone may listen there under the monitor's name.
+    QLocalServer stranger;
+    int reached = 0;
+    QObject::connect(&stranger, &QLocalServer::newConnection, [&] { ++reached; });
+    QLocalServer::removeServer(monitor.server_name());
+    ASSERT_TRUE(stranger.listen(monitor.server_name()));
+    start_monitor();
+    EXPECT_EQ(reached, 0);
+    EXPECT_EQ(monitor.connections, 1);
+}
+
+TEST_F(legacy_link, a_refused_key_is_logged_with_its_control_bytes_escaped)
+{
+    start_monitor();
+    const QString key = QStringLiteral("ORVEX_MONITOR_%1\n\x1b[2J").arg(QCoreApplication::applicationPid());
+    QSharedMemory segment(key);
+    ASSERT_TRUE(segment.create(orvex_1_ipc_socket_c::reply_limit + 1));
+    monitor.send_raw(test_monitor_c::frame(9, key.toUtf8()));
+    const QString escaped = QStringLiteral("ORVEX_MONITOR_%1\\x0a\\x1b[2J").arg(QCoreApplication::applicationPid());
+    if (program_log().folder().isEmpty())
+        program_log().open(data_dir(), QStringLiteral("OrvexII"));
+    ASSERT_TRUE(rig::wait_until([&] { return rig::log_text(program_log().folder()).contains(escaped); }));
+    EXPECT_FALSE(rig::log_text(program_log().folder()).contains(QChar(0x1b)));
 }
 
 TEST_F(legacy_link, migrates_devices_and_hands_them_back)
