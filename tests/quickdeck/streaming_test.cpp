@@ -158,6 +158,10 @@ TEST_F(streaming_client, a_late_redirect_in_two_pieces_signs_in_and_the_tokens_a
     // The file holds references only; the next run finds the secrets and refreshes with them.
     ASSERT_TRUE(rig::wait_until([&] { return stored_by_reference(); }));
     EXPECT_FALSE(settings_text().contains("a-token-1"));
+    EXPECT_EQ(QFile::permissions(quickdeck_mgr_c::settings_path()) &
+                  ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        << "a file that may hold a token is its user's alone";
     EXPECT_FALSE(settings_text().contains("r-token-1"));
     EXPECT_TRUE(quickdeck_mgr_c::has_stored_sign_in());
     service.answers["/oauth2/token"] = {200, R"({"access_token":"a-token-2"})"};

@@ -1,6 +1,10 @@
 #include "quickdeck/streaming/sign_in_tokens.h"
 
+#include "shared/file_save.h"
 #include "shared/settings_file.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -11,6 +15,13 @@ const QString refresh_key = QStringLiteral("re_token");
 
 void write_file_value(const QString &path, const QString &key, const QString &value)
 {
+    // The file may hold a token in clear until the store has it: its user alone reads it. A new
+    // file is made so before anything is in it, and the settings keep an old file's permissions.
+    constexpr auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFileInfo::exists(path))
+        save_file(path, {}, owner_only);
+    else if ((QFile::permissions(path) & ~(owner_only | QFileDevice::ReadUser | QFileDevice::WriteUser)) != 0)
+        QFile::setPermissions(path, owner_only);
     settings_file file(path);
     file.set_value(group, key, value);
     file.sync();
