@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QUuid>
 
@@ -63,6 +64,39 @@ secret_service::~secret_service()
 void secret_service::stop_keyring()
 {
     m_keyring.terminate();
+}
+
+class silent_secret_service::swallower : public QDBusVirtualObject {
+public:
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override
+    {
+        ++calls;
+        return true;
+    }
+    int calls = 0;
+};
+
+silent_secret_service::silent_secret_service()
+    : m_bus("DBUS_SESSION_BUS_ADDRESS"), m_object(std::make_unique<swallower>())
+{
+    if (!m_bus.ready())
+        return;
+    QDBusConnection connection = m_bus.connection();
+    m_ready = connection.registerVirtualObject(QStringLiteral("/"), m_object.get(), QDBusConnection::SubPath) &&
+              connection.registerService(QStringLiteral("org.freedesktop.secrets"));
+}
+
+silent_secret_service::~silent_secret_service()
+{
+    QDBusConnection connection = m_bus.connection();
+    connection.unregisterService(QStringLiteral("org.freedesktop.secrets"));
+    connection.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
+}
+
+int silent_secret_service::calls() const
+{
+    return m_object->calls;
 }
 
 mock_logind::mock_logind() : m_bus("DBUS_SYSTEM_BUS_ADDRESS")
