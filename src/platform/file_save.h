@@ -13,4 +13,8 @@ namespace platform {
 /// killed between naming its new file and the rename left behind are removed.
 bool save_file(const std::string &path, std::string_view bytes, std::string &error, int mode = -1);
 
+/// Removes the leftovers of killed saves in `folder` and the folders below it: what a save killed
+/// between naming its new file and the rename left, where no save of a running program is under way.
+void remove_save_leftovers(const std::string &folder);
+
 }

@@ -227,6 +227,26 @@ TEST_F(running_kernel, a_thousand_idle_clients_leave_room_for_one_that_speaks)
     ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) == 2; }));
 }
 
+TEST_F(running_kernel, a_start_removes_what_saves_killed_at_their_rename_left)
+{
+    kernel->release();
+    kernel = nullptr;
+    // Named as a save names its new file: of a process that is gone, and of this one, whose
+    // save may be under way.
+    const QStringList left{setting_dir() + QStringLiteral("OrvexSettings.ini.saving-999999999-17"),
+                           macro_dir() + QStringLiteral("macro_list.dat.saving-123456789012")};
+    const QString own =
+        setting_dir() + QStringLiteral("banner.json.saving-%1-5").arg(QCoreApplication::applicationPid());
+    for (const QString &path : left + QStringList{own})
+        ASSERT_TRUE(rig::write_file(path, "copy"));
+    kernel = new orvex_kernel_c(&window);
+    kernel->init();
+    for (const QString &path : left)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(own));
+    QFile::remove(own);
+}
+
 TEST_F(running_kernel, sends_to_the_device_service_are_dropped_while_the_main_window_is_closed)
 {
     auto service = connect_client();

@@ -88,6 +88,29 @@ TEST(file_save, the_next_save_removes_what_a_killed_save_left_beside_the_file)
     EXPECT_EQ(rig::read_file(path), "new");
 }
 
+TEST(file_save, leftovers_of_killed_saves_go_from_a_folder_and_those_below_it)
+{
+    QTemporaryDir dir;
+    const QString own = QStringLiteral("Macro/macro_list.dat.saving-%1-77").arg(QCoreApplication::applicationPid());
+    const QStringList kept{QStringLiteral("Setting/OrvexSettings.ini"), QStringLiteral("Setting/notes.saving-txt"),
+                           QStringLiteral("a.saving-5.ini"), own};
+    const QStringList left{QStringLiteral("Setting/OrvexSettings.ini.saving-123456789012"),
+                           QStringLiteral("Macro/macro_list.dat.saving-999999999-42"),
+                           QStringLiteral("Update/a/b/module.ini.saving-999999998-1")};
+    for (const QString &name : kept + left)
+        ASSERT_TRUE(rig::write_file(dir.path() + u'/' + name, "copy"));
+    // A link leads nowhere outside.
+    QTemporaryDir outside;
+    ASSERT_TRUE(rig::write_file(outside.path() + QStringLiteral("/x.saving-123"), "other"));
+    ASSERT_TRUE(QFile::link(outside.path(), dir.path() + QStringLiteral("/linked")));
+    remove_save_leftovers(dir.path());
+    for (const QString &name : kept)
+        EXPECT_TRUE(QFileInfo::exists(dir.path() + u'/' + name)) << name.toStdString();
+    for (const QString &name : left)
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + u'/' + name)) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(outside.path() + QStringLiteral("/x.saving-123")));
+}
+
 // A process that saves a large file over and over is killed many times at whatever point of a
 // save it has reached: the file is always one of the two versions, whole.
 TEST(file_save, a_kill_at_any_moment_leaves_the_old_file_or_the_new)

@@ -44,24 +44,60 @@ bool may_be_under_way(const std::string &ending)
     return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
+/// Whether `name` is a leftover of a save: of the file `saved` when it is given, else of any file.
+bool is_leftover(std::string_view name, std::string_view saved)
+{
+    std::size_t mark = saved.size();
+    if (saved.empty()) {
+        mark = name.rfind(saving_mark);
+        if (mark == std::string_view::npos || mark == 0)
+            return false;
+    } else if (name.substr(0, mark) != saved) {
+        return false;
+    }
+    if (name.size() <= mark + saving_mark.size() || name.substr(mark, saving_mark.size()) != saving_mark)
+        return false;
+    const std::string ending(name.substr(mark + saving_mark.size()));
+    return ending.find_first_not_of("0123456789-") == std::string::npos && !may_be_under_way(ending);
+}
+
+/// Removes the leftovers in the folder `entries` reads: those of `saved`, or with `saved` empty
+/// all of them, also in the folders below.
+void remove_leftovers_in(DIR *entries, std::string_view saved)
+{
+    const int folder = ::dirfd(entries);
+    while (const dirent *entry = ::readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat found {};
+        if (::fstatat(folder, entry->d_name, &found, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(found.st_mode) && saved.empty()) {
+            const int below = ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (below < 0)
+                continue;
+            if (DIR *inner = ::fdopendir(below)) {
+                remove_leftovers_in(inner, saved);
+                ::closedir(inner);
+            } else {
+                ::close(below);
+            }
+        } else if (S_ISREG(found.st_mode) && is_leftover(name, saved)) {
+            ::unlinkat(folder, entry->d_name, 0);
+        }
+    }
+}
+
 /// Removes the new files of saves of `path` that a killed program left beside it.
 void remove_leftovers(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + saving_mark;
-    DIR *entries = ::opendir(folder_of(path).c_str());
-    if (!entries)
-        return;
-    while (const dirent *entry = ::readdir(entries)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
-            continue;
-        const std::string ending(name.substr(prefix.size()));
-        if (ending.find_first_not_of("0123456789-") != std::string::npos || may_be_under_way(ending))
-            continue;
-        ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (DIR *entries = ::opendir(folder_of(path).c_str())) {
+        remove_leftovers_in(entries, name);
+        ::closedir(entries);
     }
-    ::closedir(entries);
 }
 
 /// A new file beside `path`: a nameless one where the volume has them, so that nothing is left
@@ -113,6 +149,14 @@ bool write_all(int fd, std::string_view bytes)
     return true;
 }
 
+}
+
+void remove_save_leftovers(const std::string &folder)
+{
+    if (DIR *entries = ::opendir(folder.c_str())) {
+        remove_leftovers_in(entries, {});
+        ::closedir(entries);
+    }
 }
 
 bool save_file(const std::string &path, std::string_view bytes, std::string &error, int mode)
