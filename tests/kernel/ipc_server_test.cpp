@@ -1,12 +1,15 @@
 // The local server alone, without the kernel around it.
 #include "descriptor_budget.h"
 #include "kernel/ipc_server.h"
+#include "rig/files.h"
 #include "rig/wait.h"
 #include "shared/kernel_access.h"
 #include "shared/local_server.h"
+#include "shared/log.h"
 #include "shared/paths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <unistd.h>
@@ -40,6 +43,26 @@ TEST(ipc_server, listens_again_under_a_new_name_once_it_ran_out_of_descriptors)
     ASSERT_TRUE(service.waitForConnected(10000));
     service.write(make_payload(qint16(IPC_CONNECTED_KELVANE_DEVICE_SERVICE), qint16(-1)));
     ASSERT_TRUE(rig::wait_until([&] { return server.has_socket(device_service_product); }));
+}
+
+TEST(ipc_server, a_name_that_cannot_be_published_is_logged)
+{
+    if (program_log().folder().isEmpty())
+        program_log().open(data_dir(), QStringLiteral("OrvexII"));
+    const qsizetype logged = rig::log_text(program_log().folder()).size();
+    // A folder where the file should be: nothing can be written there, whoever runs the test.
+    const QString published = server_name_file();
+    QFile::remove(published);
+    ASSERT_TRUE(QDir().mkpath(published + QStringLiteral("/taken")));
+    {
+        ipc_server_c server(nullptr);
+        ASSERT_FALSE(server.server_name().isEmpty());
+        const QString added = rig::log_text(program_log().folder()).mid(logged);
+        EXPECT_TRUE(added.contains(QStringLiteral("The local server's name %1 could not be written to %2")
+                                       .arg(server.server_name(), published)))
+            << added.toStdString();
+    }
+    QDir(published).removeRecursively();
 }
 
 TEST(ipc_server, a_client_that_says_nothing_is_dropped_and_one_that_spoke_is_kept)
