@@ -23,6 +23,22 @@ TEST(settings_file, groups_keys_and_the_file_name_match_without_case)
         << "an existing key is written under its own spelling";
 }
 
+// Found by the fuzzer: a stored list whose count asks for 48 GiB when the keys are first listed.
+TEST(settings_file, a_lying_count_in_a_stored_value_harms_no_other_value)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/Damaged.ini");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[g]\nk=@Variant(\\0\\0\\0\\t\\0\\x60\\0\\0\\0)\nother=1\n");
+    }
+    const settings_file settings(path);
+    EXPECT_EQ(settings.keys(QStringLiteral("g")), (QStringList{QStringLiteral("k"), QStringLiteral("other")}));
+    EXPECT_EQ(settings.value(QStringLiteral("g"), QStringLiteral("Other")).toInt(), 1);
+    EXPECT_TRUE(settings.value(QStringLiteral("g"), QStringLiteral("k")).toList().isEmpty());
+}
+
 TEST(settings_file, data_stream_values_round_trip_and_missing_ones_say_so)
 {
     QTemporaryDir dir;
