@@ -70,11 +70,15 @@ public:
     }
 };
 
-/// One Secret Service for the whole program.
+/// One Secret Service for the whole program, which the wizard's tests share: the secret store
+/// keeps the session bus it first reached.
 class streaming_client : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { keyring = std::make_unique<rig::secret_service>(); }
-    static void TearDownTestSuite() { keyring.reset(); }
+    static void SetUpTestSuite()
+    {
+        if (!keyring)
+            keyring = std::make_unique<rig::secret_service>();
+    }
 
     void SetUp() override
     {

@@ -8,6 +8,8 @@
 #include <QDBusVirtualObject>
 #include <QDir>
 #include <QUuid>
+#include <cstring>
+#include <gio/gio.h>
 
 namespace rig {
 
@@ -25,6 +27,13 @@ bus::bus(const char *variable)
         return;
     qputenv(variable, m_address.toUtf8());
     m_ready = connection().isConnected();
+    // The program's own connection to the session bus (the secret store's) would end the program
+    // with SIGTERM when this bus goes, even at the end of a test; it outlives the bus instead.
+    if (m_ready && std::strcmp(variable, "DBUS_SESSION_BUS_ADDRESS") == 0)
+        if (GDBusConnection *session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+            g_dbus_connection_set_exit_on_close(session, FALSE);
+            g_object_unref(session);
+        }
 }
 
 bus::~bus()
