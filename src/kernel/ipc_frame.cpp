@@ -34,8 +34,8 @@ ipc_decoded decode_service_data(QByteArrayView buffer, byte_reader &in, ipc_fram
         auto length = peek.u32();
         if (!length)
             return incomplete();
-        if (*length > ipc_buffer_limit && *length != 0xFFFFFFFFu)
-            return invalid();
+        if (*length > ipc_array_limit && *length != 0xFFFFFFFFu)
+            return {ipc_decoded::oversized, peek.position() + qsizetype(*length), {}};
         auto data = in.bytes();
         if (!data)
             return incomplete();

@@ -19,7 +19,9 @@ struct ipc_frame {
 };
 
 struct ipc_decoded {
-    enum status_e { frame, incomplete, invalid } status;
+    /// `oversized`: a frame whose array is longer than `ipc_array_limit`; `used` is its whole
+    /// announced length, which may reach beyond the buffer.
+    enum status_e { frame, incomplete, invalid, oversized } status;
     /// Bytes of the buffer that the frame took.
     qsizetype used = 0;
     ipc_frame decoded;
@@ -29,5 +31,8 @@ struct ipc_decoded {
 /// commands take the whole buffer: what follows their two bytes is discarded.
 ipc_decoded decode_ipc_frame(QByteArrayView buffer);
 
-/// Longest frame the server keeps waiting for.
-inline constexpr qsizetype ipc_buffer_limit = 64 * 1024;
+/// Longest array that an endpoint-format frame may carry.
+inline constexpr qsizetype ipc_array_limit = 64 * 1024;
+/// Longest frame the decoder accepts: the endpoint-format head, its size, the array's length and
+/// the longest array.
+inline constexpr qsizetype ipc_frame_limit = 6 + 2 + 4 + ipc_array_limit;

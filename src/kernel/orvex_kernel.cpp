@@ -23,6 +23,7 @@
 #include "settings/legacy/orvex_1_ipc_socket.h"
 #include "settings/migration/download_orvex_1_overlay_fm.h"
 #include "shared/byte_reader.h"
+#include "shared/file_save.h"
 #include "shared/kernel_access.h"
 #include "shared/language_index.h"
 #include "shared/log.h"
@@ -117,6 +118,8 @@ QLibrary *orvex_kernel_c::load_module_library(const QString &name)
 
 void orvex_kernel_c::init()
 {
+    // What saves killed at their rename left beside the suite's files goes before anything is read.
+    remove_save_leftovers(data_dir());
     m_factory = std::make_unique<comp_creator_c>();
     set_comp_creator(m_factory.get());
     m_factory->set_owner(static_cast<orvex_kernel_i *>(this));

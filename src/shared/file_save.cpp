@@ -49,3 +49,8 @@ bool save_file(const QString &path, const QByteArray &bytes, QFileDevice::Permis
 {
     return save_with_mode(path, bytes, unix_mode(permissions), error);
 }
+
+void remove_save_leftovers(const QString &folder)
+{
+    platform::remove_save_leftovers(QFile::encodeName(folder).toStdString());
+}

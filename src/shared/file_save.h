@@ -12,3 +12,6 @@ bool save_file(const QString &path, const QByteArray &bytes, QString *error = nu
 /// The same with the permissions `permissions` for the new file.
 bool save_file(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions,
                QString *error = nullptr);
+
+/// Removes the new files that saves killed before their rename left in `folder` and below it.
+void remove_save_leftovers(const QString &folder);

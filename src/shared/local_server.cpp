@@ -1,4 +1,5 @@
 #include "shared/local_server.h"
+#include "shared/log.h"
 #include "shared/paths.h"
 #include "shared/settings_file.h"
 
@@ -20,5 +21,9 @@ void publish_server_name(const QString &name)
 {
     settings_file published(server_name_file());
     published.set_value(server_group, server_name_key, name);
-    published.sync();
+    // Nobody finds a server whose name is not there: second starts, the device service and the
+    // updater would look for it in vain.
+    if (!published.sync())
+        log_line(QStringLiteral("The local server's name %1 could not be written to %2").arg(name, published.path()),
+                 true);
 }

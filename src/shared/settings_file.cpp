@@ -9,14 +9,6 @@
 
 namespace {
 
-QString find_in(const QStringList &names, const QString &wanted)
-{
-    for (const QString &name : names)
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return name;
-    return {};
-}
-
 QString split_folder(const QString &path, QString &name)
 {
     const int slash = path.lastIndexOf(u'/');
@@ -57,21 +49,41 @@ QString settings_file::path() const
     return m_settings->fileName();
 }
 
+const settings_file::spellings &settings_file::stored_spellings() const
+{
+    if (!m_spellings) {
+        spellings found;
+        for (const QString &key : m_settings->allKeys()) {
+            found.keys.insert(key.toLower(), key);
+            const qsizetype slash = key.indexOf(u'/');
+            if (slash > 0)
+                found.groups.insert(key.left(slash).toLower(), key.left(slash));
+        }
+        m_spellings = std::move(found);
+    }
+    return *m_spellings;
+}
+
+QString settings_file::stored_group(const QString &group) const
+{
+    return stored_spellings().groups.value(group.toLower());
+}
+
 QString settings_file::stored_key(const QString &group, const QString &key) const
 {
-    QString stored_group;
-    if (!group.isEmpty()) {
-        stored_group = find_in(m_settings->childGroups(), group);
-        if (stored_group.isEmpty())
-            return group + u'/' + key;
-        m_settings->beginGroup(stored_group);
-    }
-    QString stored = find_in(m_settings->childKeys(), key);
-    if (!group.isEmpty())
-        m_settings->endGroup();
-    if (stored.isEmpty())
-        stored = key;
-    return stored_group.isEmpty() ? stored : stored_group + u'/' + stored;
+    const QString asked = group.isEmpty() ? key : group + u'/' + key;
+    // Keys are almost always asked for as they were written.
+    if (m_settings->contains(asked))
+        return asked;
+    const spellings &known = stored_spellings();
+    const QString stored = known.keys.value(asked.toLower());
+    if (!stored.isEmpty())
+        return stored;
+    if (group.isEmpty())
+        return key;
+    // A new key goes into the group as the file already spells it.
+    const QString existing_group = known.groups.value(group.toLower());
+    return (existing_group.isEmpty() ? group : existing_group) + u'/' + key;
 }
 
 QVariant settings_file::value(const QString &group, const QString &key, const QVariant &fallback) const
@@ -86,17 +98,39 @@ bool settings_file::contains(const QString &group, const QString &key) const
 
 void settings_file::set_value(const QString &group, const QString &key, const QVariant &value)
 {
-    m_settings->setValue(stored_key(group, key), value);
+    const QString stored = stored_key(group, key);
+    m_settings->setValue(stored, value);
+    if (m_spellings) {
+        m_spellings->keys.insert(stored.toLower(), stored);
+        const qsizetype slash = stored.indexOf(u'/');
+        if (slash > 0)
+            m_spellings->groups.insert(stored.left(slash).toLower(), stored.left(slash));
+    }
 }
 
 void settings_file::remove(const QString &group, const QString &key)
 {
-    m_settings->remove(stored_key(group, key));
+    const QString stored = stored_key(group, key);
+    m_settings->remove(stored);
+    if (m_spellings)
+        m_spellings->keys.remove(stored.toLower());
+}
+
+void settings_file::remove_group(const QString &group)
+{
+    const QString stored = stored_group(group);
+    if (stored.isEmpty())
+        return;
+    m_settings->remove(stored);
+    const QString prefix = stored.toLower() + u'/';
+    m_spellings->groups.remove(stored.toLower());
+    m_spellings->keys.removeIf([&](const auto &entry) { return entry.key().startsWith(prefix); });
 }
 
 void settings_file::clear()
 {
     m_settings->clear();
+    forget_spellings();
 }
 
 QStringList settings_file::groups() const
@@ -108,7 +142,7 @@ QStringList settings_file::keys(const QString &group) const
 {
     if (group.isEmpty())
         return m_settings->childKeys();
-    const QString stored = find_in(m_settings->childGroups(), group);
+    const QString stored = stored_group(group);
     if (stored.isEmpty())
         return {};
     m_settings->beginGroup(stored);
@@ -120,6 +154,8 @@ QStringList settings_file::keys(const QString &group) const
 bool settings_file::sync()
 {
     m_settings->sync();
+    // Another writer's changes are read in with the file.
+    forget_spellings();
     return m_settings->status() == QSettings::NoError;
 }
 

@@ -2,9 +2,11 @@
 // INI files of the suite. Groups and keys are matched without regard to case, as is the file
 // name itself, so that files written elsewhere read back here.
 #include <QDateTime>
+#include <QHash>
 #include <QSettings>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class settings_file {
 public:
@@ -20,6 +22,8 @@ public:
     bool contains(const QString &group, const QString &key) const;
     void set_value(const QString &group, const QString &key, const QVariant &value);
     void remove(const QString &group, const QString &key);
+    /// Removes a group and every key in it.
+    void remove_group(const QString &group);
     /// Removes every group and key.
     void clear();
     QStringList groups() const;
@@ -28,9 +32,20 @@ public:
     bool sync();
 
 private:
+    /// The spelling under which the file holds a key, or the key as asked for when it holds none.
     QString stored_key(const QString &group, const QString &key) const;
+    QString stored_group(const QString &group) const;
+    /// The file's groups and keys by their lower-case spelling, read once and kept up to date by
+    /// this object's own changes: a look-up is one search however large the file.
+    struct spellings {
+        QHash<QString, QString> groups;
+        QHash<QString, QString> keys;
+    };
+    const spellings &stored_spellings() const;
+    void forget_spellings() { m_spellings.reset(); }
 
     std::unique_ptr<QSettings> m_settings;
+    mutable std::optional<spellings> m_spellings;
 };
 
 // Values that hold one data stream (stream version Qt 5.4) inside a byte array, outside any group.

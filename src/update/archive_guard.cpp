@@ -3,19 +3,17 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace {
 
 QString clean_inside(const QString &folder, const QString &relative)
 {
     return QDir::cleanPath(folder + u'/' + relative);
-}
-
-bool inside(const QString &folder, const QString &path)
-{
-    const QString root = QDir::cleanPath(folder);
-    return path == root || path.startsWith(root + u'/');
 }
 
 bool absolute_name(const QString &name)
@@ -30,13 +28,64 @@ bool has_parent_step(const QString &name)
     return separated.split(u'/').contains(QStringLiteral(".."));
 }
 
-/// Where a link at `link_path` (inside `folder`) points, cleaned; relative targets count from the
-/// link's own folder.
-QString link_destination(const QString &link_path, const QString &target)
+/// The target text of the link at `path`, or none when `path` is no link.
+using link_reader = std::function<std::optional<QString>(const QString &path)>;
+
+std::optional<QString> link_on_disk(const QString &path)
 {
-    if (QDir::isAbsolutePath(target))
-        return QDir::cleanPath(target);
-    return QDir::cleanPath(QFileInfo(link_path).path() + u'/' + target);
+    if (!QFileInfo(path).isSymLink())
+        return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(QFile::encodeName(path).toStdString(), error);
+    if (error)
+        return std::nullopt;
+    return QFile::decodeName(QByteArray::fromStdString(target.string()));
+}
+
+/// Whether `relative`, below `folder`, stays below it once every link on the way is followed as
+/// the system follows it: each step in turn, a link's target in place of the link, and a parent
+/// step from where the link led. Links that go round do not stay.
+bool resolves_inside(const QString &folder, const QString &relative, const link_reader &link_of)
+{
+    const QString root = QDir::cleanPath(folder);
+    QStringList pending = relative.split(u'/', Qt::SkipEmptyParts);
+    QStringList reached;
+    // The system gives up after as many.
+    int links_left = 40;
+    while (!pending.isEmpty()) {
+        const QString step = pending.takeFirst();
+        if (step == QLatin1String("."))
+            continue;
+        if (step == QLatin1String("..")) {
+            if (reached.isEmpty())
+                return false;
+            reached.removeLast();
+            continue;
+        }
+        reached.append(step);
+        std::optional<QString> target = link_of(root + u'/' + reached.join(u'/'));
+        if (!target)
+            continue;
+        if (--links_left < 0)
+            return false;
+        reached.removeLast();
+        if (QDir::isAbsolutePath(*target)) {
+            // Only a target that names the folder itself, word for word, leads back in.
+            if (*target != root && !target->startsWith(root + u'/'))
+                return false;
+            reached.clear();
+            target = target->mid(root.size());
+        }
+        pending = target->split(u'/', Qt::SkipEmptyParts) + pending;
+    }
+    return true;
+}
+
+/// The folder of a member, below `folder`, as a relative path.
+QString folder_of_member(const QString &clean)
+{
+    const qsizetype slash = clean.lastIndexOf(u'/');
+    return slash < 0 ? QString() : clean.left(slash);
 }
 
 } // namespace
@@ -87,9 +136,21 @@ QList<archive_member> parse_archive_listing(const QString &listing)
 QString unsafe_member(const QList<archive_member> &members, const QString &target)
 {
     QStringList links;
-    for (const archive_member &member : members)
+    // The links that the archive itself will make, with those already in the folder: a link is
+    // judged by where the whole chain leads.
+    QHash<QString, QString> link_targets;
+    const QString root = QDir::cleanPath(target);
+    for (const archive_member &member : members) {
         if (member.link)
             links.append(QDir::cleanPath(member.path));
+        if (!member.link_target.isEmpty())
+            link_targets.insert(root + u'/' + QDir::cleanPath(member.path), member.link_target);
+    }
+    const link_reader link_of = [&](const QString &path) -> std::optional<QString> {
+        if (const auto found = link_targets.constFind(path); found != link_targets.cend())
+            return *found;
+        return link_on_disk(path);
+    };
     for (const archive_member &member : members) {
         const QString &name = member.path;
         if (absolute_name(name))
@@ -105,9 +166,10 @@ QString unsafe_member(const QList<archive_member> &members, const QString &targe
             if (QFileInfo(clean_inside(target, clean.left(at))).isSymLink())
                 return QStringLiteral("%1 lies under a link").arg(name);
         if (!member.link_target.isEmpty() &&
-            !inside(target, link_destination(clean_inside(target, clean), member.link_target)))
+            !resolves_inside(target, folder_of_member(clean) + u'/' + member.link_target, link_of))
             return QStringLiteral("%1 links outside the folder").arg(name);
-        if (!member.hard_link.isEmpty() && (absolute_name(member.hard_link) || has_parent_step(member.hard_link)))
+        if (!member.hard_link.isEmpty() && (absolute_name(member.hard_link) || has_parent_step(member.hard_link) ||
+                                            !resolves_inside(target, member.hard_link, link_of)))
             return QStringLiteral("%1 links outside the folder").arg(name);
     }
     return {};
@@ -132,9 +194,8 @@ QString link_leaving(const QString &folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo entry = it.nextFileInfo();
-        if (!entry.isSymLink())
-            continue;
-        if (!inside(folder, link_destination(entry.filePath(), entry.symLinkTarget())))
+        if (entry.isSymLink() &&
+            !resolves_inside(folder, QDir(folder).relativeFilePath(entry.filePath()), link_on_disk))
             return entry.filePath();
     }
     return {};

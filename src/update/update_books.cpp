@@ -40,12 +40,6 @@ QVersionNumber version_value(const settings_file &file, const QString &group, co
     return read_version(file.value(group, key, fallback).toString());
 }
 
-void clear_group(settings_file &file, const QString &group)
-{
-    for (const QString &key : file.keys(group))
-        file.remove(group, key);
-}
-
 bool remove_package_file(const QString &path)
 {
     return !path.isEmpty() && update_books_c::is_package_file(path) && QFile::remove(path);
@@ -413,7 +407,7 @@ void update_books_c::prune_removed_modules(update_map &result)
             continue;
         if (known_masters.contains(get_master_type(type)))
             continue;
-        clear_group(file, group);
+        file.remove_group(group);
         changed = true;
         for (u16 related : get_related_types(type))
             for (const update_ptr &record : result.value(related))
@@ -421,7 +415,7 @@ void update_books_c::prune_removed_modules(update_map &result)
                     record->current_version = zero_version;
         settings_file autoupdate(m_folder, autoupdate_ini);
         if (autoupdate.exists()) {
-            clear_group(autoupdate, autoupdate_group(type));
+            autoupdate.remove_group(autoupdate_group(type));
             autoupdate.sync();
         }
     }
@@ -438,7 +432,7 @@ void update_books_c::prune_autoupdate_groups()
     for (const QString &group : file.groups()) {
         const u16 type = u16(file.value(group, type_key, 0).toInt());
         if (type != 0 && !QFileInfo(get_data_dir(type)).isDir())
-            clear_group(file, group);
+            file.remove_group(group);
     }
     file.sync();
 }

@@ -1,4 +1,6 @@
+#include "descriptor_budget.h"
 #include "kernel/ipc_frame.h"
+#include "kernel/ipc_server.h"
 #include "kernel_fixture.h"
 #include "keyfunctions/key_menu_item.h"
 #include "platform/file_names.h"
@@ -7,6 +9,8 @@
 #include "rig/wait.h"
 #include "shared/component_interfaces.h"
 #include "shared/key_menu_interfaces.h"
+#include "shared/local_server.h"
+#include "shared/log.h"
 #include "shared/macro_interfaces.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
@@ -46,6 +50,20 @@ void write_now(QLocalSocket &socket, const QByteArray &bytes)
 {
     socket.write(bytes);
     socket.waitForBytesWritten(10000);
+}
+
+/// An endpoint-format frame of the microphone: the size the sender gives, then the array.
+QByteArray endpoint_frame(qint16 size, const QByteArray &data)
+{
+    return make_payload(qint16(IPC_CMD_SERVICE_DATA), qint16(-1), qint16(IPC_KVDS_HIGH_BAND_MIC_DATA), size, data);
+}
+
+/// The program's log from here on.
+QString program_log_text()
+{
+    if (program_log().folder().isEmpty())
+        program_log().open(data_dir(), QStringLiteral("OrvexII"));
+    return rig::log_text(program_log().folder());
 }
 
 } // namespace
@@ -143,6 +161,94 @@ TEST_F(running_kernel, garbage_on_the_socket_harms_nothing)
     write_now(*client, hello() + input_frame('z'));
     ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) == 1; }));
     EXPECT_EQ(recorder.received.first().second, input_frame('z').mid(6));
+}
+
+TEST_F(running_kernel, the_longest_frame_arrives_whole_in_pieces_and_a_longer_one_is_passed_over)
+{
+    rig::message_recorder recorder{MSG_HIGH_BAND_MIC_DATA, MSG_DEVICE_INPUT_RECORD};
+    auto client = connect_client();
+    // 65,547 bytes, whose last four would read as a hello of their own.
+    QByteArray format = make_payload(QStringLiteral("Microphone"), qint32(48000), qint16(16));
+    format += QByteArray(ipc_array_limit - 1 - format.size() - 4, 'f') + QByteArray::fromHex("ff03ffff");
+    const QByteArray longest = endpoint_frame(qint16(format.size()), format);
+    ASSERT_EQ(longest.size(), ipc_frame_limit - 1);
+    write_now(*client, longest.left(longest.size() - 4));
+    ASSERT_TRUE(rig::wait_until([&] { return client->bytesToWrite() == 0; }));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    write_now(*client, longest.right(4));
+    ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_HIGH_BAND_MIC_DATA) == 1; }));
+    EXPECT_EQ(recorder.received.first().second, format);
+
+    // A frame longer than any accepted, holding input records: none of them is taken.
+    QByteArray records;
+    while (records.size() < 3 * ipc_array_limit)
+        records += input_frame('x');
+    const QByteArray oversized = endpoint_frame(20, records);
+    for (qsizetype at = 0; at < oversized.size(); at += 4096) {
+        write_now(*client, oversized.mid(at, 4096));
+        QCoreApplication::processEvents();
+    }
+    write_now(*client, input_frame('z'));
+    ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) >= 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.received.last().second, input_frame('z').mid(6));
+    EXPECT_EQ(recorder.count(MSG_DEVICE_INPUT_RECORD), 1);
+}
+
+TEST_F(running_kernel, a_size_that_disagrees_is_logged_as_numbers)
+{
+    const QString before = program_log_text();
+    auto client = connect_client();
+    write_now(*client, endpoint_frame(20, QByteArray(24, 'f')) + endpoint_frame(0, QByteArray(3, 'f')));
+    const QString line = QStringLiteral("IPC_KVDS_HIGH_BAND_MIC_DATA SIZE: SIZE:0, DATA_SIZE:3");
+    ASSERT_TRUE(rig::wait_until([&] { return program_log_text().contains(line); }));
+    const QString added = program_log_text().mid(before.size());
+    EXPECT_TRUE(added.contains(QLatin1String("IPC_KVDS_HIGH_BAND_MIC_DATA SIZE: SIZE:20, DATA_SIZE:24")));
+    EXPECT_FALSE(added.contains(QChar(0)));
+}
+
+TEST_F(running_kernel, a_thousand_idle_clients_leave_room_for_one_that_speaks)
+{
+    rig::message_recorder recorder{MSG_DEVICE_INPUT_RECORD};
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    {
+        // Room for the idle clients' own ends and a few more, not for the server's ends of them all.
+        descriptor_budget budget(1000 + 2 * ipc_server_c::connection_limit + 40);
+        for (int i = 0; i < 1000; ++i) {
+            idle.push_back(connect_client());
+            QCoreApplication::processEvents();
+        }
+        auto client = connect_client();
+        write_now(*client, hello() + input_frame('n'));
+        ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) == 1; }));
+        EXPECT_EQ(recorder.received.first().second, input_frame('n').mid(6));
+        client.reset();
+    }
+    idle.clear();
+    auto after = connect_client();
+    write_now(*after, hello() + input_frame('m'));
+    ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) == 2; }));
+}
+
+TEST_F(running_kernel, a_start_removes_what_saves_killed_at_their_rename_left)
+{
+    kernel->release();
+    kernel = nullptr;
+    // Named as a save names its new file: of a process that is gone, and of this one, whose
+    // save may be under way.
+    const QStringList left{setting_dir() + QStringLiteral("OrvexSettings.ini.saving-999999999-17"),
+                           macro_dir() + QStringLiteral("macro_list.dat.saving-123456789012")};
+    const QString own =
+        setting_dir() + QStringLiteral("banner.json.saving-%1-5").arg(QCoreApplication::applicationPid());
+    for (const QString &path : left + QStringList{own})
+        ASSERT_TRUE(rig::write_file(path, "copy"));
+    kernel = new orvex_kernel_c(&window);
+    kernel->init();
+    for (const QString &path : left)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(own));
+    QFile::remove(own);
 }
 
 TEST_F(running_kernel, sends_to_the_device_service_are_dropped_while_the_main_window_is_closed)

@@ -335,6 +335,18 @@ TEST(macro_stream, reads_no_list_from_a_stream_that_ends_early)
         EXPECT_FALSE(read_macro_groups(QByteArrayView(body).first(cut))) << cut;
     ASSERT_TRUE(read_macro_groups(body));
     EXPECT_EQ(read_macro_groups(body)->at(0).macros.size(), 2);
+
+    // Found by the fuzzer: a null name and a null record read as an empty name and a blank record.
+    const QByteArray nulls = QByteArray::fromHex("00000001"
+                                                 "ffffffff"
+                                                 "00000001"
+                                                 "ffffffff");
+    const auto read = read_macro_groups(nulls);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 1);
+    EXPECT_TRUE(read->at(0).name.isEmpty());
+    ASSERT_EQ(read->at(0).macros.size(), 1);
+    EXPECT_EQ(read->at(0).macros.at(0).bytes, macro_record::blank().bytes);
 }
 
 // A null byte array in place of a record reads as a blank record.

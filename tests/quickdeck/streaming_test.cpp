@@ -71,11 +71,15 @@ public:
     }
 };
 
-/// One Secret Service for the whole program.
+/// One Secret Service for the whole program, which the wizard's tests share: the secret store
+/// keeps the session bus it first reached.
 class streaming_client : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { keyring = std::make_unique<rig::secret_service>(); }
-    static void TearDownTestSuite() { keyring.reset(); }
+    static void SetUpTestSuite()
+    {
+        if (!keyring)
+            keyring = std::make_unique<rig::secret_service>();
+    }
 
     void SetUp() override
     {
@@ -159,6 +163,10 @@ TEST_F(streaming_client, a_late_redirect_in_two_pieces_signs_in_and_the_tokens_a
     // The file holds references only; the next run finds the secrets and refreshes with them.
     ASSERT_TRUE(rig::wait_until([&] { return stored_by_reference(); }));
     EXPECT_FALSE(settings_text().contains("a-token-1"));
+    EXPECT_EQ(QFile::permissions(quickdeck_mgr_c::settings_path()) &
+                  ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        << "a file that may hold a token is its user's alone";
     EXPECT_FALSE(settings_text().contains("r-token-1"));
     EXPECT_TRUE(quickdeck_mgr_c::has_stored_sign_in());
     service.answers["/oauth2/token"] = {200, R"({"access_token":"a-token-2"})"};

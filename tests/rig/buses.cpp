@@ -5,8 +5,11 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QUuid>
+#include <cstring>
+#include <gio/gio.h>
 
 namespace rig {
 
@@ -24,6 +27,13 @@ bus::bus(const char *variable)
         return;
     qputenv(variable, m_address.toUtf8());
     m_ready = connection().isConnected();
+    // The program's own connection to the session bus (the secret store's) would end the program
+    // with SIGTERM when this bus goes, even at the end of a test; it outlives the bus instead.
+    if (m_ready && std::strcmp(variable, "DBUS_SESSION_BUS_ADDRESS") == 0)
+        if (GDBusConnection *session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+            g_dbus_connection_set_exit_on_close(session, FALSE);
+            g_object_unref(session);
+        }
 }
 
 bus::~bus()
@@ -63,6 +73,39 @@ secret_service::~secret_service()
 void secret_service::stop_keyring()
 {
     m_keyring.terminate();
+}
+
+class silent_secret_service::swallower : public QDBusVirtualObject {
+public:
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override
+    {
+        ++calls;
+        return true;
+    }
+    int calls = 0;
+};
+
+silent_secret_service::silent_secret_service()
+    : m_bus("DBUS_SESSION_BUS_ADDRESS"), m_object(std::make_unique<swallower>())
+{
+    if (!m_bus.ready())
+        return;
+    QDBusConnection connection = m_bus.connection();
+    m_ready = connection.registerVirtualObject(QStringLiteral("/"), m_object.get(), QDBusConnection::SubPath) &&
+              connection.registerService(QStringLiteral("org.freedesktop.secrets"));
+}
+
+silent_secret_service::~silent_secret_service()
+{
+    QDBusConnection connection = m_bus.connection();
+    connection.unregisterService(QStringLiteral("org.freedesktop.secrets"));
+    connection.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
+}
+
+int silent_secret_service::calls() const
+{
+    return m_object->calls;
 }
 
 mock_logind::mock_logind() : m_bus("DBUS_SYSTEM_BUS_ADDRESS")

@@ -45,6 +45,24 @@ private:
     bool m_ready = false;
 };
 
+/// A session bus on which the Secret Service's name is taken by the test itself, which takes
+/// every call and answers none, as a keyring that is never unlocked.
+class silent_secret_service {
+public:
+    silent_secret_service();
+    ~silent_secret_service();
+
+    bool ready() const { return m_ready; }
+    /// The calls taken so far.
+    int calls() const;
+
+private:
+    class swallower;
+    bus m_bus;
+    std::unique_ptr<swallower> m_object;
+    bool m_ready = false;
+};
+
 /// A system bus with a mock of the session manager, which the test drives.
 class mock_logind {
 public:

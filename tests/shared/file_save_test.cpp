@@ -5,6 +5,7 @@
 #include "shared/save_loop_contents.h"
 #include "shared/settings_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -66,6 +67,50 @@ TEST(file_save, a_failed_save_leaves_the_old_file_and_nothing_beside_it)
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("file.dat")});
 }
 
+TEST(file_save, the_next_save_removes_what_a_killed_save_left_beside_the_file)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/macro_list.dat");
+    ASSERT_TRUE(save_file(path, "old"));
+    // Left by saves killed between naming their new file and the rename, by this build and by
+    // earlier ones; the files of a save under way and another file's are kept.
+    const QString own = QStringLiteral("macro_list.dat.saving-%1-77").arg(QCoreApplication::applicationPid());
+    const QStringList kept{QStringLiteral("macro_list.dat"), QStringLiteral("macro_list.dat.saving-notes.txt"),
+                           QStringLiteral("macro_list.datx.saving-5"), own};
+    const QStringList left{QStringLiteral("macro_list.dat.saving-123456789012"),
+                           QStringLiteral("macro_list.dat.saving-999999999-42")};
+    for (const QString &name : kept.mid(1) + left)
+        ASSERT_TRUE(rig::write_file(dir.path() + u'/' + name, "copy"));
+    ASSERT_TRUE(save_file(path, "new"));
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(entries(dir.path()), expected);
+    EXPECT_EQ(rig::read_file(path), "new");
+}
+
+TEST(file_save, leftovers_of_killed_saves_go_from_a_folder_and_those_below_it)
+{
+    QTemporaryDir dir;
+    const QString own = QStringLiteral("Macro/macro_list.dat.saving-%1-77").arg(QCoreApplication::applicationPid());
+    const QStringList kept{QStringLiteral("Setting/OrvexSettings.ini"), QStringLiteral("Setting/notes.saving-txt"),
+                           QStringLiteral("a.saving-5.ini"), own};
+    const QStringList left{QStringLiteral("Setting/OrvexSettings.ini.saving-123456789012"),
+                           QStringLiteral("Macro/macro_list.dat.saving-999999999-42"),
+                           QStringLiteral("Update/a/b/module.ini.saving-999999998-1")};
+    for (const QString &name : kept + left)
+        ASSERT_TRUE(rig::write_file(dir.path() + u'/' + name, "copy"));
+    // A link leads nowhere outside.
+    QTemporaryDir outside;
+    ASSERT_TRUE(rig::write_file(outside.path() + QStringLiteral("/x.saving-123"), "other"));
+    ASSERT_TRUE(QFile::link(outside.path(), dir.path() + QStringLiteral("/linked")));
+    remove_save_leftovers(dir.path());
+    for (const QString &name : kept)
+        EXPECT_TRUE(QFileInfo::exists(dir.path() + u'/' + name)) << name.toStdString();
+    for (const QString &name : left)
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + u'/' + name)) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(outside.path() + QStringLiteral("/x.saving-123")));
+}
+
 // A process that saves a large file over and over is killed many times at whatever point of a
 // save it has reached: the file is always one of the two versions, whole.
 TEST(file_save, a_kill_at_any_moment_leaves_the_old_file_or_the_new)
@@ -101,14 +146,16 @@ TEST(file_save, a_kill_at_any_moment_leaves_the_old_file_or_the_new)
             // The kill came between the start of a save and its end.
             if (!saver.output().trimmed().endsWith(QStringLiteral("saved")))
                 ++cut_short;
-            // A kill between naming the new file and renaming it leaves it beside the old one. A
-            // kill while the settings file's lock is being made leaves it empty, and the next
-            // saver then waits until the lock is old enough to be taken as stale.
+            // A kill while the settings file's lock is being made leaves it empty, and the next
+            // saver then waits until the lock is old enough to be taken as stale. A kill between
+            // naming the new file and renaming it leaves it beside the old one, for the next save.
             for (const QString &name : entries(dir.path()))
-                if (name != QStringLiteral("saved.dat"))
+                if (name.endsWith(QStringLiteral(".lock")))
                     QFile::remove(dir.path() + u'/' + name);
         }
         // The kills did land inside saves, or the test proved nothing.
         EXPECT_GT(cut_short, 0) << kind.toStdString();
+        ASSERT_TRUE(save_file(path, expected[0]));
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("saved.dat")}) << kind.toStdString();
     }
 }

@@ -23,6 +23,22 @@ TEST(settings_file, groups_keys_and_the_file_name_match_without_case)
         << "an existing key is written under its own spelling";
 }
 
+// Found by the fuzzer: a stored list whose count asks for 48 GiB when the keys are first listed.
+TEST(settings_file, a_lying_count_in_a_stored_value_harms_no_other_value)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/Damaged.ini");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[g]\nk=@Variant(\\0\\0\\0\\t\\0\\x60\\0\\0\\0)\nother=1\n");
+    }
+    const settings_file settings(path);
+    EXPECT_EQ(settings.keys(QStringLiteral("g")), (QStringList{QStringLiteral("k"), QStringLiteral("other")}));
+    EXPECT_EQ(settings.value(QStringLiteral("g"), QStringLiteral("Other")).toInt(), 1);
+    EXPECT_TRUE(settings.value(QStringLiteral("g"), QStringLiteral("k")).toList().isEmpty());
+}
+
 TEST(settings_file, data_stream_values_round_trip_and_missing_ones_say_so)
 {
     QTemporaryDir dir;
@@ -92,4 +108,45 @@ TEST(settings_file, lists_and_dates_keep_their_stream_layout)
     EXPECT_TRUE(read_settings_datetime(path, QStringLiteral("LastSearch"), read));
     EXPECT_EQ(read, when);
     EXPECT_FALSE(read_settings_datetime(path, QStringLiteral("Blank"), read));
+}
+
+TEST(settings_file, spellings_stay_true_through_changes_and_a_group_goes_at_once)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    {
+        QFile file(folder + QStringLiteral("Update.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray text("[Stale_999]\nType=999\n");
+        for (int i = 0; i < 16000; ++i)
+            text += "Key" + QByteArray::number(i) + "=" + QByteArray::number(i) + '\n';
+        text += "[Kept]\nName=kept\n";
+        file.write(text);
+    }
+    settings_file settings(folder, QStringLiteral("Update.ini"));
+    EXPECT_EQ(settings.value(QStringLiteral("stale_999"), QStringLiteral("KEY15999")).toInt(), 15999);
+    settings.set_value(QStringLiteral("KEPT"), QStringLiteral("new"), 1);
+    settings.set_value(QStringLiteral("kept"), QStringLiteral("NEW"), 2);
+    EXPECT_EQ(settings.keys(QStringLiteral("kept")), (QStringList{QStringLiteral("Name"), QStringLiteral("new")}))
+        << "a key added in one spelling is found in another";
+    settings.remove(QStringLiteral("KEPT"), QStringLiteral("NAME"));
+    EXPECT_FALSE(settings.contains(QStringLiteral("kept"), QStringLiteral("name")));
+
+    settings.remove_group(QStringLiteral("STALE_999"));
+    EXPECT_FALSE(settings.contains(QStringLiteral("Stale_999"), QStringLiteral("Key7")));
+    settings.set_value(QStringLiteral("stale_999"), QStringLiteral("type"), 5);
+    ASSERT_TRUE(settings.sync());
+    EXPECT_EQ(settings_file(folder, QStringLiteral("Update.ini")).keys(QStringLiteral("Stale_999")),
+              QStringList{QStringLiteral("type")})
+        << "a removed group's spellings are forgotten with it";
+
+    // Another writer's key is found once the file is read again.
+    settings_file other(folder, QStringLiteral("update.ini"));
+    other.set_value(QStringLiteral("Kept"), QStringLiteral("Written_Elsewhere"), 3);
+    ASSERT_TRUE(other.sync());
+    ASSERT_TRUE(settings.sync());
+    settings.set_value(QStringLiteral("kept"), QStringLiteral("written_elsewhere"), 4);
+    ASSERT_TRUE(settings.sync());
+    EXPECT_EQ(settings_file(folder, QStringLiteral("Update.ini")).keys(QStringLiteral("kept")),
+              (QStringList{QStringLiteral("Written_Elsewhere"), QStringLiteral("new")}));
 }

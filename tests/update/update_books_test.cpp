@@ -199,6 +199,25 @@ TEST_F(update_books, a_reset_leaves_the_two_files_empty_and_test_ini)
     EXPECT_TRUE(settings_file(update_dir(), QStringLiteral("Autoupdate.ini")).groups().isEmpty());
 }
 
+TEST_F(update_books, a_large_stale_group_is_pruned_whole_and_known_ones_are_kept)
+{
+    books.record_latest_version(mouse, QStringLiteral("Dll"), read_version(QStringLiteral("1.5.0")));
+    {
+        settings_file file(update_dir(), QStringLiteral("Update.ini"));
+        file.set_value(QStringLiteral("Gone_4000"), QStringLiteral("Type"), 4000);
+        for (int i = 0; i < 16000; ++i)
+            file.set_value(QStringLiteral("Gone_4000"), QStringLiteral("Key%1").arg(i), i);
+        ASSERT_TRUE(file.sync());
+    }
+    const QStringList before = settings_file(update_dir(), QStringLiteral("Update.ini")).groups();
+    ASSERT_TRUE(before.contains(QStringLiteral("Gone_4000")));
+    update_map result;
+    books.prune_removed_modules(result);
+    QStringList after = before;
+    after.removeAll(QStringLiteral("Gone_4000"));
+    EXPECT_EQ(settings_file(update_dir(), QStringLiteral("Update.ini")).groups(), after);
+}
+
 TEST_F(update_books, versions_are_never_shortened)
 {
     EXPECT_TRUE(version_less(read_version(QStringLiteral("1.2")), read_version(QStringLiteral("1.2.0"))));

@@ -396,6 +396,29 @@ TEST(archive_guard, members_that_stay_inside_pass)
         SCOPED_TRACE(r.name);
         EXPECT_FALSE(unsafe_member(members + QList<archive_member>{r.member}, folder).isEmpty());
     }
+
+    // Chains of links, each inside by its text, judged by where they lead.
+    const archive_member here{QStringLiteral("Data/here"), true, QStringLiteral(".."), {}};
+    const QList<QList<archive_member>> chains = {
+        {here, {QStringLiteral("up"), true, QStringLiteral("Data/here/.."), {}}},
+        {here, {QStringLiteral("Data/deeper"), true, QStringLiteral("here/../.."), {}}},
+        {here, {QStringLiteral("h"), false, {}, QStringLiteral("Data/here/../x")}},
+        {{QStringLiteral("a"), true, QStringLiteral("b"), {}}, {QStringLiteral("b"), true, QStringLiteral("a"), {}}},
+    };
+    for (const QList<archive_member> &chain : chains) {
+        SCOPED_TRACE(chain.last().path.toStdString());
+        EXPECT_FALSE(unsafe_member(chain, folder).isEmpty());
+    }
+    EXPECT_TRUE(unsafe_member({here, {QStringLiteral("Data/b"), true, QStringLiteral("here/Data/a.json"), {}}}, folder)
+                    .isEmpty())
+        << "a chain that stays inside passes";
+
+    // After an extraction, by what the links on the disk resolve to.
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("Data")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), folder + QStringLiteral("Data/here")));
+    EXPECT_TRUE(link_leaving(folder).isEmpty());
+    ASSERT_TRUE(QFile::link(QStringLiteral("Data/here/.."), folder + QStringLiteral("up")));
+    EXPECT_EQ(link_leaving(folder), folder + QStringLiteral("up"));
 }
 
 }

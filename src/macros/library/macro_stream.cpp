@@ -44,7 +44,7 @@ void write_groups(QDataStream &out, const macro_group_list &groups)
 macro_record macro_record_from(QByteArrayView bytes)
 {
     macro_record record = macro_record::blank();
-    // A null array has no data to copy from.
+    // A null array (length 0xFFFFFFFF in the stream) has no bytes to copy, nor an address.
     if (!bytes.isEmpty())
         std::memcpy(record.bytes.data(), bytes.data(), std::min<qsizetype>(bytes.size(), macro_record::size));
     return record;

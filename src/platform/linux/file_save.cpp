@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,10 +21,83 @@ std::string folder_of(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+const std::string saving_mark = ".saving-";
+
+/// `<path>.saving-<process>-<random>`: the process tells a save under way from a leftover.
 std::string random_name(const std::string &path)
 {
     static thread_local std::mt19937_64 random{std::random_device{}()};
-    return path + ".saving-" + std::to_string(random() % 1000000000000ULL);
+    return path + saving_mark + std::to_string(::getpid()) + '-' + std::to_string(random() % 1000000000000ULL);
+}
+
+/// Whether a file named by `random_name` (its ending after the mark) may belong to a save under
+/// way. Older saves named it without the process: those are all leftovers.
+bool may_be_under_way(const std::string &ending)
+{
+    const std::size_t dash = ending.find('-');
+    if (dash == std::string::npos || dash == 0 || dash > 9)
+        return false;
+    const std::string process = ending.substr(0, dash);
+    if (process.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const auto pid = pid_t(std::stol(process));
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+/// Whether `name` is a leftover of a save: of the file `saved` when it is given, else of any file.
+bool is_leftover(std::string_view name, std::string_view saved)
+{
+    std::size_t mark = saved.size();
+    if (saved.empty()) {
+        mark = name.rfind(saving_mark);
+        if (mark == std::string_view::npos || mark == 0)
+            return false;
+    } else if (name.substr(0, mark) != saved) {
+        return false;
+    }
+    if (name.size() <= mark + saving_mark.size() || name.substr(mark, saving_mark.size()) != saving_mark)
+        return false;
+    const std::string ending(name.substr(mark + saving_mark.size()));
+    return ending.find_first_not_of("0123456789-") == std::string::npos && !may_be_under_way(ending);
+}
+
+/// Removes the leftovers in the folder `entries` reads: those of `saved`, or with `saved` empty
+/// all of them, also in the folders below.
+void remove_leftovers_in(DIR *entries, std::string_view saved)
+{
+    const int folder = ::dirfd(entries);
+    while (const dirent *entry = ::readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat found {};
+        if (::fstatat(folder, entry->d_name, &found, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(found.st_mode) && saved.empty()) {
+            const int below = ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (below < 0)
+                continue;
+            if (DIR *inner = ::fdopendir(below)) {
+                remove_leftovers_in(inner, saved);
+                ::closedir(inner);
+            } else {
+                ::close(below);
+            }
+        } else if (S_ISREG(found.st_mode) && is_leftover(name, saved)) {
+            ::unlinkat(folder, entry->d_name, 0);
+        }
+    }
+}
+
+/// Removes the new files of saves of `path` that a killed program left beside it.
+void remove_leftovers(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (DIR *entries = ::opendir(folder_of(path).c_str())) {
+        remove_leftovers_in(entries, name);
+        ::closedir(entries);
+    }
 }
 
 /// A new file beside `path`: a nameless one where the volume has them, so that nothing is left
@@ -76,6 +151,14 @@ bool write_all(int fd, std::string_view bytes)
 
 }
 
+void remove_save_leftovers(const std::string &folder)
+{
+    if (DIR *entries = ::opendir(folder.c_str())) {
+        remove_leftovers_in(entries, {});
+        ::closedir(entries);
+    }
+}
+
 bool save_file(const std::string &path, std::string_view bytes, std::string &error, int mode)
 {
     // A file that its user made read-only stays as it is.
@@ -109,6 +192,7 @@ bool save_file(const std::string &path, std::string_view bytes, std::string &err
             ::unlink(partial.c_str());
         return false;
     }
+    remove_leftovers(path);
     // The rename itself reaches the disk with the folder.
     const int folder = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {

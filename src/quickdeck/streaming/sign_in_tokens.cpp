@@ -1,6 +1,12 @@
 #include "quickdeck/streaming/sign_in_tokens.h"
 
+#include "shared/file_save.h"
+#include "shared/log.h"
 #include "shared/settings_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 
 #include <memory>
 
@@ -11,14 +17,22 @@ const QString refresh_key = QStringLiteral("re_token");
 
 void write_file_value(const QString &path, const QString &key, const QString &value)
 {
+    // The file may hold a token in clear until the store has it: its user alone reads it. A new
+    // file is made so before anything is in it, and the settings keep an old file's permissions.
+    constexpr auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFileInfo::exists(path))
+        save_file(path, {}, owner_only);
+    else if ((QFile::permissions(path) & ~(owner_only | QFileDevice::ReadUser | QFileDevice::WriteUser)) != 0)
+        QFile::setPermissions(path, owner_only);
     settings_file file(path);
     file.set_value(group, key, value);
     file.sync();
 }
 } // namespace
 
-sign_in_tokens::sign_in_tokens(QString settings_path)
-    : m_path(std::move(settings_path)), m_store(QStringLiteral("Kelvane Orvex II streaming sign-in"))
+sign_in_tokens::sign_in_tokens(QString settings_path, std::chrono::milliseconds store_limit)
+    : m_path(std::move(settings_path)), m_store_limit(store_limit),
+      m_store(QStringLiteral("Kelvane Orvex II streaming sign-in"))
 {}
 
 QString sign_in_tokens::reference()
@@ -80,10 +94,22 @@ void sign_in_tokens::store(const QString &key, const QString &token)
         m_store.erase(key, [](bool) {});
         return;
     }
-    // Until the store has it, the file keeps what it had; without a store it holds nothing.
-    m_store.write(key, token.toUtf8(), [this, key, generation = m_generation](bool stored) {
+    // Until the store has it, the file keeps what it had; without a store it holds nothing. A
+    // store that stays silent (a keyring never unlocked) is taken for none once the limit passes.
+    auto answered = std::make_shared<bool>(false);
+    m_store.write(key, token.toUtf8(), [this, key, answered, generation = m_generation](bool stored) {
+        *answered = true;
         if (generation == m_generation)
             write_file_value(m_path, key, stored ? reference() : QString());
+    });
+    QTimer::singleShot(m_store_limit, &m_store, [this, key, answered, generation = m_generation] {
+        if (*answered || generation != m_generation)
+            return;
+        log_line(QStringLiteral("Streaming sign-in: the secret store did not answer within %1 ms, the %2 is kept in "
+                                "memory only")
+                     .arg(m_store_limit.count())
+                     .arg(key));
+        write_file_value(m_path, key, QString());
     });
 }
 

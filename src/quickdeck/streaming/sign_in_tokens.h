@@ -5,11 +5,14 @@
 #include "platform/secrets.h"
 
 #include <QString>
+#include <chrono>
 #include <functional>
 
 class sign_in_tokens {
 public:
-    explicit sign_in_tokens(QString settings_path);
+    /// A store that has not answered a write within `store_limit` counts as none: the file
+    /// keeps no token in clear while the store stays silent.
+    explicit sign_in_tokens(QString settings_path, std::chrono::milliseconds store_limit = std::chrono::seconds(30));
 
     QString access, refresh;
     bool complete() const { return !access.isEmpty() && !refresh.isEmpty(); }
@@ -30,6 +33,7 @@ private:
     void store(const QString &key, const QString &token);
 
     const QString m_path;
+    const std::chrono::milliseconds m_store_limit;
     platform::secret_store m_store;
     /// Counts the saves and erases, so that a load that answers after one changes nothing.
     int m_generation = 0;

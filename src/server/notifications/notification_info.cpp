@@ -2,6 +2,7 @@
 
 #include "server/common/cache_file.h"
 #include "shared/byte_reader.h"
+#include "shared/log.h"
 #include "shared/paths.h"
 
 #include <QDataStream>
@@ -83,6 +84,25 @@ notification_info from_json(const QJsonObject &object)
     return n;
 }
 
+/// Logs a cache file that is no JSON object and keeps its bytes beside it, as `<file>.damaged`
+/// (one copy, the latest), before the next save replaces the file.
+void keep_damaged(const QString &path, const QByteArray &bytes, const QString &why)
+{
+    const QString copy = path + QStringLiteral(".damaged");
+    if (bytes.isEmpty()) {
+        log_line(QStringLiteral("The notification cache %1 is empty, %2.").arg(path, why), true);
+        return;
+    }
+    if (store_cache_file(copy, bytes))
+        log_line(
+            QStringLiteral("The notification cache %1 could not be read, %2; it is kept as %3.").arg(path, why, copy),
+            true);
+    else
+        log_line(QStringLiteral("The notification cache %1 could not be read, %2; it could not be kept as %3.")
+                     .arg(path, why, copy),
+                 true);
+}
+
 } // namespace
 
 notification_map load_pc_storage(const QString &file_name)
@@ -91,7 +111,14 @@ notification_map load_pc_storage(const QString &file_name)
     QFile file(setting_dir() + file_name);
     if (!file.open(QIODevice::ReadOnly))
         return notifications;
-    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    const QByteArray bytes = file.readAll();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        keep_damaged(file.fileName(), bytes, error.errorString());
+    else if (!document.isObject())
+        keep_damaged(file.fileName(), bytes, QStringLiteral("not an object"));
+    const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool number = false;
         const u16 type = it.key().toUShort(&number);

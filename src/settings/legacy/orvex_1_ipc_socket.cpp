@@ -1,6 +1,7 @@
 #include "settings/legacy/orvex_1_ipc_socket.h"
 
 #include "platform/shared_segments.h"
+#include "platform/socket_peer.h"
 #include "settings/legacy/monitor_frame.h"
 #include "shared/custom_event.h"
 #include "shared/kernel_access.h"
@@ -57,6 +58,24 @@ orvex_1_ipc_socket_c::~orvex_1_ipc_socket_c()
     m_socket.abort();
 }
 
+namespace {
+
+/// The bytes as the log may hold them: printable ASCII as it is, anything else as \xNN.
+QString printable(const QByteArray &bytes)
+{
+    QString text;
+    for (const char byte : bytes) {
+        const auto code = uchar(byte);
+        if (code >= 0x20 && code < 0x7f && code != '\\')
+            text += QChar(code);
+        else
+            text += QStringLiteral("\\x%1").arg(code, 2, 16, QChar(u'0'));
+    }
+    return text;
+}
+
+} // namespace
+
 void *orvex_1_ipc_socket_c::query_interface(const iid &asked)
 {
     return answer_query<listener_i, device_connection_listener_i, msg_observer_i>(this, asked);
@@ -81,14 +100,23 @@ void orvex_1_ipc_socket_c::connect_to_monitor()
     m_server_name = QSettings(path, QSettings::IniFormat)
                         .value(QStringLiteral("local_server_name/OrvexMonitor"), QString())
                         .toString();
+    // The name is one name in the user's runtime folder, as every socket of the suite's.
+    if (m_server_name.isEmpty() || m_server_name.contains(u'/'))
+        return;
     // An attempt that has not got through by the next tick starts over; none blocks the thread.
     if (m_socket.state() != QLocalSocket::UnconnectedState)
         m_socket.abort();
-    m_socket.connectToServer(m_server_name, QIODevice::ReadWrite);
+    m_socket.connectToServer(local_socket_path(m_server_name), QIODevice::ReadWrite);
 }
 
 void orvex_1_ipc_socket_c::socket_connected()
 {
+    // Device removals and layer shifts go to the user's own monitor alone.
+    if (!platform::own_user_socket_peer(int(m_socket.socketDescriptor()))) {
+        log_line(QStringLiteral("Orvex1 monitor link: the listener belongs to another user, refused"), true);
+        m_socket.abort();
+        return;
+    }
     m_connected = true;
     m_reconnect_timer->stop();
     m_received.clear();
@@ -135,7 +163,7 @@ void orvex_1_ipc_socket_c::socket_read_data()
             const auto found = platform::find_shared_segment(QFile::encodeName(segment->nativeKey()).toStdString(),
                                                              segment_project_id);
             if (found && (!found->own_user || found->size > std::size_t(reply_limit))) {
-                log_line(QStringLiteral("Read data from Orvex1 refused, key : %1").arg(key), true);
+                log_line(QStringLiteral("Read data from Orvex1 refused, key : %1").arg(printable(frame.key)), true);
                 continue;
             }
             if (found)

@@ -1,6 +1,7 @@
 // Notification records: the cache files, merging and the flag maps of the messages.
 #include "rig/files.h"
 #include "server/notifications/notification_info.h"
+#include "shared/log.h"
 #include "shared/paths.h"
 
 #include <gtest/gtest.h>
@@ -71,11 +72,23 @@ TEST(notification_records, a_cache_file_keeps_what_was_stored)
 
 TEST(notification_records, unreadable_files_and_members_load_as_defaults)
 {
+    if (program_log().folder().isEmpty())
+        program_log().open(data_dir(), QStringLiteral("OrvexII"));
     const QString path = setting_dir() + QStringLiteral("notes_test.json");
-    for (const char *content : {"", "[1, 2]", "not json"}) {
+    // Each damage is logged, and what could not be read is kept for the user's flags in it.
+    for (const char *content : {"", "[1, 2]", "not json", "{\"3\": [{\"id\": 9, \"is_read\": tr"}) {
+        const qsizetype logged = rig::log_text(program_log().folder()).size();
+        QFile::remove(path + QStringLiteral(".damaged"));
         ASSERT_TRUE(rig::write_file(path, content));
         EXPECT_TRUE(load_pc_storage(QStringLiteral("notes_test.json")).isEmpty()) << content;
+        EXPECT_TRUE(rig::log_text(program_log().folder())
+                        .mid(logged)
+                        .contains(QStringLiteral("notification cache %1").arg(path)))
+            << content;
+        if (*content)
+            EXPECT_EQ(rig::read_file(path + QStringLiteral(".damaged")), content);
     }
+    QFile::remove(path + QStringLiteral(".damaged"));
     EXPECT_TRUE(load_pc_storage(QStringLiteral("missing.json")).isEmpty());
 
     ASSERT_TRUE(rig::write_file(path, "{\"abc\": [{\"id\": 9, \"start_time\": \"soon\"}], \"3\": 5}"));

@@ -1,5 +1,6 @@
 // The link to the previous suite's monitor inside the real kernel, against the test monitor.
 #include "kernel/kernel_fixture.h"
+#include "rig/files.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "settings/legacy/orvex_1_ipc_socket.h"
@@ -7,13 +8,24 @@
 #include "shared/byte_reader.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
+#include "shared/log.h"
 #include "shared/message_ids.h"
 
 #include <QDataStream>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
+#include <QSharedMemory>
 #include <QtEndian>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +59,54 @@ QList<quint16> migration_list()
     QList<quint16> list;
     read_settings_u16_list(setting_dir() + QStringLiteral("ORVEX.ini"), QStringLiteral("Migration"), list);
     return list;
+}
+
+/// A child process that binds `path`, becomes the user `nobody` and listens there; for each
+/// connection it writes to `report` how many bytes came before the other end closed it.
+pid_t listen_as_another_user(const std::string &path, int report)
+{
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    // The listener's user is the one it has when it starts to listen.
+    if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        ::setgid(65534) != 0 || ::setuid(65534) != 0 || ::listen(listener, 4) != 0)
+        ::_exit(1);
+    for (;;) {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        if (connection < 0)
+            continue;
+        qint64 total = 0;
+        char bytes[512];
+        for (ssize_t got; (got = ::read(connection, bytes, sizeof bytes)) > 0;)
+            total += got;
+        ::close(connection);
+        if (::write(report, &total, sizeof total) != sizeof total)
+            ::_exit(1);
+    }
+}
+
+/// A local socket of the system's that another user listens on and anyone may reach; empty when
+/// there is none.
+QString socket_of_another_user()
+{
+    QDirIterator found(QStringLiteral("/run"), QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QFileInfo entry = found.nextFileInfo();
+        if (entry.isSymLink() || entry.ownerId() == ::getuid())
+            continue;
+        QLocalSocket probe;
+        probe.connectToServer(entry.filePath());
+        if (probe.waitForConnected(200)) {
+            probe.abort();
+            return entry.filePath();
+        }
+    }
+    return {};
 }
 
 QByteArray request(qint16 direction, const QList<quint16> &types)
@@ -121,6 +181,72 @@ TEST_F(legacy_link, connects_to_a_monitor_that_starts_late_or_restarts)
     EXPECT_EQ(messages().received.last().second, make_payload(qint8(0)));
     start_monitor();
     EXPECT_EQ(monitor.connections, 2);
+}
+
+TEST_F(legacy_link, a_listener_in_the_shared_temporary_folder_gets_nothing)
+{
+    // Anyone may listen there under the monitor's name.
+    QLocalServer stranger;
+    int reached = 0;
+    QObject::connect(&stranger, &QLocalServer::newConnection, [&] { ++reached; });
+    QLocalServer::removeServer(monitor.server_name());
+    ASSERT_TRUE(stranger.listen(monitor.server_name()));
+    start_monitor();
+    EXPECT_EQ(reached, 0);
+    EXPECT_EQ(monitor.connections, 1);
+}
+
+TEST_F(legacy_link, a_listener_of_another_user_gets_nothing)
+{
+    if (program_log().folder().isEmpty())
+        program_log().open(data_dir(), QStringLiteral("OrvexII"));
+    const qsizetype logged = rig::log_text(program_log().folder()).size();
+    // Under the monitor's name in the user's own folder: a child that the administrator makes
+    // another user, or for an ordinary user a socket of the system's, reached through a link.
+    const QString path = local_socket_path(monitor.server_name());
+    QFile::remove(path);
+    int report[2] = {-1, -1};
+    pid_t child = -1;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::pipe2(report, O_CLOEXEC | O_NONBLOCK), 0);
+        child = listen_as_another_user(QFile::encodeName(path).toStdString(), report[1]);
+        ASSERT_GT(child, 0);
+    } else {
+        const QString system_socket = socket_of_another_user();
+        if (system_socket.isEmpty())
+            GTEST_SKIP() << "no listener of another user: run as the administrator to test the refusal";
+        ASSERT_TRUE(QFile::link(system_socket, path));
+    }
+    const QString refused = QStringLiteral("the listener belongs to another user, refused");
+    const bool was_refused = rig::wait_until(
+        [&] { return rig::log_text(program_log().folder()).mid(logged).contains(refused); }, about_a_second);
+    EXPECT_FALSE(link->is_connected());
+    if (child > 0) {
+        // The connection was closed with nothing said.
+        qint64 received = -1;
+        EXPECT_TRUE(rig::wait_until([&] { return ::read(report[0], &received, sizeof received) == sizeof received; }));
+        EXPECT_EQ(received, 0);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(report[0]);
+        ::close(report[1]);
+    }
+    QFile::remove(path);
+    EXPECT_TRUE(was_refused);
+}
+
+TEST_F(legacy_link, a_refused_key_is_logged_with_its_control_bytes_escaped)
+{
+    start_monitor();
+    const QString key = QStringLiteral("ORVEX_MONITOR_%1\n\x1b[2J").arg(QCoreApplication::applicationPid());
+    QSharedMemory segment(key);
+    ASSERT_TRUE(segment.create(orvex_1_ipc_socket_c::reply_limit + 1));
+    monitor.send_raw(test_monitor_c::frame(9, key.toUtf8()));
+    const QString escaped = QStringLiteral("ORVEX_MONITOR_%1\\x0a\\x1b[2J").arg(QCoreApplication::applicationPid());
+    if (program_log().folder().isEmpty())
+        program_log().open(data_dir(), QStringLiteral("OrvexII"));
+    ASSERT_TRUE(rig::wait_until([&] { return rig::log_text(program_log().folder()).contains(escaped); }));
+    EXPECT_FALSE(rig::log_text(program_log().folder()).contains(QChar(0x1b)));
 }
 
 TEST_F(legacy_link, migrates_devices_and_hands_them_back)

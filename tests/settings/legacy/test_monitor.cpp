@@ -39,8 +39,8 @@ test_monitor_c::~test_monitor_c()
 
 bool test_monitor_c::start()
 {
-    QLocalServer::removeServer(m_name);
-    return m_server.listen(m_name);
+    QLocalServer::removeServer(local_socket_path(m_name));
+    return m_server.listen(local_socket_path(m_name));
 }
 
 void test_monitor_c::stop()
