@@ -335,8 +335,9 @@ TEST_F(help_page_with_devices, each_connected_product_is_one_subject_and_the_sui
     for (int i = 0; i < form->support_products()->count(); ++i)
         subjects.append(form->support_products()->itemData(i).toInt());
     // The connected mouse and keyboard first, in the order they arrived, then the installed devices that are
-    // not connected (the headset, the receiver and the gamepad of the sample module), and the suite last.
-    ASSERT_EQ(subjects.size(), 6);
+    // not connected (the headset, the receiver, the gamepad and the travel mouse of the sample module), and the
+    // suite last.
+    ASSERT_EQ(subjects.size(), 7);
     EXPECT_EQ((QSet<int>{subjects[0], subjects[1]}), (QSet<int>{301, 302}));
-    EXPECT_EQ(subjects.mid(2), (QList<int>{303, 305, 307, 1}));
+    EXPECT_EQ(subjects.mid(2), (QList<int>{303, 305, 307, 308, 1}));
 }
