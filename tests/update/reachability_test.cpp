@@ -32,14 +32,13 @@ protected:
                                                 "api_key=T3stKey0123456789abcdefghijABCDEFGHIJ456\n"));
         qputenv("ORVEX_DEPLOYMENT", QFile::encodeName(deployment));
         kernel_fixture::SetUp();
-        updater = dynamic_cast<auto_updater_c *>(kernel->auto_updater());
+        listening.emplace(kernel, &listener);
+        updater = listening->client();
         ASSERT_NE(updater, nullptr);
-        updater->add_listener(&listener);
     }
     void TearDown() override
     {
-        if (updater)
-            updater->remove_listener(&listener);
+        listening.reset();
         kernel_fixture::TearDown();
         qunsetenv("ORVEX_DEPLOYMENT");
     }
@@ -58,8 +57,9 @@ protected:
 
     static inline std::unique_ptr<rig::mock_network_manager> network;
     QTemporaryDir m_folder;
-    auto_updater_c *updater = nullptr;
     recording_listener listener;
+    std::optional<listened_client> listening;
+    auto_updater_c *updater = nullptr;
 };
 
 } // namespace
