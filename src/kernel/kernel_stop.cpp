@@ -77,7 +77,9 @@ void orvex_kernel_c::start_device_service()
 
 void orvex_kernel_c::stop_device_service()
 {
-    const QString path = device_service_path();
+    // The service this program started is the one of the folder it was started from, whatever
+    // the application folder has become since.
+    const QString path = m_device_service ? m_device_service->program() : device_service_path();
     const bool own_running = m_device_service && m_device_service->state() != QProcess::NotRunning;
     // A service that another start of this session left, connected or not, is this session's too.
     if (!own_running && !is_session_process_running(path))

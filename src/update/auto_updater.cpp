@@ -52,9 +52,8 @@ bool read_option(const QByteArray &payload, qint8 &option, bool &value)
 
 auto_updater_c::auto_updater_c(interface_i *kernel) : m_kernel(kernel), m_books(update_dir())
 {
+    // Empty when the settings tool can't be reached: the server then hears of no version.
     m_suite_version = get_dll_version(suite_type);
-    if (m_suite_version.isEmpty())
-        m_suite_version = QStringLiteral("1.0.0.0");
     m_connection = std::make_unique<server_connection_c>(autoupdate_path, QStringLiteral("Auto_Update"), false);
     m_change_log = std::make_unique<change_log_c>();
     m_server_notifications = new server_notification_c();
@@ -188,7 +187,9 @@ void auto_updater_c::on_update_timer()
     if (m_curr_update_info)
         return;
     write_update_log(prefix + QStringLiteral("Search updates..."));
-    m_searching = m_connection->start_lookup(lookup_texts::with_prefix(prefix), [this](bool found) {
+    lookup_texts texts = lookup_texts::with_prefix(prefix);
+    texts.looking_up.clear();
+    m_searching = m_connection->start_lookup(texts, [this](bool found) {
         if (!found)
             m_searching = false;
         else

@@ -88,6 +88,8 @@ public:
     static int progress_percent(qint64 received, qint64 total);
     /// Whether the content server can be reached now; false without one.
     bool network_online() const;
+    /// The suite's version that every request names.
+    QString suite_version() const { return m_suite_version; }
 
     /// The milliseconds that must pass between two requests of one CDN page, by its failures.
     static qint64 page_throttle_ms(int failures);

@@ -56,7 +56,7 @@ void auto_updater_c::start_download()
         return;
     }
     m_books.prune_removed_modules(m_search_result);
-    if (!m_device_data_mode && m_books.all_packages_downloaded()) {
+    if (m_books.all_packages_downloaded()) {
         post_update_result(suite_type);
         qDebug() << "All file downloaded, start update!";
         start_update();
@@ -66,6 +66,11 @@ void auto_updater_c::start_download()
     m_total_bytes = m_received_bytes = 0;
     m_last_progress = -1;
     m_download_list.clear();
+    if (!m_connection->reachable()) {
+        // Nothing has started, so nobody hears of an end.
+        write_update_log(prefix + QStringLiteral("There are no network connection."));
+        return;
+    }
     for (const QList<update_ptr> &records : std::as_const(m_search_result))
         for (const update_ptr &record : records)
             if (record)
@@ -74,10 +79,11 @@ void auto_updater_c::start_download()
     watch_reachability();
     write_update_log(prefix + QStringLiteral("Prepare start download"));
     m_resolving_host = true;
-    const bool started = m_connection->start_lookup(
-        {prefix + QStringLiteral("Lookup host..."), prefix + QStringLiteral("There are no network connection."),
-         prefix + QStringLiteral("Downloading....can't connect to %1")},
-        [this](bool found) { on_lookup_host_finish_before_download(found); });
+    const bool started =
+        m_connection->start_lookup({{},
+                                    prefix + QStringLiteral("There are no network connection."),
+                                    prefix + QStringLiteral("Downloading....can't connect to %1")},
+                                   [this](bool found) { on_lookup_host_finish_before_download(found); });
     if (!started)
         m_resolving_host = false;
 }

@@ -4,6 +4,7 @@
 #include "kernel_fixture.h"
 #include "keyfunctions/key_menu_item.h"
 #include "platform/file_names.h"
+#include "platform/processes.h"
 #include "rig/files.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
@@ -21,6 +22,7 @@
 #include <QFontInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <csignal>
 
 namespace {
@@ -416,6 +418,23 @@ TEST_F(running_kernel, tells_its_listeners_of_the_stop_while_its_services_are_he
     kernel = nullptr;
     EXPECT_TRUE(listener.told);
     EXPECT_TRUE(listener.services_held);
+}
+
+TEST_F(running_kernel, ends_the_service_it_started_from_the_folder_it_was_started_from)
+{
+    const std::string service =
+        QFile::encodeName(application_dir +
+                          QString::fromStdString(platform::program_file("Kelvane Device Service.exe")))
+            .toStdString();
+    std::vector<int> started;
+    ASSERT_TRUE(rig::wait_until([&] { return !(started = platform::session_processes_running(service)).empty(); }));
+    // It hears no quit, and the application folder is another one by the stop.
+    ASSERT_EQ(::kill(started.front(), SIGSTOP), 0);
+    QTemporaryDir elsewhere;
+    override_application_dir(elsewhere.path() + u'/');
+    kernel->release();
+    kernel = nullptr;
+    EXPECT_TRUE(platform::session_processes_running(service).empty());
 }
 
 TEST_F(kernel_with_a_running_service, ends_at_its_stop_a_service_of_the_session_that_it_did_not_start)

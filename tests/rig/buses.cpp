@@ -108,20 +108,51 @@ int silent_secret_service::calls() const
     return m_object->calls;
 }
 
+namespace {
+
+/// Starts the mock of one of the templates on the system bus; true once its service is there.
+bool start_mock(program &mock, const bus &system_bus, const QString &mock_template, const QString &service)
+{
+    if (!system_bus.ready())
+        return false;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), system_bus.address());
+    if (!mock.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
+                     QStringLiteral("--template"), mock_template},
+                    environment))
+        return false;
+    auto connection = system_bus.connection();
+    return wait_until([&] { return connection.interface()->isServiceRegistered(service).value(); });
+}
+
+const QString network_manager = QStringLiteral("org.freedesktop.NetworkManager");
+
+} // namespace
+
+mock_network_manager::mock_network_manager() : m_bus("DBUS_SYSTEM_BUS_ADDRESS")
+{
+    m_ready = start_mock(m_mock, m_bus, QStringLiteral("networkmanager"), network_manager);
+}
+
+mock_network_manager::~mock_network_manager()
+{
+    m_mock.terminate();
+}
+
+bool mock_network_manager::set_online(bool online)
+{
+    // The manager's states: 70 connected to the internet, 20 disconnected.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        network_manager, QStringLiteral("/org/freedesktop/NetworkManager"), QStringLiteral("org.freedesktop.DBus.Mock"),
+        QStringLiteral("SetGlobalConnectionState"));
+    call << uint(online ? 70 : 20);
+    return m_bus.connection().call(call).type() == QDBusMessage::ReplyMessage;
+}
+
 mock_logind::mock_logind() : m_bus("DBUS_SYSTEM_BUS_ADDRESS")
 {
-    if (!m_bus.ready())
-        return;
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
-    if (!m_mock.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
-                       QStringLiteral("--template"), QStringLiteral("logind")},
-                      environment))
-        return;
-    auto connection = m_bus.connection();
-    m_ready = wait_until(
-        [&] { return connection.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.login1")).value(); });
+    m_ready = start_mock(m_mock, m_bus, QStringLiteral("logind"), QStringLiteral("org.freedesktop.login1"));
 }
 
 mock_logind::~mock_logind()

@@ -63,6 +63,23 @@ private:
     bool m_ready = false;
 };
 
+/// A system bus with a mock of the network manager, whose global state the test switches; Qt's
+/// reachability back end follows it. It starts connected.
+class mock_network_manager {
+public:
+    mock_network_manager();
+    ~mock_network_manager();
+
+    bool ready() const { return m_ready; }
+    /// Connected to the internet, or not connected at all.
+    bool set_online(bool online);
+
+private:
+    bus m_bus;
+    program m_mock;
+    bool m_ready = false;
+};
+
 /// A system bus with a mock of the session manager, which the test drives.
 class mock_logind {
 public:

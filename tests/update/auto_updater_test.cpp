@@ -171,6 +171,9 @@ TEST_F(auto_updater, searches_downloads_and_verifies_a_newer_suite)
     EXPECT_EQ(page.header(QStringLiteral("accept-key")), rig::test_api_key());
     EXPECT_TRUE(page.header(QStringLiteral("accept-iv")).isEmpty());
     EXPECT_TRUE(server().requests(package_path).last().header(QStringLiteral("Range")).isEmpty());
+    // Neither the search nor the run says that it looks up the host.
+    EXPECT_TRUE(log().contains(QLatin1String("Auto update : Server connection success")));
+    EXPECT_FALSE(log().contains(QLatin1String("Lookup host"))) << log().toStdString();
 }
 
 TEST_F(auto_updater, the_notifications_of_a_search_reach_the_notification_manager)
@@ -424,6 +427,16 @@ TEST_F(auto_updater, a_reachable_server_is_watched_from_the_start_and_a_loss_cut
     ASSERT_TRUE(rig::wait_until([&] { return listener->finished.size() > before; }));
     EXPECT_FALSE(listener->finished.last());
     EXPECT_TRUE(log().contains(QLatin1String("Network is offline, abort download procedure")));
+}
+
+TEST_F(auto_updater, requests_name_the_suite_version_and_none_without_the_settings_tool)
+{
+    EXPECT_EQ(updater->suite_version(), get_dll_version(1));
+    EXPECT_FALSE(updater->suite_version().isEmpty());
+    stop();
+    // No kernel, so no settings tool to ask.
+    const auto_updater_c alone(nullptr);
+    EXPECT_EQ(alone.suite_version(), QString());
 }
 
 TEST_F(auto_updater, progress_is_a_share_of_the_whole_run)

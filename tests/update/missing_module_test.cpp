@@ -24,22 +24,22 @@ protected:
         settings.set_value(QStringLiteral("GeneralSettings"), QStringLiteral("AutoSearch"), false);
         ASSERT_TRUE(settings.sync());
         help_fixture::SetUp();
-        updater = dynamic_cast<auto_updater_c *>(kernel->auto_updater());
+        listening.emplace(kernel, &listener);
+        updater = listening->client();
         ASSERT_NE(updater, nullptr);
-        updater->add_listener(&listener);
     }
     void TearDown() override
     {
-        if (updater)
-            updater->remove_listener(&listener);
+        listening.reset();
         help_fixture::TearDown();
         qunsetenv("ORVEX_SIMULATED_DEVICES");
         simulator.reset();
     }
 
     std::unique_ptr<rig::device_simulator> simulator;
-    auto_updater_c *updater = nullptr;
     recording_listener listener;
+    std::optional<listened_client> listening;
+    auto_updater_c *updater = nullptr;
     QTemporaryDir packages;
 };
 

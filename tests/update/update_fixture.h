@@ -6,6 +6,7 @@
 #include "rig/wait.h"
 #include "shared/framework.h"
 #include "shared/update_interfaces.h"
+#include "update/auto_updater.h"
 #include "update/update_books.h"
 
 #include <QCryptographicHash>
@@ -40,6 +41,27 @@ public:
     int updates = 0;
     QList<bool> finished;
     QList<int> progress;
+};
+
+/// The update client of a running kernel, with a listener registered for as long as this lives.
+class listened_client {
+public:
+    listened_client(orvex_kernel_c *kernel, listener_i *listener)
+        : m_client(dynamic_cast<auto_updater_c *>(kernel->auto_updater())), m_listener(listener)
+    {
+        if (m_client)
+            m_client->add_listener(m_listener);
+    }
+    ~listened_client()
+    {
+        if (m_client)
+            m_client->remove_listener(m_listener);
+    }
+    auto_updater_c *client() const { return m_client; }
+
+private:
+    auto_updater_c *m_client;
+    listener_i *m_listener;
 };
 
 /// An archive of `files` (name -> content) made by the archive program in `folder`; those named in

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStorageInfo>
 
 using namespace update_test;
 
@@ -242,12 +243,14 @@ TEST_F(update_processor, refused_packages_leave_the_installation_as_it_was)
 TEST_F(update_processor, a_disk_too_small_shows_the_warning_and_changes_nothing)
 {
     record_suite({{QStringLiteral("Kelvane Orvex II"), new_program}});
-    // A sparse package larger than the free space of the data folder's volume.
-    const qint64 available = platform::available_bytes(data_dir().toStdString());
-    ASSERT_GT(available, 0);
+    // A sparse package larger than the whole of the data folder's volume, so that no space that
+    // others free meanwhile makes it fit.
+    ASSERT_GT(platform::available_bytes(data_dir().toStdString()), 0);
+    const qint64 volume = QStorageInfo(data_dir()).bytesTotal();
+    ASSERT_GT(volume, 0);
     QFile package(update_dir() + QStringLiteral("Suite_9.0.0.7z"));
     ASSERT_TRUE(package.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(package.resize(available + 2000000));
+    ASSERT_TRUE(package.resize(volume + 2000000));
     package.close();
     QDir().mkpath(install());
     rig::write_file(install() + QStringLiteral("residue"), "from before");

@@ -208,7 +208,8 @@ bool server_connection_c::start_lookup(const lookup_texts &texts, std::function<
         done(false);
         return false;
     }
-    write_log(texts.looking_up);
+    if (!texts.looking_up.isEmpty())
+        write_log(texts.looking_up);
     // The slot form: a look-up still running when this object goes takes nothing with it, where
     // a functor's slot object would stay allocated for good.
     const int id = QHostInfo::lookupHost(host, this, SLOT(lookup_done(QHostInfo)));

@@ -65,7 +65,7 @@ using reply_ptr = std::unique_ptr<QNetworkReply, reply_releaser>;
 
 /// The log lines of the reachability test and the host look-up.
 struct lookup_texts {
-    QString looking_up;
+    QString looking_up; ///< empty: nothing is logged as the look-up starts
     QString offline;
     QString failed; ///< "%1" is the host
 
