@@ -161,20 +161,39 @@ TEST_F(app_keys, rebinding_starts_the_new_app_and_stops_an_app_only_when_no_runn
     mgr->detach_listener(f::instant_message, &keys);
     EXPECT_EQ(other.stops, 1);
 
-    // A stopped key rebinds without touching an app; the reset binds it to its own again.
+    // A key that is not running starts with the app it is bound to, and keeps it until it stops.
     call()->set_app(chat.app_id());
-    EXPECT_EQ(chat.starts, 2);
+    EXPECT_EQ(chat.starts, 3);
+    EXPECT_TRUE(call()->is_running());
     mgr->attach_listener(f::instant_message, &keys);
     EXPECT_EQ(other.starts, 3);
     mgr->reset_function(f::instant_message);
     EXPECT_EQ(msg()->app_id(), quickdeck_app_id::communication);
-    EXPECT_EQ(chat.starts, 3);
+    EXPECT_EQ(chat.starts, 4);
     EXPECT_EQ(other.stops, 2);
+    call()->stop();
+    EXPECT_EQ(chat.stops, 1) << "the message key still needs it";
+
+    // The reset of a key that is not running starts its own app too.
+    mgr->detach_listener(f::instant_message, &keys);
+    EXPECT_EQ(chat.stops, 2);
+    msg()->set_app(other.app_id());
+    msg()->stop();
+    ASSERT_FALSE(msg()->is_running());
+    const int started = chat.starts;
+    mgr->reset_function(f::instant_message);
+    EXPECT_EQ(chat.starts, started + 1);
+    EXPECT_TRUE(msg()->is_running());
 }
 
 TEST_F(app_keys, an_app_that_must_connect_first_is_started_when_it_says_it_can)
 {
     chat.app_state = 0;
+    // Without the app, a key doesn't start.
+    msg()->set_app(4242);
+    mgr->attach_listener(f::instant_message, &keys);
+    EXPECT_FALSE(msg()->is_running());
+    mgr->detach_listener(f::instant_message, &keys);
     mgr->attach_listener(f::instant_call, &keys);
     EXPECT_TRUE(call()->is_running());
     EXPECT_EQ(chat.connects, 1);
@@ -183,10 +202,14 @@ TEST_F(app_keys, an_app_that_must_connect_first_is_started_when_it_says_it_can)
     chat.post_state();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(chat.starts, 1);
-    // Without the app, a key doesn't start.
-    msg()->set_app(4242);
-    mgr->attach_listener(f::instant_message, &keys);
-    EXPECT_FALSE(msg()->is_running());
+    // The app's word starts it for a key that was not running as well, and the key runs from then.
+    mgr->detach_listener(f::instant_call, &keys);
+    ASSERT_FALSE(call()->is_running());
+    chat.post_state();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(chat.starts, 2);
+    EXPECT_TRUE(call()->is_running());
+    EXPECT_FALSE(msg()->is_running()) << "bound to another app";
 }
 
 TEST_F(app_keys, the_message_key_ages_through_its_lights_and_a_press_clears)

@@ -73,9 +73,14 @@ void app_func_c::on_msg_notify(u32 msg_id, QByteArray payload)
         on_app_connected(stream);
         return;
     }
-    // The app that was asked to connect can start now; only a running function wants it.
-    if (third_party_app_function_i *target = bound_app(); target && is_running() && target->state() == 1)
+    // The app that was asked to connect can start now; a key that was not running runs from here on.
+    third_party_app_function_i *target = bound_app();
+    if (!target || target->state() != 1)
+        return;
+    if (is_running())
         target->start();
+    else
+        start();
 }
 
 void app_func_c::set_app(int app_id)
@@ -90,8 +95,11 @@ void app_func_c::rebind(int app_id)
         return;
     const int old = m_app_id;
     m_app_id = app_id;
-    if (!is_running())
+    // A key that is not running starts with its new app; a running one hands over from the old.
+    if (!is_running()) {
+        start();
         return;
+    }
     release_app(old);
     start_app();
 }

@@ -99,8 +99,7 @@ void quickdeck_func_base_c::remove_listener(quickdeck_key_listener_i *listener)
 bool quickdeck_func_base_c::start()
 {
     if (m_running) {
-        if (!m_listeners.empty())
-            post_custom_event(this, quickdeck_event_type::effect_update);
+        request_effect_update();
         return true;
     }
     m_running = do_start();
@@ -158,8 +157,9 @@ void quickdeck_func_base_c::customEvent(QEvent *event)
         break;
     }
     case quickdeck_event_type::effect_update:
-        // The light may have gone out, or the function stopped, since the update was asked for.
-        if (auto *effects = effect_manager(); effects && m_running && is_lit() && !m_listeners.empty())
+        // Lit or not, the key takes the function's look; but one that left its effect, or stopped,
+        // since the update was asked for stays out of it.
+        if (auto *effects = effect_manager(); effects && m_running && !m_left_effect && !m_listeners.empty())
             effects->update_effect(this);
         break;
     default:
@@ -192,12 +192,15 @@ void quickdeck_func_base_c::post_led_off()
 
 void quickdeck_func_base_c::request_effect_update()
 {
-    if (!m_listeners.empty())
-        post_custom_event(this, quickdeck_event_type::effect_update);
+    if (m_listeners.empty())
+        return;
+    m_left_effect = false;
+    post_custom_event(this, quickdeck_event_type::effect_update);
 }
 
 void quickdeck_func_base_c::leave_effect()
 {
+    m_left_effect = true;
     if (auto *effects = effect_manager())
         effects->remove_effect(this);
 }

@@ -104,6 +104,8 @@ private:
     int m_state_value = 0;
     bool m_running = false;
     bool m_lit = false;
+    /// Whether the function left its effect after the last update it asked for.
+    bool m_left_effect = false;
     bool m_unsaved = false;
     QTimer *m_update_timer = nullptr;
     /// The last colour that the keys were told.

@@ -4,6 +4,7 @@
 #include "shared/custom_event.h"
 
 #include <QDataStream>
+#include <QTimer>
 
 quickdeck_sub_func_c::quickdeck_sub_func_c(quickdeck_sub_func_owner_i *owner, int function_id)
     : m_owner(owner), m_function_id(function_id)
@@ -56,8 +57,27 @@ QColor quickdeck_sub_func_c::color()
 
 void quickdeck_sub_func_c::customEvent(QEvent *event)
 {
-    if (int(event->type()) != quickdeck_event_type::led_color)
-        return;
-    const QColor color = read_color_payload(static_cast<custom_event_c *>(event)->payload().toByteArray());
-    m_listeners.notify([&](quickdeck_key_listener_i *l) { l->on_led_color(m_function_id, color); });
+    const QVariant payload = static_cast<custom_event_c *>(event)->payload();
+    // Only the sub-function's own timers are named; a pointer is compared, never followed, before.
+    auto own = [this](QTimer *timer) { return timer && children().contains(timer) ? timer : nullptr; };
+    switch (int(event->type())) {
+    case quickdeck_event_type::led_color: {
+        const QColor color = read_color_payload(payload.toByteArray());
+        m_listeners.notify([&](quickdeck_key_listener_i *l) { l->on_led_color(m_function_id, color); });
+        break;
+    }
+    case quickdeck_event_type::timer_start: {
+        // A running timer starts over.
+        int ms = -1;
+        if (QTimer *timer = own(read_timer_command(payload.toByteArray(), &ms)); timer && ms >= 0)
+            timer->start(ms);
+        break;
+    }
+    case quickdeck_event_type::timer_stop:
+        if (QTimer *timer = own(payload.value<QTimer *>()))
+            timer->stop();
+        break;
+    default:
+        break;
+    }
 }

@@ -57,7 +57,7 @@ void level_func_c::reset()
 int level_func_c::current_level() const
 {
     const int level = table().current_level(m_value, m_bound);
-    return table().shows(level) ? level : -1;
+    return table().shows(level) || (m_floor_when_all_off && level >= 0) ? level : -1;
 }
 
 int level_func_c::effect()
@@ -106,6 +106,13 @@ void level_func_c::set_level_threshold(int level, int percent)
 
 void level_func_c::set_level_effect(int level, int effect)
 {
+    if (m_effect_always_applies && level >= 0 && level < table().levels.size() &&
+        table().levels[level].effect == effect) {
+        refresh_level();
+        post_usage_event(level_name(level), QStringLiteral("Light_Effect_Effect"), effect_usage_name(effect),
+                         effect_usage_name(effect));
+        return;
+    }
     change<int>(level, &level_look::effect, effect);
 }
 
@@ -138,9 +145,11 @@ void level_func_c::set_display_option(int option)
 
 void level_func_c::take_value(int value)
 {
+    const int old = m_value;
     m_value = value;
     const int level = current_level();
-    if (level != m_shown_level)
+    // The first load after none shows its level again, the same level too.
+    if (level != m_shown_level || (old == 0 && value != old))
         show_level(level);
 }
 
@@ -161,7 +170,8 @@ void level_func_c::show_level(int level)
     m_shown_level = level;
     const bool lit = table().shows(level);
     set_lit(lit);
-    if (lit) {
+    // Level 0 when every level is off shows its look, unlit.
+    if (lit || level >= 0) {
         request_effect_update();
     } else {
         leave_effect();

@@ -34,7 +34,8 @@ public:
     const level_table &table() const { return m_rows[m_row]; }
     const level_table &table(int row) const { return m_rows[row]; }
     int value() const { return m_value; }
-    /// The level of the value now; -1 for none, also when the level found is disabled.
+    /// The level of the value now; -1 for none, also when the level found is disabled (but for
+    /// level 0 where every level is off and `m_floor_when_all_off` is set).
     int current_level() const;
 
 protected:
@@ -69,6 +70,11 @@ protected:
     void show_level(int level);
     /// Shows the current value; by default its level.
     virtual void show_value() { show_level(current_level()); }
+
+    /// With every level off, a value at or above the top bound is level 0's, shown in its look.
+    bool m_floor_when_all_off = false;
+    /// A level's effect set again to the same one is stored and shown like a change.
+    bool m_effect_always_applies = false;
 
 private:
     template <class T>

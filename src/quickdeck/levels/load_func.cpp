@@ -104,7 +104,10 @@ void load_func_c::take_load(double load)
     take_value(int(std::trunc(load)));
 }
 
-cpu_func_c::cpu_func_c() : load_func_c(QStringLiteral("CPU_USAGE"), QStringLiteral("CPU")) {}
+cpu_func_c::cpu_func_c() : load_func_c(QStringLiteral("CPU_USAGE"), QStringLiteral("CPU"))
+{
+    m_floor_when_all_off = true;
+}
 
 QString cpu_func_c::name()
 {
@@ -145,7 +148,11 @@ void cpu_func_c::customEvent(QEvent *event)
         take_load(load);
 }
 
-ram_func_c::ram_func_c() : load_func_c(QStringLiteral("RAM_USAGE"), QStringLiteral("RAM")) {}
+ram_func_c::ram_func_c() : load_func_c(QStringLiteral("RAM_USAGE"), QStringLiteral("RAM"))
+{
+    m_floor_when_all_off = true;
+    m_effect_always_applies = true;
+}
 
 QString ram_func_c::name()
 {
