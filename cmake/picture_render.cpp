@@ -1,4 +1,5 @@
-// Renders the pictures of one list file (see pictures.cmake) into PNG files.
+// Renders the pictures of one list file (see pictures.cmake) into PNG files, each at its size and
+// at twice its size beside it ("name@2x.png"), which Qt picks on screens of device pixel ratio 2.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,13 +21,27 @@ QSize parse_size(const QString &text)
     return {w, h};
 }
 
-bool render(const QString &svg, const QSize &size, const QString &colour, const QString &target)
+/// A picture of one colour keeps only its alpha in a palette of that colour's 256 alphas: a quarter
+/// of the bytes of a full colour picture, and the same pixels.
+QImage one_colour(const QImage &image, const QColor &colour)
 {
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid()) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(svg));
-        return false;
+    QList<QRgb> palette;
+    palette.reserve(256);
+    for (int alpha = 0; alpha < 256; ++alpha)
+        palette << qRgba(colour.red(), colour.green(), colour.blue(), alpha);
+    QImage indexed(image.size(), QImage::Format_Indexed8);
+    indexed.setColorTable(palette);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        uchar *to = indexed.scanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            to[x] = uchar(qAlpha(from[x]));
     }
+    return indexed;
+}
+
+bool render(const QSvgRenderer &renderer, const QSize &size, const QString &colour, const QString &target)
+{
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -45,7 +60,23 @@ bool render(const QString &svg, const QSize &size, const QString &colour, const 
         }
     }
     QDir().mkpath(QFileInfo(target).path());
-    return image.save(target, "PNG");
+    if (colour != u"-")
+        image = one_colour(image, QColor(colour));
+    // Quality 0 is the strongest compression: the pictures are written once and read many times.
+    return image.save(target, "PNG", 0);
+}
+
+/// "name.png" and "name@2x.png" from one drawing.
+bool render_both(const QString &svg, const QSize &size, const QString &colour, const QString &target)
+{
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(svg));
+        return false;
+    }
+    const QFileInfo info(target);
+    const QString doubled = info.path() + u'/' + info.completeBaseName() + u"@2x." + info.suffix();
+    return render(renderer, size, colour, target) && render(renderer, size * 2, colour, doubled);
 }
 
 } // namespace
@@ -82,7 +113,7 @@ int main(int argc, char **argv)
         const QString &source = fields[1];
         const QString svg = source.startsWith(u"bi:") ? QString(icons + u'/' + source.mid(3) + u".svg")
                                                       : QString(drawings + u'/' + source.mid(5));
-        ok = render(svg, parse_size(fields[2]), fields[3], out + u'/' + path) && ok;
+        ok = render_both(svg, parse_size(fields[2]), fields[3], out + u'/' + path) && ok;
     }
     return ok ? 0 : 1;
 }
