@@ -1,5 +1,6 @@
 // Renders the pictures of one list file (see pictures.cmake) into PNG files, each at its size and
 // at twice its size beside it ("name@2x.png"), which Qt picks on screens of device pixel ratio 2.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTextStream>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -21,26 +23,45 @@ QSize parse_size(const QString &text)
     return {w, h};
 }
 
-/// A picture of one colour keeps only its alpha in a palette of that colour's 256 alphas: a quarter
-/// of the bytes of a full colour picture, and the same pixels.
+/// A picture of one colour as a palette of the alphas it uses: a quarter of the bytes of a full colour
+/// picture, and the same pixels.
 QImage one_colour(const QImage &image, const QColor &colour)
 {
+    std::array<int, 256> index{};
+    index.fill(-1);
     QList<QRgb> palette;
-    palette.reserve(256);
-    for (int alpha = 0; alpha < 256; ++alpha)
-        palette << qRgba(colour.red(), colour.green(), colour.blue(), alpha);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            int &slot = index[qAlpha(from[x])];
+            if (slot < 0) {
+                slot = int(palette.size());
+                palette << qRgba(colour.red(), colour.green(), colour.blue(), qAlpha(from[x]));
+            }
+        }
+    }
     QImage indexed(image.size(), QImage::Format_Indexed8);
     indexed.setColorTable(palette);
     for (int y = 0; y < image.height(); ++y) {
         const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         uchar *to = indexed.scanLine(y);
         for (int x = 0; x < image.width(); ++x)
-            to[x] = uchar(qAlpha(from[x]));
+            to[x] = uchar(index[qAlpha(from[x])]);
     }
     return indexed;
 }
 
-bool render(const QSvgRenderer &renderer, const QSize &size, const QString &colour, const QString &target)
+/// The PNG bytes of `image`, compressed as strongly as the writer can.
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", 0);
+    return bytes;
+}
+
+bool render(QSvgRenderer &renderer, const QSize &size, const QString &colour, const QString &target)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -60,10 +81,16 @@ bool render(const QSvgRenderer &renderer, const QSize &size, const QString &colo
         }
     }
     QDir().mkpath(QFileInfo(target).path());
-    if (colour != u"-")
-        image = one_colour(image, QColor(colour));
-    // Quality 0 is the strongest compression: the pictures are written once and read many times.
-    return image.save(target, "PNG", 0);
+    // The pictures are written once and read many times: the smaller of the two forms is kept (the
+    // palette's own bytes outweigh what it saves on the smallest icons).
+    QByteArray bytes = png(image);
+    if (colour != u"-") {
+        const QByteArray indexed = png(one_colour(image, QColor(colour)));
+        if (indexed.size() < bytes.size())
+            bytes = indexed;
+    }
+    QFile file(target);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 /// "name.png" and "name@2x.png" from one drawing.
