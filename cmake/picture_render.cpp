@@ -1,5 +1,5 @@
-// Renders the pictures of one list file (see pictures.cmake) into PNG files, each at its size and
-// at twice its size beside it ("name@2x.png"), which Qt picks on screens of device pixel ratio 2.
+// Renders the pictures of one list file (see pictures.cmake) into image files, each at its size and, for
+// a PNG, also at twice its size beside it ("name@2x.png"), which Qt picks on screens of device pixel ratio 2.
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -102,8 +102,13 @@ bool render_both(const QString &svg, const QSize &size, const QString &colour, c
         return false;
     }
     const QFileInfo info(target);
-    const QString doubled = info.path() + u'/' + info.completeBaseName() + u"@2x." + info.suffix();
-    return render(renderer, size, colour, target) && render(renderer, size * 2, colour, doubled);
+    if (!render(renderer, size, colour, target))
+        return false;
+    // An icon file for the window system holds its own sizes.
+    if (info.suffix() != u"png")
+        return true;
+    const QString doubled = info.path() + u'/' + info.completeBaseName() + u"@2x.png";
+    return render(renderer, size * 2, colour, doubled);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #   resource-path  source  size  colour
 # source is "bi:NAME" (an icon of the bootstrap-icons package) or "draw:FILE" (resources/drawings/FILE);
 # size is N or WxH pixels; colour is #rrggbb to tint the picture, or "-" to keep the drawing's own colours.
-# Each picture is also rendered at twice its size as "name@2x.png" beside it, for screens of device pixel
+# Each PNG picture is also rendered at twice its size as "name@2x.png" beside it, for screens of device pixel
 # ratio 2 (QIcon finds it by itself, kit::picture() for pixmaps).
 
 set(ORVEX_BOOTSTRAP_ICONS "/usr/share/bootstrap-icons/svg" CACHE PATH "SVG folder of the bootstrap-icons package")
@@ -26,8 +26,11 @@ function(orvex_pictures target)
         list(GET fields 0 path)
         list(GET fields 1 source)
         string(REGEX REPLACE "^:/*" "" path "${path}")
-        string(REGEX REPLACE "\\.([^./]+)$" "@2x.\\1" doubled "${path}")
-        list(APPEND outputs "${out}/${path}" "${out}/${doubled}")
+        list(APPEND outputs "${out}/${path}")
+        if(path MATCHES "\\.png$")
+            string(REGEX REPLACE "\\.png$" "@2x.png" doubled "${path}")
+            list(APPEND outputs "${out}/${doubled}")
+        endif()
         if(source MATCHES "^bi:(.*)")
             list(APPEND sources "${ORVEX_BOOTSTRAP_ICONS}/${CMAKE_MATCH_1}.svg")
         elseif(source MATCHES "^draw:(.*)")
