@@ -22,7 +22,8 @@ bool shows_digit(int count)
 
 notify_center_btn_c::notify_center_btn_c(QWidget *parent)
     : QPushButton(parent), m_low(kit::picture(QStringLiteral("://resource/graphic/notification/low_notification.png"))),
-      m_high(kit::picture(QStringLiteral("://resource/graphic/notification/high_notification.png"))), m_colour(resting_colour)
+      m_high(kit::picture(QStringLiteral("://resource/graphic/notification/high_notification.png"))),
+      m_colour(resting_colour)
 {
     setObjectName(QStringLiteral("notify_center_btn_c"));
     setFocusPolicy(Qt::NoFocus);

@@ -79,7 +79,8 @@ void zorvik_colorize_button_c::paintEvent(QPaintEvent *)
     if (m_background.alpha() > 0)
         painter.fillRect(rect(), m_background);
     const double tw = QFontMetricsF(font()).horizontalAdvance(text());
-    const auto at = place_icon_and_caption(m_icon_align_style, kit::shown_size(m_pixmap).width(), tw, !m_pixmap.isNull());
+    const auto at =
+        place_icon_and_caption(m_icon_align_style, kit::shown_size(m_pixmap).width(), tw, !m_pixmap.isNull());
     if (!text().isEmpty()) {
         painter.setPen(m_foreground);
         painter.setFont(font());

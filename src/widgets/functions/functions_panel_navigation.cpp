@@ -106,7 +106,8 @@ void functions_panel_c::drill_in(menu_group_obj_c *row)
                 auto *entering = new QParallelAnimationGroup(this);
                 const QPixmap image = header_image(row);
                 if (!image.isNull())
-                    entering->addAnimation(transition(this, row, 0, kit::shown_size(image).width(), &menu_group_obj_c::text_shift));
+                    entering->addAnimation(
+                        transition(this, row, 0, kit::shown_size(image).width(), &menu_group_obj_c::text_shift));
                 entering->addAnimation(transition(this, row, 1.0, 0.0, &menu_group_obj_c::chevron_alpha));
                 connect(entering, &QAbstractAnimation::finished, this, guarded([this, row] {
                             row->entering = false;
