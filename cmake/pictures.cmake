@@ -2,6 +2,8 @@
 #   resource-path  source  size  colour
 # source is "bi:NAME" (an icon of the bootstrap-icons package) or "draw:FILE" (resources/drawings/FILE);
 # size is N or WxH pixels; colour is #rrggbb to tint the picture, or "-" to keep the drawing's own colours.
+# Each PNG picture is also rendered at twice its size as "name@2x.png" beside it, for screens of device pixel
+# ratio 2 (QIcon finds it by itself, kit::picture() for pixmaps).
 
 set(ORVEX_BOOTSTRAP_ICONS "/usr/share/bootstrap-icons/svg" CACHE PATH "SVG folder of the bootstrap-icons package")
 set(ORVEX_DRAWINGS "${PROJECT_SOURCE_DIR}/resources/drawings")
@@ -25,6 +27,10 @@ function(orvex_pictures target)
         list(GET fields 1 source)
         string(REGEX REPLACE "^:/*" "" path "${path}")
         list(APPEND outputs "${out}/${path}")
+        if(path MATCHES "\\.png$")
+            string(REGEX REPLACE "\\.png$" "@2x.png" doubled "${path}")
+            list(APPEND outputs "${out}/${doubled}")
+        endif()
         if(source MATCHES "^bi:(.*)")
             list(APPEND sources "${ORVEX_BOOTSTRAP_ICONS}/${CMAKE_MATCH_1}.svg")
         elseif(source MATCHES "^draw:(.*)")

@@ -7,6 +7,7 @@
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/tabs/zorvik_tab.h"
@@ -254,10 +255,10 @@ void orvex_kernel_fm_c::on_btn_maximized_clicked()
 void orvex_kernel_fm_c::update_maximize_button()
 {
     if (windowState() == Qt::WindowNoState) {
-        m_maximize->set_pixmap(QPixmap(maximize_picture));
+        m_maximize->set_pixmap(kit::picture(maximize_picture));
         m_maximize->setToolTip(get_translated_text(text::maximize));
     } else if (windowState() == Qt::WindowMaximized) {
-        m_maximize->set_pixmap(QPixmap(restore_picture));
+        m_maximize->set_pixmap(kit::picture(restore_picture));
         m_maximize->setToolTip(get_translated_text(text::restore));
     } else {
         m_maximize->set_pixmap(QPixmap());

@@ -2,6 +2,7 @@
 #include "mainwindow/orvex_kernel_fm.h"
 #include "shared/services.h"
 #include "shared/settings_interfaces.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 
 #include <QDataStream>
@@ -51,7 +52,7 @@ zorvik_colorize_button_c *orvex_kernel_fm_c::make_side_bar_button(int y, const Q
     auto *button = new zorvik_colorize_button_c(m_controls);
     button->setGeometry(0, y, button_width, button_height);
     button->setFixedSize(button_width, button_height);
-    button->set_pixmap(QPixmap(icon));
+    button->set_pixmap(kit::picture(icon));
     button->set_normal_color(normal_colour);
     button->set_hover_color(hovered_colour);
     button->set_select_color(hovered_colour);

@@ -2,6 +2,7 @@
 #include "mainwindow/banner/banner_bar.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "widgets/base/make_widget.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/tabs/zorvik_tab.h"
@@ -45,7 +46,7 @@ zorvik_colorize_button_c *make_window_button(QWidget *parent, const QString &nam
     button->setObjectName(name);
     button->setFixedSize(40, 28);
     button->setFocusPolicy(Qt::NoFocus);
-    button->set_pixmap(QPixmap(picture));
+    button->set_pixmap(kit::picture(picture));
     button->set_hover_background_color(button_hover_background);
     button->set_select_background_color(button_hover_background);
     button->set_icon_align_style(0);
@@ -183,9 +184,9 @@ QWidget *orvex_kernel_fm_c::make_side_bar()
     m_back->setObjectName(QStringLiteral("btn_back"));
     m_back->setGeometry(0, 0, 48, 48);
     m_back->setFocusPolicy(Qt::NoFocus);
-    m_back->set_normal_pixmap(QPixmap(QStringLiteral(":/resource/graphic/settings/back_normal.png")));
-    m_back->set_hover_pixmap(QPixmap(QStringLiteral(":/resource/graphic/settings/back_press.png")));
-    m_back->set_press_pixmap(QPixmap(QStringLiteral(":/resource/graphic/settings/back_press.png")));
+    m_back->set_normal_pixmap(kit::picture(QStringLiteral(":/resource/graphic/settings/back_normal.png")));
+    m_back->set_hover_pixmap(kit::picture(QStringLiteral(":/resource/graphic/settings/back_press.png")));
+    m_back->set_press_pixmap(kit::picture(QStringLiteral(":/resource/graphic/settings/back_press.png")));
     connect(m_back, &QAbstractButton::clicked, this, &orvex_kernel_fm_c::on_btn_back_clicked);
     grid->addWidget(m_back_area, 0, 0);
 

@@ -4,6 +4,7 @@
 
 #include "rig/wait.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QImage>
 #include <QVariantAnimation>
@@ -42,6 +43,22 @@ TEST(tinting, every_pixel_takes_the_colour_and_keeps_its_alpha)
     EXPECT_EQ(tinted.pixelColor(2, 0).alpha(), 128);
     EXPECT_EQ(tinted.pixelColor(2, 0).red(), 255);
     EXPECT_TRUE(kit::tinted(QPixmap(), Qt::red).isNull());
+}
+
+// Every picture has a rendering at twice its size beside it; on a screen of device pixel ratio 2 the
+// toolkit takes that one, and either way the picture covers the same widget pixels.
+TEST(pictures, the_doubled_rendering_is_taken_at_a_device_pixel_ratio_of_2)
+{
+    const QString path = QStringLiteral(":/resource/chev-down.png");
+    EXPECT_EQ(QImage(path).size(), QSize(16, 16));
+    EXPECT_EQ(QImage(QStringLiteral(":/resource/chev-down@2x.png")).size(), QSize(32, 32));
+    const QPixmap picture = kit::picture(path);
+    EXPECT_EQ(kit::shown_size(picture), QSize(16, 16));
+    EXPECT_EQ(picture.devicePixelRatio(), qApp->devicePixelRatio() > 1 ? 2.0 : 1.0);
+    EXPECT_EQ(kit::shown_size(kit::tinted(picture, Qt::red)), QSize(16, 16));
+    EXPECT_EQ(kit::shown_size(kit::fitted(picture, {8, 8})), QSize(8, 8));
+    EXPECT_EQ(kit::fitted(picture, {8, 8}).devicePixelRatio(), picture.devicePixelRatio());
+    EXPECT_TRUE(kit::picture(QStringLiteral(":/nowhere.png")).isNull());
 }
 
 TEST(bar_gradient, the_fixed_pair_gives_the_sixteen_stop_ramp)

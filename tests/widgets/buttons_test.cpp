@@ -46,6 +46,37 @@ TEST(outlined_button, outline_follows_hover_and_press_flashes_the_fill)
     EXPECT_TRUE(rig::wait_until([&] { return button->current_outline_color() == button->normal_color(); }));
 }
 
+// The caption stands beside its icon: from icon width + gap for an icon at the left, up to
+// width - 2 x gap - icon width for one at the right; the icon keeps its size at any scale factor.
+TEST(solid_button, caption_starts_beside_the_icon_and_the_icon_keeps_its_size)
+{
+    for (const int style : {0, 1}) {
+        zorvik_solid_button_c button;
+        button.resize(200, 40);
+        button.setAttribute(Qt::WA_TranslucentBackground);
+        button.set_style(style);
+        button.setIcon(QIcon(square(Qt::white)));
+        button.setIconSize({16, 16});
+        button.setText(QStringLiteral("WWW"));
+        const QImage shot = kit_test::logical_grab(&button);
+        const auto white = [&](int x) {
+            for (int y = 0; y < shot.height(); ++y)
+                if (shot.pixelColor(x, y).green() > 150)
+                    return true;
+            return false;
+        };
+        const int icon_left = style == 0 ? 16 : 200 - 16 - 16;
+        EXPECT_TRUE(white(icon_left + 1) && white(icon_left + 14)) << style;
+        if (style == 0) {
+            EXPECT_FALSE(white(icon_left - 3)) << "the icon is 16 pixels wide";
+            EXPECT_TRUE(white(33)) << "the caption starts at icon width + gap";
+        } else {
+            EXPECT_FALSE(white(icon_left + 18)) << "the icon is 16 pixels wide";
+            EXPECT_TRUE(white(icon_left - 2)) << "the caption ends at width - gap - icon width";
+        }
+    }
+}
+
 TEST(solid_button, style_is_clamped_and_other_buttons_are_not_passed_on)
 {
     stage s;

@@ -91,7 +91,7 @@ TEST(status_indicator_label, shows_the_first_entry_of_the_current_state)
     status_indicator_label_c label;
     label.resize(200, 24);
     label.setAttribute(Qt::WA_TranslucentBackground);
-    const auto dot = [&] { return label.grab().toImage().pixelColor(200 - 12, 12); };
+    const auto dot = [&] { return kit_test::logical_grab(&label).pixelColor(200 - 12, 12); };
     EXPECT_EQ(dot().alpha(), 0) << "no entry for the state, no dot";
     label.set_statuses({{QColor(255, 0, 0), QStringLiteral("OFF"), 0},
                         {QColor(0, 255, 0), QStringLiteral("ALSO OFF"), 0},

@@ -37,9 +37,9 @@ TEST(frameless_window, bands_corners_caption_and_children)
     framed f;
     using w = frameless_window_c;
     const std::tuple<QPoint, w::hit> cases[] = {
-        {{2, 150}, w::hit_left},        {{397, 150}, w::hit_right},        {{200, 1}, w::hit_top},
+        {{1, 150}, w::hit_left},        {{398, 150}, w::hit_right},        {{200, 1}, w::hit_top},
         {{200, 298}, w::hit_bottom},    {{1, 1}, w::hit_top_left},         {{398, 1}, w::hit_top_right},
-        {{2, 298}, w::hit_bottom_left}, {{398, 298}, w::hit_bottom_right}, {{200, 20}, w::hit_caption},
+        {{1, 298}, w::hit_bottom_left}, {{398, 298}, w::hit_bottom_right}, {{200, 20}, w::hit_caption},
         {{20, 20}, w::hit_caption},     {{370, 20}, w::hit_client},        {{200, 150}, w::hit_client},
     };
     for (const auto &[at, code] : cases)

@@ -472,7 +472,7 @@ TEST(functions_panel, a_row_under_the_pointer_brightens_and_its_chevron_moves_an
     kit_test::hover(menus, first->rect.center().toPoint());
     ASSERT_TRUE(rig::wait_until([&] { return first->color == QColor(255, 255, 255, 255); }));
     EXPECT_EQ(first->chevron_offset, 5.0);
-    QTest::mouseMove(menus, loose->rect.center().toPoint());
+    kit_test::move_pointer(menus, loose->rect.center().toPoint());
     ASSERT_TRUE(rig::wait_until([&] { return loose->hovered && loose->color == QColor(255, 255, 255, 255); }));
     EXPECT_FALSE(first->hovered);
     EXPECT_TRUE(

@@ -2,6 +2,7 @@
 // Drives a functions panel as a user does, with clicks on its rows, and checks what its rows
 // paint: every listed row its name, and its icon where the entry has one that the row shows.
 #include "rig/wait.h"
+#include "widget_test_kit.h"
 #include "widgets/functions/functions_panel.h"
 #include "widgets/functions/menu_group_obj.h"
 
@@ -60,7 +61,7 @@ inline QImage left_picture(menu_item_obj_c *row)
 /// Every listed row names its entry in paint, and shows its icon where it has one.
 inline void check_rows(functions_panel_c *panel, const char *where)
 {
-    const QImage image = panel->menus_widget()->grab().toImage();
+    const QImage image = kit_test::logical_grab(panel->menus_widget());
     ASSERT_FALSE(panel->listed_rows().isEmpty()) << where;
     for (menu_item_obj_c *row : panel->listed_rows()) {
         ASSERT_NE(row->entry, nullptr) << where;

@@ -1,5 +1,6 @@
 // The gallery driven by real mouse and key events; its screenshots show the look of the product.
 #include "rig/wait.h"
+#include "widget_test_kit.h"
 #include "widgets/fake_kernel.h"
 #include "widgets/gallery/widget_gallery.h"
 
@@ -63,14 +64,14 @@ TEST_F(gallery, shows_every_widget_at_rest)
 TEST_F(gallery, pointer_and_keys_drive_the_widgets)
 {
     auto *outline = find<zorvik_button_c>("btn_outline");
-    QTest::mouseMove(window.get(), QPoint(1, 1));
-    QTest::mouseMove(outline, QPoint(30, 20));
+    kit_test::move_pointer(window.get(), QPoint(1, 1));
+    kit_test::move_pointer(outline, QPoint(30, 20));
     ASSERT_TRUE(rig::wait_until([&] { return outline->current_outline_color() == outline->hover_color(); }));
     auto *toggle = find<zorvik_switch_box_c>("sw_off");
     QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(toggle->is_checked());
     auto *tabs = find<zorvik_text_tab_c>("tab_texts");
-    QTest::mouseMove(tabs, tabs->tab_rect(2).center());
+    kit_test::move_pointer(tabs, tabs->tab_rect(2).center());
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tab_rect(2).center());
     EXPECT_EQ(tabs->current_tab(), 2);
     auto *slider = find<zorvik_slider_c>("slider_value");
@@ -102,20 +103,19 @@ TEST_F(gallery, popups_look_dark)
     QTest::keyClick(menu, Qt::Key_Escape);
 
     auto *medium = find<medium_tooltip_c>("tip_medium");
-    QTest::mouseMove(window.get(), QPoint(1, 1));
-    QTest::mouseMove(find<QWidget>("btn_medium_tip"), QPoint(20, 18));
+    kit_test::hover(find<QWidget>("btn_medium_tip"), QPoint(20, 18));
     ASSERT_TRUE(rig::wait_until([&] { return medium->isVisible(); }));
     shot(QStringLiteral("gallery_medium_tooltip"), medium);
     auto *mini = find<mini_tooltip_c>("tip_mini");
-    QTest::mouseMove(find<QWidget>("btn_mini_tip"), QPoint(20, 18));
+    kit_test::hover(find<QWidget>("btn_mini_tip"), QPoint(20, 18));
     ASSERT_TRUE(rig::wait_until([&] { return mini->isVisible() && !medium->isVisible(); }));
     shot(QStringLiteral("gallery_mini_tooltip"), mini);
     auto *custom = find<QWidget>("tip_custom");
-    QTest::mouseMove(find<QWidget>("btn_custom_tip"), QPoint(20, 18));
+    kit_test::hover(find<QWidget>("btn_custom_tip"), QPoint(20, 18));
     ASSERT_TRUE(rig::wait_until([&] { return custom->isVisible() && !mini->isVisible(); }));
     shot(QStringLiteral("gallery_custom_tooltip"), custom);
     auto *image = find<QWidget>("tip_image");
-    QTest::mouseMove(find<QWidget>("btn_image_tip"), QPoint(20, 18));
+    kit_test::hover(find<QWidget>("btn_image_tip"), QPoint(20, 18));
     ASSERT_TRUE(rig::wait_until([&] { return image->isVisible() && !custom->isVisible(); }));
     shot(QStringLiteral("gallery_image_tooltip"), image);
 }

@@ -37,7 +37,7 @@ TEST(icon_tab, a_release_on_another_tab_selects_it_and_reports_its_id)
     QTest::mouseClick(tabs, Qt::LeftButton, {}, {20, 20});
     EXPECT_EQ(selected.count(), 0);
     kit_test::hover(tabs, {20, 2 * 46 + 10});
-    QTest::mouseMove(tabs, {20, 2 * 46 + 12});
+    kit_test::move_pointer(tabs, {20, 2 * 46 + 12});
     EXPECT_EQ(tabs->toolTip(), QStringLiteral("Macros"));
     QTest::mouseClick(tabs, Qt::LeftButton, {}, {20, 2 * 46 + 12});
     ASSERT_EQ(selected.count(), 1);
@@ -102,9 +102,9 @@ TEST(text_tab, a_gap_between_tabs_keeps_the_hover_and_no_tabs_paint_nothing)
     stage s;
     auto *tabs = s.add<zorvik_text_tab_c>({0, 0, 200, 300});
     kit_test::hover(tabs, {50, 50});
-    QTest::mouseMove(tabs, {50, 52});
+    kit_test::move_pointer(tabs, {50, 52});
     EXPECT_EQ(tabs->hover_index(), 0);
-    QTest::mouseMove(tabs, {50, 100});
+    kit_test::move_pointer(tabs, {50, 100});
     EXPECT_EQ(tabs->hover_index(), 0);
     tabs->set_tab_count(0);
     tabs->set_edge(5);

@@ -30,18 +30,34 @@ struct stage {
     }
 };
 
+/// Moves the pointer onto `at` in `widget` through its window, as the window system does. (Moving it
+/// through the cursor, as QTest does for a widget, misses every window on the offscreen platform at a
+/// scale factor above 1, which takes the cursor's screen pixels for the window's own.)
+inline void move_pointer(QWidget *widget, QPoint at)
+{
+    QWidget *window = widget->window();
+    QTest::mouseMove(window->windowHandle(), widget->mapTo(window, at));
+}
+
+/// What `widget` paints, one pixel for each of its own, whatever the screen's device pixel ratio.
+inline QImage logical_grab(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    return image.devicePixelRatio() == 1 ? image : image.scaled(widget->size());
+}
+
 /// Moves the pointer from outside onto `at` in `widget`, so that it gets a real Enter.
 inline void hover(QWidget *widget, QPoint at)
 {
-    QTest::mouseMove(widget->window(), QPoint(1, 1));
-    QTest::mouseMove(widget, at);
+    move_pointer(widget->window(), QPoint(1, 1));
+    move_pointer(widget, at);
     EXPECT_TRUE(rig::wait_until([&] { return widget->testAttribute(Qt::WA_UnderMouse); }));
 }
 
 /// Moves the pointer off the widget onto a corner of its window.
 inline void unhover(QWidget *widget)
 {
-    QTest::mouseMove(widget->window(), QPoint(widget->window()->width() - 1, widget->window()->height() - 1));
+    move_pointer(widget->window(), QPoint(widget->window()->width() - 1, widget->window()->height() - 1));
     EXPECT_TRUE(rig::wait_until([&] { return !widget->testAttribute(Qt::WA_UnderMouse); }));
 }
 

@@ -21,8 +21,9 @@ bool shows_digit(int count)
 } // namespace
 
 notify_center_btn_c::notify_center_btn_c(QWidget *parent)
-    : QPushButton(parent), m_low(QStringLiteral("://resource/graphic/notification/low_notification.png")),
-      m_high(QStringLiteral("://resource/graphic/notification/high_notification.png")), m_colour(resting_colour)
+    : QPushButton(parent), m_low(kit::picture(QStringLiteral("://resource/graphic/notification/low_notification.png"))),
+      m_high(kit::picture(QStringLiteral("://resource/graphic/notification/high_notification.png"))),
+      m_colour(resting_colour)
 {
     setObjectName(QStringLiteral("notify_center_btn_c"));
     setFocusPolicy(Qt::NoFocus);

@@ -1,6 +1,7 @@
 #include "mainwindow/title_bar/process.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
+#include "widgets/base/paint_kit.h"
 
 #include <QDataStream>
 #include <QEvent>
@@ -192,10 +193,10 @@ void process_fm_c::paint_icon()
         painter.translate(centre);
         painter.rotate(m_angle);
         painter.translate(-centre);
-        painter.drawPixmap(0, 0, QPixmap(spinning_picture));
+        painter.drawPixmap(0, 0, kit::picture(spinning_picture));
         return;
     }
-    painter.drawPixmap(1, 2, QPixmap(done_picture));
+    painter.drawPixmap(1, 2, kit::picture(done_picture));
     painter.setPen(QPen(m_hovered ? hovered_ring_colour : ring_colour, 1));
     painter.setBrush(Qt::NoBrush);
     const int radius = m_hovered ? 12 : 11;

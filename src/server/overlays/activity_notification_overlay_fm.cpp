@@ -4,6 +4,7 @@
 #include "server/overlays/notice_page.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/overlays/overlay_kit.h"
@@ -78,7 +79,7 @@ void activity_notification_overlay_fm_c::build()
     m_background->setGeometry(59, 12, 700, 650);
     m_background->setMinimumSize(600, 300);
     m_background->setMaximumSize(800, 500);
-    m_loading = QPixmap(loading_picture);
+    m_loading = kit::picture(loading_picture);
 
     m_close = notice_page::make_close_button(m_background, Qt::white);
     m_ok = overlay_kit::make_button(m_background, QStringLiteral("btn_ok"),

@@ -4,6 +4,7 @@
 #include "server/common/server_connection.h"
 #include "server/overlays/notice_page.h"
 #include "shared/kernel_access.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/overlays/overlay_kit.h"
@@ -291,9 +292,9 @@ void campaigns_overlay_fm_c::load_image()
         target = {int(card.width() * 0.49), card.height()};
     }
     if (!placeholder.isEmpty())
-        m_placeholder = QPixmap(placeholder);
+        m_placeholder = kit::picture(placeholder);
     if (!m_placeholder.isNull())
-        set_image(m_placeholder.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation), target);
+        set_image(kit::fitted(m_placeholder, target), target);
 
     if (m_picture_reply)
         m_picture_reply->abort();

@@ -2,9 +2,11 @@
 
 #include "server/common/link_check.h"
 #include "server/overlays/rich_text.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/forms/form_base.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -85,13 +87,17 @@ QPixmap rounded(const QPixmap &picture, QSize box, qreal radius)
 {
     if (picture.isNull())
         return {};
-    const QPixmap scaled = picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Scaled for the screen's pixels, so that a large picture stays sharp at a device pixel ratio of 2.
+    const qreal ratio = qMax(picture.devicePixelRatio(), qApp->devicePixelRatio());
+    QPixmap scaled = picture.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
     QPixmap result(scaled.size());
+    result.setDevicePixelRatio(ratio);
     result.fill(Qt::transparent);
     QPainter painter(&result);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     QPainterPath clip;
-    clip.addRoundedRect(QRectF(result.rect()), radius, radius);
+    clip.addRoundedRect(QRectF(QPointF(0, 0), scaled.deviceIndependentSize()), radius, radius);
     painter.setClipPath(clip);
     painter.drawPixmap(0, 0, scaled);
     return result;

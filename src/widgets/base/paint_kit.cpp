@@ -1,5 +1,7 @@
 #include "widgets/base/paint_kit.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -90,10 +92,27 @@ QPixmap picture(const QString &path)
     QPixmap pixmap;
     if (path.isEmpty())
         return pixmap;
-    const QString key = QStringLiteral("kit-picture-") + path;
-    if (!QPixmapCache::find(key, &pixmap) && pixmap.load(path))
+    const bool sharp = qApp && qApp->devicePixelRatio() > 1;
+    const QString key = (sharp ? QStringLiteral("kit-picture@2x-") : QStringLiteral("kit-picture-")) + path;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    const int dot = path.lastIndexOf(u'.');
+    const QString doubled = dot > path.lastIndexOf(u'/') ? path.left(dot) + u"@2x" + path.mid(dot) : QString();
+    if (sharp && !doubled.isEmpty() && QFile::exists(doubled) && pixmap.load(doubled))
+        pixmap.setDevicePixelRatio(2);
+    if (!pixmap.isNull() || pixmap.load(path))
         QPixmapCache::insert(key, pixmap);
     return pixmap;
+}
+
+QPixmap fitted(const QPixmap &source, const QSize &box)
+{
+    if (source.isNull())
+        return source;
+    const qreal ratio = source.devicePixelRatio();
+    QPixmap scaled = source.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
 }
 
 QImage tinted_image(const QPixmap &source, const QColor &colour)

@@ -79,8 +79,24 @@ void draw_pill(QPainter &painter, const QRectF &rect);
 QPixmap tinted(const QPixmap &source, const QColor &colour);
 QImage tinted_image(const QPixmap &source, const QColor &colour);
 
-/// The picture at `path`, loaded once and then taken from the cache; null when it does not load.
+/// The picture at `path`, loaded once and then taken from the cache; null when it does not load. On a
+/// screen of device pixel ratio above 1 it is the "@2x" rendering beside `path` where there is one, at
+/// ratio 2, so that it shows as sharp as the text.
 QPixmap picture(const QString &path);
+
+/// The size a picture covers on the widget: its pixels over its device pixel ratio.
+inline QSize shown_size(const QPixmap &picture)
+{
+    return picture.deviceIndependentSize().toSize();
+}
+inline QSize shown_size(const QImage &picture)
+{
+    return picture.deviceIndependentSize().toSize();
+}
+
+/// `source` scaled smoothly to fit in `box` (in the widget's pixels), keeping its aspect ratio and
+/// the sharpness of a picture of a higher device pixel ratio.
+QPixmap fitted(const QPixmap &source, const QSize &box);
 
 /// Fills `gradient` with the 16-stop violet-to-pink ramp when the pair equals the widget's fixed
 /// pair, else with the two colours.

@@ -99,8 +99,9 @@ void card_button_c::paintEvent(QPaintEvent *)
         if (!isEnabled())
             painter.setOpacity(0.2);
         const QPixmap pixmap = icon().pixmap(iconSize(), QIcon::Normal, QIcon::Off);
-        const double top = has_caption ? r.y() + int(r.height() * 0.2) : r.y() + (r.height() - pixmap.height()) / 2;
-        painter.drawPixmap(QPointF(r.x() + (r.width() - pixmap.width()) / 2, top), pixmap);
+        const QSize shown = kit::shown_size(pixmap);
+        const double top = has_caption ? r.y() + int(r.height() * 0.2) : r.y() + (r.height() - shown.height()) / 2;
+        painter.drawPixmap(QPointF(r.x() + (r.width() - shown.width()) / 2, top), pixmap);
         painter.setOpacity(1);
     }
     if (isCheckable()) {

@@ -136,7 +136,8 @@ void zorvik_button_c::paintEvent(QPaintEvent *)
             // by the button's scale.
             text_span = int((width() - 56) * m_scale);
         }
-        draw_icon(painter, image, QRect(icon_x, (height() - image.height()) / 2, image.width(), image.height()));
+        const QSize shown = kit::shown_size(image);
+        draw_icon(painter, image, QRect(QPoint(icon_x, (height() - shown.height()) / 2), shown));
     }
     const int tw = fontMetrics().horizontalAdvance(text());
     const int x = int(text_span * 0.5 + text_offset) - tw / 2;

@@ -79,7 +79,8 @@ void zorvik_colorize_button_c::paintEvent(QPaintEvent *)
     if (m_background.alpha() > 0)
         painter.fillRect(rect(), m_background);
     const double tw = QFontMetricsF(font()).horizontalAdvance(text());
-    const auto at = place_icon_and_caption(m_icon_align_style, m_pixmap.width(), tw, !m_pixmap.isNull());
+    const auto at =
+        place_icon_and_caption(m_icon_align_style, kit::shown_size(m_pixmap).width(), tw, !m_pixmap.isNull());
     if (!text().isEmpty()) {
         painter.setPen(m_foreground);
         painter.setFont(font());
@@ -87,7 +88,8 @@ void zorvik_colorize_button_c::paintEvent(QPaintEvent *)
     }
     if (!m_pixmap.isNull()) {
         const QImage image = kit::tinted_image(m_pixmap, m_foreground);
-        painter.drawImage(QRect(int(at.icon_x), (height() - image.height()) / 2, image.width(), image.height()), image);
+        const QSize shown = kit::shown_size(image);
+        painter.drawImage(QRect(QPoint(int(at.icon_x), (height() - shown.height()) / 2), shown), image);
     } else if (text().isEmpty()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_foreground);

@@ -138,7 +138,8 @@ void zorvik_fade_button_c::paintEvent(QPaintEvent *event)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     const auto draw = [&](const QPixmap &image, double opacity) {
         painter.setOpacity(opacity);
-        painter.drawPixmap(QPoint((width() - image.width()) / 2, (height() - image.height()) / 2), image);
+        const QSize shown = kit::shown_size(image);
+        painter.drawPixmap(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), image);
     };
     if (isChecked()) {
         draw(m_press.tinted, 1.0);

@@ -61,7 +61,8 @@ void zorvik_retry_button_c::draw_icon(QPainter &painter, const QImage &image, co
     turn.translate(target.center().x() + 0.5, target.center().y() + 0.5);
     turn.rotate(m_angle);
     painter.setTransform(turn);
-    painter.drawImage(QPointF(-image.width() / 2.0, -image.height() / 2.0), image);
+    const QSize shown = kit::shown_size(image);
+    painter.drawImage(QPointF(-shown.width() / 2.0, -shown.height() / 2.0), image);
     painter.resetTransform();
     painter.restore();
 }

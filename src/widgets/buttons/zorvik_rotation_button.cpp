@@ -118,8 +118,8 @@ void zorvik_rotation_button_c::paintEvent(QPaintEvent *)
         return;
     }
     const QImage image = kit::tinted_image(m_pixmap, colour);
-    const double iw = image.width();
-    const double ih = image.height();
+    const double iw = kit::shown_size(image).width();
+    const double ih = kit::shown_size(image).height();
     const auto turn_about = [&](double centre_x) {
         QTransform transform;
         transform.translate(centre_x, height() / 2.0);

@@ -94,7 +94,7 @@ void zorvik_scaled_button_c::paintEvent(QPaintEvent *)
     const QPixmap pixmap =
         icon().pixmap(size, isEnabled() ? QIcon::Normal : QIcon::Disabled, isChecked() ? QIcon::On : QIcon::Off);
     const QImage image = kit::tinted_image(pixmap, ink);
-    const double w = pixmap.width() * m_scale;
-    const double h = pixmap.height() * m_scale;
+    const double w = kit::shown_size(pixmap).width() * m_scale;
+    const double h = kit::shown_size(pixmap).height() * m_scale;
     painter.drawImage(QRectF((size.width() - w) * 0.5 + at.icon_x, (height() - h) * 0.5, w, h), image);
 }

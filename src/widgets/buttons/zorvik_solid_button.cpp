@@ -5,10 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-constexpr int caption_spacing = 8;
-}
-
 zorvik_solid_button_c::zorvik_solid_button_c(QWidget *parent)
     : QPushButton(parent), m_hover_animation(kit::make_animation(this)), m_press_animation(kit::make_animation(this))
 {
@@ -110,19 +106,19 @@ void zorvik_solid_button_c::paintEvent(QPaintEvent *)
             icon().pixmap(iconSize(), enabled ? QIcon::Normal : QIcon::Disabled, isChecked() ? QIcon::On : QIcon::Off);
         const QImage image = kit::tinted_image(pixmap, ink);
         const int gap = int(m_icon_gap);
-        // The caption keeps a space from the icon, so that it never touches it.
-        const int beside = image.width() + caption_spacing;
+        const QSize shown = kit::shown_size(image);
         int icon_x = 0;
         if (m_style == 0) {
             icon_x = gap;
-            text_rect = QRect(gap + beside, 0, width() - 2 * gap - beside, height());
+            const int x = shown.width() + gap;
+            text_rect = QRect(x, 0, width() - x - gap, height());
             align = Qt::AlignLeft | Qt::AlignVCenter;
         } else {
-            icon_x = width() - gap - image.width();
-            text_rect = QRect(gap, 0, width() - 2 * gap - beside, height());
+            icon_x = width() - gap - shown.width();
+            text_rect = QRect(gap, 0, width() - 2 * gap - shown.width(), height());
             align = Qt::AlignRight | Qt::AlignVCenter;
         }
-        painter.drawImage(QRect(icon_x, (height() - image.height()) / 2, image.width(), image.height()), image);
+        painter.drawImage(QRect(QPoint(icon_x, (height() - shown.height()) / 2), shown), image);
     }
     painter.setPen(enabled ? kit::with_alpha(m_text_color, text_alpha) : ink);
     painter.setFont(font());

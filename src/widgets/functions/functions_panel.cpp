@@ -137,7 +137,7 @@ QWidget *functions_panel_c::build_search_row()
     search_grid->setSpacing(0);
     auto *icon = static_cast<QLabel *>(named(new QLabel, "lb_search_icon"));
     icon->setFixedWidth(24);
-    icon->setPixmap(QPixmap(search_icon));
+    icon->setPixmap(kit::picture(search_icon));
     m_search = static_cast<QLineEdit *>(named(new QLineEdit, "edit_search"));
     m_search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_search->setStyleSheet(QString::fromLatin1(search_style));

@@ -96,7 +96,8 @@ void functions_panel_c::drill_in(menu_group_obj_c *row)
                 auto *entering = new QParallelAnimationGroup(this);
                 const QPixmap image = header_image(row);
                 if (!image.isNull())
-                    entering->addAnimation(transition(this, row, 0, image.width(), &menu_group_obj_c::text_shift));
+                    entering->addAnimation(
+                        transition(this, row, 0, kit::shown_size(image).width(), &menu_group_obj_c::text_shift));
                 entering->addAnimation(transition(this, row, 1.0, 0.0, &menu_group_obj_c::chevron_alpha));
                 connect(entering, &QAbstractAnimation::finished, this, guarded([this, row] {
                             row->entering = false;
@@ -119,7 +120,7 @@ void functions_panel_c::go_back(menu_group_obj_c *row)
     auto *group = new QParallelAnimationGroup(this);
     const QPixmap image = header_image(row);
     if (!image.isNull())
-        group->addAnimation(transition(this, row, image.width(), 0, &menu_group_obj_c::text_shift));
+        group->addAnimation(transition(this, row, kit::shown_size(image).width(), 0, &menu_group_obj_c::text_shift));
     group->addAnimation(transition(this, row, 0.0, 1.0, &menu_group_obj_c::chevron_alpha));
     for (menu_item_obj_c *other : std::as_const(m_rows))
         if (other != row)

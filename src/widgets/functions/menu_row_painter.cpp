@@ -63,9 +63,10 @@ void menu_row_painter_c::paint_item(QPainter &painter, menu_item_obj_c *row, con
     if (!icon_path.isEmpty() && !is_third_level(entry)) {
         const QPixmap icon = kit::picture(icon_path);
         if (!icon.isNull()) {
-            painter.drawPixmap(QPointF(row->text_x, row->rect.top() + (row->rect.height() - icon.height()) / 2),
-                               kit::tinted(icon, colour));
-            shift = icon.width() + icon_gap;
+            painter.drawPixmap(
+                QPointF(row->text_x, row->rect.top() + (row->rect.height() - kit::shown_size(icon).height()) / 2),
+                kit::tinted(icon, colour));
+            shift = kit::shown_size(icon).width() + icon_gap;
         }
     }
     painter.setPen(colour);
@@ -84,16 +85,18 @@ void menu_row_painter_c::paint_group(QPainter &painter, menu_group_obj_c *row, c
     const bool top_level = is_top_level_category(entry);
     if (row->entering || row->leaving) {
         QColor colour = entry->is_selected() ? group_accent : white;
-        const int chevron_x = int(row->rect.width()) - m_chevron.width() - right_margin;
+        const int chevron_x = int(row->rect.width()) - kit::shown_size(m_chevron).width() - right_margin;
         const QRectF text_rect(row->text_x + row->text_shift, row->rect.top(),
-                               row->rect.width() - m_chevron.width() - right_margin, row->rect.height());
+                               row->rect.width() - kit::shown_size(m_chevron).width() - right_margin,
+                               row->rect.height());
         painter.setPen(colour);
         painter.setFont(font);
         painter.drawText(text_rect, int(Qt::AlignLeft | Qt::AlignVCenter), entry->name());
         if (!m_chevron.isNull()) {
             colour.setAlphaF(float(row->chevron_alpha));
-            painter.drawPixmap(QPointF(chevron_x, row->rect.top() + (row->rect.height() - m_chevron.height()) / 2),
-                               kit::tinted(m_chevron, colour));
+            painter.drawPixmap(
+                QPointF(chevron_x, row->rect.top() + (row->rect.height() - kit::shown_size(m_chevron).height()) / 2),
+                kit::tinted(m_chevron, colour));
         }
         return;
     }
@@ -101,9 +104,10 @@ void menu_row_painter_c::paint_group(QPainter &painter, menu_group_obj_c *row, c
     int text_start = row->text_x;
     const QPixmap left = kit::picture(top_level ? chev_left : entry->icon());
     if (!left.isNull() && (!top_level || row->expanded)) {
-        painter.drawPixmap(QPointF(row->text_x, row->rect.top() + (row->rect.height() - left.height()) / 2),
-                           kit::tinted(left, icon_colour));
-        text_start = row->text_x + left.width() + icon_gap - 1;
+        painter.drawPixmap(
+            QPointF(row->text_x, row->rect.top() + (row->rect.height() - kit::shown_size(left).height()) / 2),
+            kit::tinted(left, icon_colour));
+        text_start = row->text_x + kit::shown_size(left).width() + icon_gap - 1;
     }
     const QColor text_colour = entry->is_selected() ? item_accent : (row->expanded ? white : row->color);
     const double offset = row->expanded ? 0.0 : row->chevron_offset;
@@ -116,10 +120,10 @@ void menu_row_painter_c::paint_group(QPainter &painter, menu_group_obj_c *row, c
     if (!right_path.isEmpty()) {
         const QPixmap right = kit::picture(right_path);
         if (!right.isNull()) {
-            painter.drawPixmap(QPointF(row->rect.width() - right.width() - right_margin - offset,
-                                       row->rect.top() + (row->rect.height() - right.height()) / 2),
+            painter.drawPixmap(QPointF(row->rect.width() - kit::shown_size(right).width() - right_margin - offset,
+                                       row->rect.top() + (row->rect.height() - kit::shown_size(right).height()) / 2),
                                kit::tinted(right, text_colour));
-            right_width = right.width();
+            right_width = kit::shown_size(right).width();
         }
     }
     QFont weighted = font;

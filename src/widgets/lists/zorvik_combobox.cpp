@@ -27,7 +27,7 @@ constexpr int chevron_room = 26;
 }
 
 zorvik_combobox_c::zorvik_combobox_c(QWidget *parent)
-    : QComboBox(parent), m_dropdown_icon(QStringLiteral("://resource/chev-down.png")),
+    : QComboBox(parent), m_dropdown_icon(kit::picture(QStringLiteral("://resource/chev-down.png"))),
       m_arrow_animation(kit::make_animation(this)), m_background_animation(kit::make_animation(this))
 {
     connect(m_arrow_animation, SIGNAL(valueChanged(QVariant)), this, SLOT(arrow_animation_valueChanged(QVariant)));
@@ -196,9 +196,10 @@ void zorvik_combobox_c::paintEvent(QPaintEvent *)
                      Qt::AlignLeft | Qt::AlignVCenter, currentText());
     if (!m_dropdown_icon.isNull()) {
         const QImage image = kit::tinted_image(m_dropdown_icon, ink);
-        painter.translate(width() - 14 - image.width() / 2, height() / 2);
+        const QSize shown = kit::shown_size(image);
+        painter.translate(width() - 14 - shown.width() / 2, height() / 2);
         painter.rotate(m_arrow_angle);
-        painter.drawImage(QRect(-image.width() / 2, -image.height() / 2, image.width(), image.height()), image);
+        painter.drawImage(QRect(QPoint(-shown.width() / 2, -shown.height() / 2), shown), image);
     }
     painter.restore();
 }

@@ -1,5 +1,6 @@
 #include "widgets/overlays/overlay_kit.h"
 
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/lists/zorvik_scrollbar.h"
@@ -120,9 +121,9 @@ zorvik_fade_button_c *make_close_button(QWidget *parent)
     auto *button = new zorvik_fade_button_c(parent);
     button->setObjectName(QStringLiteral("btn_close"));
     button->setFixedSize(40, 40);
-    button->set_normal_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/cross_small.png")));
-    button->set_hover_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/cross_med.png")));
-    button->set_press_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/cross_med.png")));
+    button->set_normal_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/cross_small.png")));
+    button->set_hover_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/cross_med.png")));
+    button->set_press_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/cross_med.png")));
     button->setShortcut(QKeySequence(Qt::Key_Escape));
     return button;
 }
@@ -163,8 +164,9 @@ void paint_turned_picture(QWidget *target, int angle)
     painter.translate(centre, turn_centre_y);
     painter.rotate(angle);
     painter.translate(-centre, -turn_centre_y);
-    const QPixmap picture(loading_picture);
-    painter.drawPixmap(centre - picture.width() / 2, turn_centre_y - picture.height() / 2, picture);
+    const QPixmap picture = kit::picture(loading_picture);
+    const QSize shown = kit::shown_size(picture);
+    painter.drawPixmap(centre - shown.width() / 2, turn_centre_y - shown.height() / 2, picture);
 }
 
 int text_width(const QString &text, const QFont &font)

@@ -5,6 +5,7 @@
 #include "shared/kernel_access.h"
 #include "shared/kernel_interfaces.h"
 #include "shared/settings_accessors.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/buttons/zorvik_solid_button.h"
@@ -296,7 +297,7 @@ void tutorial_overlay_fm_c::show_overlay()
         QString path = m_branding_items.front().toString();
         if (path.isEmpty() || !QFile::exists(path))
             path = default_branding;
-        m_img_start->setPixmap(QPixmap(path));
+        m_img_start->setPixmap(kit::picture(path));
         m_start_page = m_tab_start_2;
     } else if (m_branding == device_start && is_number) {
         prepare_device_start(quint16(type));
@@ -333,7 +334,7 @@ void tutorial_overlay_fm_c::prepare_device_start(quint16 type)
     }
     if (path.isEmpty() || !QFile::exists(path))
         path = default_device_picture;
-    m_img_module->setPixmap(QPixmap(path).scaled(device_picture_box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_img_module->setPixmap(kit::fitted(kit::picture(path), device_picture_box));
     const QStringList names = get_image_list(type);
     m_device_name->setText(names.value(0));
     m_version->setText(names.value(1));
@@ -434,9 +435,9 @@ void tutorial_overlay_fm_c::show_content_page(const page &shown)
         m_tabs->setCurrentWidget(m_tab_content);
     m_content_title->setText(shown.title);
     m_content_description->setText(shown.description);
-    const QPixmap picture(shown.image);
+    const QPixmap picture = kit::picture(shown.image);
     m_img_content->setPixmap(picture);
-    m_img_content->setFixedHeight(picture.height() + 78);
+    m_img_content->setFixedHeight(kit::shown_size(picture).height() + 78);
     m_panel->setFixedHeight(
         text_height(shown.description, m_content_description->font(), m_content_description->width()) + 75 +
         m_content_title->height() + m_bottom->height() + m_img_content->height());

@@ -150,10 +150,11 @@ void zorvik_tab_c::paintEvent(QPaintEvent *)
             continue;
         const QColor colour = tab_color(i);
         const QPixmap pixmap = kit::tinted(kit::picture(m_icons[i]), colour);
+        const QSize shown = kit::shown_size(pixmap);
         if (vertical())
-            painter.drawPixmap(B + (w - B - pixmap.width()) / 2, i * T + (T - pixmap.width()) / 2, pixmap);
+            painter.drawPixmap(B + (w - B - shown.width()) / 2, i * T + (T - shown.width()) / 2, pixmap);
         else
-            painter.drawPixmap(i * T + (T - pixmap.height()) / 2, (h - pixmap.width()) / 2, pixmap);
+            painter.drawPixmap(i * T + (T - shown.height()) / 2, (h - shown.width()) / 2, pixmap);
     }
     painter.restore();
 }

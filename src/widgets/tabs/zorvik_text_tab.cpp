@@ -89,7 +89,7 @@ void zorvik_text_tab_c::lay_out()
             int w = fontMetrics().horizontalAdvance(m_captions[i]) + 2 * I;
             const QPixmap icon = kit::picture(m_icons[i]);
             if (!icon.isNull())
-                w += icon.width() + I;
+                w += kit::shown_size(icon).width() + I;
             m_rects[i] = QRect(x, 0, w, height());
             x += w;
         }
@@ -204,10 +204,11 @@ void zorvik_text_tab_c::paintEvent(QPaintEvent *)
         const bool hover_shift = vertical() && i == hover_index() && i != m_current;
         const QPixmap icon = kit::tinted(kit::picture(m_icons.value(i)), colour);
         const QString &caption = m_captions[i];
+        const QSize shown = kit::shown_size(icon);
         if (!icon.isNull()) {
-            const int y = R.top() + (R.height() - icon.height()) / 2;
+            const int y = R.top() + (R.height() - shown.height()) / 2;
             if (caption.isEmpty())
-                painter.drawPixmap(R.left() + (R.width() - icon.width()) / 2, y, icon);
+                painter.drawPixmap(R.left() + (R.width() - shown.width()) / 2, y, icon);
             else
                 painter.drawPixmap(horizontal() ? R.left() + I : R.left() + 9, y, icon);
         }
@@ -219,7 +220,7 @@ void zorvik_text_tab_c::paintEvent(QPaintEvent *)
                 R.setLeft(R.left() + 2);
             painter.drawText(R, Qt::AlignCenter, caption);
         } else {
-            R.setLeft(horizontal() ? R.left() + icon.width() + I : 21 + icon.width() + (hover_shift ? 2 : 0));
+            R.setLeft(horizontal() ? R.left() + shown.width() + I : 21 + shown.width() + (hover_shift ? 2 : 0));
             painter.drawText(R, Qt::AlignLeft | Qt::AlignVCenter, caption);
         }
     }

@@ -1,5 +1,7 @@
 #include "widgets/tooltips/image_tooltip.h"
 
+#include "widgets/base/paint_kit.h"
+
 #include <QDebug>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,8 +30,8 @@ void image_tooltip_c::relayout()
     int W = qMax(info.width(), title.width()) + 2 * text_margin;
     int H = info.height() + title.height() + 50;
     if (!m_image.isNull()) {
-        W = qMax(m_image.width(), W);
-        H += m_image.height();
+        W = qMax(kit::shown_size(m_image).width(), W);
+        H += kit::shown_size(m_image).height();
     }
     if (m_side == Qt::TopEdge || m_side == Qt::BottomEdge)
         H += m_arrow.height;
@@ -48,7 +50,7 @@ void image_tooltip_c::paintEvent(QPaintEvent *)
     if (body.isNull())
         return;
     if (!m_image.isNull()) {
-        const QRect image_rect(body.topLeft(), m_image.size());
+        const QRect image_rect(body.topLeft(), kit::shown_size(m_image));
         QPainterPath shape;
         shape.setFillRule(Qt::WindingFill);
         shape.addRoundedRect(image_rect, 3, 3);
@@ -57,7 +59,7 @@ void image_tooltip_c::paintEvent(QPaintEvent *)
         painter.setBrush(QBrush(m_image));
         painter.setBrushOrigin(body.topLeft());
         painter.drawPath(shape);
-        body.translate(0, m_image.height());
+        body.translate(0, image_rect.height());
     }
     const int title_height = QFontMetrics(m_title_carrier->font()).size(Qt::TextSingleLine, m_title).height();
     const QRect title_rect(body.left() + text_margin, body.top() + text_margin, body.width() - 2 * text_margin,
