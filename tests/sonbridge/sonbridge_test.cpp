@@ -7,6 +7,7 @@
 #include "rig/files.h"
 #include "rig/mpris_player.h"
 #include "rig/program.h"
+#include "rig/qt_messages.h"
 #include "rig/sound_server.h"
 #include "rig/wait.h"
 #include "shared/kernel_interfaces.h"
@@ -184,6 +185,9 @@ protected:
             environment);
     }
 
+    /// The warning of a monitor that finds no sound server, as every test without one sees.
+    static QString no_sound_server() { return QStringLiteral("^audio_sessions_c: no sound server"); }
+
     QList<record> list(const QString &key)
     {
         QByteArray out;
@@ -196,8 +200,32 @@ protected:
     std::unique_ptr<sonbridge_c> plugin;
 };
 
+/// The plug-in over a sound server of its own, with one stream of "rig.tone" listed.
+class sonbridge_tone : public sonbridge {
+protected:
+    void SetUp() override
+    {
+        sonbridge::SetUp();
+        ASSERT_TRUE(sound.ready());
+        ASSERT_TRUE(start_tone(tone));
+        plugin = std::make_unique<sonbridge_c>();
+        ASSERT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).size() == 1; }));
+    }
+    qint32 volume()
+    {
+        QByteArray out;
+        plugin->get(vol, out);
+        return read_answer<qint32>(out);
+    }
+
+    rig::sound_server sound;
+    rig::program tone;
+    const QString vol = KV_SB::AUDIO_SESSION_VOL + u"rig.tone";
+};
+
 TEST_F(sonbridge, offers_a_real_player_and_follows_it)
 {
+    rig::expected_warning no_sound(no_sound_server());
     rig::mpris_player player("rigplayer");
     ASSERT_TRUE(player.ready());
     plugin = std::make_unique<sonbridge_c>();
@@ -265,25 +293,13 @@ TEST_F(sonbridge, offers_a_real_player_and_follows_it)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(platform::local_socket_path("KVMediaPipe"))));
 }
 
-TEST_F(sonbridge, offers_the_streams_of_the_default_output)
+TEST_F(sonbridge_tone, offers_the_streams_of_the_default_output)
 {
-    rig::sound_server sound;
-    ASSERT_TRUE(sound.ready());
-    rig::program tone;
-    ASSERT_TRUE(start_tone(tone));
-    plugin = std::make_unique<sonbridge_c>();
-    ASSERT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).size() == 1; }));
     EXPECT_TRUE(center.noted(KV_SB::AUDIO_SESSION_LIST));
     const record listed = list(KV_SB::AUDIO_SESSION_LIST).front();
     EXPECT_EQ(listed.key, u"rig.tone");
     EXPECT_EQ(listed.name, u"Rig Tone");
 
-    const QString vol = KV_SB::AUDIO_SESSION_VOL + u"rig.tone";
-    const auto volume = [&] {
-        QByteArray out;
-        plugin->get(vol, out);
-        return read_answer<qint32>(out);
-    };
     const auto server_percent = [&] {
         const auto match = QRegularExpression(QStringLiteral("/\\s*(\\d+)%"))
                                .match(sound.pactl_output({QStringLiteral("list"), QStringLiteral("sink-inputs")}));
@@ -376,21 +392,9 @@ TEST_F(sonbridge, a_stream_that_ends_takes_its_own_entry_and_no_other)
     EXPECT_EQ(volume(), -1);
 }
 
-TEST_F(sonbridge, a_sound_server_that_stops_answering_holds_up_no_key)
+TEST_F(sonbridge_tone, a_sound_server_that_stops_answering_holds_up_no_key)
 {
-    rig::sound_server sound;
-    ASSERT_TRUE(sound.ready());
-    rig::program tone;
-    ASSERT_TRUE(start_tone(tone));
-    plugin = std::make_unique<sonbridge_c>();
-    ASSERT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).size() == 1; }));
-    const QString vol = KV_SB::AUDIO_SESSION_VOL + u"rig.tone";
     const QString mute = KV_SB::AUDIO_SESSION_MUTE + u"rig.tone";
-    const auto volume = [&] {
-        QByteArray out;
-        plugin->get(vol, out);
-        return read_answer<qint32>(out);
-    };
     ASSERT_TRUE(plugin->set(vol, bytes_of(qint32(40))));
     ASSERT_EQ(volume(), 40);
 
@@ -418,7 +422,10 @@ TEST_F(sonbridge, a_sound_server_that_stops_answering_holds_up_no_key)
     EXPECT_EQ(stopped_volume, -1);
     EXPECT_FALSE(stopped_mute);
     // A monitor made meanwhile finds no sessions rather than waiting for the server.
-    ASSERT_TRUE(in_time([] { EXPECT_TRUE(audio_sessions_c(nullptr).names().isEmpty()); }));
+    {
+        rig::expected_warning no_sound(no_sound_server());
+        ASSERT_TRUE(in_time([] { EXPECT_TRUE(audio_sessions_c(nullptr).names().isEmpty()); }));
+    }
 
     sound.resume();
     ASSERT_TRUE(rig::wait_until([&] { return volume() != -1; }));
@@ -462,6 +469,7 @@ TEST(sonbridge_icons, every_session_that_waits_for_an_icon_gets_it)
 
 TEST_F(sonbridge, release_ends_a_stopped_helper)
 {
+    rig::expected_warning no_sound(no_sound_server());
     plugin = std::make_unique<sonbridge_c>();
     ASSERT_TRUE(rig::wait_until([&] { return helpers().size() == 1; }));
     // No sound server: the audio keys answer their defaults.
@@ -474,6 +482,7 @@ TEST_F(sonbridge, release_ends_a_stopped_helper)
 
 TEST_F(sonbridge, the_pipe_servers_own_messages_reach_the_plugins_log)
 {
+    rig::expected_warning no_sound(no_sound_server());
     const QString folder = data_dir() + QStringLiteral("Log/Sonbridge/");
     QDir(folder).removeRecursively();
     program_log().open(data_dir(), QStringLiteral("Sonbridge"));

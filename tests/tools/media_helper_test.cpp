@@ -359,6 +359,25 @@ TEST_F(media_helper, play_or_pause_follows_what_the_player_does_now)
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "Play"), calls.end());
 }
 
+TEST_F(media_helper, a_player_playing_at_the_start_is_current_with_no_change_announced)
+{
+    rig::mpris_player player("rigplayer");
+    ASSERT_TRUE(player.ready());
+    player.set_status("Playing");
+    start_helper();
+    send(R"({"type":"request","command":"get_current_session"})");
+    const auto answered = response(QStringLiteral("get_current_session"));
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->value(u"session").toObject().value(u"aumid").toString(), u"rigplayer");
+    // The connection's answer, then the two lists alone.
+    QStringList first;
+    for (const QJsonObject &line : lines.mid(1, 2))
+        first.append(line.value(u"event").toString());
+    EXPECT_EQ(first, (QStringList{u"sessions_changed"_qs, u"sessions_changed"_qs}));
+    for (const QJsonObject &line : lines)
+        EXPECT_NE(line.value(u"event").toString(), u"current_session_changed");
+}
+
 TEST_F(media_helper, lists_players_that_come_later_and_outlasts_a_hung_one)
 {
     start_helper();

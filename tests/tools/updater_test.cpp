@@ -339,7 +339,15 @@ TEST_F(sequence_fixture, a_file_that_cannot_be_replaced_keeps_the_old_version_an
     // A folder where the new file should go can't be renamed over.
     ASSERT_TRUE(QDir().mkpath(install + QStringLiteral("README/inside")));
     install_sequence_c run = sequence();
+    // The program log of this test program is not open: its lines go to the error output.
+    testing::internal::CaptureStderr();
     EXPECT_EQ(run.run(), install_sequence_c::outcome::incomplete);
+    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(
+        log.count(QStringLiteral("On copy dir, remove file failed, file = ") + install + QStringLiteral("README")), 1)
+        << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("On copy dir, copy file failed, source file = ")), 20);
+    EXPECT_TRUE(QFileInfo::exists(install + QStringLiteral("README/inside")));
     EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/Devices/module.json")), "new");
     EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Data/Devices/ORVEX_II/version.ini")));
     EXPECT_EQ(platform::install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion"), "2.0.0");
@@ -358,6 +366,31 @@ TEST_F(sequence_fixture, an_empty_update_installs_nothing_and_records_no_version
     EXPECT_EQ(run.run(), install_sequence_c::outcome::incomplete);
     EXPECT_EQ(platform::install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion"), "2.0.0");
     EXPECT_TRUE(QFileInfo::exists(install + QStringLiteral("Log/old.log")));
+}
+
+TEST_F(sequence_fixture, an_update_without_a_version_keeps_the_recorded_one)
+{
+    ASSERT_TRUE(rig::write_file(prepared() + QStringLiteral("Data/Devices/ORVEX_II/version.ini"), "[General]\n"));
+    ASSERT_EQ(sequence().run(), install_sequence_c::outcome::installed);
+    EXPECT_EQ(platform::install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion"), "2.0.0");
+}
+
+TEST_F(sequence_fixture, a_main_program_that_still_saves_is_given_its_time_before_it_is_killed)
+{
+    // A stand-in that takes three seconds over its state once asked to end.
+    const QString saved = root.path() + QStringLiteral("/saved");
+    ASSERT_TRUE(QFile::remove(install + main_name));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/bash"), install + main_name));
+    QProcess saving;
+    saving.start(
+        install + main_name,
+        {QStringLiteral("-c"),
+         QStringLiteral("trap 'sleep 3; echo saved > \"$0\"; exit 0' TERM; echo ready; while :; do sleep 0.1; done"),
+         saved});
+    ASSERT_TRUE(rig::wait_until([&] { return saving.waitForReadyRead(10) || saving.canReadLine(); }));
+    ASSERT_EQ(sequence().run(), install_sequence_c::outcome::installed);
+    EXPECT_EQ(rig::read_file(saved), "saved\n");
+    saving.waitForFinished();
 }
 
 TEST_F(sequence_fixture, retired_items_go_only_from_inside_the_installation)

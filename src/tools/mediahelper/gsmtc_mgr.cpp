@@ -87,7 +87,8 @@ void gsmtc_mgr_c::refresh_sessions()
     m_sessions.swap(fresh);
     if (on_sessions_changed)
         on_sessions_changed();
-    update_current();
+    // A player that plays already is current from the start, which is no change of the current session.
+    m_current = latest_playing();
 }
 
 void gsmtc_mgr_c::on_player(const std::string &id, const std::optional<platform::media_player> &player,
@@ -127,7 +128,7 @@ void gsmtc_mgr_c::on_player(const std::string &id, const std::optional<platform:
     update_current();
 }
 
-void gsmtc_mgr_c::update_current()
+std::string gsmtc_mgr_c::latest_playing() const
 {
     std::string current;
     std::uint64_t latest = 0;
@@ -136,6 +137,12 @@ void gsmtc_mgr_c::update_current()
             latest = e.began_playing;
             current = id;
         }
+    return current;
+}
+
+void gsmtc_mgr_c::update_current()
+{
+    const std::string current = latest_playing();
     if (current == m_current)
         return;
     m_current = current;

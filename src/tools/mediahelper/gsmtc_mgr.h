@@ -50,6 +50,8 @@ private:
     void on_player(const std::string &id, const std::optional<platform::media_player> &player,
                    platform::media_change change);
     entry make_entry(const platform::media_player &player);
+    /// The session that began to play last; empty when none plays.
+    std::string latest_playing() const;
     void update_current();
 
     std::unique_ptr<platform::media_players_i> m_players;

@@ -165,7 +165,10 @@ bool install_sequence_c::copy_install_files()
 
 bool install_sequence_c::copy_one(const QString &source, const QString &target)
 {
-    // The old file stays in place until the new one is renamed over it.
+    // The old file stays in place until the new one is renamed over it; one that nothing can take away
+    // is told before the tries.
+    if (const QFileInfo old(target); old.exists() && (old.isDir() || !QFileInfo(old.path()).isWritable()))
+        write_log(QStringLiteral("On copy dir, remove file failed, file = %1").arg(target));
     if (!copy_file_retrying(source, target))
         return false;
     ++m_copied;
