@@ -4,8 +4,11 @@
 #include "rig/desktop.h"
 #include "rig/wait.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 using platform::scan_code;
@@ -135,6 +138,27 @@ TEST(keyboard, names_follow_a_new_layout_of_the_desktop)
     EXPECT_TRUE(rig::wait_until([] { return platform::key_name(21) == "Z"; }));
     rig::desktop_tool(QStringLiteral("setxkbmap"), {QStringLiteral("us")}, &exit_code);
     EXPECT_TRUE(rig::wait_until([] { return platform::key_name(21) == "Y"; }));
+}
+
+// The names come from the layout read once: while the desktop answers nothing, a name is still
+// given at once, where asking the desktop again would wait until it goes on.
+TEST(keyboard, names_come_from_the_kept_layout_while_the_desktop_answers_nothing)
+{
+    rig::virtual_desktop desktop;
+    ASSERT_TRUE(desktop.ready());
+    EXPECT_EQ(platform::key_name(21), "Y");
+    desktop.pause();
+    std::atomic<bool> named{false};
+    std::string name;
+    std::thread asker([&] {
+        name = platform::key_name(30);
+        named = true;
+    });
+    const bool answered = rig::wait_until([&] { return named.load(); });
+    desktop.resume();
+    asker.join();
+    EXPECT_TRUE(answered) << "the name waited for the desktop";
+    EXPECT_EQ(name, "A");
 }
 
 TEST(keyboard, synthesised_keys_arrive_in_their_order)

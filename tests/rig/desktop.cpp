@@ -2,6 +2,7 @@
 #include "rig/wait.h"
 
 #include <QDir>
+#include <csignal>
 
 namespace rig {
 namespace {
@@ -77,6 +78,7 @@ virtual_desktop::virtual_desktop(bool with_tray) : m_old_display(qgetenv("DISPLA
 
 virtual_desktop::~virtual_desktop()
 {
+    resume();
     stop(m_tray);
     stop(m_compositor);
     stop(m_window_manager);
@@ -85,6 +87,18 @@ virtual_desktop::~virtual_desktop()
         qunsetenv("DISPLAY");
     else
         qputenv("DISPLAY", m_old_display);
+}
+
+void virtual_desktop::pause()
+{
+    if (m_server.state() == QProcess::Running)
+        ::kill(pid_t(m_server.processId()), SIGSTOP);
+}
+
+void virtual_desktop::resume()
+{
+    if (m_server.state() == QProcess::Running)
+        ::kill(pid_t(m_server.processId()), SIGCONT);
 }
 
 QString virtual_desktop::screenshot(const QString &name) const

@@ -16,6 +16,10 @@ public:
     bool ready() const { return m_ready; }
     QString display() const { return m_display; }
 
+    /// Stops the X server where it stands, so that it answers nothing until `resume`.
+    void pause();
+    void resume();
+
     /// Saves the whole screen as build/<preset>/screenshots/<name>.png; returns the path.
     QString screenshot(const QString &name) const;
 

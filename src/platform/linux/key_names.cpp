@@ -102,20 +102,25 @@ private:
     {
         const char *display = std::getenv("DISPLAY");
         const std::string name = display ? display : "";
-        if (!m_connection || xcb_connection_has_error(m_connection.get()) || name != m_display) {
-            reset();
-            m_display = name;
-            if (!connect())
-                return false;
+        if (m_connection && name == m_display) {
+            // Any keyboard notice of the desktop (a new layout, a new keyboard) makes the layout read again.
+            bool changed = false;
+            while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection.get())) {
+                changed |= (event->response_type & 0x7f) == m_xkb_event;
+                free(event);
+            }
+            // A connection found broken on the way (its server went) is made again, below.
+            if (!xcb_connection_has_error(m_connection.get())) {
+                if (changed || !m_state)
+                    load_layout();
+                return m_state != nullptr;
+            }
         }
-        // Any keyboard notice of the desktop (a new layout, a new keyboard) makes the layout read again.
-        bool changed = false;
-        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection.get())) {
-            changed |= (event->response_type & 0x7f) == m_xkb_event;
-            free(event);
-        }
-        if (changed || !m_state)
-            load_layout();
+        reset();
+        m_display = name;
+        if (!connect())
+            return false;
+        load_layout();
         return m_state != nullptr;
     }
 
