@@ -274,7 +274,7 @@ TEST_F(functions, cycle_key_shows_the_current_profile_and_follows_its_changes)
     mgr->attach_listener(f::cycle_profile, &other_keys);
     auto *cycle = fn<cycle_profile_func_c>(f::cycle_profile);
     EXPECT_TRUE(cycle->is_lit());
-    EXPECT_TRUE(lit(f::cycle_profile));
+    EXPECT_FALSE(lit(f::cycle_profile)) << "the manager's flag is not the key's light";
     ASSERT_TRUE(rig::wait_until([&] { return keys.last_color(f::cycle_profile) == QColor(35, 25, 255); }))
         << "profile 1 until the device reports";
 
