@@ -320,7 +320,11 @@ void lumafx_mgr_c::on_trigger(quint64 id, int)
 void lumafx_mgr_c::save_brightness()
 {
     const QString path = settings_path();
-    write_settings_int(path, brightness_key, m_qira_brightness);
+    if (!write_settings_int(path, brightness_key, m_qira_brightness)) {
+        log_line(
+            QStringLiteral("The ambient brightness %1 could not be written to %2").arg(m_qira_brightness).arg(path));
+        return;
+    }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 

@@ -5,10 +5,13 @@
 #include "lumafx/light_module_delegate.h"
 #include "lumafx/lumafx_mgr.h"
 #include "lumafx/mouse_event_hooker.h"
+#include "rig/files.h"
 #include "rig/wait.h"
+#include "shared/log.h"
 #include "shared/paths.h"
 #include "shared/settings_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QWaitCondition>
@@ -230,6 +233,21 @@ TEST(manager, unknown_effects_leave_their_zone_dark_and_the_others_start)
     ASSERT_EQ(manager->effects().size(), 1);
     EXPECT_EQ(manager->effects()[0]->effect(), 2u);
     manager->release();
+}
+
+TEST(manager, an_ambient_brightness_that_cannot_be_written_is_logged)
+{
+    // A folder where the file should be: no user, root neither, can write it.
+    program_log().open(data_dir(), QStringLiteral("Lumafx"), log_c::pruning::on_new_file);
+    const QString path = setting_dir() + QStringLiteral("Lumafx.ini");
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    auto *manager = new lumafx_mgr_c();
+    manager->set_qira_brightness(77);
+    manager->release();
+    EXPECT_TRUE(QDir().rmdir(path));
+    const QString log = rig::log_text(program_log().folder());
+    EXPECT_TRUE(log.contains(QStringLiteral("The ambient brightness 77 could not be written"))) << log.toStdString();
 }
 
 TEST(manager, the_ambient_brightness_is_kept_once_after_a_series_of_changes)

@@ -1,6 +1,7 @@
 // The key functions inside the plug-in object, with a host whose message centre, volume monitor
 // and update client the tests drive.
 #include "quickdeck/core/quickdeck_mgr.h"
+#include "quickdeck/core/quickdeck_sub_func.h"
 #include "quickdeck/effects/quickdeck_effect_mgr.h"
 #include "quickdeck/single/cycle_profile_func.h"
 #include "quickdeck/single/media_play_func.h"
@@ -10,11 +11,14 @@
 #include "quickdeck/single/vol_func.h"
 #include "quickdeck_host.h"
 #include "rig/wait.h"
+#include "shared/custom_event.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
 #include "shared/settings_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -274,7 +278,7 @@ TEST_F(functions, cycle_key_shows_the_current_profile_and_follows_its_changes)
     mgr->attach_listener(f::cycle_profile, &other_keys);
     auto *cycle = fn<cycle_profile_func_c>(f::cycle_profile);
     EXPECT_TRUE(cycle->is_lit());
-    EXPECT_TRUE(lit(f::cycle_profile));
+    EXPECT_FALSE(lit(f::cycle_profile)) << "the manager's flag is not the key's light";
     ASSERT_TRUE(rig::wait_until([&] { return keys.last_color(f::cycle_profile) == QColor(35, 25, 255); }))
         << "profile 1 until the device reports";
 
@@ -354,3 +358,30 @@ TEST_F(functions, a_light_that_goes_out_before_its_effect_update_arrives_stays_o
 }
 
 } // namespace
+
+TEST(sub_function, starts_over_and_stops_its_own_timers_at_the_events_of_other_threads)
+{
+    quickdeck_sub_func_c sub(nullptr, f::cycle_profile);
+    auto *own = new QTimer(&sub);
+    QTimer stranger;
+    const auto deliver = [&](int type, QVariant payload) {
+        std::thread([&] { post_custom_event_value(&sub, type, std::move(payload)); }).join();
+        QCoreApplication::sendPostedEvents(&sub);
+    };
+
+    deliver(quickdeck_event_type::timer_start, timer_command(own, 50000));
+    ASSERT_TRUE(own->isActive());
+    EXPECT_EQ(own->interval(), 50000);
+    // A running timer takes the new interval and starts over.
+    deliver(quickdeck_event_type::timer_start, timer_command(own, 60000));
+    EXPECT_EQ(own->interval(), 60000);
+
+    // The stop names the timer itself; one that is not the sub-function's stays as it is.
+    stranger.start(60000);
+    deliver(quickdeck_event_type::timer_stop, QVariant::fromValue(&stranger));
+    deliver(quickdeck_event_type::timer_start, timer_command(&stranger, 1000));
+    EXPECT_TRUE(stranger.isActive());
+    EXPECT_EQ(stranger.interval(), 60000);
+    deliver(quickdeck_event_type::timer_stop, QVariant::fromValue(own));
+    EXPECT_FALSE(own->isActive());
+}

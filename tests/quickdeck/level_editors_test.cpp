@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLayout>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTest>
@@ -151,6 +152,38 @@ TEST_F(level_editors, each_kind_shows_its_levels_with_their_titles_scale_and_sta
         for (const char *row : c.hidden_rows)
             EXPECT_TRUE(child(QString::fromLatin1(row))->isHidden()) << row;
         EXPECT_TRUE(owner.calls.isEmpty()) << owner.calls.join(", ").toStdString();
+    }
+}
+
+TEST_F(level_editors, the_rows_of_the_load_and_graphics_editors_keep_their_layouts_names)
+{
+    const std::pair<level_panel_kind, QList<std::pair<const char *, const char *>>> cases[] = {
+        {level_panel_kind::load,
+         {{"widget_2", "gridLayout_4"},
+          {"widget_3", "gridLayout_5"},
+          {"widget_5", "gridLayout_7"},
+          {"widget_4", "gridLayout_6"},
+          {"widget_8", "gridLayout_9"},
+          {"widget_7", "gridLayout_8"}}},
+        {level_panel_kind::gpu,
+         {{"widget_3", "gridLayout_5"},
+          {"widget_21", "gridLayout_23"},
+          {"widget_23", "gridLayout_25"},
+          {"widget_19", "gridLayout_21"},
+          {"widget_22", "gridLayout_24"},
+          {"widget_26", "gridLayout_27"},
+          {"widget_18", "gridLayout_20"},
+          {"widget_25", "gridLayout_26"},
+          {"widget_20", "gridLayout_22"}}},
+    };
+    for (const auto &[kind, rows] : cases) {
+        open(kind);
+        for (const auto &[row, layout] : rows) {
+            QWidget *widget = child(QString::fromLatin1(row));
+            ASSERT_NE(widget, nullptr);
+            ASSERT_NE(widget->layout(), nullptr) << row;
+            EXPECT_EQ(widget->layout()->objectName(), QString::fromLatin1(layout)) << row;
+        }
     }
 }
 

@@ -81,6 +81,7 @@ TEST_F(manager, creates_its_functions_and_answers_the_host)
 {
     const QList<int> ids = mgr->lit_flags().keys();
     EXPECT_EQ(ids, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17, 18, 20, 21, 22, 23, 24, 25, 26}));
+    EXPECT_EQ(mgr->lit_flags().values(), QList<bool>(ids.size(), false)) << "the cycle key's flag too";
     for (int id : {15, 16, 19, 0})
         EXPECT_FALSE(mgr->has_function(id)) << id;
     EXPECT_EQ(mgr->key_color(15), QColor(101, 195, 247));

@@ -426,6 +426,17 @@ TEST_F(setup_wizard, a_second_set_up_leaves_the_open_wizard_on_its_page)
     }
 }
 
+TEST_F(setup_wizard, a_set_up_for_another_page_makes_the_wizard_and_shows_none)
+{
+    static_cast<third_party_app_function_i *>(client)->open_setup(2);
+    ASSERT_NE(wizard(), nullptr);
+    twitch_setup_fm_c *made = wizard();
+    EXPECT_EQ(made->fade_animation()->state(), QAbstractAnimation::Stopped) << "it does not fade in";
+    static_cast<third_party_app_function_i *>(client)->open_setup(0);
+    EXPECT_EQ(wizard(), made);
+    EXPECT_EQ(made->fade_animation()->state(), QAbstractAnimation::Stopped);
+}
+
 TEST_F(setup_wizard, a_refused_sign_in_shows_the_failure_and_try_again_returns_to_the_steps)
 {
     service.answers["/oauth2/token"] = {400, R"({"status":400,"message":"Invalid authorization code"})"};

@@ -84,8 +84,9 @@ quickdeck_mgr_c::quickdeck_mgr_c()
         function->set_mgr(this);
         function->set_function_id(it.key());
         m_functions[it.key()] = function;
-        // Dark, but for the cycle key, which is lit always.
-        m_lit_flags[it.key()] = function->is_lit();
+        // Every key starts dark in the flags, the always-lit cycle key too: only a function's
+        // own change of light sets its flag.
+        m_lit_flags[it.key()] = false;
     }
 
     subscribe_messages(

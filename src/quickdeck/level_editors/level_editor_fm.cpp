@@ -195,7 +195,7 @@ void level_editor_fm_c::build_level(int type, int index, QWidget *page, QGridLay
     auto *header = new QWidget(page);
     header->setObjectName(QString::fromLatin1(level.header_row));
     header->setFixedHeight(row_height);
-    auto *header_grid = grid_of(header, nullptr, 16, 0);
+    auto *header_grid = grid_of(header, level.header_layout, 16, 0);
     widgets.on_off = new zorvik_switch_box_c(header);
     widgets.on_off->setObjectName(name_of("switch_%1", level.stem));
     widgets.on_off->setFixedSize(32, 18);
@@ -251,7 +251,7 @@ void level_editor_fm_c::build_threshold_row(level_widgets &widgets, const level_
     auto *row = new QWidget(page);
     row->setObjectName(QString::fromLatin1(level.threshold_row));
     row->setFixedHeight(row_height);
-    auto *grid = grid_of(row, nullptr, 8, 0);
+    auto *grid = grid_of(row, level.threshold_layout, 8, 0);
     widgets.threshold_row = row;
     widgets.minimum = fixed_label(row, name_of("lb_%1_min", level.stem), QStringLiteral("0"), Qt::AlignCenter);
     widgets.slider = new zorvik_slider_c(row);

@@ -19,6 +19,9 @@ struct level_editor_table {
         QRgb start_color;
         const char *header_row;
         const char *threshold_row;
+        /// The rows' layouts, or null where they go unnamed.
+        const char *header_layout = nullptr;
+        const char *threshold_layout = nullptr;
         /// The translated title loses its "!".
         bool plain_title = false;
     };
