@@ -274,8 +274,7 @@ TEST_F(running_kernel, the_suite_font_families_keep_their_weights)
     };
     const row rows[] = {{"KELVANE OX Light", "Light"}, {"Kelvane OX Light", "Light"}, {"KELVANE", "Regular"},
                         {"KELVANE Medium", "Medium"},  {"KELVANE Bold", "Bold"},      {"ZORVIKType Light", "Light"}};
-    // The families are read with the first widget that can show.
-    QWidget().ensurePolished();
+    // Registered at the start, before any widget is polished.
     for (const auto &r : rows) {
         const QFontInfo info(QFont(QLatin1String(r.family)));
         EXPECT_EQ(info.family().compare(QLatin1String(r.family), Qt::CaseInsensitive), 0)
