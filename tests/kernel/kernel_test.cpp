@@ -133,6 +133,20 @@ TEST_F(running_kernel, stores_the_first_language_and_posts_only_a_change)
               4);
 }
 
+class kernel_with_settings : public kernel_fixture {
+protected:
+    // The settings file of an earlier start, which stored only that the quick guide was seen.
+    kernel_with_settings() : kernel_fixture(true) {}
+};
+
+TEST_F(kernel_with_settings, a_settings_file_without_a_language_means_the_first_one)
+{
+    EXPECT_EQ(kernel->language(), 0);
+    EXPECT_FALSE(settings_file(setting_dir(), QStringLiteral("OrvexSettings.ini"))
+                     .contains(QStringLiteral("GeneralSettings"), QStringLiteral("Language")))
+        << "only a first start stores the desktop's language";
+}
+
 TEST_F(running_kernel, input_records_arrive_whole_whether_joined_or_split)
 {
     rig::message_recorder recorder{MSG_DEVICE_INPUT_RECORD};
