@@ -385,10 +385,14 @@ struct stop_listener : listener_i {
         services_held = kernel->general_settings_mgr() && kernel->auto_updater() && kernel->support() &&
                         kernel->faq() && kernel->eula_handler() && kernel->queue_overlay_mgr() &&
                         service<message_center_i>();
+        // A request to show the window that comes once the stop has begun opens nothing.
+        kernel->show_main_window();
+        window_opened = kernel->main_form() != nullptr;
     }
     orvex_kernel_c *kernel;
     bool told = false;
     bool services_held = false;
+    bool window_opened = false;
 };
 
 /// A device service of this session that the kernel finds running, as another start left it.
@@ -423,7 +427,7 @@ protected:
 
 } // namespace
 
-TEST_F(running_kernel, tells_its_listeners_of_the_stop_while_its_services_are_held)
+TEST_F(running_kernel, tells_its_listeners_of_the_stop_while_its_services_are_held_and_opens_no_window)
 {
     stop_listener listener(kernel);
     kernel->add_listener(&listener);
@@ -431,6 +435,7 @@ TEST_F(running_kernel, tells_its_listeners_of_the_stop_while_its_services_are_he
     kernel = nullptr;
     EXPECT_TRUE(listener.told);
     EXPECT_TRUE(listener.services_held);
+    EXPECT_FALSE(listener.window_opened);
 }
 
 TEST_F(running_kernel, ends_the_service_it_started_from_the_folder_it_was_started_from)
