@@ -1,12 +1,9 @@
 #include "kernel/fonts.h"
 
-#include <QApplication>
 #include <QByteArray>
-#include <QEvent>
 #include <QFontDatabase>
 #include <QResource>
 #include <QString>
-#include <QWidget>
 #include <cstddef>
 #include <iterator>
 #include <utility>
@@ -52,33 +49,13 @@ void add_suite_fonts()
     }
 }
 
-// Reading the families leaves some two megabytes of them resident, and a suite that sits in the
-// tray all day shows no text. They are read when the first widget that can show is polished,
-// which comes before it is laid out.
-class font_loader final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Polish && watched->isWidgetType() &&
-            !static_cast<QWidget *>(watched)->testAttribute(Qt::WA_DontShowOnScreen)) {
-            qApp->removeEventFilter(this);
-            add_suite_fonts();
-            deleteLater();
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 void register_suite_fonts()
 {
     static bool requested = false;
     if (!std::exchange(requested, true))
-        qApp->installEventFilter(new font_loader(qApp));
+        add_suite_fonts();
 }
 
 const char *tooltip_font_family(unsigned language_index)

@@ -1,6 +1,6 @@
 #pragma once
 
-/// Registers the suite's own font families, to be read when the first widget is polished.
+/// Registers the suite's own font families with the font database (once).
 void register_suite_fonts();
 
 /// The tooltip font's family for a language index; empty for an index without one.

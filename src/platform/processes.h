@@ -15,6 +15,10 @@ std::string parent_executable();
 /// Ids of the current user's processes that run the program file at `path` (a full path).
 std::vector<int> processes_running(const std::string &path);
 
+/// Ids of the current user's processes whose program file, wherever it lies, has the name `name`,
+/// compared without regard to case.
+std::vector<int> processes_named(const std::string &name);
+
 /// Those of `processes_running(path)` that share this process's runtime folder, where the local
 /// sockets of the running session live: the ones that can reach this program.
 std::vector<int> session_processes_running(const std::string &path);

@@ -53,8 +53,7 @@ qira_effect_c *qira_effect_c::shared_instance()
 {
     std::lock_guard<std::mutex> guard(instance_mutex);
     if (!instance) {
-        // The log outlives the effect; pruning it on a timer would wake the process for ever.
-        program_log().open(data_dir(), QStringLiteral("qira_lumafx"), log_c::pruning::on_new_file);
+        program_log().open(data_dir(), QStringLiteral("qira_lumafx"));
         instance = new qira_effect_c;
     }
     return instance;

@@ -9,7 +9,7 @@
 
 ORVEX_EXPORT plugin_i *create_plugin(comp_creator_i *factory)
 {
-    program_log().open(data_dir(), QStringLiteral("Quickdeck"), log_c::pruning::on_new_file);
+    program_log().open(data_dir(), QStringLiteral("Quickdeck"));
     set_comp_creator(factory);
     install_quickdeck_pages();
     return new quickdeck_mgr_c;

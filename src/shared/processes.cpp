@@ -9,6 +9,11 @@ bool is_process_running(const QString &path)
     return !platform::processes_running(QFile::encodeName(path).toStdString()).empty();
 }
 
+bool is_process_named_running(const QString &name)
+{
+    return !platform::processes_named(QFile::encodeName(name).toStdString()).empty();
+}
+
 bool is_session_process_running(const QString &path)
 {
     return !platform::session_processes_running(QFile::encodeName(path).toStdString()).empty();

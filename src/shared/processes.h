@@ -5,6 +5,10 @@
 /// Whether a process of the current user runs the program file at `path` (a full path).
 bool is_process_running(const QString &path);
 
+/// Whether a process of the current user runs a program file named `name`, wherever it lies, the
+/// name compared without regard to case.
+bool is_process_named_running(const QString &name);
+
 /// Whether such a process runs with this program's runtime folder, so that it reaches this
 /// program's local sockets.
 bool is_session_process_running(const QString &path);

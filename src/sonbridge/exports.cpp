@@ -7,7 +7,7 @@
 
 ORVEX_EXPORT plugin_i *create_plugin(comp_creator_i *factory)
 {
-    program_log().open(data_dir(), QStringLiteral("Sonbridge"), log_c::pruning::on_new_file);
+    program_log().open(data_dir(), QStringLiteral("Sonbridge"));
     set_comp_creator(factory);
     return new sonbridge_c;
 }

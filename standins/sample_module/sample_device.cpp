@@ -406,14 +406,22 @@ void sample_device_c::start_gamepad_input()
 
 bool sample_device_c::battery_tray_icon(QByteArray &out) const
 {
-    // The mouse has a picture for each charging level, the keyboard one for charging.
+    // The suite's pictures of the device's kind: mice and headsets have one for each charging level, the
+    // keyboard one for charging.
     std::span<const battery_picture> pictures;
-    if (m_type == mouse_type)
+    switch (get_device_category(m_type)) {
+    case 0:
         pictures = mouse_battery_four_charging;
-    else if (m_type == keyboard_type)
+        break;
+    case 1:
         pictures = keyboard_battery_one_charging;
-    else
+        break;
+    case 2:
+        pictures = headset_battery_four_charging;
+        break;
+    default:
         return false;
+    }
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream << qint32(pictures.size());

@@ -133,6 +133,20 @@ TEST_F(running_kernel, stores_the_first_language_and_posts_only_a_change)
               4);
 }
 
+class kernel_with_settings : public kernel_fixture {
+protected:
+    // The settings file of an earlier start, which stored only that the quick guide was seen.
+    kernel_with_settings() : kernel_fixture(true) {}
+};
+
+TEST_F(kernel_with_settings, a_settings_file_without_a_language_means_the_first_one)
+{
+    EXPECT_EQ(kernel->language(), 0);
+    EXPECT_FALSE(settings_file(setting_dir(), QStringLiteral("OrvexSettings.ini"))
+                     .contains(QStringLiteral("GeneralSettings"), QStringLiteral("Language")))
+        << "only a first start stores the desktop's language";
+}
+
 TEST_F(running_kernel, input_records_arrive_whole_whether_joined_or_split)
 {
     rig::message_recorder recorder{MSG_DEVICE_INPUT_RECORD};
@@ -274,8 +288,7 @@ TEST_F(running_kernel, the_suite_font_families_keep_their_weights)
     };
     const row rows[] = {{"KELVANE OX Light", "Light"}, {"Kelvane OX Light", "Light"}, {"KELVANE", "Regular"},
                         {"KELVANE Medium", "Medium"},  {"KELVANE Bold", "Bold"},      {"ZORVIKType Light", "Light"}};
-    // The families are read with the first widget that can show.
-    QWidget().ensurePolished();
+    // Registered at the start, before any widget is polished.
     for (const auto &r : rows) {
         const QFontInfo info(QFont(QLatin1String(r.family)));
         EXPECT_EQ(info.family().compare(QLatin1String(r.family), Qt::CaseInsensitive), 0)
@@ -372,10 +385,14 @@ struct stop_listener : listener_i {
         services_held = kernel->general_settings_mgr() && kernel->auto_updater() && kernel->support() &&
                         kernel->faq() && kernel->eula_handler() && kernel->queue_overlay_mgr() &&
                         service<message_center_i>();
+        // A request to show the window that comes once the stop has begun opens nothing.
+        kernel->show_main_window();
+        window_opened = kernel->main_form() != nullptr;
     }
     orvex_kernel_c *kernel;
     bool told = false;
     bool services_held = false;
+    bool window_opened = false;
 };
 
 /// A device service of this session that the kernel finds running, as another start left it.
@@ -410,7 +427,7 @@ protected:
 
 } // namespace
 
-TEST_F(running_kernel, tells_its_listeners_of_the_stop_while_its_services_are_held)
+TEST_F(running_kernel, tells_its_listeners_of_the_stop_while_its_services_are_held_and_opens_no_window)
 {
     stop_listener listener(kernel);
     kernel->add_listener(&listener);
@@ -418,6 +435,7 @@ TEST_F(running_kernel, tells_its_listeners_of_the_stop_while_its_services_are_he
     kernel = nullptr;
     EXPECT_TRUE(listener.told);
     EXPECT_TRUE(listener.services_held);
+    EXPECT_FALSE(listener.window_opened);
 }
 
 TEST_F(running_kernel, ends_the_service_it_started_from_the_folder_it_was_started_from)

@@ -9,14 +9,18 @@
 #include "rig/plugged_devices.h"
 #include "rig/wait.h"
 #include "server/eula/eula_text.h"
+#include "shared/header_constants.h"
 #include "shared/message_ids.h"
 #include "shared/settings_accessors.h"
 
 #include <QDir>
+#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <span>
 
 namespace {
 
@@ -257,6 +261,20 @@ TEST(battery_tray_key, follows_the_level_and_the_charging_state_among_the_pictur
     for (const row &r : rows)
         EXPECT_EQ(battery_tray_icon_c::pick_key(r.level, r.charging, r.pictures), r.key)
             << r.level << (r.charging ? " charging" : "");
+}
+
+TEST(battery_tray_pictures, the_suite_holds_every_picture_of_the_six_tables)
+{
+    // Device modules name these paths for their tray icons; the pictures are the main program's own.
+    const std::span<const battery_picture> tables[] = {
+        headset_battery_one_charging,   headset_battery_four_charging, keyboard_battery_one_charging,
+        keyboard_battery_four_charging, mouse_battery_one_charging,    mouse_battery_four_charging,
+    };
+    for (const auto &table : tables)
+        for (const battery_picture &picture : table) {
+            const QImage image(QLatin1String(battery_picture_folder) + QLatin1String(picture.file));
+            EXPECT_EQ(image.size(), QSize(32, 32)) << picture.file;
+        }
 }
 
 TEST_F(tray_popup, the_battery_icon_follows_the_reports_and_goes_with_the_device)

@@ -119,6 +119,12 @@ TEST(processes, are_found_by_program_file_and_ended)
     EXPECT_NE(std::find(found.begin(), found.end(), int(process.processId())), found.end());
     EXPECT_TRUE(platform::processes_running(folder.path().toStdString() + "/").empty()) << "a folder runs nothing";
     EXPECT_TRUE(platform::processes_running("").empty());
+    for (const std::string name : {"sleeper", "SLEEPER", "Sleeper"}) {
+        const auto named = platform::processes_named(name);
+        EXPECT_NE(std::find(named.begin(), named.end(), int(process.processId())), named.end()) << name;
+    }
+    for (const std::string &name : std::vector<std::string>{"sleepe", "sleeper2", "", sleeper})
+        EXPECT_TRUE(platform::processes_named(name).empty()) << name;
     EXPECT_TRUE(platform::end_processes(sleeper, std::chrono::milliseconds(5000)));
     EXPECT_TRUE(process.waitForFinished(10000));
     EXPECT_TRUE(platform::processes_running(sleeper).empty());

@@ -1,5 +1,6 @@
 #include "platform/processes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <iterator>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -65,6 +67,29 @@ std::string runtime_variables_of(const std::string &environ_path)
     return values[0] + '\n' + values[1];
 }
 
+/// The current user's processes but this one whose program file's full path passes `matches`.
+template <typename predicate>
+std::vector<int> user_processes_where(const predicate &matches)
+{
+    std::vector<int> found;
+    DIR *proc = opendir("/proc");
+    if (!proc)
+        return found;
+    const int self = getpid();
+    while (dirent *entry = readdir(proc)) {
+        if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0])))
+            continue;
+        const int pid = std::atoi(entry->d_name);
+        if (pid == self || !owned_by_user(pid))
+            continue;
+        const std::string program = executable_of(pid);
+        if (!program.empty() && matches(program))
+            found.push_back(pid);
+    }
+    closedir(proc);
+    return found;
+}
+
 } // namespace
 
 std::string own_executable()
@@ -79,22 +104,20 @@ std::string parent_executable()
 
 std::vector<int> processes_running(const std::string &path)
 {
-    std::vector<int> found;
     if (path.empty() || path.back() == '/')
-        return found;
-    DIR *proc = opendir("/proc");
-    if (!proc)
-        return found;
-    const int self = getpid();
-    while (dirent *entry = readdir(proc)) {
-        if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0])))
-            continue;
-        const int pid = std::atoi(entry->d_name);
-        if (pid != self && owned_by_user(pid) && executable_of(pid) == path)
-            found.push_back(pid);
-    }
-    closedir(proc);
-    return found;
+        return {};
+    return user_processes_where([&](const std::string &program) { return program == path; });
+}
+
+std::vector<int> processes_named(const std::string &name)
+{
+    if (name.empty() || name.find('/') != std::string::npos)
+        return {};
+    const auto same_letters = [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); };
+    return user_processes_where([&](const std::string &program) {
+        const std::string_view file = std::string_view(program).substr(program.rfind('/') + 1);
+        return std::equal(file.begin(), file.end(), name.begin(), name.end(), same_letters);
+    });
 }
 
 std::vector<int> session_processes_running(const std::string &path)

@@ -430,11 +430,9 @@ void module_panel_base_fm_c::on_btn_option_clicked()
 
 void module_panel_base_fm_c::popup_menu()
 {
-    // Not a nested event loop: the page may rebuild its cards while the menu is open.
-    QPoint at = m_option->pos();
-    at.rx() += 9;
-    at = m_option->parentWidget()->mapTo(this, at);
-    m_menu->popup(mapToGlobal(at));
+    // Not a nested event loop: the page may rebuild its cards while the menu is open. The button's
+    // place in its own frame, taken as a place on the card, so that the menu opens over the card.
+    m_menu->popup(mapToGlobal(m_option->pos() + QPoint(9, 0)));
 }
 
 bool module_panel_base_fm_c::eventFilter(QObject *watched, QEvent *event)

@@ -23,7 +23,7 @@ namespace {
 constexpr u32 text_uninstall = 256;
 constexpr u32 text_transfer = 277;
 const char *const action_id = "ID";
-// The previous suite's monitor program.
+// The previous suite's monitor program, found by its name wherever it runs from.
 const QString previous_monitor = QStringLiteral("ZORVIK_Orvex_Monitor");
 
 } // namespace
@@ -85,7 +85,7 @@ bool module_panel_base_fm_c::transfer_possible() const
         QString(folder + QStringLiteral("data/") + get_product_label(m_type)).replace(u'\\', u'/');
     if (!QFileInfo(device_folder).isDir())
         return false;
-    return is_process_running(folder + previous_monitor);
+    return is_process_named_running(previous_monitor);
 }
 
 QString module_panel_base_fm_c::find_previous_suite_folder()

@@ -217,6 +217,15 @@ TEST_F(cards_test, the_module_menu_posts_the_entry_id_and_its_rebuilds_free_the_
     EXPECT_EQ(host.posted.at(0).second, QByteArray("\x01\x2d", 2));
     EXPECT_EQ(host.posts(0), 1);
 
+    // The option button opens the menu 9 pixels right of the button's place in its frame, taken on the card.
+    card.show();
+    auto *option = child<QPushButton>(&card, "btn_option");
+    ASSERT_NE(option->parentWidget(), &card) << "the button lies in a frame of its own";
+    option->click();
+    ASSERT_TRUE(rig::wait_until([&] { return card.menu()->isVisible(); }));
+    EXPECT_EQ(card.menu()->pos(), card.mapToGlobal(option->pos() + QPoint(9, 0)));
+    card.menu()->hide();
+
     host.post(MSG_MODULE_REQUEST, QByteArray("\x01\x2d", 2));
     ASSERT_TRUE(rig::wait_until([&] { return first.isNull(); }));
     EXPECT_EQ(card.menu()->actions().size(), 2);

@@ -78,10 +78,11 @@ protected:
         QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     }
 
-    /// The previous suite's monitor program runs from its folder, as a card's transfer entry needs.
+    /// The previous suite's monitor program runs, as a card's transfer entry needs: from a folder
+    /// other than the suite's, under its name in other letters, which the entry finds all the same.
     void run_monitor_program()
     {
-        const QString program = previous.path() + QStringLiteral("/ZORVIK_Orvex_Monitor");
+        const QString program = monitor_folder.path() + QStringLiteral("/zorvik_orvex_MONITOR");
         ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/sleep"), program));
         monitor_program.start(program, {QStringLiteral("600")});
         ASSERT_TRUE(monitor_program.waitForStarted());
@@ -161,6 +162,7 @@ protected:
 
     std::unique_ptr<rig::device_simulator> simulator;
     QTemporaryDir previous;
+    QTemporaryDir monitor_folder;
     QProcess monitor_program;
     test_monitor_c monitor;
     QWidget window;
