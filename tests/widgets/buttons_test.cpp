@@ -97,6 +97,18 @@ TEST(solid_button, style_is_clamped_and_other_buttons_are_not_passed_on)
     QTest::mouseRelease(button, Qt::LeftButton, {}, {20, 20});
 }
 
+TEST(retry_button, lists_its_icon_colour_with_the_colours)
+{
+    const QMetaObject &meta = zorvik_retry_button_c::staticMetaObject;
+    int previous = -1;
+    for (const char *name : {"DisabledColor", "NormalColor", "PressColor", "HoverColor", "TextColor",
+                             "DisabledIconColor", "style", "IconGap"}) {
+        const int index = meta.indexOfProperty(name);
+        EXPECT_GT(index, previous) << name;
+        previous = index;
+    }
+}
+
 TEST(retry_button, spins_and_straightens)
 {
     zorvik_retry_button_c button;
