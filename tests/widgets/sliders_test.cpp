@@ -11,6 +11,20 @@
 
 using kit_test::stage;
 
+namespace {
+
+/// A DPI slider over a mouse's range, 100 to 16000 in steps of 100.
+zorvik_dpislider_c *mouse_range_slider(stage &s)
+{
+    auto *slider = s.add<zorvik_dpislider_c>({0, 0, 580, 71});
+    slider->set_min_dpi(100);
+    slider->set_max_dpi(16000);
+    slider->set_dpi_step(100);
+    return slider;
+}
+
+}
+
 TEST(dpi_slider, value_texts_leave_the_default_locale_alone)
 {
     const QLocale before;
@@ -26,10 +40,7 @@ TEST(dpi_slider, value_texts_leave_the_default_locale_alone)
 TEST(dpi_slider, stages_come_and_go_and_a_drag_reports_the_new_value)
 {
     stage s({600, 120});
-    auto *slider = s.add<zorvik_dpislider_c>({0, 0, 580, 71});
-    slider->set_min_dpi(100);
-    slider->set_max_dpi(16000);
-    slider->set_dpi_step(100);
+    auto *slider = mouse_range_slider(s);
     slider->set_count(3);
     EXPECT_EQ(slider->handle(2)->index, 3);
     EXPECT_EQ(slider->handle(2)->value, 0);
@@ -71,10 +82,7 @@ TEST(dpi_slider, stages_come_and_go_and_a_drag_reports_the_new_value)
 TEST(dpi_slider, every_move_over_a_handle_restarts_its_growth)
 {
     stage s({600, 120});
-    auto *slider = s.add<zorvik_dpislider_c>({0, 0, 580, 71});
-    slider->set_min_dpi(100);
-    slider->set_max_dpi(16000);
-    slider->set_dpi_step(100);
+    auto *slider = mouse_range_slider(s);
     slider->set_count(1);
     slider->set_stage_value(0, 8000);
     Handle *handle = slider->handle(0);
