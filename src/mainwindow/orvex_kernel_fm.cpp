@@ -201,10 +201,12 @@ void orvex_kernel_fm_c::retranslate(u16)
 {
     m_back->setToolTip(to_title_case(get_translated_text(text::back)));
     m_minimize->setToolTip(to_title_case(get_translated_text(text::minimize)));
-    m_maximize->setToolTip(to_title_case(get_translated_text(text::maximize)));
     m_close->setToolTip(to_title_case(get_translated_text(text::close)));
     m_bell->setToolTip(to_title_case(get_translated_text(text::notifications)));
+    // The text that fits the window's state, in title case like the other buttons' until the state
+    // changes.
     update_maximize_button();
+    m_maximize->setToolTip(to_title_case(m_maximize->toolTip()));
     if (m_shown_type)
         rebuild_bookmarks(false);
     build_side_bar();

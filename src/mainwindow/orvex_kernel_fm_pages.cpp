@@ -162,10 +162,8 @@ void orvex_kernel_fm_c::back_to_main_page()
                 bool allowed = false;
                 stream >> allowed;
                 if (!allowed || stream.status() != QDataStream::Ok) {
-                    QString name;
-                    module->name(name);
                     log_line(QStringLiteral("Back to main page's button is clicked, but %1 needs to do something!")
-                                 .arg(name));
+                                 .arg(get_dll_version(module->type())));
                     return;
                 }
             }
@@ -180,7 +178,9 @@ void orvex_kernel_fm_c::on_wg_tabwidget_currentChanged(int)
 {
     const bool device_page = find_module(m_shown_type) != nullptr;
     const auto direction = device_page ? QAbstractAnimation::Forward : QAbstractAnimation::Backward;
-    m_back->setVisible(device_page);
+    // The button shows before it fades in, and on the main page hides once it has faded out.
+    if (device_page)
+        m_back->show();
     m_back_fade->setDirection(direction);
     m_controls_fade->setDirection(direction);
     fade_in_page(device_page ? m_device_tab : m_layout_tab);

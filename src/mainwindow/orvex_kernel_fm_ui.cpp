@@ -271,6 +271,11 @@ QPropertyAnimation *orvex_kernel_fm_c::make_fade_animation(QWidget *widget)
 void orvex_kernel_fm_c::make_fades()
 {
     m_back_fade = make_fade_animation(m_back_area);
+    // The button is the context: a fade stopped while the form is being destroyed no longer reaches it.
+    connect(m_back_fade, &QAbstractAnimation::finished, m_back, [this] {
+        if (m_back_fade->direction() == QAbstractAnimation::Backward)
+            m_back->hide();
+    });
     m_controls_fade = make_fade_animation(m_device_controls);
 }
 

@@ -8,6 +8,7 @@
 #include "shared/message_ids.h"
 #include "shared/settings_file.h"
 #include "shared/update_interfaces.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/lists/zorvik_combobox.h"
@@ -138,8 +139,8 @@ general_settings_fm_c::section general_settings_fm_c::make_section(QWidget *pare
     info->setGeometry(0, 16, 24, 24);
     info->setMaximumSize(24, 24);
     info->setEnabled(false);
-    info->set_normal_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/question_normal.png")));
-    info->set_hover_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/question_hover.png")));
+    info->set_normal_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/question_normal.png")));
+    info->set_hover_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/question_hover.png")));
     static_cast<QGridLayout *>(widget->layout())->addWidget(bar, 0, 0);
     return {widget, title, info};
 }
@@ -252,7 +253,8 @@ QWidget *general_settings_fm_c::build_language_section()
     m_language->setObjectName(QStringLiteral("cb_language"));
     m_language->setMinimumSize(200, 40);
     m_language->setFixedHeight(40);
-    m_language->set_dropdown_icon(QPixmap(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png")));
+    m_language->set_dropdown_icon(
+        kit::picture(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png")));
     m_language->set_on_color(QColor(255, 255, 255, 0));
     m_language->set_off_color(QColor(255, 255, 255, 13));
     static_cast<QGridLayout *>(m_language_section.widget->layout())

@@ -3,6 +3,7 @@
 
 #include "shared/kernel_access.h"
 #include "shared/settings_interfaces.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/lists/zorvik_scrollbar.h"
 #include "widgets/tabs/zorvik_text_tab.h"
@@ -177,9 +178,9 @@ QWidget *general_settings_mgr_fm_c::build_bookmark(QWidget *left)
     m_back = new zorvik_fade_button_c(m_bookmark_area);
     m_back->setObjectName(QStringLiteral("btn_back"));
     m_back->setGeometry(0, 0, back_size, back_size);
-    m_back->set_normal_pixmap(QPixmap(QStringLiteral(":/resource/graphic/settings/back_normal.png")));
-    m_back->set_hover_pixmap(QPixmap(QStringLiteral(":/resource/graphic/settings/back_press.png")));
-    m_back->set_press_pixmap(QPixmap(QStringLiteral(":/resource/graphic/settings/back_press.png")));
+    m_back->set_normal_pixmap(kit::picture(QStringLiteral(":/resource/graphic/settings/back_normal.png")));
+    m_back->set_hover_pixmap(kit::picture(QStringLiteral(":/resource/graphic/settings/back_press.png")));
+    m_back->set_press_pixmap(kit::picture(QStringLiteral(":/resource/graphic/settings/back_press.png")));
     m_back->setFocusPolicy(Qt::NoFocus);
     m_title = new QLabel(QStringLiteral("SETTINGS"), m_bookmark_area);
     m_title->setObjectName(QStringLiteral("lb_setting_name"));

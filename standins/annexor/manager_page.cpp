@@ -1,5 +1,6 @@
 #include "manager_page.h"
 #include "shared/kernel_access.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 
 #include <QEvent>
@@ -33,7 +34,7 @@ manager_page_c::manager_page_c(QWidget *content) : QWidget(content)
     close->setObjectName(QStringLiteral("btn_close_page"));
     close->setFixedSize(40, 28);
     close->setFocusPolicy(Qt::NoFocus);
-    close->set_pixmap(QPixmap(QStringLiteral(":/annexor/close.png")));
+    close->set_pixmap(kit::picture(QStringLiteral(":/annexor/close.png")));
     close->set_hover_background_color(QColor(255, 255, 255, 25));
     connect(close, &QAbstractButton::clicked, this, &QWidget::close);
     head->addWidget(close);

@@ -3,6 +3,7 @@
 #include "shared/message_ids.h"
 #include "shared/services.h"
 #include "shared/settings_accessors.h"
+#include "widgets/base/paint_kit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -67,7 +68,7 @@ void *module_tile_c::query_interface(const iid &asked)
 void module_tile_c::init(u16 type, u32)
 {
     m_type = type;
-    m_picture->setPixmap(QPixmap(category_picture(get_device_category(type))));
+    m_picture->setPixmap(kit::picture(category_picture(get_device_category(type))));
     auto *settings = service<settings_tool_i>();
     m_name->setText(settings ? settings->display_name(type, 0).toUpper() : QString());
     apply_text_font(m_name);

@@ -1,6 +1,7 @@
 #include "sample_lighting_page.h"
 
 #include "sample_lighting.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/lists/zorvik_combobox.h"
 
 #include <QButtonGroup>
@@ -58,7 +59,7 @@ QComboBox *make_combo(const char *name, const QStringList &items = {})
     box->setObjectName(QString::fromLatin1(name));
     box->setFixedSize(field_width, 34);
     box->setFocusPolicy(Qt::NoFocus);
-    box->set_dropdown_icon(QPixmap(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png")));
+    box->set_dropdown_icon(kit::picture(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png")));
     box->addItems(items);
     return box;
 }

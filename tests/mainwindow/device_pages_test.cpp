@@ -4,9 +4,13 @@
 #include "mainwindow/fake_modules.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "mainwindow/title_bar/notify_center_btn.h"
+#include "rig/files.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
+#include "shared/log.h"
 #include "shared/message_ids.h"
+#include "shared/paths.h"
+#include "shared/settings_accessors.h"
 #include "shared/settings_interfaces.h"
 #include "shared/update_interfaces.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
@@ -217,18 +221,25 @@ TEST_F(device_pages, a_straight_switch_takes_the_bookmarks_of_the_new_device)
 
 TEST_F(device_pages, a_module_that_may_not_be_left_keeps_its_page)
 {
+    program_log().open(data_dir(), QStringLiteral("OrvexII"));
     form->show_device_page(mouse, 0);
     module(mouse).may_leave = false;
     form->back_to_main_page();
     EXPECT_EQ(page(), QStringLiteral("tab_device_widget"));
     EXPECT_EQ(form->shown_device_type(), mouse);
+    EXPECT_TRUE(rig::log_text(program_log().folder())
+                    .contains(QStringLiteral("Back to main page's button is clicked, but %1 needs to do something!")
+                                  .arg(get_dll_version(mouse))))
+        << "the line names the module's installed version";
 
     module(mouse).may_leave = true;
     form->back_to_main_page();
     EXPECT_EQ(page(), QStringLiteral("tab_layout_widget"));
     EXPECT_EQ(form->shown_device_type(), 0);
     EXPECT_EQ(module(mouse).calls.last(), QStringLiteral("hide"));
-    EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("btn_back"))->isVisible());
+    auto *back = form->findChild<QWidget *>(QStringLiteral("btn_back"));
+    EXPECT_TRUE(back->isVisible()) << "the back button fades out first";
+    EXPECT_TRUE(rig::wait_until([&] { return !back->isVisible(); }));
 }
 
 TEST_F(device_pages, every_change_of_page_fades_the_banner_bar_in_again)

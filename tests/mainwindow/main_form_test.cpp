@@ -159,6 +159,9 @@ TEST_F(main_form, the_maximise_button_follows_the_window_state)
     ASSERT_TRUE(rig::wait_until([&] { return messages.count(MSG_MAIN_WINDOW_RESIZED) >= 2; }));
     EXPECT_EQ(messages.count(MSG_MAIN_WINDOW_MINIMIZED), 0);
 
+    form->retranslate(0);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Maximize")) << "a language change gives title case";
+
     form->on_btn_minimized_clicked();
     ASSERT_TRUE(rig::wait_until([&] { return messages.count(MSG_MAIN_WINDOW_MINIMIZED) == 1; }));
     form->on_btn_maximized_clicked();
@@ -167,6 +170,10 @@ TEST_F(main_form, the_maximise_button_follows_the_window_state)
 
 TEST_F(main_form, the_bell_shows_the_count_and_opens_the_panel_only_without_an_overlay)
 {
+    {
+        notify_center_btn_c fresh;
+        EXPECT_EQ(fresh.badge_radius(), 4.0) << "a new bell's badge starts at 4, and shrinks as it shows its count";
+    }
     auto *form = open();
     auto *bell = form->bell();
     ASSERT_NE(bell, nullptr);

@@ -2,6 +2,7 @@
 #include "rig/wait.h"
 
 #include <QDir>
+#include <algorithm>
 #include <csignal>
 
 namespace rig {
@@ -30,6 +31,13 @@ QString desktop_tool(const QString &program, const QStringList &arguments, int *
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
+double desktop_scale()
+{
+    bool ok = false;
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    return ok && scale > 0 ? scale : 1.0;
+}
+
 bool virtual_desktop::start(QProcess &process, const QString &program, const QStringList &arguments)
 {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -39,11 +47,13 @@ bool virtual_desktop::start(QProcess &process, const QString &program, const QSt
 
 virtual_desktop::virtual_desktop(bool with_tray) : m_old_display(qgetenv("DISPLAY"))
 {
-    // Xvfb picks a free display and writes its number to the descriptor it is given.
+    // Xvfb picks a free display and writes its number to the descriptor it is given. The screen
+    // grows with the scale factor its programs run at, so that their windows fit as at scale 1.
+    const double scale = std::max(1.0, desktop_scale());
+    const QString screen = QStringLiteral("%1x%2x24").arg(int(1600 * scale)).arg(int(1000 * scale));
     if (!start(m_server, QStringLiteral("Xvfb"),
                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                QStringLiteral("-noreset")}))
+                screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")}))
         return;
     if (!wait_until([&] { return m_server.canReadLine() || m_server.state() == QProcess::NotRunning; }) ||
         !m_server.canReadLine())

@@ -35,6 +35,10 @@ private:
     bool m_ready = false;
 };
 
+/// The scale factor programs run at (QT_SCALE_FACTOR, 1 when unset): a widget's pixels are this
+/// many of the screen's, which the desktop tools work in.
+double desktop_scale();
+
 /// Runs a program of the desktop tools (xdotool, xprop) on the current display; its output.
 QString desktop_tool(const QString &program, const QStringList &arguments, int *exit_code = nullptr);
 

@@ -9,7 +9,11 @@
 #include "widgets/buttons/zorvik_solid_button.h"
 #include "widgets/sliders/SliderHint.h"
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QStyle>
+#include <type_traits>
+#include <utility>
 
 using kit_test::stage;
 
@@ -97,6 +101,18 @@ TEST(solid_button, style_is_clamped_and_other_buttons_are_not_passed_on)
     QTest::mouseRelease(button, Qt::LeftButton, {}, {20, 20});
 }
 
+TEST(retry_button, lists_its_icon_colour_with_the_colours)
+{
+    const QMetaObject &meta = zorvik_retry_button_c::staticMetaObject;
+    int previous = -1;
+    for (const char *name : {"DisabledColor", "NormalColor", "PressColor", "HoverColor", "TextColor",
+                             "DisabledIconColor", "style", "IconGap"}) {
+        const int index = meta.indexOfProperty(name);
+        EXPECT_GT(index, previous) << name;
+        previous = index;
+    }
+}
+
 TEST(retry_button, spins_and_straightens)
 {
     zorvik_retry_button_c button;
@@ -157,6 +173,15 @@ TEST(scaled_button, grows_under_the_pointer_and_a_checked_one_keeps_its_select_c
     EXPECT_TRUE(rig::wait_until([&] { return button->current_scale() == 1.0; }));
     EXPECT_EQ(button->current_color(), QColor(0, 255, 0));
     EXPECT_TRUE(rig::wait_until([&] { return !button->hint()->isVisible(); }));
+}
+
+TEST(rotation_button, its_style_property_leaves_the_widget_style_alone)
+{
+    static_assert(std::is_same_v<decltype(std::declval<zorvik_rotation_button_c &>().style()), QStyle *>);
+    zorvik_rotation_button_c button;
+    button.setProperty("style", 2);
+    EXPECT_EQ(button.style_value(), 2);
+    EXPECT_EQ(button.style(), QApplication::style());
 }
 
 TEST(rotation_button, a_checkable_button_turns_only_with_its_state)

@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QRect>
+#include <QRectF>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -63,11 +64,15 @@ TEST(gallery_on_the_desktop, the_frameless_window_moves_resizes_and_its_buttons_
     QString output;
     ASSERT_TRUE(rig::wait_until([&] { return (output += gallery.output()).contains(QStringLiteral("ready")); }))
         << output.toStdString();
+    // The gallery prints its widgets in its own pixels; the desktop tools work in the screen's.
+    const double scale = rig::desktop_scale();
     QMap<QString, QRect> layout;
     for (const QString &line : output.split(u'\n')) {
         const auto parts = line.split(u' ');
         if (parts.size() == 5)
-            layout[parts[0]] = QRect(parts[1].toInt(), parts[2].toInt(), parts[3].toInt(), parts[4].toInt());
+            layout[parts[0]] = QRectF(parts[1].toInt() * scale, parts[2].toInt() * scale, parts[3].toInt() * scale,
+                                      parts[4].toInt() * scale)
+                                   .toRect();
     }
     ASSERT_TRUE(layout.contains(QStringLiteral("lb_title")));
     QString window;

@@ -1,3 +1,4 @@
+#include "widget_test_kit.h"
 #include "widgets/gamepad/gamepad_stick.h"
 #include "widgets/gamepad/gamepad_stick_test_panel.h"
 #include "widgets/gamepad/gamepad_trigger.h"
@@ -131,6 +132,26 @@ TEST(trigger_view, scale_and_value_line)
     trigger.set_trigger_min(65500);
     EXPECT_EQ(trigger.tick_count(), 1);
     trigger.grab();
+    trigger.set_trigger_max(1023);
+    trigger.set_trigger_min(0);
+    trigger.set_trigger_step(0);
+    EXPECT_DOUBLE_EQ(trigger.value_y(), 300 - 5) << "with no step the value stays at the bottom";
+    trigger.set_trigger_step(50);
+    trigger.set_trigger_min(1023);
+    EXPECT_DOUBLE_EQ(trigger.value_y(), 300 - 5) << "with an empty range the value stays at the bottom";
+}
+
+TEST(trigger_view, the_refresh_timer_repaints_a_visible_view_whose_value_moved)
+{
+    kit_test::stage s({100, 320});
+    auto *trigger = s.add<gamepad_trigger_c>({10, 10, 80, 300});
+    EXPECT_TRUE(rig::wait_until([&] { return trigger->last_painted_value() == 50; }));
+    trigger->hide();
+    trigger->set_trigger_value(700);
+    EXPECT_EQ(trigger->last_painted_value(), 50) << "a hidden view is not repainted";
+    trigger->show();
+    EXPECT_TRUE(rig::wait_until([&] { return trigger->last_painted_value() == 700; }))
+        << "the next tick after it shows repaints it";
 }
 
 TEST(stick_view, the_handle_follows_the_square_of_the_deflection)

@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QListWidget>
 #include <QStandardItemModel>
+#include <QVariantAnimation>
+#include <algorithm>
 
 using kit_test::stage;
 
@@ -72,6 +74,17 @@ TEST(scroll_bar, keeps_its_margins_and_swells_while_pressed)
     EXPECT_TRUE(
         bar->styleSheet().contains(QStringLiteral("QScrollBar:vertical{width: 12px; margin: 3px 0px 3px 0px;}")));
     kit_test::hover(bar, {6, 10});
+    const auto animating = [bar] {
+        const auto animations = bar->findChildren<QVariantAnimation *>();
+        return std::any_of(animations.cbegin(), animations.cend(),
+                           [](const auto *a) { return a->state() == QAbstractAnimation::Running; });
+    };
+    ASSERT_TRUE(rig::wait_until([&] { return !animating(); }));
+    for (const Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mousePress(bar, other, {}, {6, 10});
+        QTest::mouseRelease(bar, other, {}, {6, 10});
+        EXPECT_FALSE(animating()) << "only the left button presses the handle";
+    }
     QTest::mousePress(bar, Qt::LeftButton, {}, {6, 10});
     EXPECT_TRUE(rig::wait_until([&] { return bar->handle_color() == bar->press_color(); }));
     EXPECT_DOUBLE_EQ(bar->press_growth(), 0.6);

@@ -11,6 +11,20 @@
 
 using kit_test::stage;
 
+namespace {
+
+/// A DPI slider over a mouse's range, 100 to 16000 in steps of 100.
+zorvik_dpislider_c *mouse_range_slider(stage &s)
+{
+    auto *slider = s.add<zorvik_dpislider_c>({0, 0, 580, 71});
+    slider->set_min_dpi(100);
+    slider->set_max_dpi(16000);
+    slider->set_dpi_step(100);
+    return slider;
+}
+
+}
+
 TEST(dpi_slider, value_texts_leave_the_default_locale_alone)
 {
     const QLocale before;
@@ -26,10 +40,7 @@ TEST(dpi_slider, value_texts_leave_the_default_locale_alone)
 TEST(dpi_slider, stages_come_and_go_and_a_drag_reports_the_new_value)
 {
     stage s({600, 120});
-    auto *slider = s.add<zorvik_dpislider_c>({0, 0, 580, 71});
-    slider->set_min_dpi(100);
-    slider->set_max_dpi(16000);
-    slider->set_dpi_step(100);
+    auto *slider = mouse_range_slider(s);
     slider->set_count(3);
     EXPECT_EQ(slider->handle(2)->index, 3);
     EXPECT_EQ(slider->handle(2)->value, 0);
@@ -56,6 +67,8 @@ TEST(dpi_slider, stages_come_and_go_and_a_drag_reports_the_new_value)
     const QPoint to = slider->handle_center(2000);
     QMouseEvent drag(QEvent::MouseMove, to, slider->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(slider, &drag);
+    QTest::mouseRelease(slider, Qt::RightButton, {}, to);
+    EXPECT_TRUE(moved.isEmpty()) << "another button's release does not end the drag";
     QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
     ASSERT_EQ(moved.count(), 1);
     EXPECT_EQ(moved.at(0).at(0).toInt(), 1);
@@ -64,6 +77,23 @@ TEST(dpi_slider, stages_come_and_go_and_a_drag_reports_the_new_value)
 
     slider->set_dpi_step(0);
     EXPECT_GE(slider->value_at(200), 100);
+}
+
+TEST(dpi_slider, every_move_over_a_handle_restarts_its_growth)
+{
+    stage s({600, 120});
+    auto *slider = mouse_range_slider(s);
+    slider->set_count(1);
+    slider->set_stage_value(0, 8000);
+    Handle *handle = slider->handle(0);
+    auto *growth = handle->findChild<QVariantAnimation *>();
+    ASSERT_NE(growth, nullptr);
+    const QPoint centre = slider->handle_center(8000);
+    kit_test::move_pointer(slider, centre);
+    ASSERT_TRUE(rig::wait_until([&] { return handle->size == 24 && growth->state() == QAbstractAnimation::Stopped; }));
+    kit_test::move_pointer(slider, centre + QPoint(1, 0));
+    EXPECT_EQ(growth->state(), QAbstractAnimation::Running) << "the move runs the growth again from the current size";
+    EXPECT_EQ(growth->startValue().toInt(), 24);
 }
 
 TEST(gradient_slider, set_value_snaps_and_clamps)
@@ -129,6 +159,21 @@ TEST(gradient_slider, a_press_on_the_track_jumps_and_the_release_reports)
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(slider, &deactivate);
     EXPECT_TRUE(rig::wait_until([&] { return !slider->hint()->isVisible(); })) << "losing activation fades the hint";
+}
+
+TEST(slider_hint, the_bubble_has_a_border_in_the_text_colour)
+{
+    SliderHint hint;
+    hint.resize(80, 44);
+    hint.set_text(QStringLiteral("5"));
+    hint.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hint));
+    hint.animationValueChanged(1.0);
+    const QImage image = kit_test::logical_grab(hint.findChild<QWidget *>());
+    const QColor edge = image.pixelColor(0, image.height() / 2);
+    const QColor inside = image.pixelColor(4, image.height() / 2);
+    EXPECT_GT(edge.red(), inside.red() + 40)
+        << "the edge " << edge.name().toStdString() << " inside " << inside.name().toStdString();
 }
 
 TEST(equaliser_slider, defaults_and_the_double_click_back_to_the_start)

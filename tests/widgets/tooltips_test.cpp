@@ -122,6 +122,30 @@ TEST(tooltip_geometry, bodies_and_arrows)
     EXPECT_EQ(tooltip_base_c::arrow_start(200, Qt::AlignRight, 20, 20), 160);
 }
 
+TEST(tooltip_geometry, the_arrows_of_bubbles_without_a_shadow_reach_the_window_edge)
+{
+    // Arrow width and height of each class; the tip is half a width along the side from the arrow's start.
+    mini_tooltip_c mini;
+    image_tooltip_c image;
+    const std::tuple<tooltip_base_c *, int, int> tips[] = {{&mini, 8, 6}, {&image, 20, 14}};
+    for (const auto &[tip, aW, aH] : tips) {
+        for (const int side : {Qt::TopEdge, Qt::LeftEdge}) {
+            tip->set_target(nullptr, side, Qt::AlignCenter);
+            tip->relayout();
+            QImage picture(tip->size(), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            tip->render(&picture, {}, {}, QWidget::DrawChildren);
+            const int w = tip->width(), h = tip->height();
+            // One pixel in from the far edge the arrow is a pixel and a half deep: fully covered.
+            const QPoint near_tip =
+                side == Qt::TopEdge ? QPoint(tooltip_base_c::arrow_start(w, Qt::AlignCenter, aW, 0) + aW / 2, h - 2)
+                                    : QPoint(w - 2, tooltip_base_c::arrow_start(h, Qt::AlignCenter, aW, 0) + aW / 2);
+            EXPECT_GT(picture.pixelColor(near_tip).alpha(), 200)
+                << tip->metaObject()->className() << " side " << side << " at " << near_tip.x() << "," << near_tip.y();
+        }
+    }
+}
+
 TEST(image_tooltip, lays_out_its_defaults)
 {
     image_tooltip_c tip;

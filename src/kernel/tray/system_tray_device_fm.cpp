@@ -5,6 +5,7 @@
 #include "shared/message_ids.h"
 #include "shared/settings_accessors.h"
 #include "widgets/base/make_widget.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
 
 #include <QCoreApplication>
@@ -73,11 +74,14 @@ qint16 message_type(const QByteArray &payload)
 system_tray_device_fm_c::system_tray_device_fm_c(system_tray_fm_c *tray, QWidget *parent)
     : QWidget(parent), m_tray(tray),
       m_default_profile_image(
-          QStringLiteral(":/icons/resource/graphic/icons/Basics/profile_icons/profile_default_icon.png")),
-      m_update_mark(QStringLiteral(":/icons/resource/graphic/icons/dot-update-available.png")),
-      m_progress_mark(QStringLiteral("://resource/graphic/icons/connection/dot-updating.png")),
-      m_battery_image(QStringLiteral("://resource/graphic/icons/connection/BatteryStatusNormal.png")),
-      m_charging_image(QStringLiteral("://resource/graphic/icons/connection/BatteryStatusCharging.png"))
+          kit::picture(QStringLiteral(":/icons/resource/graphic/icons/Basics/profile_icons/profile_default_icon.png"))
+              .toImage()),
+      m_update_mark(kit::picture(QStringLiteral(":/icons/resource/graphic/icons/dot-update-available.png")).toImage()),
+      m_progress_mark(kit::picture(QStringLiteral("://resource/graphic/icons/connection/dot-updating.png")).toImage()),
+      m_battery_image(
+          kit::picture(QStringLiteral("://resource/graphic/icons/connection/BatteryStatusNormal.png")).toImage()),
+      m_charging_image(
+          kit::picture(QStringLiteral("://resource/graphic/icons/connection/BatteryStatusCharging.png")).toImage())
 {
     build();
     for (QWidget *widget : {static_cast<QWidget *>(m_notification), m_device, m_status, m_profiles, m_top, m_battery})
@@ -209,9 +213,9 @@ void system_tray_device_fm_c::update_from_module(device_module_i *module)
         }
     }
     const QString path = m_status_images.value(qint16(m_state), m_status_images.value(0));
-    const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap(path);
+    const QPixmap picture = path.isEmpty() ? QPixmap() : kit::picture(path);
     if (!picture.isNull())
-        m_device_picture = picture.scaled(m_device->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_device_picture = kit::fitted(picture, m_device->size());
 
     if (m_state == 1 || m_state == 3 || m_state == 6) {
         if (!m_rotation) {
@@ -420,7 +424,7 @@ void system_tray_device_fm_c::paint_device()
         return;
     QPainter painter(m_device);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSize offset = (m_device->size() - m_device_picture.size()) / 2;
+    const QSize offset = (m_device->size() - kit::shown_size(m_device_picture)) / 2;
     const QPoint at(offset.width(), offset.height());
     painter.drawPixmap(at, m_device_picture);
     if (!m_normal_states.contains(m_state)) {
@@ -443,7 +447,8 @@ void system_tray_device_fm_c::paint_status()
         const QPointF centre = QRectF(m_status->rect()).center();
         painter.translate(centre);
         painter.rotate(m_angle);
-        painter.drawImage(QPointF(-m_progress_mark.width() / 2.0, -m_progress_mark.height() / 2.0), m_progress_mark);
+        const QSizeF shown = kit::shown_size(m_progress_mark);
+        painter.drawImage(QPointF(-shown.width() / 2.0, -shown.height() / 2.0), m_progress_mark);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "shared/services.h"
 #include "shared/settings_accessors.h"
 #include "widgets/base/make_widget.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 #include "widgets/lists/zorvik_scrollbar.h"
 #include "widgets/tooltips/mini_tooltip.h"
@@ -161,7 +162,8 @@ QWidget *system_tray_fm_c::build_header(QWidget *content)
     m_minimized = new zorvik_colorize_button_c(m_top);
     m_minimized->setObjectName(QStringLiteral("btn_minimized"));
     m_minimized->setFixedSize(40, 28);
-    m_minimized->setProperty("Pixmap", QPixmap(QStringLiteral(":/resource/graphic/windows_control/win-minize.png")));
+    m_minimized->setProperty("Pixmap",
+                             kit::picture(QStringLiteral(":/resource/graphic/windows_control/win-minize.png")));
     m_minimized->setProperty("HoverBackgroundColor", QColor(255, 255, 255, 25));
     m_minimized->setProperty("SelectBackgroundColor", QColor(255, 255, 255, 25));
     m_minimized->setProperty("IconAlignStyle", 0);

@@ -2,6 +2,7 @@
 // or spread out to switch.
 #include "kernel/tray/system_tray_device_fm.h"
 #include "shared/header_constants.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
 
 #include <QMouseEvent>
@@ -33,7 +34,8 @@ void run(QVariantAnimation *animation, const QVariant &from, const QVariant &to)
 } // namespace
 
 profile_c::profile_c(QWidget *canvas)
-    : canvas(canvas), image(QStringLiteral(":/icons/resource/graphic/icons/functions/key-open-ORVEX.png")),
+    : canvas(canvas),
+      image(kit::picture(QStringLiteral(":/icons/resource/graphic/icons/functions/key-open-ORVEX.png")).toImage()),
       m_ring(make_animation(this)), m_opacity(make_animation(this)), m_rect(make_animation(this))
 {
     connect(m_ring, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -106,7 +108,7 @@ void system_tray_device_fm_c::rebuild_profiles()
         item->rect = badge_home;
         item->colour = colour.value<QColor>();
         const QString image_path = image.toString();
-        item->image = image_path.isEmpty() ? QImage() : QImage(image_path);
+        item->image = kit::picture(image_path).toImage();
     }
     m_profiles->update();
 }

@@ -9,6 +9,7 @@
 #include "shared/kernel_access.h"
 #include "shared/language_index.h"
 #include "shared/log.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/forms/form_base.h"
@@ -127,7 +128,7 @@ void macro_recording_fm_c::impl::build()
     record_button->setCursor(Qt::PointingHandCursor);
     record_button->show();
 
-    edit_icon = QPixmap(":/resource/graphic/icons/edit.png");
+    edit_icon = kit::picture(":/resource/graphic/icons/edit.png");
     edit_macro_name->setText(macro_name);
     edit_macro_name->setPlaceholderText(macro_name);
     key_prints = key_print_map(system_ui_language_index());
@@ -402,12 +403,7 @@ void macro_recording_fm_c::impl::paint_name_area()
     painter.drawText(name_rect, Qt::AlignLeft | Qt::AlignVCenter, macro_name);
     if (edit_icon.isNull())
         return;
-    QPixmap tinted = edit_icon;
-    {
-        QPainter tint(&tinted);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(tinted.rect(), QColor(81, 83, 86, int(name_icon_alpha * 255)));
-    }
+    const QPixmap tinted = kit::tinted(edit_icon, QColor(81, 83, 86, int(name_icon_alpha * 255)));
     painter.drawPixmap(QPointF(name_rect.right() + 4, 24), tinted);
 }
 

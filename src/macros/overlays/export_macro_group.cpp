@@ -1,6 +1,7 @@
 #include "macros/overlays/export_macro_group.h"
 
 #include "macros/overlays/export_macro_overlay_fm.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/base/run_value_animation.h"
 #include "widgets/toggles/zorvik_check_box.h"
 
@@ -20,7 +21,7 @@ constexpr QColor arrow_resting{255, 255, 255, 204};
 }
 
 export_macro_group_c::export_macro_group_c(export_macro_overlay_fm_c *owner, QWidget *parent)
-    : QWidget(parent), m_owner(owner), m_chevron(chevron_picture)
+    : QWidget(parent), m_owner(owner), m_chevron(kit::picture(chevron_picture))
 {
     setObjectName(QStringLiteral("export_macro_group"));
     m_arrow = new QPushButton(this);
@@ -180,17 +181,13 @@ void export_macro_group_c::leaveEvent(QEvent *event)
 void export_macro_group_c::paintEvent(QPaintEvent *event)
 {
     if (!m_chevron.isNull()) {
-        QPixmap tinted = m_chevron;
-        {
-            QPainter tint(&tinted);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(tinted.rect(), m_arrow_colour);
-        }
+        const QPixmap tinted = kit::tinted(m_chevron, m_arrow_colour);
+        const QSize shown = kit::shown_size(tinted);
         QPainter painter(this);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        painter.translate(width() - row_height + tinted.width() / 2.0, row_height / 2.0);
+        painter.translate(width() - row_height + shown.width() / 2.0, row_height / 2.0);
         painter.rotate(m_angle);
-        painter.drawPixmap(QPointF(-tinted.width() / 2.0, -tinted.height() / 2.0), tinted);
+        painter.drawPixmap(QPointF(-shown.width() / 2.0, -shown.height() / 2.0), tinted);
     }
     QWidget::paintEvent(event);
 }

@@ -3,6 +3,7 @@
 #include "macros/page/macro_mgr_fm.h"
 #include "macros/page/trigger_mode.h"
 #include "shared/kernel_access.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
@@ -126,9 +127,9 @@ void macro_mgr_fm_c::setup_form()
     btn_back = new zorvik_fade_button_c(left_bar);
     btn_back->setObjectName(QStringLiteral("btn_back"));
     btn_back->setGeometry(0, 0, 48, 48);
-    btn_back->set_normal_pixmap(QPixmap(QStringLiteral(":/resource/graphic/settings/back_normal.png")));
-    btn_back->set_hover_pixmap(QPixmap(QStringLiteral(":/resource/graphic/settings/back_press.png")));
-    btn_back->set_press_pixmap(QPixmap(QStringLiteral(":/resource/graphic/settings/back_press.png")));
+    btn_back->set_normal_pixmap(kit::picture(QStringLiteral(":/resource/graphic/settings/back_normal.png")));
+    btn_back->set_hover_pixmap(kit::picture(QStringLiteral(":/resource/graphic/settings/back_press.png")));
+    btn_back->set_press_pixmap(kit::picture(QStringLiteral(":/resource/graphic/settings/back_press.png")));
     center->addWidget(left_bar, 0, 0, 2, 1);
     center->addWidget(build_top_bar(), 0, 1);
 
@@ -162,7 +163,7 @@ QWidget *macro_mgr_fm_c::build_top_bar()
         button->setText(text);
         button->setGeometry(at);
         button->setLayoutDirection(Qt::RightToLeft);
-        button->set_pixmap(QPixmap(icon));
+        button->set_pixmap(kit::picture(icon));
         button->set_normal_color(QColor(255, 255, 255, 128));
         button->set_select_color(QColor(255, 255, 255, 153));
         button->set_hover_color(white);
@@ -274,8 +275,8 @@ QWidget *macro_mgr_fm_c::build_edit_side()
     btn_edit_mode_info->setObjectName(QStringLiteral("btn_edit_mode_info"));
     btn_edit_mode_info->setGeometry(309, 28, 24, 24);
     btn_edit_mode_info->setMaximumHeight(24);
-    btn_edit_mode_info->set_normal_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/question_normal.png")));
-    btn_edit_mode_info->set_hover_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/question_hover.png")));
+    btn_edit_mode_info->set_normal_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/question_normal.png")));
+    btn_edit_mode_info->set_hover_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/question_hover.png")));
     btn_edit_mode_info->setEnabled(false);
 
     tab_macro_pages = new zorvik_tab_c(tab_edit_mode);
@@ -332,7 +333,7 @@ QWidget *macro_mgr_fm_c::build_actions_page()
         button->setObjectName(QLatin1String(action.name));
         button->setText(QLatin1String(action.text));
         button->setGeometry(8, action.y, 231, 40);
-        button->set_pixmap(QPixmap(QLatin1String(action.icon)));
+        button->set_pixmap(kit::picture(QLatin1String(action.icon)));
         button->set_normal_color(QColor(255, 255, 255, 204));
         button->set_hover_color(white);
         button->set_icon_align_style(1);

@@ -4,6 +4,7 @@
 #include "macros/page/macro_mgr_fm.h"
 #include "macros/page/recording_options_file.h"
 #include "macros/page/trigger_mode.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/base/run_value_animation.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
@@ -128,10 +129,11 @@ void macro_mgr_fm_c::paint_trigger_modes()
             painter.fillPath(path, vignette);
         }
         painter.setClipping(false);
-        const QImage icon(card->icon_path);
+        const QPixmap icon = kit::picture(card->icon_path);
         if (!icon.isNull())
-            painter.drawImage(QPoint(int(r.x() + (r.width() - icon.width()) * 0.5), int(r.y() + r.height() * 0.2)),
-                              icon);
+            painter.drawPixmap(
+                QPoint(int(r.x() + (r.width() - kit::shown_size(icon).width()) * 0.5), int(r.y() + r.height() * 0.2)),
+                icon);
         if (card->selected) {
             painter.setPen(QPen(QBrush(card->border_color), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
             painter.setBrush(Qt::NoBrush);

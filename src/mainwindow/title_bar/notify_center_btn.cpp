@@ -27,7 +27,6 @@ notify_center_btn_c::notify_center_btn_c(QWidget *parent)
 {
     setObjectName(QStringLiteral("notify_center_btn_c"));
     setFocusPolicy(Qt::NoFocus);
-    m_radius = radius_for(0, false);
     m_colour_animation = kit::make_animation(this);
     connect(m_colour_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_colour = value.value<QColor>();

@@ -34,7 +34,7 @@ private:
     int m_count = 0;
     QPixmap m_low;
     QPixmap m_high;
-    double m_radius = 2.0;
+    double m_radius = 4.0;
     QColor m_colour;
     QVariantAnimation *m_colour_animation = nullptr;
     QVariantAnimation *m_radius_animation = nullptr;

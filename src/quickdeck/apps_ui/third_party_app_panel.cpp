@@ -6,6 +6,7 @@
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/quickdeck_interfaces.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/base/run_value_animation.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 
@@ -65,7 +66,7 @@ third_party_app_panel_c::third_party_app_panel_c(third_party_app_panel_owner_i *
     btn_setup->setObjectName(QStringLiteral("btn_setup"));
     btn_setup->setGeometry(97, 41, 201, 24);
     btn_setup->setText(QStringLiteral("Setup Required"));
-    btn_setup->set_pixmap(QPixmap(QStringLiteral(":/icons/resource/graphic/icons/warning-m.png")));
+    btn_setup->set_pixmap(kit::picture(QStringLiteral(":/icons/resource/graphic/icons/warning-m.png")));
     btn_setup->set_hover_color(QColor(255, 38, 90, 255));
     btn_setup->set_normal_color(QColor(255, 38, 90, 153));
     btn_setup->set_select_color(QColor(255, 38, 90, 255));
@@ -73,7 +74,7 @@ third_party_app_panel_c::third_party_app_panel_c(third_party_app_panel_owner_i *
     btn_remove->setObjectName(QStringLiteral("btn_remove"));
     btn_remove->setGeometry(97, 60, 150, 24);
     btn_remove->setText(QStringLiteral("Remove Setup"));
-    btn_remove->set_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/trash.png")));
+    btn_remove->set_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/trash.png")));
     btn_remove->set_normal_color(QColor(255, 255, 255, 153));
     for (auto *button : {btn_setup, btn_remove}) {
         button->setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,6 @@
 #include "quickdeck/colors/saved_color.h"
 
+#include "widgets/base/paint_kit.h"
 #include "widgets/base/run_value_animation.h"
 
 #include <QPainter>
@@ -98,20 +99,13 @@ void saved_color_c::paint(QPainter &painter, double alpha_factor) const
 
 void paint_mark(QPainter &painter, const QRectF &target, const QString &picture, const QColor &under)
 {
-    QPixmap mark(picture);
+    const QPixmap mark = kit::picture(picture);
     if (mark.isNull())
         return;
     const double hue = under.toHsv().hueF();
     const QColor tint = hue < 0.5 ? Qt::black : Qt::white; // grey shades report -1
-    QPixmap tinted(mark.size());
-    tinted.fill(Qt::transparent);
-    {
-        QPainter p(&tinted);
-        p.drawPixmap(0, 0, mark);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(tinted.rect(), tint);
-    }
-    QRectF place(QPointF(), QSizeF(mark.size()));
+    const QPixmap tinted = kit::tinted(mark, tint);
+    QRectF place(QPointF(), QSizeF(kit::shown_size(mark)));
     place.moveCenter(target.center());
     painter.drawPixmap(place, tinted, QRectF(tinted.rect()));
 }

@@ -1,6 +1,7 @@
 #include "quickdeck/colors/solid_color_list_panel.h"
 
 #include "quickdeck/colors/saved_color.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 
 #include <QMouseEvent>
@@ -24,10 +25,10 @@ QPoint place(qsizetype i)
 
 void set_add_swatch_pictures(zorvik_fade_button_c *button)
 {
-    const QPixmap pressed(QStringLiteral(":/icons/resource/graphic/icons/Add-Press-Btn.png"));
+    const QPixmap pressed = kit::picture(QStringLiteral(":/icons/resource/graphic/icons/Add-Press-Btn.png"));
     button->set_hover_pixmap(pressed);
     button->set_press_pixmap(pressed);
-    button->set_normal_pixmap(QPixmap(QStringLiteral(":/icons/resource/graphic/icons/Add-Swatch-Btn.png")));
+    button->set_normal_pixmap(kit::picture(QStringLiteral(":/icons/resource/graphic/icons/Add-Swatch-Btn.png")));
 }
 
 solid_color_list_panel_c::solid_color_list_panel_c(solid_color_list_panel_owner_i *owner, QWidget *parent)

@@ -2,6 +2,7 @@
 #include "quickdeck/colors/solid_color_panel.h"
 
 #include "shared/kernel_access.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/display/zorvik_hex_spinbox.h"
 #include "widgets/forms/zorvik_context_menu.h"
@@ -197,7 +198,8 @@ QWidget *solid_color_panel_c::build_values(QWidget *properties)
     cb_value_type->setObjectName(QStringLiteral("cb_value_type"));
     cb_value_type->setFixedSize(68, 28);
     cb_value_type->addItems({QStringLiteral("HEX"), QStringLiteral("RGB")});
-    cb_value_type->set_dropdown_icon(QPixmap(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png")));
+    cb_value_type->set_dropdown_icon(
+        kit::picture(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png")));
     cb_value_type->set_on_color(QColor(255, 255, 255, 0));
     cb_value_type->set_off_color(QColor(255, 255, 255, 13));
     cb_value_type->set_padding_left(6);

@@ -8,6 +8,7 @@
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/quickdeck_interfaces.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/base/run_value_animation.h"
 #include "widgets/display/elide_label.h"
 #include "widgets/overlays/overlay_kit.h"
@@ -54,7 +55,7 @@ streaming_editor_fm_c::streaming_editor_fm_c(streaming_eitor_owner_i *owner, QWi
         m_chevrons.append(add_chevron(placeholder));
     m_switches = {switch_obs_streaming, switch_streamlabs_streaming};
 
-    m_dropdown = QImage(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png"));
+    m_dropdown = kit::picture(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png")).toImage();
     wg_dropdown_btn->installEventFilter(this);
 
     const int width = wg_app_panel_container->width();
@@ -533,7 +534,8 @@ void streaming_editor_fm_c::paint_dropdown()
     }
     painter.translate(wg_dropdown_btn->width() / 2.0, wg_dropdown_btn->height() / 2.0);
     painter.rotate(m_rotation);
-    const double w = tinted.width() * m_dropdown_scale, h = tinted.height() * m_dropdown_scale;
+    const QSize shown = kit::shown_size(tinted);
+    const double w = shown.width() * m_dropdown_scale, h = shown.height() * m_dropdown_scale;
     painter.drawImage(QRectF(-w / 2, -h / 2, w, h), tinted);
 }
 

@@ -1,5 +1,6 @@
 #include "quickdeck/keys/color_chevron_button.h"
 
+#include "widgets/base/paint_kit.h"
 #include "widgets/base/run_value_animation.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ color_chevron_button_c::color_chevron_button_c(QWidget *parent)
         if (isVisible())
             update();
     });
-    m_chevron.load(QStringLiteral("://resource/chev-right.png"));
+    m_chevron = kit::picture(QStringLiteral("://resource/chev-right.png")).toImage();
     setMouseTracking(true);
 }
 
@@ -55,9 +56,9 @@ void color_chevron_button_c::set_color(const QColor &color)
 
 void color_chevron_button_c::set_chevron_image(const QString &path)
 {
-    QImage loaded;
-    if (QFile::exists(path) && loaded.load(path))
-        m_chevron = loaded;
+    const QPixmap loaded = kit::picture(path);
+    if (!loaded.isNull())
+        m_chevron = loaded.toImage();
 }
 
 void color_chevron_button_c::enterEvent(QEnterEvent *event)
@@ -113,7 +114,8 @@ void color_chevron_button_c::paintEvent(QPaintEvent *)
             tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
             tint.fillRect(tinted.rect(), QColor(255, 255, 255, int(m_chevron_opacity * 255)));
         }
-        const QPointF at(width() - tinted.width(), centre.y() - tinted.height() / 2.0);
+        const QSize shown = kit::shown_size(tinted);
+        const QPointF at(width() - shown.width(), centre.y() - shown.height() / 2.0);
         painter.drawImage(at, tinted);
     }
     if (!isEnabled())

@@ -3,6 +3,7 @@
 #include "quickdeck/keys/color_chevron_button.h"
 #include "quickdeck/level_editors/add_to_container.h"
 #include "shared/kernel_access.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/display/elide_label.h"
 #include "widgets/lists/zorvik_combobox.h"
 #include "widgets/overlays/overlay_kit.h"
@@ -146,7 +147,7 @@ void level_editor_fm_c::build_selector(QWidget *parent, QGridLayout *grid)
     m_selector->setFixedHeight(28);
     for (const auto &item : m_table.selector_items)
         m_selector->addItem(QString::fromLatin1(item.literal));
-    m_selector->set_dropdown_icon(QPixmap(chevron_down));
+    m_selector->set_dropdown_icon(kit::picture(chevron_down));
     auto *line = new QFrame(parent);
     line->setObjectName(QStringLiteral("line"));
     line->setFrameShape(QFrame::HLine);

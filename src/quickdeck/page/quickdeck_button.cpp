@@ -1,5 +1,6 @@
 #include "quickdeck/page/quickdeck_button.h"
 
+#include "widgets/base/paint_kit.h"
 #include "widgets/base/run_value_animation.h"
 
 #include <QMouseEvent>
@@ -112,12 +113,13 @@ void quickdeck_button_c::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect().adjusted(1, 1, -1, -1)), 2, 2);
 
-    int icon_x = m_icon.isNull() ? 0 : (width() - m_icon.width()) / 2;
+    const int icon_width = kit::shown_size(m_icon).width();
+    int icon_x = m_icon.isNull() ? 0 : (width() - icon_width) / 2;
     const QString label = text();
     if (!label.isEmpty()) {
         const QFontMetrics metrics(font());
         const int advance = metrics.horizontalAdvance(label);
-        const int content = advance + (m_icon.isNull() ? 0 : m_icon.width() + text_gap);
+        const int content = advance + (m_icon.isNull() ? 0 : icon_width + text_gap);
         const int x0 = (width() - content) / 2;
         painter.setPen(m_frame);
         if (layoutDirection() == Qt::RightToLeft) {
@@ -127,7 +129,7 @@ void quickdeck_button_c::paintEvent(QPaintEvent *)
             painter.drawText(QRect(x0, 0, advance, height()), Qt::AlignCenter, label);
         } else {
             const int text_height = metrics.height();
-            painter.drawText(QRect(x0 + m_icon.width() + text_gap, (height() - text_height) / 2, advance, text_height),
+            painter.drawText(QRect(x0 + icon_width + text_gap, (height() - text_height) / 2, advance, text_height),
                              Qt::AlignCenter, label);
             icon_x = x0;
         }
@@ -140,5 +142,5 @@ void quickdeck_button_c::paintEvent(QPaintEvent *)
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
         tint.fillRect(tinted.rect(), m_frame);
     }
-    painter.drawImage(QPoint(icon_x, (height() - tinted.height()) / 2), tinted);
+    painter.drawImage(QPoint(icon_x, (height() - kit::shown_size(tinted).height()) / 2), tinted);
 }

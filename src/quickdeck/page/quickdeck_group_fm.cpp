@@ -1,6 +1,7 @@
 #include "quickdeck/page/quickdeck_group_fm.h"
 
 #include "quickdeck/page/quickdeck_button.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/buttons/zorvik_rotation_button.h"
 #include "widgets/tooltips/medium_tooltip.h"
@@ -83,14 +84,14 @@ void quickdeck_group_fm_c::setup_form()
     btn_reset->setObjectName(QStringLiteral("btn_reset"));
     btn_reset->setMaximumWidth(24);
     btn_reset->setMinimumHeight(24);
-    btn_reset->set_pixmap(QPixmap(QStringLiteral("://resource/graphic/icons/reset.png")));
+    btn_reset->set_pixmap(kit::picture(QStringLiteral("://resource/graphic/icons/reset.png")));
     header_grid->addWidget(btn_reset, 0, 1);
     btn_info = new zorvik_fade_button_c(header);
     btn_info->setObjectName(QStringLiteral("btn_info"));
     btn_info->setEnabled(false);
     btn_info->setFixedWidth(24);
-    btn_info->set_normal_pixmap(QPixmap(QStringLiteral("://resource/graphic/icons/question_normal.png")));
-    btn_info->set_hover_pixmap(QPixmap(QStringLiteral("://resource/graphic/icons/question_hover.png")));
+    btn_info->set_normal_pixmap(kit::picture(QStringLiteral("://resource/graphic/icons/question_normal.png")));
+    btn_info->set_hover_pixmap(kit::picture(QStringLiteral("://resource/graphic/icons/question_hover.png")));
     header_grid->addWidget(btn_info, 0, 2);
     main_grid->addWidget(header, 0, 0);
 
@@ -112,7 +113,7 @@ void quickdeck_group_fm_c::add_button(int function_id, const QString &icon, QBut
 {
     auto *button = new quickdeck_button_c(wg_btn_area);
     button->setProperty("Function", function_id);
-    button->set_icon(QPixmap(icon));
+    button->set_icon(kit::picture(icon));
     button->setFixedSize(button_side, button_side);
     button->setCheckable(true);
     m_buttons.append(button);

@@ -6,6 +6,7 @@
 #include "shared/message_ids.h"
 #include "shared/paths.h"
 #include "shared/settings_file.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/lists/zorvik_scrollbar.h"
 #include "widgets/overlays/cover_page.h"
@@ -195,10 +196,10 @@ void quickdeck_mgr_fm_c::setup_form()
     btn_back = new zorvik_fade_button_c(wg_left_bar);
     btn_back->setObjectName(QStringLiteral("btn_back"));
     btn_back->setGeometry(0, 0, 48, 48);
-    const QPixmap pressed(QStringLiteral("://resource/graphic/settings/back_press.png"));
+    const QPixmap pressed = kit::picture(QStringLiteral("://resource/graphic/settings/back_press.png"));
     btn_back->set_hover_pixmap(pressed);
     btn_back->set_press_pixmap(pressed);
-    btn_back->set_normal_pixmap(QPixmap(QStringLiteral("://resource/graphic/settings/back_normal.png")));
+    btn_back->set_normal_pixmap(kit::picture(QStringLiteral("://resource/graphic/settings/back_normal.png")));
     center->addWidget(wg_left_bar, 0, 0, 2, 1);
 
     wg_top_widget = new QWidget(wg_qdx_center);

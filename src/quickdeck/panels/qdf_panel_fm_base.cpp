@@ -2,6 +2,7 @@
 
 #include "quickdeck/keys/bound_keys_fm.h"
 #include "shared/kernel_access.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/display/elide_label.h"
 #include "widgets/overlays/overlay_kit.h"
@@ -83,18 +84,18 @@ void qdf_panel_fm_base_c::setup_form()
     btn_back = new zorvik_fade_button_c(wg_top_bar);
     btn_back->setObjectName(QStringLiteral("btn_back"));
     btn_back->setGeometry(8, 16, 48, 48);
-    const QPixmap pressed(QStringLiteral(":/resource/graphic/settings/back_press.png"));
+    const QPixmap pressed = kit::picture(QStringLiteral(":/resource/graphic/settings/back_press.png"));
     btn_back->setProperty("HoverPixmap", pressed);
     btn_back->setProperty("PressPixmap", pressed);
-    btn_back->setProperty("NormalPixmap", QPixmap(QStringLiteral(":/resource/graphic/settings/back_normal.png")));
+    btn_back->setProperty("NormalPixmap", kit::picture(QStringLiteral(":/resource/graphic/settings/back_normal.png")));
     btn_info = new zorvik_fade_button_c(wg_top_bar);
     btn_info->setObjectName(QStringLiteral("btn_info"));
     btn_info->setEnabled(false);
     btn_info->setGeometry(309, 28, 24, 24);
     btn_info->setMinimumWidth(24);
     btn_info->setMaximumSize(24, 24);
-    btn_info->setProperty("HoverPixmap", QPixmap(QStringLiteral(":/resource/graphic/icons/question_hover.png")));
-    btn_info->setProperty("NormalPixmap", QPixmap(QStringLiteral(":/resource/graphic/icons/question_normal.png")));
+    btn_info->setProperty("HoverPixmap", kit::picture(QStringLiteral(":/resource/graphic/icons/question_hover.png")));
+    btn_info->setProperty("NormalPixmap", kit::picture(QStringLiteral(":/resource/graphic/icons/question_normal.png")));
     lb_title = new elide_label_c(wg_top_bar);
     lb_title->setObjectName(QStringLiteral("lb_title"));
     lb_title->setGeometry(56, 0, 251, 80);

@@ -2,6 +2,7 @@
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
 #include "shared/kernel_interfaces.h"
+#include "widgets/base/paint_kit.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -73,7 +74,7 @@ void device_context_menu_fm_c::build()
     m_connection_icon = make_label(m_content, QStringLiteral("lb_connection_icon"), {}, {});
     m_connection_icon->setGeometry(230, 0, 24, 24);
     m_connection_icon->setFixedSize(24, 24);
-    m_connection_icon->setPixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/connection/usb.png")));
+    m_connection_icon->setPixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/connection/usb.png")));
     m_connect_name =
         make_label(m_content, QStringLiteral("lb_connect_name"),
                    QStringLiteral("QWidget#lb_connect_name{\n\tcolor: rgb(255, 255, 255);\n}"), QStringLiteral("USB"));
@@ -136,7 +137,7 @@ void device_context_menu_fm_c::fill(u16 type)
     m_connect_name->setText(m_connection_name);
     const int kind = ui->connection_kind();
     m_connection_icon->setPixmap(
-        kind >= 0 && kind < int(std::size(connection_pictures)) ? QPixmap(connection_pictures[kind]) : QPixmap());
+        kind >= 0 && kind < int(std::size(connection_pictures)) ? kit::picture(connection_pictures[kind]) : QPixmap());
 
     int height = m_connection->height() + 48;
     const bool battery = ui->has_battery();

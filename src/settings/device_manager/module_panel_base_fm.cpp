@@ -34,7 +34,7 @@ constexpr int status_y = 82;
 
 QPixmap picture(const char *path)
 {
-    return QPixmap(QLatin1String(path));
+    return kit::picture(QLatin1String(path));
 }
 
 QString status_picture(int state)
@@ -263,7 +263,7 @@ void module_panel_base_fm_c::init(u16 type, bool connected)
             if (type != 1)
                 m_update->hide();
             if (!found) {
-                const QPixmap change_log(QStringLiteral("://resource/graphic/icons/change_log.png"));
+                const QPixmap change_log = kit::picture(QStringLiteral("://resource/graphic/icons/change_log.png"));
                 m_option->set_hover_pixmap(change_log);
                 m_option->set_normal_pixmap(change_log);
                 m_option->set_press_pixmap(change_log);
@@ -443,7 +443,7 @@ bool module_panel_base_fm_c::eventFilter(QObject *watched, QEvent *event)
         } else if (event->type() == QEvent::Paint && !m_picture.isNull()) {
             QPainter painter(m_logo);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QSize size = m_picture.deviceIndependentSize().toSize();
+            const QSize size = kit::shown_size(m_picture);
             painter.drawPixmap(
                 QRect(QPoint(0, 0), size).translated(m_logo->rect().center() - QRect(QPoint(0, 0), size).center()),
                 m_picture);
@@ -470,8 +470,8 @@ void module_panel_base_fm_c::paint_status_sign()
     const QString path = status_picture(m_update_state);
     const QRect area = m_status_sign->rect();
     if (turning(m_update_state)) {
-        const QImage image(path);
-        QRect target(QPoint(0, 0), image.size());
+        const QImage image = kit::picture(path).toImage();
+        QRect target(QPoint(0, 0), kit::shown_size(image));
         target.moveCenter(area.center());
         painter.translate(area.center());
         painter.rotate(m_rotation);
@@ -479,8 +479,8 @@ void module_panel_base_fm_c::paint_status_sign()
         painter.drawImage(target, image);
         painter.resetTransform();
     } else {
-        const QPixmap pixmap(path);
-        QRect target(QPoint(0, 0), pixmap.size());
+        const QPixmap pixmap = kit::picture(path);
+        QRect target(QPoint(0, 0), kit::shown_size(pixmap));
         target.moveCenter(area.center());
         painter.drawPixmap(target, pixmap);
     }

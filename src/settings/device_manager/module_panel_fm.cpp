@@ -8,6 +8,7 @@
 #include "shared/settings_accessors.h"
 #include "update/update_books.h"
 #include "update/update_info.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/display/elide_label.h"
 #include "widgets/forms/zorvik_context_menu.h"
@@ -56,9 +57,9 @@ void module_panel_fm_c::init(u16 type, bool connected)
     const QStringList names = get_image_list(type);
     m_name->setText(names.value(0));
     m_second_line->setText(names.size() >= 2 ? names.at(1) : QString());
-    m_option->set_hover_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/option/option_hover.png")));
-    m_option->set_normal_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/option/option_normal.png")));
-    m_option->set_press_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/option/option_hover.png")));
+    m_option->set_hover_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/option/option_hover.png")));
+    m_option->set_normal_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/option/option_normal.png")));
+    m_option->set_press_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/option/option_hover.png")));
     module_panel_base_fm_c::init(type, connected);
 }
 
@@ -124,7 +125,7 @@ void module_panel_fm_c::load_image()
     if (m_image_path.isEmpty() || !QFileInfo::exists(m_image_path))
         m_image_path = logo;
 
-    QPixmap pixmap = QPixmap(m_image_path).scaled(145, 130, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap pixmap = kit::fitted(kit::picture(m_image_path), QSize(145, 130));
     if (!m_connected || m_update_state == state_previous_suite) {
         QImage shade = pixmap.toImage();
         {
@@ -133,7 +134,7 @@ void module_panel_fm_c::load_image()
             painter.fillRect(shade.rect(), QColor(0, 0, 0, 102));
         }
         QPainter painter(&pixmap);
-        painter.drawImage(0, 0, shade);
+        painter.drawImage(QPoint(0, 0), shade);
     }
     m_picture = pixmap;
     m_logo->update();

@@ -4,6 +4,7 @@
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/settings_accessors.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/display/elide_label.h"
@@ -35,7 +36,7 @@ void orvex_panel_fm_c::init(u16 type, bool connected)
 {
     m_name->setText(QStringLiteral("ORVEX II"));
     m_second_line->setText(get_dll_version(type));
-    const QPixmap change_log(change_log_icon);
+    const QPixmap change_log = kit::picture(change_log_icon);
     m_option->set_hover_pixmap(change_log);
     m_option->set_normal_pixmap(change_log);
     m_option->set_press_pixmap(change_log);
@@ -45,7 +46,7 @@ void orvex_panel_fm_c::init(u16 type, bool connected)
 void orvex_panel_fm_c::load_image()
 {
     m_image_path = logo;
-    m_picture = QPixmap(logo).scaled(145, 130, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_picture = kit::fitted(kit::picture(logo), QSize(145, 130));
     m_logo->update();
 }
 

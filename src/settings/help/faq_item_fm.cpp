@@ -1,6 +1,7 @@
 #include "settings/help/faq_item_fm.h"
 #include "settings/help/help_settings_fm.h"
 #include "settings/help/help_texts.h"
+#include "widgets/base/paint_kit.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -23,7 +24,7 @@ const QString regular = QStringLiteral("KELVANE");
 
 faq_item_fm_c::faq_item_fm_c(help_settings_fm_c *owner, QWidget *parent)
     : QWidget(parent), m_owner(owner),
-      m_chevron(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png"))
+      m_chevron(kit::picture(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png")))
 {
     setMinimumHeight(56);
     m_content = new QWidget(this);
@@ -170,10 +171,11 @@ void faq_item_fm_c::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!m_chevron.isNull()) {
-        const QPointF centre(width() - m_chevron.width() / 2.0, 16 + m_chevron.height() / 2.0);
+        const QSize shown = kit::shown_size(m_chevron);
+        const QPointF centre(width() - shown.width() / 2.0, 16 + shown.height() / 2.0);
         painter.translate(centre);
         painter.rotate(m_chevron_angle);
-        painter.drawPixmap(QPointF(-m_chevron.width() / 2.0, -m_chevron.height() / 2.0), m_chevron);
+        painter.drawPixmap(QPointF(-shown.width() / 2.0, -shown.height() / 2.0), m_chevron);
     }
     QWidget::paintEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "settings/help/file_fm.h"
 #include "settings/help/file_upload_fm.h"
 
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_fade_button.h"
 
 #include <QFileInfo>
@@ -27,7 +28,7 @@ file_fm_c::file_fm_c(file_upload_fm_c *owner, QWidget *parent) : QWidget(parent)
     m_remove = new zorvik_fade_button_c(m_content);
     m_remove->setObjectName(QStringLiteral("btn_remove"));
     m_remove->setFixedSize(24, 24);
-    const QPixmap cross(QStringLiteral(":/resource/graphic/icons/cross.png"));
+    const QPixmap cross = kit::picture(QStringLiteral(":/resource/graphic/icons/cross.png"));
     m_remove->set_normal_pixmap(cross);
     m_remove->set_hover_pixmap(cross);
     m_remove->set_press_pixmap(cross);

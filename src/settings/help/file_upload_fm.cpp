@@ -4,6 +4,7 @@
 
 #include "shared/custom_event.h"
 #include "shared/kernel_access.h"
+#include "widgets/base/paint_kit.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -45,7 +46,8 @@ QColor mix(const QColor &a, const QColor &b, double t)
 } // namespace
 
 file_upload_fm_c::file_upload_fm_c(help_settings_fm_c *owner, QWidget *parent)
-    : QWidget(parent), m_owner(owner), m_upload_icon(QStringLiteral(":/resource/graphic/icons/File-Upload_48px.png")),
+    : QWidget(parent), m_owner(owner),
+      m_upload_icon(kit::picture(QStringLiteral(":/resource/graphic/icons/File-Upload_48px.png")).toImage()),
       m_hint(QStringLiteral("Drag and drop,\nor browse your files.")), m_colours{white(64), white(153), white(64),
                                                                                  white(0)}
 {
@@ -292,10 +294,11 @@ void file_upload_fm_c::paint_drop_area()
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
         tint.fillRect(icon.rect(), m_colours.icon);
     }
-    const int icon_x = (m_drop_area->width() - 12 - icon.width() - measured.width()) / 2;
-    painter.drawImage(icon_x, (m_drop_area->height() - icon.height()) / 2, icon);
+    const QSize shown = kit::shown_size(icon);
+    const int icon_x = (m_drop_area->width() - 12 - shown.width() - measured.width()) / 2;
+    painter.drawImage(icon_x, (m_drop_area->height() - shown.height()) / 2, icon);
     painter.setPen(m_colours.text);
-    painter.drawText(QRect(icon_x + icon.width() + 12, (m_drop_area->height() - measured.height()) / 2,
+    painter.drawText(QRect(icon_x + shown.width() + 12, (m_drop_area->height() - measured.height()) / 2,
                            text_box.width(), measured.height()),
                      Qt::TextWordWrap | Qt::AlignLeft, m_hint);
 }

@@ -95,8 +95,8 @@ QWidget *make_title(QWidget *parent, const char *name, QLabel *&title, const cha
     info->setGeometry(0, 16, 24, 24);
     info->setEnabled(false);
     info->setFocusPolicy(Qt::NoFocus);
-    info->set_normal_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/question_normal.png")));
-    info->set_hover_pixmap(QPixmap(QStringLiteral(":/resource/graphic/icons/question_hover.png")));
+    info->set_normal_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/question_normal.png")));
+    info->set_hover_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/question_hover.png")));
     return bar;
 }
 
@@ -107,7 +107,7 @@ zorvik_combobox_c *make_combo(QWidget *parent, const char *name)
     box->setFixedHeight(40);
     box->set_disable_wheel(true);
     box->setFocusPolicy(Qt::NoFocus);
-    box->set_dropdown_icon(QPixmap(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png")));
+    box->set_dropdown_icon(kit::picture(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png")));
     box->set_on_color(QColor(255, 255, 255, 0));
     box->set_off_color(QColor(255, 255, 255, 13));
     return box;
@@ -288,7 +288,7 @@ void help_settings_fm_c::build_support(QGridLayout *stack)
 QLabel *help_settings_fm_c::create_check_mark(QWidget *field)
 {
     auto *mark = new QLabel(field);
-    mark->setPixmap(QPixmap(check_icon));
+    mark->setPixmap(kit::picture(check_icon));
     mark->setFixedSize(24, 24);
     mark->hide();
     return mark;
@@ -574,10 +574,11 @@ void help_settings_fm_c::paint_sending()
     painter.setPen(Qt::white);
     painter.setFont(m_send->font());
     painter.drawText(QRect(box.x() + 24, box.y(), box.width() - 70, box.height()), Qt::AlignCenter, m_send->text());
-    const QPixmap spinner(spinner_icon);
+    const QPixmap spinner = kit::picture(spinner_icon);
+    const QSize shown = kit::shown_size(spinner);
     painter.translate(box.right() - 24, box.center().y());
     painter.rotate(m_spinner_angle);
-    painter.drawPixmap(-spinner.width() / 2, -spinner.height() / 2, spinner);
+    painter.drawPixmap(-shown.width() / 2, -shown.height() / 2, spinner);
 }
 
 bool help_settings_fm_c::eventFilter(QObject *watched, QEvent *event)

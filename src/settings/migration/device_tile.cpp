@@ -5,6 +5,7 @@
 #include "shared/device_interfaces.h"
 #include "shared/kernel_interfaces.h"
 #include "shared/settings_accessors.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/base/run_value_animation.h"
 
 #include <QFileInfo>
@@ -58,7 +59,7 @@ wg_device_tile_c::wg_device_tile_c(migration_overlay_fm_c *overlay, u16 type, QW
     setMouseTracking(true);
     const QString picture = status_picture(type);
     if (!picture.isEmpty() && QFileInfo::exists(picture))
-        m_image = QPixmap(picture).scaled(picture_size, picture_size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_image = kit::fitted(kit::picture(picture), QSize(picture_size, picture_size));
     m_name = get_image_list(type).join(u' ');
     m_text_animation = make_animation(&wg_device_tile_c::set_text_color);
     m_glow_animation = make_animation(&wg_device_tile_c::set_glow);
@@ -148,7 +149,8 @@ void wg_device_tile_c::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
     if (!m_image.isNull()) {
         const QPointF centre = m_image_rect.center();
-        painter.drawPixmap(int(centre.x()) - m_image.width() / 2, int(centre.y()) - m_image.height() / 2, m_image);
+        const QSize shown = kit::shown_size(m_image);
+        painter.drawPixmap(int(centre.x()) - shown.width() / 2, int(centre.y()) - shown.height() / 2, m_image);
     }
     painter.setFont(m_font_source ? m_font_source->font() : font());
     painter.setPen(m_text_color);

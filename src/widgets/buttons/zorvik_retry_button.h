@@ -5,6 +5,9 @@
 class zorvik_retry_button_c : public zorvik_button_c {
     Q_OBJECT
     Q_PROPERTY(QColor DisabledIconColor READ disabled_icon_color WRITE set_disabled_icon_color)
+    // Declared again so that the icon colour comes before the style and the gap, with the colours.
+    Q_PROPERTY(int style READ style_value WRITE set_style)
+    Q_PROPERTY(double IconGap READ icon_gap WRITE set_icon_gap)
 
 public:
     explicit zorvik_retry_button_c(QWidget *parent = nullptr);

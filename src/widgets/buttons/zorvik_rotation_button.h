@@ -14,7 +14,7 @@ class zorvik_rotation_button_c : public QPushButton {
     Q_PROPERTY(int HoverRotateAngle READ hover_rotate_angle WRITE set_hover_rotate_angle)
     Q_PROPERTY(int PressRotateAngle READ press_rotate_angle WRITE set_press_rotate_angle)
     Q_PROPERTY(int Duration READ duration WRITE set_duration)
-    Q_PROPERTY(int style READ style WRITE set_style)
+    Q_PROPERTY(int style READ style_value WRITE set_style)
     Q_PROPERTY(double IconGap READ icon_gap WRITE set_icon_gap)
 
 public:
@@ -40,7 +40,8 @@ public:
     void set_press_rotate_angle(int angle) { m_press_angle = angle; }
     int duration() const { return m_duration; }
     void set_duration(int ms);
-    int style() const { return m_style; }
+    /// The `style` property (named apart from QWidget::style()).
+    int style_value() const { return m_style; }
     void set_style(int style);
     double icon_gap() const { return m_icon_gap; }
     void set_icon_gap(double gap);

@@ -18,7 +18,7 @@ public:
     /// Never less than 1.
     void set_max_line(int lines);
 
-    /// With false, a one-line label keeps the end of its text and puts the dots first.
+    /// Kept for the forms that set it; the label elides at the end of its text either way.
     bool elide_right() const { return m_elide_right; }
     void set_elide_right(bool on);
 

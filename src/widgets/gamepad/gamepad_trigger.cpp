@@ -8,9 +8,26 @@ namespace {
 constexpr double column_width = 20;
 constexpr double value_line = 60;
 constexpr int tick_pitch = 10;
+constexpr int refresh_ms = 10;
 }
 
-gamepad_trigger_c::gamepad_trigger_c(QWidget *parent) : QWidget(parent) {}
+gamepad_trigger_c::gamepad_trigger_c(QWidget *parent) : QWidget(parent), m_refresh(new QTimer(this))
+{
+    m_refresh->setInterval(refresh_ms);
+    connect(m_refresh, &QTimer::timeout, this, [this] {
+        if (!isVisible() || m_value == m_last_painted)
+            return;
+        m_last_painted = m_value;
+        repaint();
+    });
+    m_refresh->start();
+}
+
+gamepad_trigger_c::~gamepad_trigger_c()
+{
+    m_refresh->stop();
+    delete m_refresh;
+}
 
 double gamepad_trigger_c::value_y() const
 {

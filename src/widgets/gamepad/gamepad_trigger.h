@@ -3,6 +3,7 @@
 // with the value, and a value line.
 #include "widgets/base/paint_kit.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class gamepad_trigger_c : public QWidget {
@@ -19,6 +20,7 @@ class gamepad_trigger_c : public QWidget {
 
 public:
     explicit gamepad_trigger_c(QWidget *parent = nullptr);
+    ~gamepad_trigger_c() override;
 
     double margin() const { return m_margin; }
     void set_margin(double margin) { m_margin = margin; }
@@ -43,6 +45,9 @@ public:
     double value_y() const;
     /// How many ticks the scale draws.
     int tick_count() const;
+    /// The value at the refresh timer's last repaint. Every 10 ms the timer repaints a visible view
+    /// whose value moved since.
+    int last_painted_value() const { return m_last_painted; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -57,4 +62,6 @@ private:
     QColor m_value_color{0x75, 0x38, 0xFF};
     QColor m_range_start{0x75, 0x38, 0xFF, 64};
     QColor m_range_end{0x46, 0x22, 0x99, 64};
+    quint16 m_last_painted = 0;
+    QTimer *m_refresh = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "widgets/base/paint_kit.h"
 #include "widgets/base/run_value_animation.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -78,16 +79,20 @@ void zorvik_scrollbar_c::leaveEvent(QEvent *event)
 
 void zorvik_scrollbar_c::mousePressEvent(QMouseEvent *event)
 {
-    run_value_animation(m_press_animation, 0.0, m_full_growth);
-    run_value_animation(m_handle_animation, m_handle_color, m_press_color);
+    if (event->button() == Qt::LeftButton) {
+        run_value_animation(m_press_animation, 0.0, m_full_growth);
+        run_value_animation(m_handle_animation, m_handle_color, m_press_color);
+    }
     QScrollBar::mousePressEvent(event);
 }
 
 void zorvik_scrollbar_c::mouseReleaseEvent(QMouseEvent *event)
 {
-    run_value_animation(m_press_animation, m_full_growth, 0.0);
-    run_value_animation(m_handle_animation, m_handle_color,
-                        testAttribute(Qt::WA_UnderMouse) ? m_hover_color : m_normal_color);
+    if (event->button() == Qt::LeftButton) {
+        run_value_animation(m_press_animation, m_full_growth, 0.0);
+        run_value_animation(m_handle_animation, m_handle_color,
+                            testAttribute(Qt::WA_UnderMouse) ? m_hover_color : m_normal_color);
+    }
     QScrollBar::mouseReleaseEvent(event);
 }
 

@@ -30,5 +30,5 @@ public Q_SLOTS:
     void animationValueChanged(const QVariant &value);
 
 private:
-    QVariantAnimation m_size_animation;
+    QVariantAnimation m_size_animation{this};
 };

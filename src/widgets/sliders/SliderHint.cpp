@@ -107,9 +107,8 @@ bool SliderHint::eventFilter(QObject *watched, QEvent *event)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(m_opacity);
         painter.setBrush(m_background);
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(m_surface->rect(), 3, 3);
         painter.setPen(m_text_color);
+        painter.drawRoundedRect(m_surface->rect(), 3, 3);
         painter.setFont(font());
         painter.drawText(m_surface->rect(), Qt::AlignCenter, m_text);
     }

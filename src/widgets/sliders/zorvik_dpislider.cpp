@@ -117,11 +117,9 @@ void zorvik_dpislider_c::mouseMoveEvent(QMouseEvent *event)
         QRect square(0, 0, rest_size, rest_size);
         square.moveCenter(handle_center(h->value));
         if (square.contains(at) && h->state != 2 && !m_dragging) {
-            if (h->state != 1) {
-                h->state = 1;
-                if (!h->selected)
-                    h->grow_to(hover_size);
-            }
+            h->state = 1;
+            if (!h->selected)
+                h->grow_to(hover_size);
         } else if (h->state == 1) {
             h->shrink();
             h->state = 0;
@@ -130,8 +128,10 @@ void zorvik_dpislider_c::mouseMoveEvent(QMouseEvent *event)
     kit::repaint_now(this);
 }
 
-void zorvik_dpislider_c::mouseReleaseEvent(QMouseEvent *)
+void zorvik_dpislider_c::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() != Qt::LeftButton)
+        return;
     for (const auto &h : m_handles) {
         if (h->state != 2)
             continue;

@@ -45,7 +45,7 @@ void image_tooltip_c::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     paint_body(painter, rect());
-    paint_arrow(painter, rect());
+    paint_arrow(painter, rect(), true);
     QRect body = body_rect(rect(), m_side, m_arrow.height);
     if (body.isNull())
         return;

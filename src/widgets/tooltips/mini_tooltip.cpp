@@ -54,7 +54,7 @@ void mini_tooltip_c::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paint_body(painter, rect());
-    paint_arrow(painter, rect());
+    paint_arrow(painter, rect(), true);
     const QRect body = body_rect(rect(), m_side, m_arrow.height);
     if (body.isNull())
         return;

@@ -79,7 +79,7 @@ void tooltip_base_c::paint_body(QPainter &painter, const QRect &bubble) const
     painter.drawRoundedRect(body, 3, 3);
 }
 
-void tooltip_base_c::paint_arrow(QPainter &painter, const QRect &bubble) const
+void tooltip_base_c::paint_arrow(QPainter &painter, const QRect &bubble, bool to_far_edge) const
 {
     const int aW = m_arrow.width;
     const int aH = m_arrow.height;
@@ -87,8 +87,9 @@ void tooltip_base_c::paint_arrow(QPainter &painter, const QRect &bubble) const
     const int d = arrow_start(across ? bubble.width() : bubble.height(), m_alignment, aW, m_arrow.offset);
     const int left = bubble.left();
     const int top = bubble.top();
-    const int right = bubble.left() + bubble.width() - 1;
-    const int bottom = bubble.top() + bubble.height() - 1;
+    const int past = to_far_edge ? 0 : 1;
+    const int right = bubble.left() + bubble.width() - past;
+    const int bottom = bubble.top() + bubble.height() - past;
     QPolygon arrow;
     switch (m_side) {
     case Qt::TopEdge:

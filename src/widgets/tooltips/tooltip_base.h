@@ -48,7 +48,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     void paint_body(QPainter &painter, const QRect &bubble) const;
-    void paint_arrow(QPainter &painter, const QRect &bubble) const;
+    /// The arrow on its side of `bubble`. On the top and left sides its tip lies on the bubble's last
+    /// pixel, or with `to_far_edge` on the edge past it (the bubbles without a shadow band).
+    void paint_arrow(QPainter &painter, const QRect &bubble, bool to_far_edge = false) const;
     /// Placement of the arrow's tip on the target's centre line, for bubbles without a shadow band.
     QPoint exact_placement(const QRect &target) const;
 
