@@ -185,9 +185,6 @@ protected:
             environment);
     }
 
-    /// The warning of a monitor that finds no sound server, as every test without one sees.
-    static QString no_sound_server() { return QStringLiteral("^audio_sessions_c: no sound server"); }
-
     QList<record> list(const QString &key)
     {
         QByteArray out;
@@ -225,7 +222,6 @@ protected:
 
 TEST_F(sonbridge, offers_a_real_player_and_follows_it)
 {
-    rig::expected_warning no_sound(no_sound_server());
     rig::mpris_player player("rigplayer");
     ASSERT_TRUE(player.ready());
     plugin = std::make_unique<sonbridge_c>();
@@ -422,10 +418,7 @@ TEST_F(sonbridge_tone, a_sound_server_that_stops_answering_holds_up_no_key)
     EXPECT_EQ(stopped_volume, -1);
     EXPECT_FALSE(stopped_mute);
     // A monitor made meanwhile finds no sessions rather than waiting for the server.
-    {
-        rig::expected_warning no_sound(no_sound_server());
-        ASSERT_TRUE(in_time([] { EXPECT_TRUE(audio_sessions_c(nullptr).names().isEmpty()); }));
-    }
+    ASSERT_TRUE(in_time([] { EXPECT_TRUE(audio_sessions_c(nullptr).names().isEmpty()); }));
 
     sound.resume();
     ASSERT_TRUE(rig::wait_until([&] { return volume() != -1; }));
@@ -469,7 +462,6 @@ TEST(sonbridge_icons, every_session_that_waits_for_an_icon_gets_it)
 
 TEST_F(sonbridge, release_ends_a_stopped_helper)
 {
-    rig::expected_warning no_sound(no_sound_server());
     plugin = std::make_unique<sonbridge_c>();
     ASSERT_TRUE(rig::wait_until([&] { return helpers().size() == 1; }));
     // No sound server: the audio keys answer their defaults.
@@ -482,7 +474,6 @@ TEST_F(sonbridge, release_ends_a_stopped_helper)
 
 TEST_F(sonbridge, the_pipe_servers_own_messages_reach_the_plugins_log)
 {
-    rig::expected_warning no_sound(no_sound_server());
     const QString folder = data_dir() + QStringLiteral("Log/Sonbridge/");
     QDir(folder).removeRecursively();
     program_log().open(data_dir(), QStringLiteral("Sonbridge"));
