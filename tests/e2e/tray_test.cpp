@@ -252,8 +252,8 @@ TEST(tray, a_right_click_opens_the_popup_whose_badges_entries_and_quit_work)
     for (const char *device : {"keyboard", "headset"})
         ASSERT_TRUE(simulator.plug(device)) << device;
     ASSERT_TRUE(rig::wait_until([] { return program_log_text().count(QStringLiteral("Start module success")) >= 3; }));
-    // The keyboard's battery icon is in place, and the program's own no longer moves.
-    ASSERT_TRUE(rig::wait_until([&] { return visible_windows() == 3; }));
+    // The keyboard's and the headset's battery icons are in place, and the program's own no longer moves.
+    ASSERT_TRUE(rig::wait_until([&] { return visible_windows() == 4; })) << "windows: " << visible_windows();
     popup = open_tray_popup(desktop, icon, popup_height(3), QStringLiteral("tray_popup_three_devices"));
     ASSERT_FALSE(popup.isEmpty()) << "one entry for each of the three families";
 
