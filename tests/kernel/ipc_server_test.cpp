@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -21,21 +22,30 @@ TEST(ipc_server, listens_again_under_a_new_name_once_it_ran_out_of_descriptors)
     const QString first = server.server_name();
     ASSERT_FALSE(first.isEmpty());
     ASSERT_EQ(published_server_name(), first);
+    // A descriptor of the test's own to copy: the standard input may be closed.
+    const int spare = open("/dev/null", O_RDONLY);
+    ASSERT_GE(spare, 0);
+    // Made and used before the descriptors run out: the undefined-behaviour checker needs one to
+    // check an object's type the first time it meets it.
+    QLocalSocket client;
+    client.setServerName(local_socket_path(first));
+    log_line(QStringLiteral("ipc_server test: taking every descriptor"));
     {
         descriptor_budget budget(32);
         // Every descriptor taken but one, which the client takes: the server can't accept it.
         std::vector<int> taken;
-        for (int copy; (copy = dup(0)) >= 0;)
+        for (int copy; (copy = dup(spare)) >= 0;)
             taken.push_back(copy);
+        ASSERT_FALSE(taken.empty());
         close(taken.back());
         taken.pop_back();
-        QLocalSocket client;
-        client.connectToServer(local_socket_path(first));
+        client.connectToServer();
         ASSERT_TRUE(rig::wait_until([&] { return !QFileInfo::exists(local_socket_path(first)); }))
             << "the server gave up its socket";
         for (int copy : taken)
             close(copy);
     }
+    close(spare);
     ASSERT_TRUE(rig::wait_until([&] { return server.server_name() != first; }));
     EXPECT_EQ(published_server_name(), server.server_name());
     QLocalSocket service;
