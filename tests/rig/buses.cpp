@@ -8,6 +8,7 @@
 #include <QDBusVirtualObject>
 #include <QDir>
 #include <QUuid>
+#include <csignal>
 #include <cstring>
 #include <gio/gio.h>
 
@@ -157,7 +158,20 @@ mock_logind::mock_logind() : m_bus("DBUS_SYSTEM_BUS_ADDRESS")
 
 mock_logind::~mock_logind()
 {
+    resume();
     m_mock.terminate();
+}
+
+void mock_logind::pause()
+{
+    if (m_mock.running())
+        ::kill(pid_t(m_mock.pid()), SIGSTOP);
+}
+
+void mock_logind::resume()
+{
+    if (m_mock.running())
+        ::kill(pid_t(m_mock.pid()), SIGCONT);
 }
 
 QString mock_logind::add_session(const QString &id, uint uid, bool active)
