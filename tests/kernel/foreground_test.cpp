@@ -125,23 +125,30 @@ QString viewer_program()
 }
 
 /// Two windows: one of the viewer program, one named as this test's own process.
-class foreground : public kernel_fixture {
-protected:
-    foreground() : kernel_fixture(true) {}
-    void SetUp() override
+struct two_windows {
+    bool open()
     {
-        ASSERT_TRUE(desktop.ready());
-        ASSERT_TRUE(open_window(viewer, QStringLiteral("viewer")));
-        ASSERT_TRUE(name_process(viewer, viewer.program.pid()));
-        ASSERT_TRUE(open_window(own, QStringLiteral("own")));
-        ASSERT_TRUE(name_process(own, QCoreApplication::applicationPid()));
+        if (!desktop.ready() || !open_window(viewer, QStringLiteral("viewer")) ||
+            !name_process(viewer, viewer.program.pid()) || !open_window(own, QStringLiteral("own")) ||
+            !name_process(own, QCoreApplication::applicationPid()))
+            return false;
         activate(viewer);
-        // The kernel's detector reads this desktop from its start.
-        kernel_fixture::SetUp();
+        return true;
     }
 
     rig::virtual_desktop desktop;
     desktop_window viewer, own;
+};
+
+class foreground : public kernel_fixture, public two_windows {
+protected:
+    foreground() : kernel_fixture(true) {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(open());
+        // The kernel's detector reads this desktop from its start.
+        kernel_fixture::SetUp();
+    }
 };
 
 TEST_F(foreground, the_active_windows_program_is_read_and_an_unknown_process_reads_as_none)
@@ -165,8 +172,11 @@ TEST_F(foreground, the_active_windows_program_is_read_and_an_unknown_process_rea
 
 // The detector reads the desktop on the GUI thread: an X server that stands still gives no program
 // at once instead of holding the window up, and the reading comes back when the server goes on.
-TEST_F(foreground, a_desktop_that_answers_nothing_holds_up_no_reading)
+TEST(foreground_reader, a_desktop_that_answers_nothing_holds_up_no_reading)
 {
+    two_windows windows;
+    ASSERT_TRUE(windows.open());
+    rig::virtual_desktop &desktop = windows.desktop;
     const auto reader = platform::foreground_program_i::open();
     ASSERT_NE(reader, nullptr);
     const auto active_program = [&] { return QString::fromStdString(reader->program_path()); };
