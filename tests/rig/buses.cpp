@@ -8,7 +8,6 @@
 #include <QDBusVirtualObject>
 #include <QDir>
 #include <QUuid>
-#include <csignal>
 #include <cstring>
 #include <gio/gio.h>
 
@@ -164,14 +163,12 @@ mock_logind::~mock_logind()
 
 void mock_logind::pause()
 {
-    if (m_mock.running())
-        ::kill(pid_t(m_mock.pid()), SIGSTOP);
+    m_mock.pause();
 }
 
 void mock_logind::resume()
 {
-    if (m_mock.running())
-        ::kill(pid_t(m_mock.pid()), SIGCONT);
+    m_mock.resume();
 }
 
 QString mock_logind::add_session(const QString &id, uint uid, bool active)

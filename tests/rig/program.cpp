@@ -115,6 +115,18 @@ bool program::forbid_signals()
 #endif
 }
 
+void program::pause()
+{
+    if (running())
+        ::kill(pid_t(pid()), SIGSTOP);
+}
+
+void program::resume()
+{
+    if (running())
+        ::kill(pid_t(pid()), SIGCONT);
+}
+
 bool program::can_make_read_only()
 {
     const pid_t child = ::fork();

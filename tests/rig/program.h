@@ -40,6 +40,9 @@ public:
     bool terminate(int limit_ms = 30000);
     /// SIGKILL, then waits.
     void kill();
+    /// Stops it where it stands (SIGSTOP), as a program that hangs; `resume` lets it go on.
+    void pause();
+    void resume();
 
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     qint64 pid() const { return m_process.processId(); }
