@@ -260,6 +260,14 @@ TEST(help_texts, addresses_links_and_groups)
                   colour),
               QStringLiteral("<a href=\"https://a\"><span style=\"color:#4DFCE4\">A</span></a> and "
                              "<a href=\"https://b\" style=\"color:#4DFCE4\">B</a>"));
+    // A link whose opening tag never closes stays as it is, and the links after it are still coloured.
+    EXPECT_EQ(
+        colour_links(QStringLiteral("<a href=\"https://a\">A</a><a href=https://b>B</a>"
+                                    "<a href=\"https://c\" style=\"color:#123456>C</a><a href=\"https://d\">D</a>"),
+                     colour),
+        QStringLiteral("<a href=\"https://a\"><span style=\"color:#4DFCE4\">A</span></a><a href=https://b>B</a>"
+                       "<a href=\"https://c\" style=\"color:#123456>C</a>"
+                       "<a href=\"https://d\"><span style=\"color:#4DFCE4\">D</span></a>"));
 
     EXPECT_EQ(faq_group_order({QStringLiteral("100"), QStringLiteral("11"), QStringLiteral("02"), QStringLiteral("x")}),
               (QStringList{QStringLiteral("02"), QStringLiteral("11"), QStringLiteral("100"), QStringLiteral("x")}));
