@@ -39,7 +39,6 @@ bool dismissed(const notification_map &stored, u16 type, qint32 id)
     return n.is_read || !n.is_show;
 }
 
-/// Sets the flag of every record that the map names; ids that are not there change nothing.
 /// Sets one flag of the records that the map names; each change is logged unless the line is empty.
 void apply_flags(notification_map &target, const notification_flag_map &flags, bool notification_info::*flag,
                  const QString &line)
