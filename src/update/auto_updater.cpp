@@ -302,11 +302,7 @@ void auto_updater_c::server_reply_finish(QNetworkReply *f_reply)
     reply_ptr reply(f_reply);
     if (m_package_reply)
         return;
-    const QNetworkReply::NetworkError transfer = f_reply->error();
-    if (transfer != QNetworkReply::NoError && transfer < QNetworkReply::ContentAccessDenied) {
-        write_update_log(prefix + QStringLiteral("request error = ") + f_reply->errorString());
-        return;
-    }
+    // A transfer that failed has no body, which the checks below refuse like any other.
     if (!m_connection->reply_from(f_reply, m_connection->url(),
                                   prefix + QStringLiteral("Unknown server reply from url : ")))
         return;

@@ -340,7 +340,7 @@ QVersionNumber update_books_c::latest_version(u16 type, const QString &kind) con
     return read_version(file.value(get_type_name(type), package_prefix(type, kind)).toString());
 }
 
-QList<update_books_c::stored_package> update_books_c::stored_packages() const
+QList<update_books_c::stored_package> update_books_c::stored_packages(bool present_only) const
 {
     QMutexLocker lock(&books_lock());
     const settings_file file(m_folder, update_ini);
@@ -356,7 +356,7 @@ QList<update_books_c::stored_package> update_books_c::stored_packages() const
                     continue;
                 const QString prefix = key.left(key.size() - file_suffix.size());
                 const QString path = package_path(file.value(group, key).toString());
-                if (!path.isEmpty() && is_package_file(path))
+                if (!path.isEmpty() && (!present_only || is_package_file(path)))
                     packages.append({group, master, prefix, path});
             }
         }

@@ -58,8 +58,9 @@ public:
         QString prefix;
         QString path;
     };
-    /// The verified package files of every group, in the order "Dll", "Firmware", "Images".
-    QList<stored_package> stored_packages() const;
+    /// The package files of every group, in the order "Dll", "Firmware", "Images": those in the
+    /// Update folder, or every one recorded.
+    QList<stored_package> stored_packages(bool present_only = true) const;
     /// Forgets one stored package file, after it was installed.
     void forget_package(const stored_package &package);
     /// Removes every package key of every group ("_file" in any case, so also the versions), once

@@ -237,11 +237,18 @@ bool update_processor_c::start_updater() const
 
 void update_processor_c::run_preparation()
 {
-    const auto fail = [this](const QString &why) {
-        write_log(QStringLiteral("auto update: preparation failed, %1").arg(why));
+    const auto stop = [this] {
         remove_folder(install_dir());
         QFile::remove(hand_over_path());
         finish(event_preparation_failed);
+    };
+    const auto fail = [&](const QString &why) {
+        write_log(QStringLiteral("auto update: preparation failed, %1").arg(why));
+        stop();
+    };
+    const auto missing = [&](const QString &path) {
+        write_log(path + QStringLiteral(" not exist"));
+        stop();
     };
     const QString application = application_dir();
     if (!QFileInfo(application).isWritable())
@@ -249,9 +256,9 @@ void update_processor_c::run_preparation()
     if (!write_hand_over())
         return fail(QStringLiteral("%1 can't be written").arg(hand_over_path()));
     if (!QFileInfo::exists(m_books.update_ini_path()))
-        return fail(m_books.update_ini_path() + QStringLiteral(" not exist"));
+        return missing(m_books.update_ini_path());
     if (archive_program().isEmpty())
-        return fail(archiver_path() + QStringLiteral(" not exist"));
+        return missing(archiver_path());
 
     write_log(QStringLiteral("auto update: uncompress_update_file"));
     const QList<update_books_c::stored_package> packages = m_books.stored_packages();
@@ -279,23 +286,32 @@ void update_processor_c::run_preparation()
 void update_processor_c::run_device_data_update()
 {
     const QString staging = device_data_staging_dir();
-    const auto fail = [&](const QString &why) {
-        write_log(QStringLiteral("auto update: update device json failed, %1").arg(why));
+    const auto stop = [&] {
         remove_folder(staging);
         finish(event_preparation_failed);
     };
+    const auto fail = [&](const QString &why) {
+        write_log(QStringLiteral("auto update: update device json failed, %1").arg(why));
+        stop();
+    };
     write_log(QStringLiteral("auto update: update_device_json"));
-    if (!QFileInfo::exists(m_books.update_ini_path()))
-        return fail(m_books.update_ini_path() + QStringLiteral(" not exist"));
-    if (archive_program().isEmpty())
-        return fail(archiver_path() + QStringLiteral(" not exist"));
-    const QList<update_books_c::stored_package> packages = m_books.stored_packages();
+    if (!QFileInfo::exists(m_books.update_ini_path())) {
+        write_log(m_books.update_ini_path() + QStringLiteral(" not exist"));
+        return stop();
+    }
+    if (archive_program().isEmpty()) {
+        write_log(archiver_path() + QStringLiteral(" not exist"));
+        return stop();
+    }
+    const QList<update_books_c::stored_package> packages = m_books.stored_packages(false);
     const auto found = std::find_if(packages.cbegin(), packages.cend(), [](const update_books_c::stored_package &p) {
         return p.master_type == device_data_type && p.prefix.compare(QLatin1String("Dll"), Qt::CaseInsensitive) == 0;
     });
     if (found == packages.cend())
-        return fail(QStringLiteral("no device-data package is recorded"));
+        return stop();
     const update_books_c::stored_package &package = *found;
+    if (!update_books_c::is_package_file(package.path))
+        return fail(QStringLiteral("%1 is not exist!").arg(package.path));
 
     // A staging folder left by an earlier run would be copied along.
     remove_folder(staging);

@@ -21,6 +21,8 @@ again from the first entry of its list. An answer may have
     drop            close the connection without an answer,
     ranges          honour a "Range: bytes=N-" header with 206 and Content-Range,
     encrypt         AES-256-CBC the body with the key and the request's accept-iv, in Base64.
+    cipher_holds    with encrypt: lead the body with blanks until its Base64 holds this word in
+                    some letter case (a JSON body stays the same document).
 A request without a route gets 404.
 
 Every request is appended to FOLDER/requests.jsonl as one JSON object: method, path, query,
@@ -170,8 +172,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             data = answer.get("body", "").encode()
         if answer.get("encrypt"):
-            cipher_text = aes(self.aes_key, self.headers.get("accept-iv", ""), data, False) or b""
-            data = base64.b64encode(cipher_text)
+            iv = self.headers.get("accept-iv", "")
+            word = answer.get("cipher_holds", "").lower().encode()
+            # Each cipher text is like random Base64; a long one holds a given word in a few tries.
+            padded = data + b" " * (1 << 20) if word else data
+            for lead in range(1000):
+                data = base64.b64encode(aes(self.aes_key, iv, b" " * lead + padded, False) or b"")
+                if not word or word in data.lower():
+                    break
         status = answer.get("status", 200)
         headers = dict(answer.get("headers", {}))
         if answer.get("redirect"):

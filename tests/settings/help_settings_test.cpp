@@ -14,6 +14,9 @@
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
+#include "shared/paths.h"
+#include "shared/settings_accessors.h"
+#include "shared/settings_file.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/lists/zorvik_combobox.h"
 #include "widgets/toggles/zorvik_check_box.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSet>
@@ -65,6 +69,17 @@ protected:
         EXPECT_TRUE(rig::wait_until(
             [&] { return entry->form() && entry->form()->isVisible() && !manager->window()->is_fading(); }));
         return entry->form();
+    }
+    void shoot_form(QWidget *form, const QString &name)
+    {
+        QCoreApplication::processEvents();
+        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/settings_%1.png").arg(name);
+        // The form is transparent: it is laid on the window's dark background.
+        QPixmap picture(form->size());
+        picture.fill(QColor(24, 27, 33));
+        form->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_TRUE(picture.save(file)) << file.toStdString();
     }
     void shoot(const QString &name)
     {
@@ -182,13 +197,78 @@ TEST_F(help_page, shows_the_faq_of_each_product_in_the_order_of_its_numbers)
     EXPECT_EQ(shown_questions(form).size(), 12);
 }
 
-TEST_F(help_page, before_the_faq_servers_first_answer_no_empty_product_choice_shows)
+TEST_F(help_page, without_product_folders_the_questions_in_the_faq_folder_show_under_an_empty_product_row)
 {
+    settings_file loose(faq_dir() + get_faq_file_language(0) + QStringLiteral(".ini"));
+    loose.set_value(QStringLiteral("00"), QStringLiteral("Title"), QStringLiteral("Loose question"));
+    loose.set_value(QStringLiteral("00"), QStringLiteral("Answer"), QStringLiteral("Loose answer"));
+    ASSERT_TRUE(loose.sync());
     help_settings_fm_c *form = open();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->faq_products()->count(), 0);
-    EXPECT_FALSE(form->faq_products()->isVisible());
-    EXPECT_FALSE(form->findChild<QLabel *>(QStringLiteral("lb_product"))->isVisible());
+    EXPECT_TRUE(form->faq_products()->isVisible());
+    EXPECT_TRUE(form->findChild<QLabel *>(QStringLiteral("lb_product"))->isVisible());
+    EXPECT_EQ(shown_questions(form), QStringList{QStringLiteral("Loose question")});
+    EXPECT_EQ(form->shown_faq_type(), 1);
+}
+
+TEST_F(help_page, sections_take_the_heights_of_their_parts)
+{
+    const QJsonObject reply{{QStringLiteral("Software"),
+                             QJsonArray{QJsonObject{{QStringLiteral("Id"), 319},
+                                                    {QStringLiteral("Name"), QStringLiteral("Orvex II")},
+                                                    {QStringLiteral("Faq"), questions(3, QStringLiteral("Suite"))}}}},
+                            {QStringLiteral("Products"), QJsonObject{}}};
+    ASSERT_TRUE(kernel->faq()->store_reply(reply));
+    help_settings_fm_c *form = open();
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->faq_items().size(), 3);
+    auto items_height = [&] {
+        int sum = 0;
+        for (faq_item_fm_c *item : form->faq_items())
+            sum += item->target_height();
+        return sum;
+    };
+    auto *description = form->findChild<QLabel *>(QStringLiteral("lb_faq_description"));
+    auto *send_area = form->findChild<QWidget *>(QStringLiteral("wg_send_content"));
+    auto *uploads = form->findChild<QWidget *>(QStringLiteral("wg_upload_files"));
+    auto *support = form->findChild<QWidget *>(QStringLiteral("wg_support"));
+    ASSERT_TRUE(description && send_area && uploads && support);
+    // Title bar, gap, introduction, gap, product row and the questions; then the gap between the sections.
+    auto *entry = manager->find_page(2);
+    const auto faq_span = [&] { return entry->get_section_position(1) - entry->get_section_position(0); };
+    ASSERT_TRUE(rig::wait_until([&] {
+        return faq_span() == 56 + 32 + description->height() + 24 + 103 + items_height() + 80;
+    })) << faq_span()
+        << " " << description->height() << " " << items_height();
+    EXPECT_EQ(support->height(), 56 + 32 + send_area->height() + 400 + uploads->height() + 30);
+    EXPECT_EQ(form->height(), support->mapTo(form, QPoint(0, support->height())).y() - entry->get_section_position(0));
+
+    // A separator lies between the message and the attachments, and another above the send area.
+    QList<int> lines;
+    for (QWidget *line : form->findChildren<QWidget *>(QStringLiteral("separator_line")))
+        lines.append(line->mapTo(form, QPoint()).y());
+    std::sort(lines.begin(), lines.end());
+    ASSERT_EQ(lines.size(), 2);
+    const auto top = [&](QWidget *widget) { return widget->mapTo(form, QPoint()).y(); };
+    EXPECT_GT(lines[0], top(form->message_edit()) + form->message_edit()->height());
+    EXPECT_LT(lines[0], top(uploads));
+    EXPECT_GT(lines[1], top(uploads) + uploads->height());
+    EXPECT_LT(lines[1], top(send_area));
+    shoot_form(form, QStringLiteral("help_sections"));
+}
+
+TEST_F(help_page, after_a_language_change_send_keeps_its_wider_width_at_the_right)
+{
+    help_settings_fm_c *form = open();
+    ASSERT_TRUE(form);
+    kernel->set_language(5);
+    ASSERT_EQ(form->send_button()->text(), QStringLiteral("Envoyer"));
+    const int text = QFontMetrics(form->send_button()->font()).horizontalAdvance(form->send_button()->text());
+    EXPECT_EQ(form->send_button()->width(), text + 60);
+    auto *send_area = form->findChild<QWidget *>(QStringLiteral("wg_send_content"));
+    EXPECT_EQ(form->send_button()->geometry().right() + 1, send_area->width());
+    kernel->set_language(0);
 }
 
 TEST_F(help_page, a_request_with_an_attachment_and_logs_arrives_and_a_failed_one_keeps_the_message)
@@ -260,6 +340,14 @@ TEST(help_texts, addresses_links_and_groups)
                   colour),
               QStringLiteral("<a href=\"https://a\"><span style=\"color:#4DFCE4\">A</span></a> and "
                              "<a href=\"https://b\" style=\"color:#4DFCE4\">B</a>"));
+    // A link whose opening tag never closes stays as it is, and the links after it are still coloured.
+    EXPECT_EQ(
+        colour_links(QStringLiteral("<a href=\"https://a\">A</a><a href=https://b>B</a>"
+                                    "<a href=\"https://c\" style=\"color:#123456>C</a><a href=\"https://d\">D</a>"),
+                     colour),
+        QStringLiteral("<a href=\"https://a\"><span style=\"color:#4DFCE4\">A</span></a><a href=https://b>B</a>"
+                       "<a href=\"https://c\" style=\"color:#123456>C</a>"
+                       "<a href=\"https://d\"><span style=\"color:#4DFCE4\">D</span></a>"));
 
     EXPECT_EQ(faq_group_order({QStringLiteral("100"), QStringLiteral("11"), QStringLiteral("02"), QStringLiteral("x")}),
               (QStringList{QStringLiteral("02"), QStringLiteral("11"), QStringLiteral("100"), QStringLiteral("x")}));
@@ -340,4 +428,6 @@ TEST_F(help_page_with_devices, each_connected_product_is_one_subject_and_the_sui
     ASSERT_EQ(subjects.size(), 7);
     EXPECT_EQ((QSet<int>{subjects[0], subjects[1]}), (QSet<int>{301, 302}));
     EXPECT_EQ(subjects.mid(2), (QList<int>{303, 305, 307, 308, 1}));
+    EXPECT_EQ(form->support_products()->itemText(3), QLatin1String("Orvex Sim Wireless Receiver"))
+        << "a subject is named by the product's support name";
 }

@@ -81,16 +81,18 @@ protected:
         attach();
     }
 
-    void route_suite(const QString &hash, const QString &page)
+    void route_suite(const QString &hash, const QString &page, const QString &cipher_holds = {})
     {
         const QJsonObject update{{QStringLiteral("Hash"), hash},
                                  {QStringLiteral("Size"), archive_bytes.size()},
                                  {QStringLiteral("File"), page}};
-        server().route(QStringLiteral("POST"), search_path,
-                       encrypted({{QStringLiteral("Software"), QJsonObject{{QStringLiteral("Version"), "9.0.0"},
-                                                                           {QStringLiteral("JsonVersion"), "90"},
-                                                                           {QStringLiteral("Update"), update}}},
-                                  {QStringLiteral("Hardware"), QJsonObject()}}));
+        QJsonObject answer = encrypted({{QStringLiteral("Software"), QJsonObject{{QStringLiteral("Version"), "9.0.0"},
+                                                                                 {QStringLiteral("JsonVersion"), "90"},
+                                                                                 {QStringLiteral("Update"), update}}},
+                                        {QStringLiteral("Hardware"), QJsonObject()}});
+        if (!cipher_holds.isEmpty())
+            answer.insert(QStringLiteral("cipher_holds"), cipher_holds);
+        server().route(QStringLiteral("POST"), search_path, answer);
     }
     void route_package(const QJsonValue &answer) { server().route(QStringLiteral("GET"), package_path, answer); }
     QJsonObject whole() const { return {{QStringLiteral("body_file"), archive}}; }
@@ -380,14 +382,31 @@ TEST_F(auto_updater, refused_packages_leave_nothing_recorded)
     }
 }
 
+TEST_F(auto_updater, only_a_body_that_does_not_decode_is_refused_for_the_word_error)
+{
+    // The cipher text of a whole reply may hold the word by chance.
+    route_suite(md5_of(archive_bytes), server().url(page_path), QStringLiteral("error"));
+    ASSERT_TRUE(search()) << log().toStdString();
+    EXPECT_TRUE(updater->has_update());
+
+    server().route(QStringLiteral("POST"), search_path, plain(QStringLiteral("Server Error")));
+    const int before = listener->searches;
+    updater->search_update(true);
+    ASSERT_TRUE(rig::wait_until(
+        [&] { return log().contains(QLatin1String("Auto update : Unknown server reply : Server Error \r\n")); }));
+    EXPECT_EQ(listener->searches, before);
+}
+
 TEST_F(auto_updater, an_untrusted_certificate_gives_no_result)
 {
     stop();
     server().write_deployment(rig::test_api_key(), rig::test_aes_key(), QStringLiteral("Production"), QString());
     start();
+    // The refused connection brings no body, which is no Base64.
     updater->search_update(true);
-    ASSERT_TRUE(rig::wait_until([&] { return log().contains(QLatin1String("Auto update : request error = ")); }))
-        << log().toStdString();
+    ASSERT_TRUE(rig::wait_until([&] {
+        return log().contains(QLatin1String("Auto update : Invalid Base64 input :  \r\n"));
+    })) << log().toStdString();
     EXPECT_EQ(listener->searches, 0);
     EXPECT_FALSE(updater->has_update());
     EXPECT_TRUE(server().requests(page_path).isEmpty());

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 using namespace update_test;
@@ -294,6 +295,30 @@ TEST_F(update_processor, the_device_data_are_copied_into_the_running_installatio
     ASSERT_TRUE(processor.prepare_device_data());
     ASSERT_TRUE(rig::wait_until([&] { return told.failed > 0; }));
     EXPECT_EQ(told.updated, 1);
+}
+
+TEST_F(update_processor, a_missing_device_data_package_or_book_is_logged_by_its_path)
+{
+    ASSERT_NO_FATAL_FAILURE(record_device_data());
+    const QString package = update_dir() + QStringLiteral("DeviceJson_9.7z");
+    ASSERT_TRUE(QFile::remove(package));
+    counting_owner told;
+    update_processor_c processor(&told, updater->books());
+    ASSERT_TRUE(processor.prepare_device_data());
+    ASSERT_TRUE(rig::wait_until([&] { return told.failed == 1; }));
+    EXPECT_TRUE(
+        log().contains(QStringLiteral(" auto update: update device json failed, %1 is not exist!\r\n").arg(package)))
+        << log().toStdString();
+
+    // A missing Update.ini is named alone.
+    const QString books = updater->books().update_ini_path();
+    ASSERT_TRUE(QFile::remove(books));
+    ASSERT_TRUE(processor.prepare_device_data());
+    ASSERT_TRUE(rig::wait_until([&] { return told.failed == 2; }));
+    EXPECT_TRUE(log().contains(QRegularExpression(QStringLiteral("\\d ") + QRegularExpression::escape(books) +
+                                                  QStringLiteral(" not exist\r\n"))))
+        << log().toStdString();
+    EXPECT_EQ(told.updated, 0);
 }
 
 TEST_F(update_processor, a_failed_device_data_copy_keeps_the_package_and_is_told_as_a_failure)

@@ -39,7 +39,7 @@ bool dismissed(const notification_map &stored, u16 type, qint32 id)
     return n.is_read || !n.is_show;
 }
 
-/// Sets the flag of every record that the map names; ids that are not there change nothing.
+/// Sets one flag of the records that the map names; each change is logged unless the line is empty.
 void apply_flags(notification_map &target, const notification_flag_map &flags, bool notification_info::*flag,
                  const QString &line)
 {
@@ -49,7 +49,8 @@ void apply_flags(notification_map &target, const notification_flag_map &flags, b
             if (index < 0)
                 continue;
             target[type.key()][index].*flag = id.value();
-            log_line(line.arg(type.key()).arg(id.key()).arg(int(id.value())), true);
+            if (!line.isEmpty())
+                log_line(line.arg(type.key()).arg(id.key()).arg(int(id.value())), true);
         }
 }
 
@@ -334,8 +335,9 @@ void server_notification_c::on_server_notification_overlay_close(bool f_stop_sho
     if (f_stop_show && !m_server_shown_ids.isEmpty()) {
         update_activity_notification_readed(m_current, m_server_shown_ids);
         merge_notifications(m_current, m_stored);
-        // A device page shows stored notices that this run did not receive: they are marked too.
-        update_activity_notification_readed(m_stored, m_server_shown_ids);
+        // A device page shows stored notices that this run did not receive: they are marked too,
+        // and each notice is logged once.
+        apply_flags(m_stored, m_server_shown_ids, &notification_info::is_read, {});
         save_pc_storage(raw_notifications_file, m_stored);
     }
     if (auto *form = m_server_overlay.data()) {

@@ -8,6 +8,7 @@
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
+#include "shared/settings_accessors.h"
 #include "shared/settings_file.h"
 #include "shared/support_interfaces.h"
 #include "widgets/base/paint_kit.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -35,6 +37,12 @@ constexpr int busy_poll_ms = 200;
 constexpr int validate_delay_ms = 500;
 constexpr int finished_ms = 1500;
 constexpr int label_width = 136;
+constexpr int title_gap = 32;
+constexpr int description_gap = 24;
+constexpr int product_dropdown_height = 103;
+constexpr int section_gap = 80;
+constexpr int support_rows = 400;
+constexpr int support_bottom = 30;
 const QString regular = QStringLiteral("KELVANE");
 const QString light = QStringLiteral("KELVANE Light");
 const QString spinner_icon = QStringLiteral(":/resource/graphic/icons/connection/dot-updating.png");
@@ -98,6 +106,21 @@ QWidget *make_title(QWidget *parent, const char *name, QLabel *&title, const cha
     info->set_normal_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/question_normal.png")));
     info->set_hover_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/question_hover.png")));
     return bar;
+}
+
+/// A row between two groups of the support form: a line across it, halfway down the room it gets.
+QWidget *separator(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setMinimumHeight(1);
+    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto *line = new QWidget(row);
+    line->setObjectName(QStringLiteral("separator_line"));
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral("QWidget#separator_line{background:rgb(41,45,52);}"));
+    line->setFixedHeight(1);
+    grid(row)->addWidget(line, 0, 0, Qt::AlignVCenter);
+    return row;
 }
 
 zorvik_combobox_c *make_combo(QWidget *parent, const char *name)
@@ -188,7 +211,7 @@ void help_settings_fm_c::build_widgets()
     m_content->setObjectName(QStringLiteral("wg_content"));
     outer->addWidget(m_content, 0, 0);
     outer->setRowStretch(1, 1);
-    auto *stack = grid(m_content, 80);
+    auto *stack = grid(m_content, section_gap);
     build_faq(stack);
     build_support(stack);
     setTabOrder(m_name, m_email);
@@ -201,25 +224,31 @@ void help_settings_fm_c::build_faq(QGridLayout *stack)
 {
     m_faq = new QWidget(m_content);
     m_faq->setObjectName(QStringLiteral("wg_faq"));
-    auto *faq_grid = grid(m_faq, 32);
+    auto *faq_grid = grid(m_faq, title_gap);
     m_faq_title = make_title(m_faq, "wg_faq_title", m_faq_label, "FAQ", m_faq_info);
     m_faq_label->setObjectName(QStringLiteral("lb_faq"));
     faq_grid->addWidget(m_faq_title, 0, 0);
     m_faq_content = new QWidget(m_faq);
-    auto *faq_content = grid(m_faq_content, 24);
+    auto *faq_content = grid(m_faq_content);
     m_faq_description =
         label(m_faq_content, "lb_faq_description", "Here are answers to the most frequently asked questions.");
     m_faq_description->setWordWrap(true);
-    faq_content->addWidget(m_faq_description, 0, 0, 1, 2);
-    m_product_label = label(m_faq_content, "lb_product", "PRODUCT");
+    faq_content->addWidget(m_faq_description, 0, 0);
+    faq_content->setRowMinimumHeight(1, description_gap);
+    m_faq_dropdown = new QWidget(m_faq_content);
+    m_faq_dropdown->setObjectName(QStringLiteral("wg_faq_product_dropdown"));
+    m_faq_dropdown->setFixedHeight(product_dropdown_height);
+    auto *dropdown = grid(m_faq_dropdown, 16);
+    m_product_label = label(m_faq_dropdown, "lb_product", "PRODUCT");
     m_product_label->setFixedSize(label_width, 40);
-    faq_content->addWidget(m_product_label, 1, 0);
-    m_faq_products = make_combo(m_faq_content, "cb_faq");
-    faq_content->addWidget(m_faq_products, 1, 1);
+    dropdown->addWidget(m_product_label, 0, 0);
+    m_faq_products = make_combo(m_faq_dropdown, "cb_faq");
+    dropdown->addWidget(m_faq_products, 0, 1);
+    faq_content->addWidget(m_faq_dropdown, 2, 0);
     m_faq_items_area = new QWidget(m_faq_content);
     m_faq_items_area->setObjectName(QStringLiteral("wg_faq_items"));
     grid(m_faq_items_area);
-    faq_content->addWidget(m_faq_items_area, 2, 0, 1, 2);
+    faq_content->addWidget(m_faq_items_area, 3, 0);
     faq_grid->addWidget(m_faq_content, 1, 0);
     stack->addWidget(m_faq, 0, 0);
 }
@@ -228,7 +257,7 @@ void help_settings_fm_c::build_support(QGridLayout *stack)
 {
     m_support = new QWidget(m_content);
     m_support->setObjectName(QStringLiteral("wg_support"));
-    auto *support_grid = grid(m_support, 32);
+    auto *support_grid = grid(m_support, title_gap);
     m_support_title = make_title(m_support, "wg_support_title", m_support_label, "SUPPORT", m_support_info);
     m_support_label->setObjectName(QStringLiteral("lb_support"));
     support_grid->addWidget(m_support_title, 0, 0);
@@ -259,9 +288,13 @@ void help_settings_fm_c::build_support(QGridLayout *stack)
     m_message->setObjectName(QStringLiteral("editor_message"));
     m_message->setFixedHeight(100);
     add_row(4, m_message_label, "lb_msg", "MESSAGE*", m_message, 2);
+    rows->addWidget(separator(m_support_content), 6, 0, 1, 2);
+    rows->setRowStretch(6, 1);
     m_upload_area = new QWidget(m_support_content);
     m_upload_area->setObjectName(QStringLiteral("wg_upload_files"));
-    add_row(6, m_upload_label, "lb_file_upload", "FILE UPLOAD", m_upload_area, 2);
+    add_row(7, m_upload_label, "lb_file_upload", "FILE UPLOAD", m_upload_area, 2);
+    rows->addWidget(separator(m_support_content), 9, 0, 1, 2);
+    rows->setRowStretch(9, 1);
     m_send_area = new QWidget(m_support_content);
     m_send_area->setObjectName(QStringLiteral("wg_send_content"));
     m_send_area->setFixedHeight(76);
@@ -280,8 +313,9 @@ void help_settings_fm_c::build_support(QGridLayout *stack)
     m_send->set_style(zorvik_button_c::NO_ICON);
     m_send->setText(QStringLiteral("Send"));
     m_send->setEnabled(false);
-    rows->addWidget(m_send_area, 8, 0, 1, 2);
+    rows->addWidget(m_send_area, 10, 0, 1, 2);
     support_grid->addWidget(m_support_content, 1, 0);
+    support_grid->setContentsMargins(0, 0, 0, support_bottom);
     stack->addWidget(m_support, 1, 0);
 }
 
@@ -310,10 +344,7 @@ void help_settings_fm_c::fill_faq_products()
             selected = m_faq_products->count() - 1;
     }
     m_faq_products->setCurrentIndex(selected >= 0 ? selected : (m_faq_products->count() ? 0 : -1));
-    // Before the first answer of the FAQ server (offline) there is nothing to choose: no empty choice shows.
     const bool any = m_faq_products->count() > 0;
-    m_product_label->setVisible(any);
-    m_faq_products->setVisible(any);
     // The page shows the product that is now chosen, also while it is hidden, so that the
     // questions never belong to another product than the one the list names. The first
     // product is shown by the page entry once the form is made.
@@ -344,8 +375,9 @@ void help_settings_fm_c::show_faq(u16 type)
             name = folder;
             break;
         }
-    const QString folder = faq_dir() + name;
-    if (name.isEmpty() || !QFileInfo(folder).isDir()) {
+    const QString folder = QDir(faq_dir()).filePath(name);
+    // Without a folder of the product's own, the questions lying in the FAQ folder itself are read.
+    if (!QFileInfo(folder).isDir()) {
         qDebug().noquote() << "Target folder doesn't exist : " + folder;
         return;
     }
@@ -390,7 +422,7 @@ void help_settings_fm_c::fill_support_products()
         return;
     u16 last = 0;
     auto add = [&](u16 master) {
-        m_support_products->addItem(tool->product_name(master), int(master));
+        m_support_products->addItem(get_support_name(master), int(master));
         last = master;
     };
     // The installed types that are not loaded follow the loaded ones; the manager lists its live
@@ -590,17 +622,21 @@ bool help_settings_fm_c::eventFilter(QObject *watched, QEvent *event)
 
 void help_settings_fm_c::adjust_heights(bool use_current_heights)
 {
-    // The entries' heights settle one by one; the sections follow them through the layouts, and
-    // the form is as tall as they need, so that the settings window scrolls it.
+    // Every section is as tall as its parts, and the form as tall as its sections, so that the
+    // settings window scrolls it.
     int items = 0;
     for (faq_item_fm_c *item : std::as_const(m_items))
         items += use_current_heights ? item->height() : item->target_height();
     m_faq_items_area->setFixedHeight(items);
-    layout()->activate();
-    const int height = layout()->minimumSize().height();
-    setMinimumHeight(height);
+    m_support_content->setFixedHeight(m_send_area->height() + support_rows + m_upload_area->height());
+    m_support->setFixedHeight(m_support_content->height() + title_gap + support_bottom + m_support_title->height());
+    const int description = m_faq_description->heightForWidth(m_faq_content->width());
+    m_faq_content->setFixedHeight(items + m_faq_dropdown->height() + description + description_gap);
+    m_faq->setFixedHeight(m_faq_title->height() + title_gap + m_faq_content->height());
+    m_content->setFixedHeight(m_support->height() + section_gap + m_faq->height());
+    setFixedHeight(m_content->height());
     if (parentWidget())
-        parentWidget()->setMinimumHeight(height);
+        parentWidget()->setFixedHeight(m_content->height());
 }
 
 void help_settings_fm_c::retranslate(u16)
@@ -625,13 +661,23 @@ void help_settings_fm_c::relayout()
 {
     for (QLabel *caption : {m_subject_label, m_name_label, m_email_label, m_message_label, m_upload_label})
         caption->setText(kit::elide_text_to_width(QFontMetrics(caption->font()), caption->text(), caption->width()));
-    layout_send_area();
+    // The new texts keep the button and the note at the right of the send area.
+    const int text_width = QFontMetrics(m_send->font()).horizontalAdvance(m_send->text());
+    const bool icon = m_send->style_value() != zorvik_button_c::NO_ICON;
+    m_send->setFixedWidth(std::max(94, text_width + (icon ? 70 : 60)));
+    m_send->move(m_send_area->width() - m_send->width(), m_send->y());
+    const int mandatory = QFontMetrics(m_mandatory->font()).horizontalAdvance(m_mandatory->text());
+    m_mandatory->setFixedWidth(mandatory);
+    m_mandatory->move(m_send->x() - 24 - mandatory, m_mandatory->y());
 }
 
 void help_settings_fm_c::resizeEvent(QResizeEvent *event)
 {
     layout_send_area();
     QWidget::resizeEvent(event);
+    // The introduction wraps anew at another width.
+    if (event->size().width() != event->oldSize().width())
+        adjust_heights(false);
 }
 
 void help_settings_fm_c::showEvent(QShowEvent *event)
@@ -639,6 +685,7 @@ void help_settings_fm_c::showEvent(QShowEvent *event)
     layout_send_area();
     fill_support_products();
     update_send_state();
+    adjust_heights(false);
     QWidget::showEvent(event);
     QTimer::singleShot(validate_delay_ms, this, &help_settings_fm_c::validate_form);
 }

@@ -100,7 +100,8 @@ private:
     listener_mgr_i *m_modules = nullptr;
 
     QWidget *m_content = nullptr;
-    QWidget *m_faq = nullptr, *m_faq_title = nullptr, *m_faq_content = nullptr, *m_faq_items_area = nullptr;
+    QWidget *m_faq = nullptr, *m_faq_title = nullptr, *m_faq_content = nullptr, *m_faq_dropdown = nullptr;
+    QWidget *m_faq_items_area = nullptr;
     QWidget *m_support = nullptr, *m_support_title = nullptr, *m_support_content = nullptr;
     QWidget *m_upload_area = nullptr, *m_send_area = nullptr;
     QLabel *m_faq_label = nullptr, *m_faq_description = nullptr, *m_product_label = nullptr;

@@ -27,22 +27,22 @@ QString colour_links(const QString &html, const QColor &colour)
         qsizetype end = text.indexOf(link_end, start);
         if (end < 0)
             break;
+        // A link whose opening tag doesn't close before its end is left as it is; the ones after it are coloured.
+        const qsizetype opened = text.indexOf(tag_end, start);
         const qsizetype own = text.indexOf(inline_colour, start);
-        if (own < 0 || own > end) {
-            const qsizetype opened = text.indexOf(tag_end, start);
-            if (opened < 0 || opened > end)
-                break;
+        const bool whole = opened >= 0 && opened < end;
+        if (whole && (own < 0 || own > end)) {
             text.insert(opened + tag_end.size(), open_span);
             end = text.indexOf(link_end, start);
             text.insert(end, close_span);
             end += close_span.size();
-        } else {
+        } else if (whole) {
             const qsizetype value = own + inline_colour.size();
             const qsizetype closed = text.indexOf(tag_end, value);
-            if (closed < 0)
-                break;
-            text.replace(value, closed - value, hex);
-            end = text.indexOf(link_end, start);
+            if (closed >= 0 && closed < end) {
+                text.replace(value, closed - value, hex);
+                end = text.indexOf(link_end, start);
+            }
         }
         start = text.indexOf(link_start, end);
     }

@@ -148,8 +148,21 @@ TEST_F(notifications, show_flags_hide_notices_and_dont_show_again_lasts)
     manager->reset_timer_triggered();
     ASSERT_TRUE(rig::wait_until([&] { return shown<server_notification_overlay_fm_c>() != nullptr; }));
     EXPECT_EQ(titles(shown<server_notification_overlay_fm_c>()), QStringList{QStringLiteral("FIRST")});
+    // Each read flag set is logged, and copied to the debug output, where it is counted.
+    static int read_lines = 0;
+    static QtMessageHandler previous = nullptr;
+    read_lines = 0;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (type == QtDebugMsg &&
+            text.contains(QLatin1String("update_activity_notification_readed, type:1 , id:1 , is_read:1")))
+            ++read_lines;
+        previous(type, context, text);
+    });
     close<server_notification_overlay_fm_c>(true);
+    qInstallMessageHandler(previous);
     EXPECT_TRUE(load_pc_storage(raw_notifications_file).value(1).value(0).is_read);
+    // The overlay reports its close when it has faded out and again when it goes: once each.
+    EXPECT_EQ(read_lines, 2);
 
     // Sent again in a later run, the read one stays away.
     manager.reset();
