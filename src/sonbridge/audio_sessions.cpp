@@ -33,7 +33,7 @@ audio_sessions_c::audio_sessions_c(QObject *, QObject *parent) : QObject(parent)
     };
     m_streams = platform::audio_streams_i::open(on_event);
     if (!m_streams) {
-        qDebug() << "audio_sessions_c: no sound server or no default output";
+        qWarning() << "audio_sessions_c: no sound server or no default output";
         return;
     }
     for (const platform::audio_stream &s : m_streams->streams())

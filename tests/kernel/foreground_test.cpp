@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFileInfo>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -123,23 +125,30 @@ QString viewer_program()
 }
 
 /// Two windows: one of the viewer program, one named as this test's own process.
-class foreground : public kernel_fixture {
-protected:
-    foreground() : kernel_fixture(true) {}
-    void SetUp() override
+struct two_windows {
+    bool open()
     {
-        ASSERT_TRUE(desktop.ready());
-        ASSERT_TRUE(open_window(viewer, QStringLiteral("viewer")));
-        ASSERT_TRUE(name_process(viewer, viewer.program.pid()));
-        ASSERT_TRUE(open_window(own, QStringLiteral("own")));
-        ASSERT_TRUE(name_process(own, QCoreApplication::applicationPid()));
+        if (!desktop.ready() || !open_window(viewer, QStringLiteral("viewer")) ||
+            !name_process(viewer, viewer.program.pid()) || !open_window(own, QStringLiteral("own")) ||
+            !name_process(own, QCoreApplication::applicationPid()))
+            return false;
         activate(viewer);
-        // The kernel's detector reads this desktop from its start.
-        kernel_fixture::SetUp();
+        return true;
     }
 
     rig::virtual_desktop desktop;
     desktop_window viewer, own;
+};
+
+class foreground : public kernel_fixture, public two_windows {
+protected:
+    foreground() : kernel_fixture(true) {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(open());
+        // The kernel's detector reads this desktop from its start.
+        kernel_fixture::SetUp();
+    }
 };
 
 TEST_F(foreground, the_active_windows_program_is_read_and_an_unknown_process_reads_as_none)
@@ -159,6 +168,32 @@ TEST_F(foreground, the_active_windows_program_is_read_and_an_unknown_process_rea
     EXPECT_TRUE(rig::wait_until([&] { return active_program() == own_program(); })) << active_program().toStdString();
     activate(stranger);
     EXPECT_TRUE(rig::wait_until([&] { return active_program().isEmpty(); })) << active_program().toStdString();
+}
+
+// The detector reads the desktop on the GUI thread: an X server that stands still gives no program
+// at once instead of holding the window up, and the reading comes back when the server goes on.
+TEST(foreground_reader, a_desktop_that_answers_nothing_holds_up_no_reading)
+{
+    two_windows windows;
+    ASSERT_TRUE(windows.open());
+    rig::virtual_desktop &desktop = windows.desktop;
+    const auto reader = platform::foreground_program_i::open();
+    ASSERT_NE(reader, nullptr);
+    const auto active_program = [&] { return QString::fromStdString(reader->program_path()); };
+    ASSERT_TRUE(rig::wait_until([&] { return active_program() == viewer_program(); }));
+    desktop.pause();
+    std::atomic<int> readings{0};
+    std::thread asker([&] {
+        for (int i = 0; i < 3; ++i)
+            if (reader->program_path().empty())
+                ++readings;
+    });
+    const bool answered = rig::wait_until([&] { return readings == 3; });
+    desktop.resume();
+    asker.join();
+    EXPECT_TRUE(answered) << "a reading waited for the desktop";
+    EXPECT_TRUE(rig::wait_until([&] { return active_program() == viewer_program(); }))
+        << active_program().toStdString();
 }
 
 TEST_F(foreground, focusing_another_program_posts_one_message_31)

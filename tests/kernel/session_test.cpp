@@ -1,4 +1,5 @@
 #include "kernel/main_window.h"
+#include "platform/session_events.h"
 #include "rig/buses.h"
 #include "rig/message_recorder.h"
 #include "rig/qt_messages.h"
@@ -6,7 +7,9 @@
 #include "shared/message_ids.h"
 #include "shared/paths.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 TEST(session, lock_unlock_and_resume_from_the_session_manager_post_their_messages)
@@ -41,4 +44,30 @@ TEST(session, lock_unlock_and_resume_from_the_session_manager_post_their_message
             << "another session's lock and the suspend itself post nothing; its unlock puts this one behind";
     }
     override_application_dir({});
+}
+
+// The watch looks its session up on a thread of its own; a session manager that stands still holds that
+// thread in its call, and closing the watch must not wait for the call's end.
+TEST(session, a_watch_closes_at_once_while_the_session_manager_answers_nothing)
+{
+    rig::mock_logind logind;
+    ASSERT_TRUE(logind.ready());
+    ASSERT_FALSE(logind.add_session(QStringLiteral("c1"), getuid()).isEmpty());
+    logind.pause();
+    std::atomic<bool> closed{false};
+    std::atomic<bool> lost{false};
+    bool opened = false;
+    std::thread owner([&] {
+        auto watch =
+            platform::session_watch_i::install_session_manager([](platform::session_event) {}, [&] { lost = true; });
+        opened = watch != nullptr;
+        watch.reset();
+        closed = true;
+    });
+    const bool in_time = rig::wait_until([&] { return closed.load(); });
+    logind.resume();
+    owner.join();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(in_time) << "closing the watch waited for the session manager";
+    EXPECT_FALSE(lost) << "the owner that closes the watch is told of no lost session";
 }

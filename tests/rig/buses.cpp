@@ -157,7 +157,18 @@ mock_logind::mock_logind() : m_bus("DBUS_SYSTEM_BUS_ADDRESS")
 
 mock_logind::~mock_logind()
 {
+    resume();
     m_mock.terminate();
+}
+
+void mock_logind::pause()
+{
+    m_mock.pause();
+}
+
+void mock_logind::resume()
+{
+    m_mock.resume();
 }
 
 QString mock_logind::add_session(const QString &id, uint uid, bool active)

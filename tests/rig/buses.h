@@ -95,6 +95,9 @@ public:
     /// Raises signals without arguments one right after the other, from one call to the mock, so
     /// that no pause of the test's own can come between them.
     bool emit_signals(const QString &path, const QString &interface, const QStringList &names);
+    /// Stops the mock where it stands (SIGSTOP), so that it answers no call until `resume`.
+    void pause();
+    void resume();
 
 private:
     bus m_bus;

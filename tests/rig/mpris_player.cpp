@@ -36,6 +36,7 @@ struct mpris_player::impl {
     state now;
     std::vector<std::string> calls;
     std::deque<std::function<void()>> jobs;
+    std::function<void()> read_hook;
 
     std::thread thread;
 
@@ -109,8 +110,17 @@ struct mpris_player::impl {
                         void *userdata, sd_bus_error *)
     {
         impl *me = self(userdata);
-        std::lock_guard lock(me->mutex);
         const std::string p = property;
+        if (p == "PlaybackStatus") {
+            std::function<void()> hook;
+            {
+                std::lock_guard lock(me->mutex);
+                hook.swap(me->read_hook);
+            }
+            if (hook)
+                hook();
+        }
+        std::lock_guard lock(me->mutex);
         std::string value = p == "Identity"         ? me->identity
                             : p == "DesktopEntry"   ? std::string()
                             : p == "PlaybackStatus" ? me->now.status
@@ -388,6 +398,12 @@ void mpris_player::jump_to(std::int64_t position_us)
         }
         m->seeked();
     });
+}
+
+void mpris_player::on_first_read(std::function<void()> hook)
+{
+    std::lock_guard lock(m->mutex);
+    m->read_hook = std::move(hook);
 }
 
 void mpris_player::hang()

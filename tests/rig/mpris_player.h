@@ -39,6 +39,9 @@ public:
     /// Stops answering the bus, as a hung program does, until `answer` is called.
     void hang();
     void answer();
+    /// Runs `hook` once, on the player's thread, when a reader first asks for its playback status,
+    /// before the player answers.
+    void on_first_read(std::function<void()> hook);
     /// Gives up the bus name.
     void leave();
 

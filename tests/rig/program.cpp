@@ -2,13 +2,22 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <iterator>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +81,50 @@ void program::make_read_only(const QString &folder)
         if (!done)
             ::_exit(127);
     });
+}
+
+bool program::forbid_signals()
+{
+#if defined(__x86_64__) || defined(__aarch64__)
+#if defined(__x86_64__)
+    constexpr std::uint32_t architecture = AUDIT_ARCH_X86_64;
+#else
+    constexpr std::uint32_t architecture = AUDIT_ARCH_AARCH64;
+#endif
+    m_process.setChildProcessModifier([] {
+        // kill and pidfd_send_signal answer EPERM; every other call, and a call of another
+        // architecture's numbering, goes through.
+        static sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, architecture, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_kill, 2, 0),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pidfd_send_signal, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+        };
+        static sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            ::_exit(127);
+    });
+    return true;
+#else
+    return false;
+#endif
+}
+
+void program::pause()
+{
+    if (running())
+        ::kill(pid_t(pid()), SIGSTOP);
+}
+
+void program::resume()
+{
+    if (running())
+        ::kill(pid_t(pid()), SIGCONT);
 }
 
 bool program::can_make_read_only()

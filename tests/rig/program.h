@@ -28,6 +28,10 @@ public:
     /// Whether this system lets a process take a user and mount namespace of its own, which
     /// make_read_only needs (a container may forbid it).
     static bool can_make_read_only();
+    /// Started after this, every signal it sends to a process fails as if the process were another
+    /// user's (EPERM), whoever it runs as; its own raise and abort still work. False where the filter
+    /// can't be made for this machine's architecture.
+    bool forbid_signals();
     /// Writes `bytes` to its input and closes it.
     void send_input(const QByteArray &bytes);
     /// Waits for it to end by itself; false when it still runs after the limit.
@@ -36,6 +40,9 @@ public:
     bool terminate(int limit_ms = 30000);
     /// SIGKILL, then waits.
     void kill();
+    /// Stops it where it stands (SIGSTOP), as a program that hangs; `resume` lets it go on.
+    void pause();
+    void resume();
 
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     qint64 pid() const { return m_process.processId(); }

@@ -26,6 +26,11 @@ void handler(QtMsgType type, const QMessageLogContext &, const QString &message)
         message == QLatin1String("QObject::connect: No such signal "
                                  "QPlatformNativeInterface::systemTrayWindowChanged(QScreen*)"))
         return;
+    // The media plug-in's sound monitor warns when it finds no sound server, as in every test that
+    // started none; a test with a server of its own (named by PULSE_SERVER) declares it.
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") &&
+        message.startsWith(QLatin1String("audio_sessions_c: no sound server")))
+        return;
     ADD_FAILURE() << "unexpected Qt message: " << message.toStdString();
 }
 

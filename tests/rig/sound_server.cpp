@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <csignal>
 
 namespace rig {
 
@@ -88,14 +87,12 @@ namespace rig {
 
 void sound_server::pause()
 {
-    if (m_daemon.running())
-        ::kill(pid_t(m_daemon.pid()), SIGSTOP);
+    m_daemon.pause();
 }
 
 void sound_server::resume()
 {
-    if (m_daemon.running())
-        ::kill(pid_t(m_daemon.pid()), SIGCONT);
+    m_daemon.resume();
 }
 
 }

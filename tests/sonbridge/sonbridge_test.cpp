@@ -26,6 +26,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -33,9 +34,17 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <csignal>
+#include <cstring>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -185,6 +194,9 @@ protected:
             environment);
     }
 
+    /// The warning of a monitor that finds no sound server, as every test without one sees.
+    static QString no_sound_server() { return QStringLiteral("^audio_sessions_c: no sound server"); }
+
     QList<record> list(const QString &key)
     {
         QByteArray out;
@@ -222,6 +234,7 @@ protected:
 
 TEST_F(sonbridge, offers_a_real_player_and_follows_it)
 {
+    rig::expected_warning no_sound(no_sound_server());
     rig::mpris_player player("rigplayer");
     ASSERT_TRUE(player.ready());
     plugin = std::make_unique<sonbridge_c>();
@@ -418,7 +431,10 @@ TEST_F(sonbridge_tone, a_sound_server_that_stops_answering_holds_up_no_key)
     EXPECT_EQ(stopped_volume, -1);
     EXPECT_FALSE(stopped_mute);
     // A monitor made meanwhile finds no sessions rather than waiting for the server.
-    ASSERT_TRUE(in_time([] { EXPECT_TRUE(audio_sessions_c(nullptr).names().isEmpty()); }));
+    {
+        rig::expected_warning no_sound(no_sound_server());
+        ASSERT_TRUE(in_time([] { EXPECT_TRUE(audio_sessions_c(nullptr).names().isEmpty()); }));
+    }
 
     sound.resume();
     ASSERT_TRUE(rig::wait_until([&] { return volume() != -1; }));
@@ -462,6 +478,7 @@ TEST(sonbridge_icons, every_session_that_waits_for_an_icon_gets_it)
 
 TEST_F(sonbridge, release_ends_a_stopped_helper)
 {
+    rig::expected_warning no_sound(no_sound_server());
     plugin = std::make_unique<sonbridge_c>();
     ASSERT_TRUE(rig::wait_until([&] { return helpers().size() == 1; }));
     // No sound server: the audio keys answer their defaults.
@@ -474,6 +491,7 @@ TEST_F(sonbridge, release_ends_a_stopped_helper)
 
 TEST_F(sonbridge, the_pipe_servers_own_messages_reach_the_plugins_log)
 {
+    rig::expected_warning no_sound(no_sound_server());
     const QString folder = data_dir() + QStringLiteral("Log/Sonbridge/");
     QDir(folder).removeRecursively();
     program_log().open(data_dir(), QStringLiteral("Sonbridge"));
@@ -528,6 +546,62 @@ TEST(sonbridge_bytes, records_cut_their_texts_and_snapshots_carry_the_times_as_t
         EXPECT_EQ(value.metaType(), expected.metaType()) << QString::fromUtf16(key).toStdString();
         EXPECT_EQ(value, expected) << QString::fromUtf16(key).toStdString();
     }
+}
+
+// Only a program of this user may stand in for the media helper: another user's client is closed
+// at once, said in the log, and never becomes the helper.
+TEST(sonbridge_pipe, refuses_a_client_of_another_user)
+{
+    // Only the administrator can be someone else for a moment.
+    if (getuid() != 0)
+        GTEST_SKIP() << "another user's client needs the administrator";
+    PipeServer server;
+    QSignalSpy log(&server, &PipeServer::logMessage);
+    QSignalSpy connected(&server, &PipeServer::clientConnected);
+    ASSERT_TRUE(server.start(QStringLiteral("KVMediaPipeStranger")));
+    const QByteArray path = QByteArray::fromStdString(platform::local_socket_path("KVMediaPipeStranger"));
+    // The folders down to the socket, and the socket, are opened to the other user while the test
+    // needs them.
+    std::vector<std::pair<QByteArray, mode_t>> closed;
+    for (QDir folder = QFileInfo(QString::fromUtf8(path)).dir(); !folder.isRoot(); folder.cdUp()) {
+        struct stat info {};
+        const QByteArray name = QFile::encodeName(folder.absolutePath());
+        if (stat(name.constData(), &info) == 0 && !(info.st_mode & S_IXOTH) &&
+            chmod(name.constData(), info.st_mode | S_IXOTH) == 0)
+            closed.emplace_back(name, info.st_mode & 07777);
+    }
+    ASSERT_EQ(chmod(path.constData(), 0777), 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const pid_t child = fork();
+    if (child == 0) {
+        // Nobody connects and reads until the server closes the connection.
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        const int client = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            _exit(3);
+        char byte = 0;
+        _exit(read(client, &byte, 1) == 0 ? 0 : 4);
+    }
+    const auto told = [&] {
+        for (const auto &line : log)
+            if (line[0].toString() == u"client of another user refused")
+                return true;
+        return false;
+    };
+    const bool refused = rig::wait_until(told);
+    int status = -1;
+    if (!refused)
+        kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    for (const auto &[name, mode] : closed)
+        chmod(name.constData(), mode);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's connection was not closed";
+    EXPECT_EQ(connected.size(), 0);
+    EXPECT_FALSE(server.is_connected());
 }
 
 TEST(sonbridge_pipe, drops_bad_lines_and_a_client_that_floods_it)

@@ -15,6 +15,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -376,6 +377,19 @@ TEST_F(media_helper, a_player_playing_at_the_start_is_current_with_no_change_ann
     EXPECT_EQ(first, (QStringList{u"sessions_changed"_qs, u"sessions_changed"_qs}));
     for (const QJsonObject &line : lines)
         EXPECT_NE(line.value(u"event").toString(), u"current_session_changed");
+}
+
+// The helper watches for players before it lists them: one that comes while the list is read is
+// not lost between the two.
+TEST_F(media_helper, a_player_that_comes_while_the_list_is_read_is_listed)
+{
+    std::unique_ptr<rig::mpris_player> later;
+    rig::mpris_player first("firstplayer");
+    ASSERT_TRUE(first.ready());
+    first.on_first_read([&] { later = std::make_unique<rig::mpris_player>("laterplayer"); });
+    start_helper();
+    EXPECT_TRUE(event(QStringLiteral("sessions_changed"),
+                      [](const QJsonObject &o) { return o.value(u"sessions").toArray().size() == 2; }));
 }
 
 TEST_F(media_helper, lists_players_that_come_later_and_outlasts_a_hung_one)

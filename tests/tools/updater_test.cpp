@@ -86,9 +86,13 @@ protected:
         });
     }
 
-    int run_updater()
+    /// With `signals_forbidden`, no signal that the updater sends reaches its process.
+    int run_updater(bool signals_forbidden = false)
     {
         rig::program updater;
+        if (signals_forbidden) {
+            EXPECT_TRUE(updater.forbid_signals());
+        }
         EXPECT_TRUE(updater.start(prepared() + updater_name));
         EXPECT_TRUE(rig::wait_until(
             [&] {
@@ -220,6 +224,27 @@ TEST_F(updater_fixture, a_main_program_that_ignores_the_quit_is_forced_closed_an
     EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/Devices/module.json")), "new");
     namesake.kill();
     namesake.waitForFinished();
+}
+
+// A main program that the updater may not end, as one of another user, is left running and the
+// installation as it was: the updater tells of the failure and ends with 1.
+TEST_F(updater_fixture, a_main_program_that_cannot_be_forced_closed_ends_it_with_1)
+{
+    write_handover(install);
+    close_on_quit = false;
+    listen();
+    ASSERT_TRUE(QFile::remove(install + main_name));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), install + main_name));
+    QProcess stuck;
+    stuck.start(install + main_name, {QStringLiteral("600")});
+    ASSERT_TRUE(stuck.waitForStarted());
+    EXPECT_EQ(run_updater(true), 1) << log().toStdString();
+    EXPECT_EQ(stuck.state(), QProcess::Running);
+    EXPECT_TRUE(log().contains(QStringLiteral("Force close Kelvane ORVEX II.exe failed.")));
+    EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/Devices/keep.json")), "old");
+    EXPECT_FALSE(QFile::exists(install + QStringLiteral("Data/Devices/module.json")));
+    stuck.kill();
+    stuck.waitForFinished();
 }
 
 TEST_F(updater_fixture, a_crash_leaves_a_dump_named_by_its_time_in_the_updaters_own_dump_folder)

@@ -2,10 +2,16 @@
 #include "platform/desktop_windows.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <poll.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 namespace platform {
 namespace {
@@ -14,21 +20,52 @@ struct connection_deleter {
     void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
 };
 
+/// How long a reading waits for the X server: one that stands still holds up its caller no longer.
+constexpr std::chrono::milliseconds answer_limit{400};
+
+template <typename R>
+using reply_ptr = std::unique_ptr<R, decltype(&free)>;
+
+/// The reply to request `sequence`, waited for at most `answer_limit`. Null for an error, a broken
+/// connection or a server that did not answer in time; `late` then holds the request, whose reply the
+/// next reading takes first.
+template <typename R>
+reply_ptr<R> wait_for_reply(xcb_connection_t *connection, unsigned int sequence,
+                            std::optional<unsigned int> *late = nullptr)
+{
+    xcb_flush(connection);
+    const auto until = std::chrono::steady_clock::now() + answer_limit;
+    void *reply = nullptr;
+    xcb_generic_error_t *error = nullptr;
+    while (!xcb_poll_for_reply(connection, sequence, &reply, &error)) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd entry{xcb_get_file_descriptor(connection), POLLIN, 0};
+        if (left.count() <= 0 || (poll(&entry, 1, int(left.count())) < 0 && errno != EINTR)) {
+            if (late)
+                *late = sequence;
+            else
+                xcb_discard_reply(connection, sequence);
+            return {nullptr, &free};
+        }
+    }
+    std::free(error);
+    return {static_cast<R *>(reply), &free};
+}
+
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {
     auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::char_traits<char>::length(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(xcb_intern_atom_reply(connection, cookie, nullptr),
-                                                                    &free);
+    const auto reply = wait_for_reply<xcb_intern_atom_reply_t>(connection, cookie.sequence);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 /// The property's 32-bit values, or its bytes for an 8-bit property.
 template <typename T>
-std::vector<T> property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+std::vector<T> property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
+                        std::optional<unsigned int> *late = nullptr)
 {
     auto cookie = xcb_get_property(connection, 0, window, name, type, 0, 4096);
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
-        xcb_get_property_reply(connection, cookie, nullptr), &free);
+    const auto reply = wait_for_reply<xcb_get_property_reply_t>(connection, cookie.sequence, late);
     if (!reply || reply->format != sizeof(T) * 8)
         return {};
     const auto *values = static_cast<const T *>(xcb_get_property_value(reply.get()));
@@ -85,12 +122,12 @@ public:
     std::string program_path() override
     {
         xcb_connection_t *c = m_connection.get();
-        if (xcb_connection_has_error(c))
+        if (xcb_connection_has_error(c) || !caught_up())
             return {};
-        const auto active = property<uint32_t>(c, m_root, m_active_window, XCB_ATOM_WINDOW);
+        const auto active = property<uint32_t>(c, m_root, m_active_window, XCB_ATOM_WINDOW, &m_late);
         if (active.empty() || active.front() == XCB_WINDOW_NONE)
             return {};
-        const auto pid = property<uint32_t>(c, active.front(), m_wm_pid, XCB_ATOM_CARDINAL);
+        const auto pid = property<uint32_t>(c, active.front(), m_wm_pid, XCB_ATOM_CARDINAL, &m_late);
         if (pid.empty() || pid.front() == 0)
             return {};
         // Another user's process keeps its program file to itself: the link can't be read.
@@ -103,7 +140,24 @@ public:
     }
 
 private:
+    /// False while the server has not yet answered the request that ran out of time: until then
+    /// a reading gives nothing at once, where it would wait again.
+    bool caught_up()
+    {
+        if (!m_late)
+            return true;
+        void *reply = nullptr;
+        xcb_generic_error_t *error = nullptr;
+        if (!xcb_poll_for_reply(m_connection.get(), *m_late, &reply, &error))
+            return false;
+        std::free(reply);
+        std::free(error);
+        m_late.reset();
+        return true;
+    }
+
     std::unique_ptr<xcb_connection_t, connection_deleter> m_connection;
+    std::optional<unsigned int> m_late;
     xcb_window_t m_root = XCB_WINDOW_NONE;
     xcb_atom_t m_active_window = XCB_ATOM_NONE;
     xcb_atom_t m_wm_pid = XCB_ATOM_NONE;

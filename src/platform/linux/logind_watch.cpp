@@ -4,11 +4,13 @@
 #include "watchers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 #include <vector>
@@ -65,7 +67,7 @@ std::string own_session(sd_bus *bus)
 class logind_watch final : public session_watch_i {
 public:
     logind_watch(sd_bus *bus, session_watch_i::handler on_event, std::function<void()> on_lost)
-        : m_bus(bus), m_on_event(std::move(on_event)), m_on_lost(std::move(on_lost))
+        : m_bus(bus), m_descriptor(sd_bus_get_fd(bus)), m_on_event(std::move(on_event)), m_on_lost(std::move(on_lost))
     {
         match<&logind_watch::on_sleep>("PrepareForSleep", manager_path, manager_iface);
         match<&logind_watch::on_shutdown>("PrepareForShutdown", manager_path, manager_iface);
@@ -80,6 +82,11 @@ public:
 
     ~logind_watch() override
     {
+        // A call to a bus peer that stands still ends at once when the connection closes under it, so
+        // that the owner never waits for the watcher's thread.
+        m_closing = true;
+        if (m_descriptor >= 0)
+            shutdown(m_descriptor, SHUT_RDWR);
         m_thread.reset();
         for (auto *slot : m_slots)
             sd_bus_slot_unref(slot);
@@ -129,10 +136,10 @@ private:
         return result >= 0 || lost();
     }
 
-    /// Tells the owner, when it asked; false when the watch is to end.
+    /// Tells the owner, when it asked and is not closing the watch itself; false when the watch is to end.
     bool lost()
     {
-        if (!m_on_lost)
+        if (!m_on_lost || m_closing)
             return false;
         m_on_lost();
         return false;
@@ -197,10 +204,12 @@ private:
     }
 
     std::unique_ptr<sd_bus, bus_deleter> m_bus;
+    int m_descriptor;
     session_watch_i::handler m_on_event;
     std::function<void()> m_on_lost;
     std::string m_session;
     bool m_looked_up = false;
+    std::atomic<bool> m_closing{false};
     std::vector<sd_bus_slot *> m_slots;
     std::unique_ptr<event_thread> m_thread;
 };
