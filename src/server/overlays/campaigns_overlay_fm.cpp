@@ -325,7 +325,9 @@ void campaigns_overlay_fm_c::update_link_button()
     if (m_pages.isEmpty())
         return;
     const page &shown = m_pages[m_page_index];
-    m_link->setVisible(is_openable_link(QUrl(shown.link_url.trimmed(), QUrl::TolerantMode)));
+    // The button leads to a web page: a mail address, like any link the desktop may not open, hides it.
+    const QUrl link(shown.link_url.trimmed(), QUrl::TolerantMode);
+    m_link->setVisible(is_openable_link(link) && link.scheme() != QLatin1String("mailto"));
     if (!shown.link_name.isEmpty())
         m_link->setText(shown.link_name);
 }

@@ -111,17 +111,18 @@ TEST_F(campaigns_overlay, values_out_of_range_are_clamped)
     EXPECT_EQ(form->card_size(), QSize(710, 400));
 }
 
-TEST_F(campaigns_overlay, the_link_button_shows_for_web_and_mail_links_only)
+TEST_F(campaigns_overlay, the_link_button_shows_for_web_links_only)
 {
     auto form = std::make_unique<campaigns_overlay_fm_c>(&owner);
     struct row {
         const char *url;
         bool shown;
     };
-    const row rows[] = {{"https://shop.test/", true},    {"", false},
-                        {"mailto:team@shop.test", true}, {"ftp://files.test/", false},
-                        {"http://a.test/x", true},       {"file:///etc/passwd", false},
-                        {"javascript:alert(1)", false},  {"not a link", false}};
+    const row rows[] = {{"https://shop.test/", true},  {"mailto:team@shop.test", false},
+                        {"http://a.test/x", true},     {"", false},
+                        {"https://shop.test/b", true}, {"ftp://files.test/", false},
+                        {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
+                        {"not a link", false}};
     for (const row &r : rows)
         form->add_page(1, QStringLiteral("t"), QString(), QLatin1String(r.url), QStringLiteral("OPEN"), QString(), 1, 1,
                        1);
