@@ -287,8 +287,9 @@ void campaigns_overlay_fm_c::load_image()
         placeholder = shown.size == 3 ? small_placeholder : wide_placeholder;
         target = {card.width(), int(card.height() * 0.4)};
     } else {
-        // The narrow card has a picture too, not whichever an earlier page left.
-        placeholder = tall_placeholder;
+        // The narrow card has no default of its own: it keeps the last one shown, if any.
+        if (shown.size != 3)
+            placeholder = tall_placeholder;
         target = {int(card.width() * 0.49), card.height()};
     }
     if (!placeholder.isEmpty())

@@ -3,12 +3,15 @@
 #include "server/overlays/campaigns_overlay_fm.h"
 #include "server/overlays/rich_text.h"
 #include "server/overlays/server_notification_overlay_fm.h"
+#include "shared/services.h"
 #include "widgets/overlays/test_host.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QStackedWidget>
@@ -34,6 +37,30 @@ struct campaign_owner : campaigns_overlay_owner_i, queue_overlay_owner_i {
     std::vector<QString> calls;
     bool delete_on_close = false;
     campaigns_overlay_fm_c *form = nullptr;
+};
+
+/// The test host's kernel with the English catalogue, so that the buttons show their captions.
+class english_host_kernel : public host_kernel_c, public translator_mgr_owner_i, public translator_mgr_i {
+public:
+    english_host_kernel()
+    {
+        QFile english(QStringLiteral(ORVEX_SOURCE_DIR "/standins/verbano/en.json"));
+        if (english.open(QIODevice::ReadOnly))
+            m_texts = QJsonDocument::fromJson(english.readAll()).object();
+    }
+    void *query_interface(const iid &asked) override
+    {
+        if (asked == translator_mgr_owner_i::id)
+            return static_cast<translator_mgr_owner_i *>(this);
+        return host_kernel_c::query_interface(asked);
+    }
+    void release() override {}
+    translator_mgr_i *translator_mgr() override { return this; }
+    QString translate(QString source) override { return source; }
+    QString text(u32 text_id) override { return m_texts.value(QString::number(text_id)).toString(); }
+
+private:
+    QJsonObject m_texts;
 };
 
 const QString long_text = QStringLiteral(
@@ -68,7 +95,7 @@ protected:
         }));
     }
 
-    host_kernel_c kernel;
+    english_host_kernel kernel;
     campaign_owner owner{&kernel};
 };
 
@@ -184,6 +211,60 @@ TEST_F(campaigns_overlay, a_picture_that_cannot_be_fetched_leaves_the_default)
     EXPECT_EQ(image->pixmap().toImage(), shown_first);
 }
 
+TEST_F(campaigns_overlay, the_narrow_card_keeps_the_default_picture_shown_before_it)
+{
+    const auto add = [](campaigns_overlay_fm_c &form, int size) {
+        form.add_page(3, QStringLiteral("t"), QString(), QString(), QString(), QString(), 1, size, 1);
+    };
+    const auto image = [](campaigns_overlay_fm_c &form) { return child<QLabel>(&form, "lb_image"); };
+    campaigns_overlay_fm_c fresh(&owner);
+    add(fresh, 3);
+    fresh.show_overlay();
+    EXPECT_TRUE(image(fresh)->pixmap().isNull()) << "no default has been loaded yet";
+    fresh.hide();
+    kernel.host->close_form(&fresh);
+
+    campaigns_overlay_fm_c form(&owner);
+    add(form, 1);
+    add(form, 3);
+    form.show_overlay();
+    const QImage tall = image(form)->pixmap().toImage();
+    ASSERT_FALSE(tall.isNull());
+    form.rightArrowClicked();
+    const QImage kept = image(form)->pixmap().toImage();
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept.pixel(kept.width() / 2, kept.height() / 2), tall.pixel(tall.width() / 2, tall.height() / 2));
+}
+
+TEST_F(campaigns_overlay, a_card_with_its_picture_on_the_left_places_every_position_as_the_first)
+{
+    struct placed {
+        QRect stack, ok, link, check;
+        bool operator==(const placed &) const = default;
+    };
+    for (int size : {1, 2, 3}) {
+        placed first;
+        for (int position : {1, 3, 4}) {
+            campaigns_overlay_fm_c form(&owner);
+            form.add_page(3, QStringLiteral("t"), long_text, QStringLiteral("https://shop.test/"),
+                          QStringLiteral("SHOP NOW"), QString(), 1, size, position);
+            form.show_overlay();
+            faded_in(&form);
+            const placed now{child(&form, "wg_stack_content")->geometry(), child(&form, "btn_ok")->geometry(),
+                             child(&form, "btn_open_link")->geometry(), child(&form, "cb_show_again")->geometry()};
+            // The texts end above the check box and the buttons, inside the card.
+            EXPECT_LE(now.stack.bottom(), now.check.top()) << size;
+            EXPECT_FALSE(now.stack.intersects(now.ok) || now.stack.intersects(now.link)) << size;
+            if (position == 1)
+                first = now;
+            else
+                EXPECT_TRUE(now == first) << size << " " << position;
+            form.hide();
+            kernel.host->close_form(&form);
+        }
+    }
+}
+
 TEST(rich_text, cleaning_drops_fonts_and_empty_spans_only)
 {
     struct row {
@@ -219,6 +300,7 @@ TEST_F(campaigns_overlay, screenshots_of_every_layout)
         form.add_page(r.layout, QStringLiteral("Second"), long_text, QString(), QString(), QString(), 2, r.size, 3);
         form.show_overlay();
         faded_in(&form);
+        EXPECT_EQ(child<QAbstractButton>(&form, "btn_ok")->text(), QStringLiteral("Ok")) << r.name;
         const QString file =
             QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_campaigns_%1.png").arg(QLatin1String(r.name));
         EXPECT_TRUE(kernel.host->grab().save(file));
