@@ -280,6 +280,43 @@ TEST_F(macro_editor, editing_a_macro_through_its_menus_and_renaming_it_keeps_eve
     EXPECT_EQ(saved.at(9).delay, 0u);
 }
 
+TEST_F(macro_editor, each_key_change_through_the_capture_overlay_lands_on_its_own_event)
+{
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    desktop.tap(ev_a);
+    desktop.tap(ev_b);
+    ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 4; }));
+    child<QPushButton>("btn_save")->click();
+    macro_c stored({}, page.saved[0]);
+    form->show_macro(&stored);
+    child<QPushButton>("btn_edit")->click();
+    kernel->show_main_window();
+    QWidget *window = kernel->main_form();
+    auto *panel = form->findChild<macro_event_panel_c *>();
+    // The second request names its own event, not the one of the request before it.
+    for (const auto &[key, usage] : {std::pair{1, quint8(0x42)}, std::pair{3, quint8(0x43)}}) {
+        QTest::mouseClick(panel, Qt::RightButton, {}, panel->key_rect(key).center());
+        QMenu *edit = nullptr;
+        for (auto *m : form->findChildren<QMenu *>())
+            if (m->title() == QLatin1String("Macro edit menu"))
+                edit = m;
+        ASSERT_TRUE(edit && edit->isVisible());
+        edit->actions().front()->trigger();
+        edit->hide();
+        remap_overlay_fm_c *overlay = nullptr;
+        for (auto *shown : window->findChildren<remap_overlay_fm_c *>())
+            if (shown->isVisible())
+                overlay = shown;
+        ASSERT_NE(overlay, nullptr);
+        overlay->set_key(usage);
+        overlay->findChild<QPushButton *>("btn_assign")->click();
+        ASSERT_TRUE(rig::wait_until([&, key = key, usage = usage] { return codes().value(key - 1) == usage; }))
+            << "event " << key - 1;
+    }
+    EXPECT_EQ(codes(), (QList<u8>{0x42, 0x42, 0x43, 0x43}));
+}
+
 TEST_F(macro_editor, a_new_macro_asks_before_it_is_thrown_away)
 {
     form->start_new_macro("M");
