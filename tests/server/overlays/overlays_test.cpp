@@ -1,4 +1,5 @@
 // The campaigns and notice overlays: pages, arrows and buttons, what they report, and how they look.
+#include "rig/browser.h"
 #include "rig/wait.h"
 #include "server/overlays/campaigns_overlay_fm.h"
 #include "server/overlays/rich_text.h"
@@ -160,6 +161,19 @@ TEST_F(campaigns_overlay, the_link_button_shows_for_web_links_only)
         form->rightArrowClicked();
     }
     EXPECT_EQ(child<QAbstractButton>(form.get(), "btn_open_link")->text(), QStringLiteral("OPEN"));
+}
+
+TEST_F(campaigns_overlay, links_in_a_description_reach_the_desktop_for_web_and_mail_only)
+{
+    const QStringList schemes{QStringLiteral("https"), QStringLiteral("mailto"), QStringLiteral("ftp"),
+                              QStringLiteral("smb")};
+    rig::browser desktop(schemes);
+    auto form = make(1);
+    auto *description = child<QLabel>(form.get(), "lb_description_1_page_0");
+    for (const char *address : {"https://shop.test/a", "mailto:team@shop.test", "ftp://files.test/", "smb://nas/share"})
+        Q_EMIT description->linkActivated(QLatin1String(address));
+    EXPECT_EQ(desktop.opened, (QList<QUrl>{QUrl(QStringLiteral("https://shop.test/a")),
+                                           QUrl(QStringLiteral("mailto:team@shop.test"))}));
 }
 
 TEST_F(campaigns_overlay, reports_the_tick_after_the_queue_and_before_the_host_closes_it)
