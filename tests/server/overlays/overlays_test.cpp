@@ -1,5 +1,6 @@
 // The campaigns and notice overlays: pages, arrows and buttons, what they report, and how they look.
 #include "rig/browser.h"
+#include "rig/files.h"
 #include "rig/wait.h"
 #include "server/overlays/campaigns_overlay_fm.h"
 #include "server/overlays/rich_text.h"
@@ -43,12 +44,6 @@ struct campaign_owner : campaigns_overlay_owner_i, queue_overlay_owner_i {
 /// The test host's kernel with the English catalogue, so that the buttons show their captions.
 class english_host_kernel : public host_kernel_c, public translator_mgr_owner_i, public translator_mgr_i {
 public:
-    english_host_kernel()
-    {
-        QFile english(QStringLiteral(ORVEX_SOURCE_DIR "/standins/verbano/en.json"));
-        if (english.open(QIODevice::ReadOnly))
-            m_texts = QJsonDocument::fromJson(english.readAll()).object();
-    }
     void *query_interface(const iid &asked) override
     {
         if (asked == translator_mgr_owner_i::id)
@@ -61,7 +56,7 @@ public:
     QString text(u32 text_id) override { return m_texts.value(QString::number(text_id)).toString(); }
 
 private:
-    QJsonObject m_texts;
+    QJsonObject m_texts = rig::english_texts();
 };
 
 const QString long_text = QStringLiteral(
