@@ -324,11 +324,29 @@ TEST_F(streaming_client, a_press_types_the_studio_hotkey_and_a_stream_reply_in_e
     ASSERT_TRUE(rig::wait_until([&] { return typed.count() == 12; }));
     EXPECT_EQ(typed.keys.mid(6), chord) << "nothing typed while signed out";
 
-    // The plug-in unloaded while the keys are held lets them go.
+    // A second press while the keys are held waits for them to be let go, then types its own.
+    client->start_stream();
+    client->start_stream();
+    ASSERT_TRUE(rig::wait_until([&] { return typed.count() == 24; }));
+    EXPECT_EQ(typed.keys.mid(12, 6), chord);
+    EXPECT_EQ(typed.keys.mid(18), chord);
+
+    // The plug-in unloaded while the keys are held lets them go and types none that waited: a key of
+    // the test's own, typed after the unloading, comes next.
+    client->start_stream();
     client->start_stream();
     plugin.reset();
-    ASSERT_TRUE(rig::wait_until([&] { return typed.count() == 18; }));
-    EXPECT_EQ(typed.keys.mid(12), chord);
+    const auto keyboard = platform::key_synthesizer_i::open();
+    ASSERT_NE(keyboard, nullptr);
+    constexpr int ev_f9 = 67;
+    ASSERT_TRUE(keyboard->send(ev_f9, true));
+    ASSERT_TRUE(keyboard->send(ev_f9, false));
+    ASSERT_TRUE(rig::wait_until([&] {
+        std::lock_guard guard(typed.lock);
+        return !typed.keys.isEmpty() && typed.keys.last() == QPair<int, bool>(ev_f9, false);
+    }));
+    EXPECT_EQ(typed.keys.mid(24, 6), chord);
+    EXPECT_EQ(typed.keys.mid(30), (QList<QPair<int, bool>>{{ev_f9, true}, {ev_f9, false}}));
 }
 
 /// The set-up wizard of the client, reached through its app's set-up as the service's card does.
