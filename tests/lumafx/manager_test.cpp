@@ -200,22 +200,6 @@ TEST(manager, stopping_all_effects_ends_them_off_the_callers_thread_and_leaves_n
     manager->release(); // waits for the stop that runs
 }
 
-TEST(manager, stopping_all_waits_for_the_effects_elsewhere_and_releases_them_on_the_managers_thread)
-{
-    auto *manager = new lumafx_mgr_c();
-    lasting_effect effect;
-    fake_module device(1);
-    device.zones[0][1] = {1, 6, 255, 2, grid(2, 2)};
-    device.own_effect = &effect;
-    manager->start_device_effects(&device);
-    manager->stop_all_effects();
-    ASSERT_TRUE(rig::wait_until([&] { return effect.calls().contains(QStringLiteral("release")); }));
-    EXPECT_NE(effect.thread_of(QStringLiteral("wait")), QThread::currentThread()) << "the caller does not block";
-    EXPECT_EQ(effect.thread_of(QStringLiteral("release")), QThread::currentThread());
-    manager->stop_device_effects(&device);
-    manager->release();
-}
-
 TEST(manager, stopping_all_empties_the_ambient_effect_so_a_later_start_holds_only_the_devices_it_adds)
 {
     auto *manager = new lumafx_mgr_c();
@@ -236,13 +220,20 @@ TEST(manager, stopping_all_empties_the_ambient_effect_so_a_later_start_holds_onl
     manager->release();
 }
 
-TEST(manager, a_start_right_after_stopping_all_keeps_the_effect_that_it_takes_up_again)
+TEST(manager, stopping_all_releases_on_the_managers_thread_and_a_start_right_after_keeps_the_effect_it_takes_up)
 {
     auto *manager = new lumafx_mgr_c();
     lasting_effect effect;
     fake_module device(1);
     device.zones[0][1] = {1, 6, 255, 2, grid(2, 2)};
     device.own_effect = &effect;
+    manager->start_device_effects(&device);
+    // The effects end elsewhere, so that the caller does not block, and go where they were made.
+    manager->stop_all_effects();
+    ASSERT_TRUE(rig::wait_until([&] { return effect.calls().contains(QStringLiteral("release")); }));
+    EXPECT_NE(effect.thread_of(QStringLiteral("wait")), QThread::currentThread());
+    EXPECT_EQ(effect.thread_of(QStringLiteral("release")), QThread::currentThread());
+
     manager->start_device_effects(&device);
     manager->stop_all_effects();
     manager->start_device_effects(&device);
