@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "rig/desktop.h"
 #include "rig/files.h"
+#include "rig/page_keys.h"
 #include "rig/wait.h"
 #include "shared/log.h"
 #include "shared/paths.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
 
 namespace {
@@ -235,6 +237,29 @@ TEST_F(macro_editor, opening_a_macro_and_cancelling_asks_nothing)
     form->set_all_delays(500);
     child<QPushButton>("btn_cancel")->click();
     EXPECT_NE(form->findChild<confirm_overlay_fm_c *>(), nullptr);
+}
+
+TEST_F(macro_editor, ctrl_tab_turns_neither_the_record_nor_the_view_controls)
+{
+    record_ctrl_a_then_b();
+    EXPECT_EQ(form->size(), host.size()) << "a new macro keeps the size its host's layout gives the form";
+    desktop.click_on(child<QPushButton>("btn_save"));
+    macro_c stored({}, page.saved[0]);
+    page.current = &stored;
+    auto *pages = child<QStackedWidget>("tabWidget");
+    ASSERT_NE(pages, nullptr);
+    for (const char *shown : {"tab_edit", "tab_record"}) {
+        if (QLatin1String(shown) == QLatin1String("tab_edit"))
+            form->show_macro(&stored);
+        else
+            child<QPushButton>("btn_edit")->click();
+        ASSERT_EQ(pages->currentWidget()->objectName(), QLatin1String(shown));
+        // The page's right-hand button keeps its margin at the page's width.
+        auto *right = child<QPushButton>(QLatin1String(shown) == QLatin1String("tab_edit") ? "btn_edit" : "btn_save");
+        EXPECT_EQ(right->geometry().right() + 1, pages->currentWidget()->width() - 24) << shown;
+        rig::expect_ctrl_tab_turns_no_page(pages, pages->currentWidget());
+        EXPECT_EQ(pages->currentWidget()->objectName(), QLatin1String(shown));
+    }
 }
 
 TEST_F(macro_editor, editing_a_macro_through_its_menus_and_renaming_it_keeps_everything_on_save)
