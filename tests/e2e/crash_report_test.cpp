@@ -7,6 +7,7 @@
 #include "rig/wait.h"
 #include "shared/paths.h"
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -23,6 +24,12 @@ QStringList dumps()
 QString program_log_text()
 {
     return rig::log_text(data_dir() + QStringLiteral("Log/OrvexII/"));
+}
+
+/// The sender's count of the day's reports: the date, the count and the last report code.
+QList<QByteArray> checkpoint_lines()
+{
+    return rig::read_file(data_dir() + QStringLiteral("dmp/raygun/crash.checkpoint")).split('\n');
 }
 
 /// Starts the program in the tray against the service and crashes it once it runs.
@@ -67,6 +74,33 @@ TEST(crash_report, a_crash_leaves_one_dump_and_sends_it_with_the_versions)
         [] { return program_log_text().contains(QStringLiteral("Raygun::minidump_callback_4_RESULT_SUCCEEDED")); }));
     EXPECT_FALSE(program_log_text().contains(QStringLiteral("Kx7secret"))) << "the key is never logged";
     EXPECT_EQ(dumps().size(), 1) << "the dump stays after sending";
+    // The sender counts the report beside the dumps, never in whatever folder the program ran from.
+    const QList<QByteArray> checkpoint = checkpoint_lines();
+    ASSERT_GE(checkpoint.size(), 3);
+    EXPECT_EQ(checkpoint[0], QDate::currentDate().toString(Qt::ISODate).toLatin1());
+    EXPECT_EQ(checkpoint[1], "1");
+    EXPECT_EQ(checkpoint[2], "report-1");
+    EXPECT_FALSE(QDir::current().exists(QStringLiteral("crash.checkpoint")));
+}
+
+TEST(crash_report, a_report_the_service_refuses_leaves_no_key_in_any_output_and_is_counted_beside_the_dumps)
+{
+    rig::http_listener service(true, "404 Not Found");
+    QTemporaryDir folder;
+    rig::program orvex;
+    start_and_crash(orvex, service, folder);
+    ASSERT_TRUE(rig::wait_until([&] { return !orvex.running(); }));
+    ASSERT_TRUE(rig::wait_until([] { return checkpoint_lines().size() >= 3; }));
+    EXPECT_EQ(checkpoint_lines()[1], "1");
+    EXPECT_FALSE(QDir::current().exists(QStringLiteral("crash.checkpoint")));
+    EXPECT_TRUE(program_log_text().contains(QStringLiteral("Raygun::minidump_callback_7_RESULT_FAILED")));
+    ASSERT_EQ(service.requests().size(), 1);
+    EXPECT_TRUE(service.requests().first().startsWith("POST /entries/breakpad?apikey=Kx7secret "));
+    // The error is named, never described: its text would carry the address and the key.
+    const QString output = orvex.output();
+    EXPECT_TRUE(output.contains(QStringLiteral("error: ContentNotFoundError"))) << output.right(600).toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("Kx7secret"))) << output.toStdString();
+    EXPECT_FALSE(program_log_text().contains(QStringLiteral("Kx7secret")));
 }
 
 TEST(crash_report, a_service_that_never_answers_does_not_hold_the_crashed_program)

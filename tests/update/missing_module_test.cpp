@@ -92,4 +92,20 @@ TEST_F(missing_module, the_device_searches_by_itself_and_its_first_module_is_fet
     EXPECT_TRUE(updater->check_packages());
 }
 
+TEST_F(missing_module, an_arriving_device_asks_for_its_updates_and_its_questions)
+{
+    const QString search = QStringLiteral("/orvex2/autoupdate/en"),
+                  questions = QStringLiteral("/orvex2/support/faq/en");
+    const int searches = int(help_server().requests(search).size());
+    const int asked = int(help_server().requests(questions).size());
+    ASSERT_TRUE(simulator->plug("broken"));
+    ASSERT_TRUE(wait_for_request(search, searches));
+    ASSERT_TRUE(wait_for_request(questions, asked));
+    // The questions are asked for the device that arrived, among the maker's vendors.
+    const QJsonObject vendors =
+        QJsonDocument::fromJson(help_server().requests(questions).last().plain.toUtf8()).object();
+    EXPECT_TRUE(vendors.value(QLatin1String("3a17")).toArray().contains(QJsonValue(QStringLiteral("10ff"))))
+        << help_server().requests(questions).last().plain.toStdString();
+}
+
 }
