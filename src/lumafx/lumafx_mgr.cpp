@@ -252,12 +252,11 @@ void lumafx_mgr_c::stop_all_effects()
     finish_stopping();
     QList<lumafx_i *> effects = std::exchange(m_effects, {});
     qira_effect_c::interrupt_instance();
-    // From here on no effect posts to a delegate, which may go before the effects have ended.
+    // From here on no effect posts to a delegate, which may go before the effects have ended; the
+    // ambient effect, which a later start takes up again, holds none of them.
     for (lumafx_i *effect : std::as_const(effects))
         for (light_module_i *device : effect->devices())
             effect->remove_device(device);
-    if (auto *qira = qira_effect_c::existing())
-        qira->clear_devices();
     m_stopped.append(effects);
     const quint64 batch = ++m_stop_batch;
     m_stopping = QtConcurrent::run([this, effects, batch] {

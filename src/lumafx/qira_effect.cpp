@@ -163,15 +163,6 @@ void qira_effect_c::remove_device(light_module_i *device)
     m_devices_changed = true;
 }
 
-void qira_effect_c::clear_devices()
-{
-    QMutexLocker lock(&m_lock);
-    m_devices.clear();
-    m_pending.clear();
-    m_active.clear();
-    m_devices_changed = false;
-}
-
 bool qira_effect_c::device_zone(light_module_i *device, u32 &mode, u32 &zone)
 {
     QMutexLocker lock(&m_lock);

@@ -50,8 +50,6 @@ public:
 
     /// The mode and zone that the device's entry is for; false when the device is not listed.
     bool device_zone(light_module_i *device, u32 &mode, u32 &zone);
-    /// Forgets every device.
-    void clear_devices();
     bool running() { return frame_loop_c::instance().contains(this); }
 
     int run_frame() override;

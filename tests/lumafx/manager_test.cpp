@@ -5,6 +5,7 @@
 #include "lumafx/light_module_delegate.h"
 #include "lumafx/lumafx_mgr.h"
 #include "lumafx/mouse_event_hooker.h"
+#include "lumafx/qira_effect.h"
 #include "rig/files.h"
 #include "rig/wait.h"
 #include "shared/log.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QThread>
 #include <QWaitCondition>
 #include <gtest/gtest.h>
 
@@ -42,6 +44,12 @@ public:
     {
         QMutexLocker lock(&m_lock);
         return m_calls;
+    }
+    /// The thread of the last such call; null before the first.
+    QThread *thread_of(const QString &call)
+    {
+        QMutexLocker lock(&m_lock);
+        return m_threads.value(call);
     }
 
     void *query_interface(const iid &asked) override { return answer_query<lumafx_i>(this, asked); }
@@ -77,6 +85,7 @@ public:
         QMutexLocker lock(&m_lock);
         m_started.wait(&m_lock, QDeadlineTimer(300));
         m_calls.append(QStringLiteral("wait"));
+        m_threads[QStringLiteral("wait")] = QThread::currentThread();
     }
     void refresh() override {}
     u32 frame_interval() override { return 50; }
@@ -87,10 +96,12 @@ private:
     {
         QMutexLocker lock(&m_lock);
         m_calls.append(call);
+        m_threads[call] = QThread::currentThread();
     }
     QMutex m_lock;
     QWaitCondition m_started;
     QStringList m_calls;
+    QHash<QString, QThread *> m_threads;
     QList<light_module_i *> m_devices;
 };
 
@@ -189,13 +200,40 @@ TEST(manager, stopping_all_effects_ends_them_off_the_callers_thread_and_leaves_n
     manager->release(); // waits for the stop that runs
 }
 
-TEST(manager, a_start_right_after_stopping_all_keeps_the_effect_that_it_takes_up_again)
+TEST(manager, stopping_all_empties_the_ambient_effect_so_a_later_start_holds_only_the_devices_it_adds)
+{
+    auto *manager = new lumafx_mgr_c();
+    fake_module a(1), b(2);
+    two_zones(a, effect_id::qira, 10);
+    two_zones(b, effect_id::qira, 10);
+    manager->start_device_effects(&a);
+    qira_effect_c *ambient = qira_effect_c::existing();
+    ASSERT_NE(ambient, nullptr);
+    ASSERT_EQ(ambient->devices().size(), 1);
+    manager->stop_all_effects();
+    EXPECT_TRUE(ambient->devices().isEmpty());
+    // The gone device's delegate is gone with it: the ambient effect taken up again never reaches it.
+    manager->stop_device_effects(&a);
+    manager->start_device_effects(&b);
+    EXPECT_EQ(ambient->devices(), QList<light_module_i *>{manager->delegate_of(&b)});
+    manager->stop_device_effects(&b);
+    manager->release();
+}
+
+TEST(manager, stopping_all_releases_on_the_managers_thread_and_a_start_right_after_keeps_the_effect_it_takes_up)
 {
     auto *manager = new lumafx_mgr_c();
     lasting_effect effect;
     fake_module device(1);
     device.zones[0][1] = {1, 6, 255, 2, grid(2, 2)};
     device.own_effect = &effect;
+    manager->start_device_effects(&device);
+    // The effects end elsewhere, so that the caller does not block, and go where they were made.
+    manager->stop_all_effects();
+    ASSERT_TRUE(rig::wait_until([&] { return effect.calls().contains(QStringLiteral("release")); }));
+    EXPECT_NE(effect.thread_of(QStringLiteral("wait")), QThread::currentThread());
+    EXPECT_EQ(effect.thread_of(QStringLiteral("release")), QThread::currentThread());
+
     manager->start_device_effects(&device);
     manager->stop_all_effects();
     manager->start_device_effects(&device);

@@ -1,6 +1,7 @@
 // The banner bar of the main page, fed by the banner file.
 #include "kernel/kernel_fixture.h"
 #include "mainwindow/banner/banner_bar.h"
+#include "rig/browser.h"
 #include "rig/files.h"
 #include "rig/wait.h"
 #include "shared/kernel_access.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -99,6 +101,27 @@ TEST_F(banner_bar, steps_round_and_shows_its_arrows_again_after_a_single_banner)
     EXPECT_FALSE(shown(form, "banner_content_layout"));
     EXPECT_FALSE(shown(form, "space_margin_layout"));
     EXPECT_FALSE(bar->stepping());
+}
+
+TEST_F(banner_bar, its_link_reaches_the_desktop_for_web_and_mail_only)
+{
+    rig::browser desktop({QStringLiteral("https"), QStringLiteral("mailto"), QStringLiteral("ftp")});
+    const QStringList addresses{QStringLiteral("https://shop.test/a"), QStringLiteral("mailto:team@shop.test"),
+                                QStringLiteral("ftp://files.test/")};
+    QList<banner_info> banners;
+    for (const QString &address : addresses)
+        banners.append(banner(address, now.addDays(1), address));
+    ASSERT_TRUE(save_banner_file(path, banners));
+    auto *form = open();
+    auto *bar = form->banner_bar();
+    auto *link = form->findChild<QLabel *>(QStringLiteral("banner_hyperlink_lb"));
+    ASSERT_EQ(bar->banners().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        while (bar->current() != i)
+            form->findChild<QAbstractButton *>(QStringLiteral("banner_right_arrow_btn"))->click();
+        QTest::mouseClick(link, Qt::LeftButton);
+    }
+    EXPECT_EQ(desktop.opened, (QList<QUrl>{QUrl(addresses[0]), QUrl(addresses[1])}));
 }
 
 TEST_F(banner_bar, a_long_title_is_elided_and_a_wider_window_shows_more)

@@ -341,6 +341,38 @@ TEST_F(functions, a_function_that_stops_leaves_its_effect_and_tells_nobody_after
     EXPECT_TRUE(keys.actions.isEmpty()) << "the action came after the last listener left";
 }
 
+TEST_F(functions, a_key_that_detaches_itself_or_another_when_told_leaves_the_rest_told_and_the_other_not)
+{
+    /// Told of an action, detaches the key it names from the function.
+    struct detaching_key final : quickdeck_key_listener_i {
+        void on_action(int function_id, int) override
+        {
+            ++actions;
+            if (detach)
+                mgr->detach_listener(function_id, detach);
+        }
+        void on_led_color(int, QColor) override {}
+        void on_color_setting(int, QColor) override {}
+        void on_display_option(int, int) override {}
+        quickdeck_mgr_c *mgr = nullptr;
+        quickdeck_key_listener_i *detach = nullptr;
+        int actions = 0;
+    } self, other, detached;
+    self.detach = &self;
+    other.detach = &detached;
+    for (detaching_key *key : {&self, &other, &detached}) {
+        key->mgr = mgr;
+        mgr->attach_listener(f::play_pause, key);
+    }
+    mgr->run_action(f::play_pause, 1, &other);
+    ASSERT_TRUE(rig::wait_until([&] { return other.actions > 0; }));
+    EXPECT_EQ(self.actions, 1);
+    EXPECT_EQ(other.actions, 1) << "the key after one that left is told";
+    EXPECT_EQ(detached.actions, 0) << "a key detached meanwhile is not told";
+    EXPECT_EQ(mgr->function(f::play_pause)->listener_count(), 1);
+    mgr->detach_listener(f::play_pause, &other);
+}
+
 TEST_F(functions, a_light_that_goes_out_before_its_effect_update_arrives_stays_out_of_the_threads)
 {
     // Attached and detached again in one turn of the event loop.

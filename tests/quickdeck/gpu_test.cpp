@@ -1,5 +1,6 @@
 // The graphics processor key against a source that the test drives, and the app that reads the
 // cards' counters under a system root of the test's own.
+#include "quickdeck/core/panel_hooks.h"
 #include "quickdeck/core/quickdeck_mgr.h"
 #include "quickdeck/levels/gpu_func.h"
 #include "quickdeck_host.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -52,16 +54,32 @@ public:
     std::atomic<bool> prepared_elsewhere{false};
 };
 
+/// The key's panel, a bare widget, on the screen: the key takes changes only from a panel shown.
+void show_bare_panel(gpu_func_c *gpu)
+{
+    gpu->show_panel(nullptr);
+    ASSERT_NE(gpu->panel(), nullptr);
+    static_cast<QWidget *>(gpu->panel())->show();
+}
+
 class gpu_key : public ::testing::Test {
 protected:
     void SetUp() override
     {
         QFile::remove(quickdeck_mgr_c::settings_path());
+        hooks = quickdeck_panel_hooks_now();
+        set_quickdeck_panel_hooks(
+            {[](quickdeck_function_i *, QWidget *parent) -> QObject * { return new QWidget(parent); }, nullptr});
         mgr = new quickdeck_mgr_c;
         mgr->register_app(&source);
         mgr->init();
+        show_bare_panel(fn());
     }
-    void TearDown() override { static_cast<plugin_i *>(mgr)->release(); }
+    void TearDown() override
+    {
+        static_cast<plugin_i *>(mgr)->release();
+        set_quickdeck_panel_hooks(hooks);
+    }
     gpu_func_c *fn() { return dynamic_cast<gpu_func_c *>(mgr->function(f::gpu)); }
     quickdeck_perf_fm_owner_i *owner() { return dynamic_cast<quickdeck_perf_fm_owner_i *>(fn()); }
     bool lit() { return mgr->lit_flags().value(f::gpu); }
@@ -78,6 +96,7 @@ protected:
         return {};
     }
 
+    quickdeck_panel_hooks hooks;
     quickdeck_host host;
     fake_gpu source;
     quickdeck_mgr_c *mgr = nullptr;
@@ -153,6 +172,7 @@ TEST_F(gpu_key, without_a_source_it_polls_nothing_and_looks_again_at_the_next_st
     quickdeck_mgr_c bare;
     bare.init();
     auto *gpu = dynamic_cast<gpu_func_c *>(bare.function(f::gpu));
+    show_bare_panel(gpu);
     ASSERT_TRUE(gpu->start());
     EXPECT_TRUE(gpu->polling());
     gpu->set_monitor_type(gpu_func_c::temperature);
@@ -165,6 +185,33 @@ TEST_F(gpu_key, without_a_source_it_polls_nothing_and_looks_again_at_the_next_st
     EXPECT_EQ(source.prepared_type, gpu_func_c::temperature);
     gpu->stop();
     EXPECT_EQ(source.finishes, 1);
+}
+
+TEST_F(gpu_key, a_hidden_or_closed_panel_changes_nothing)
+{
+    auto *panel = static_cast<QWidget *>(fn()->panel());
+    for (const bool closed : {false, true}) {
+        if (closed)
+            fn()->close_panel();
+        else
+            panel->hide();
+        const level_table before = fn()->table();
+        const int saves = host.posts(MSG_QUICKDECK_FUNCTION_CHANGED);
+        owner()->set_monitor_type(gpu_func_c::temperature);
+        owner()->set_level_enabled(1, false);
+        owner()->set_level_threshold(1, 60);
+        owner()->set_level_effect(1, quickdeck_effect::breathe);
+        owner()->set_level_speed(1, 9);
+        owner()->set_level_brightness(1, 10);
+        owner()->set_level_color(1, QColor(1, 2, 3));
+        owner()->set_display_option(2);
+        EXPECT_EQ(fn()->monitor_type(), gpu_func_c::usage) << closed;
+        EXPECT_EQ(source.selected, -1) << closed;
+        EXPECT_EQ(fn()->table(), before) << closed;
+        EXPECT_EQ(fn()->display_option(), 0) << closed;
+        EXPECT_EQ(host.posts(MSG_QUICKDECK_FUNCTION_CHANGED), saves) << closed;
+        EXPECT_TRUE(last_record().isEmpty()) << closed;
+    }
 }
 
 TEST_F(gpu_key, settings_keep_both_rows_and_the_measure_and_an_unknown_measure_reads_as_the_load)

@@ -486,6 +486,61 @@ TEST_F(quickdeck_pages, the_streaming_editor_follows_the_apps_and_sends_the_chos
     }));
 }
 
+TEST_F(quickdeck_pages, an_app_cards_texts_follow_its_app_when_it_is_installed_and_set_up)
+{
+    /// Stands in for the first maker's streaming app, which the test installs and sets up.
+    class changing_app final : public third_party_app_function_i {
+    public:
+        void *query_interface(const iid &asked) override
+        {
+            return answer_query<third_party_app_function_i>(this, asked);
+        }
+        void release() override {}
+        void init(quickdeck_mgr_i *) override {}
+        QString name() override { return QStringLiteral("OBS"); }
+        bool is_installed() override { return installed; }
+        int app_id() override { return quickdeck_app_id::broadcaster; }
+        int state() override { return set_up ? 1 : 0; }
+        void connect() override {}
+        QList<int> function_ids() override { return {20}; }
+        bool start() override { return true; }
+        void stop() override {}
+        void open_setup(int) override {}
+        bool installed = false, set_up = false;
+    };
+    // It outlives the plug-in, which keeps it listed to the end.
+    static changing_app app;
+    open_page_at(20);
+    auto *editor = in_panel("streaming_editor_fm_c");
+    ASSERT_NE(editor, nullptr);
+    QWidget *card = nullptr;
+    for (auto *each : editor->findChildren<QWidget *>(QStringLiteral("third_party_app_panel_c")))
+        if (each->findChild<QWidget *>(QStringLiteral("lb_app_name"))->property("text") == QStringLiteral("OBS"))
+            card = each;
+    ASSERT_NE(card, nullptr);
+    query<quickdeck_mgr_i>(plugin())->register_app(&app);
+    auto *setup = card->findChild<QAbstractButton *>(QStringLiteral("btn_setup"));
+    auto *remove = card->findChild<QAbstractButton *>(QStringLiteral("btn_remove"));
+    struct step {
+        bool installed, set_up;
+        QString setup_text;
+        bool remove_shown;
+    };
+    for (const step &s :
+         {step{true, false, get_translated_text(463), false}, step{true, true, get_translated_text(463), true},
+          step{false, false, QStringLiteral("OBS ") + get_translated_text(546), false}}) {
+        app.installed = s.installed;
+        app.set_up = s.set_up;
+        post_message(MSG_APP_STATE_CHANGED, make_payload(qint16(quickdeck_app_id::broadcaster)));
+        ASSERT_TRUE(rig::wait_until([&] {
+            return setup->text() == s.setup_text && remove->isVisible() == s.remove_shown;
+        })) << setup->text().toStdString()
+            << " " << s.installed << s.set_up;
+        EXPECT_NE(setup->isVisible(), s.remove_shown);
+        EXPECT_EQ(remove->text(), get_translated_text(464));
+    }
+}
+
 TEST_F(quickdeck_pages, the_streaming_services_set_up_shows_its_wizard_over_the_window)
 {
     open_page_at(20);

@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -390,6 +391,24 @@ public:
     }
 };
 
+/// A module that takes every Quickdeck function and has bound each to the key `found`; with none,
+/// its answer to the search holds no bytes.
+class bound_module final : public fake_module {
+public:
+    using fake_module::fake_module;
+    bool get(QString key, QByteArray &out) override
+    {
+        if (key.startsWith(QLatin1String("FindQuickdeck_"))) {
+            if (found)
+                out = make_payload(qint8(*found));
+            return true;
+        }
+        out = make_payload(true);
+        return key == QLatin1String("QuickdeckAbility") || key.startsWith(QLatin1String("QuickdeckBindable_"));
+    }
+    std::optional<quint8> found;
+};
+
 class bound_keys_host final : public module_mgr_owner_i, public settings_tool_owner_i {
 public:
     void *query_interface(const iid &asked) override
@@ -420,6 +439,51 @@ TEST(bound_keys, a_tile_is_titled_with_every_line_of_its_devices_name)
     EXPECT_EQ(tiles[0]->title(), QStringLiteral("ORVEX X WIRELESS"));
     EXPECT_EQ(tiles[0]->property("Type").toInt(), type);
     delete host.modules.modules[type]->m_tile;
+}
+
+TEST(bound_keys, a_bound_key_shows_its_code_as_a_usage_from_0_to_255_and_an_empty_answer_reads_as_0)
+{
+    bound_keys_host host;
+    rig::empty_comp_creator factory(static_cast<module_mgr_owner_i *>(&host));
+    constexpr u16 type = 7;
+    auto *module = new bound_module(type, 0);
+    host.modules.modules[type].reset(module);
+    struct row {
+        std::optional<quint8> found;
+        quint8 code;
+        bool print;
+    };
+    // The right Shift's usage is past 127; an empty answer is not the byte of an earlier one.
+    for (const row &r : {row{0xE5, 0xE5, true}, row{std::nullopt, 0, false}}) {
+        module->found = r.found;
+        bound_keys_fm_c keys;
+        keys.set_function_id(13);
+        const auto tiles = keys.findChildren<key_container_c *>();
+        ASSERT_EQ(tiles.size(), 1);
+        EXPECT_EQ(tiles[0]->key_name(), bound_keys_fm_c::key_name(r.code)) << int(r.code);
+        EXPECT_EQ(tiles[0]->key_print_shown(), r.print) << int(r.code);
+    }
+    delete module->m_tile;
+}
+
+TEST(bound_keys, the_area_grows_for_a_second_row_of_tiles)
+{
+    bound_keys_host host;
+    rig::empty_comp_creator factory(static_cast<module_mgr_owner_i *>(&host));
+    for (u16 type = 1; type <= 4; ++type)
+        host.modules.modules[type] = std::make_unique<bindable_module>(type, 0);
+    QWidget window;
+    auto *keys = new bound_keys_fm_c(&window);
+    keys->setFixedWidth(300);
+    keys->set_function_id(13);
+    window.show();
+    const auto tiles = keys->findChildren<key_container_c *>();
+    ASSERT_EQ(tiles.size(), 4);
+    // Three tiles reach the width: the fourth starts the second row, inside the area.
+    EXPECT_EQ(tiles[3]->geometry(), QRect(24, 16 + 121 + 12, 80, 121));
+    EXPECT_EQ(keys->height(), tiles[3]->geometry().bottom() + 1 + 16);
+    for (u16 type = 1; type <= 4; ++type)
+        delete host.modules.modules[type]->m_tile;
 }
 
 TEST(bound_keys, names_the_high_function_keys)

@@ -11,7 +11,9 @@
 #include "rig/files.h"
 #include "rig/page_keys.h"
 #include "rig/wait.h"
+#include "shared/log.h"
 #include "shared/message_ids.h"
+#include "shared/paths.h"
 #include "shared/settings_file.h"
 #include "streaming_service.h"
 
@@ -228,6 +230,52 @@ TEST_F(streaming_client, a_wrong_or_missing_state_or_an_error_reply_signs_nobody
     EXPECT_EQ(reports.last(), false);
 }
 
+TEST_F(streaming_client, a_request_line_past_8192_bytes_is_closed_unread_and_the_listener_takes_the_next)
+{
+    // Bytes that never end a line: the client stops buffering them and closes the connection.
+    QTcpSocket endless;
+    endless.connectToHost(QHostAddress::LocalHost, quint16(client->port()));
+    ASSERT_TRUE(endless.waitForConnected(5000));
+    endless.write(QByteArray(8193, 'x'));
+    ASSERT_TRUE(rig::wait_until([&] { return endless.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(client->listening());
+
+    // A redirect whose line ends past the bound carries no code; one just within it signs in.
+    const QString code_item = QStringLiteral("&code=a-code");
+    for (const qsizetype padding : {8200, 8000}) {
+        user.query_before_state = QStringLiteral("pad=") + QString(padding, u'p') + code_item;
+        const int closed = user.closed;
+        client->login();
+        if (padding > 8192) {
+            ASSERT_TRUE(rig::wait_until([&] { return user.closed > closed; }));
+            EXPECT_TRUE(service.requests("/oauth2/token").isEmpty());
+            EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
+        } else {
+            ASSERT_TRUE(rig::wait_until([&] { return client->sign_in() == twitch_c::signed_in; }, 10000));
+        }
+    }
+}
+
+TEST_F(streaming_client, the_log_holds_no_secret_code_or_token_of_a_sign_in_or_a_refused_refresh)
+{
+    program_log().open(data_dir(), QStringLiteral("Quickdeck"));
+    ASSERT_TRUE(signs_in());
+    const QString state = QUrlQuery(user.opened.first()).queryItemValue(QStringLiteral("state"));
+    ASSERT_FALSE(state.isEmpty());
+    ASSERT_TRUE(rig::wait_until([&] { return stored_by_reference(); }));
+    service.answers["/oauth2/token"] = {400,
+                                        R"({"error":"Bad Request","status":400,"message":"Invalid refresh token"})"};
+    make_plugin();
+    QString log;
+    ASSERT_TRUE(rig::wait_until([&] {
+        log = rig::log_text(program_log().folder());
+        return log.contains(QStringLiteral("Twitch sign-in failed: status 400"));
+    })) << log.toStdString();
+    for (const QString &secret : {QStringLiteral("very-secret-1"), QStringLiteral("a-code"), state,
+                                  QStringLiteral("a-token-1"), QStringLiteral("r-token-1")})
+        EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
+}
+
 TEST_F(streaming_client, error_replies_leave_the_user_and_the_live_state_and_a_rejected_refresh_is_cleared)
 {
     ASSERT_TRUE(signs_in());
@@ -324,11 +372,29 @@ TEST_F(streaming_client, a_press_types_the_studio_hotkey_and_a_stream_reply_in_e
     ASSERT_TRUE(rig::wait_until([&] { return typed.count() == 12; }));
     EXPECT_EQ(typed.keys.mid(6), chord) << "nothing typed while signed out";
 
-    // The plug-in unloaded while the keys are held lets them go.
+    // A second press while the keys are held waits for them to be let go, then types its own.
+    client->start_stream();
+    client->start_stream();
+    ASSERT_TRUE(rig::wait_until([&] { return typed.count() == 24; }));
+    EXPECT_EQ(typed.keys.mid(12, 6), chord);
+    EXPECT_EQ(typed.keys.mid(18), chord);
+
+    // The plug-in unloaded while the keys are held lets them go and types none that waited: a key of
+    // the test's own, typed after the unloading, comes next.
+    client->start_stream();
     client->start_stream();
     plugin.reset();
-    ASSERT_TRUE(rig::wait_until([&] { return typed.count() == 18; }));
-    EXPECT_EQ(typed.keys.mid(12), chord);
+    const auto keyboard = platform::key_synthesizer_i::open();
+    ASSERT_NE(keyboard, nullptr);
+    constexpr int ev_f9 = 67;
+    ASSERT_TRUE(keyboard->send(ev_f9, true));
+    ASSERT_TRUE(keyboard->send(ev_f9, false));
+    ASSERT_TRUE(rig::wait_until([&] {
+        std::lock_guard guard(typed.lock);
+        return !typed.keys.isEmpty() && typed.keys.last() == QPair<int, bool>(ev_f9, false);
+    }));
+    EXPECT_EQ(typed.keys.mid(24, 6), chord);
+    EXPECT_EQ(typed.keys.mid(30), (QList<QPair<int, bool>>{{ev_f9, true}, {ev_f9, false}}));
 }
 
 /// The set-up wizard of the client, reached through its app's set-up as the service's card does.

@@ -3,6 +3,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 namespace rig {
@@ -20,6 +22,12 @@ inline bool write_file(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+/// The suite's English texts by their ids, as the translator's catalogue holds them.
+inline QJsonObject english_texts()
+{
+    return QJsonDocument::fromJson(read_file(QStringLiteral(ORVEX_SOURCE_DIR "/standins/verbano/en.json"))).object();
 }
 
 /// Everything that a log of the suite holds, its files in order.

@@ -4,6 +4,7 @@
 #include "keyfunctions/default_key_menu.h"
 #include "keyfunctions/key_function_catalogue.h"
 #include "keyfunctions/key_menu.h"
+#include "rig/files.h"
 #include "widget_test_kit.h"
 
 #include <QFile>
@@ -74,9 +75,9 @@ tree_ptr default_tree()
 {
     init_key_function_catalogue();
     tree_ptr tree(build_default_key_menu());
-    QFile texts(QStringLiteral(ORVEX_SOURCE_DIR "/standins/verbano/en.json"));
-    EXPECT_TRUE(texts.open(QIODevice::ReadOnly));
-    name_in_english(tree.get(), QJsonDocument::fromJson(texts.readAll()).object());
+    const QJsonObject english = rig::english_texts();
+    EXPECT_FALSE(english.isEmpty());
+    name_in_english(tree.get(), english);
     return tree;
 }
 

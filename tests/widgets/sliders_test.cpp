@@ -231,6 +231,35 @@ TEST(equaliser_slider, the_ramp_keeps_its_stops_and_orientation_fixes_its_thickn
     EXPECT_DOUBLE_EQ(eq.value(), 3.33);
 }
 
+TEST(equaliser_slider, a_press_at_the_top_end_stays_at_the_maximum_when_the_step_overshoots_it)
+{
+    stage s({200, 300});
+    auto *eq = s.add<eq_slider_c>({20, 20, 25, 224});
+    // Counted from -99 in steps of 8, the nearest step to 99 is 101.
+    eq->setStep(8);
+    QTest::mousePress(eq, Qt::LeftButton, {}, {eq->handle_centre().x(), 0});
+    QTest::mouseRelease(eq, Qt::LeftButton, {}, {eq->handle_centre().x(), 0});
+    EXPECT_DOUBLE_EQ(eq->value(), 99);
+}
+
+TEST(solid_colour_slider, without_a_span_or_a_range_it_stays_put)
+{
+    stage s({400, 100});
+    auto *narrow = s.add<solid_color_slider_c>({10, 10, 20, 24});
+    narrow->set_value(40);
+    QSignalSpy changing(narrow, &solid_color_slider_c::slider_value_changing);
+    QTest::mousePress(narrow, Qt::LeftButton, {}, {10, 12});
+    QTest::mouseRelease(narrow, Qt::LeftButton, {}, {10, 12});
+    EXPECT_TRUE(changing.isEmpty()) << "a slider too narrow for its track takes no value";
+    EXPECT_DOUBLE_EQ(narrow->value(), 40);
+
+    auto *flat = s.add<solid_color_slider_c>({10, 40, 228, 24});
+    flat->set_min_value(50);
+    flat->set_max_value(50);
+    flat->set_value(50);
+    EXPECT_DOUBLE_EQ(flat->picker_rect().center().x(), 14) << "an empty range puts the picker at the start";
+}
+
 TEST(solid_colour_slider, follows_the_pointer_from_its_minimum)
 {
     stage s({400, 100});

@@ -30,7 +30,7 @@
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QVariantAnimation>
 
 namespace {
@@ -199,11 +199,8 @@ void macro_recording_fm_c::impl::build_editor_panel(QGridLayout *grid)
     scroll_area->setWidget(scroll_contents);
     grid3->addWidget(scroll_area, 0, 0);
 
-    tab_widget = new QTabWidget(editor_panel);
-    tab_widget->setObjectName("tabWidget");
+    tab_widget = overlay_kit::make_page_stack(editor_panel);
     tab_widget->setFixedHeight(84);
-    tab_widget->setStyleSheet("QTabWidget::pane { border: none; background: transparent; }"
-                              " QTabBar::tab { height: 0px; border: none; }");
     tab_record = new QWidget;
     tab_record->setObjectName("tab_record");
     tab_record->setStyleSheet("background: transparent;");
@@ -212,8 +209,8 @@ void macro_recording_fm_c::impl::build_editor_panel(QGridLayout *grid)
     tab_edit->setAttribute(Qt::WA_StyledBackground);
     tab_edit->setStyleSheet("QWidget#tab_edit { background-color: rgba(21, 26, 33, 255);"
                             " border-bottom-left-radius: 4px; border-bottom-right-radius: 4px; }");
-    tab_widget->addTab(tab_record, QString());
-    tab_widget->addTab(tab_edit, QString());
+    tab_widget->addWidget(tab_record);
+    tab_widget->addWidget(tab_edit);
     grid3->addWidget(tab_widget, 1, 0);
 }
 
@@ -521,7 +518,12 @@ void macro_recording_fm_c::start_new_macro(const QString &name)
     d->btn_close_macro->show();
     d->refresh_panel();
     d->wg_top_panel->update();
-    adjustSize();
+    // A form that its parent's layout places keeps the size the layout gives it: only its hint follows
+    // the contents, else the start screen would shrink it to the width of its widest control.
+    if (QWidget *host = parentWidget(); host && host->layout() && host->layout()->indexOf(this) >= 0)
+        updateGeometry();
+    else
+        adjustSize();
 }
 
 void macro_recording_fm_c::show_macro(macro_i *macro)

@@ -19,7 +19,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
-class QTabWidget;
+class QStackedWidget;
 class zorvik_button_c;
 class zorvik_context_menu_c;
 class zorvik_scaled_button_c;
@@ -109,7 +109,7 @@ public:
     QWidget *wg_macro_name_area = nullptr;
     QLineEdit *edit_macro_name = nullptr;
     zorvik_scaled_button_c *btn_close_macro = nullptr;
-    QTabWidget *tab_widget = nullptr;
+    QStackedWidget *tab_widget = nullptr;
     QWidget *tab_record = nullptr;
     QWidget *tab_edit = nullptr;
     zorvik_button_c *btn_cancel = nullptr;

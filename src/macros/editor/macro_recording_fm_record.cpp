@@ -6,7 +6,7 @@
 #include "widgets/buttons/zorvik_scaled_button.h"
 
 #include <QScrollArea>
-#include <QTabWidget>
+#include <QStackedWidget>
 
 void macro_recording_fm_c::impl::set_record_button_paused(bool paused)
 {

@@ -52,6 +52,8 @@ public:
     void close_panel() override;
     /// The panel while it exists.
     QObject *panel() const { return m_panel; }
+    /// Whether the panel exists and shows on the screen.
+    bool panel_shown() const { return m_panel && m_panel->property("visible").toBool(); }
     /// Shows the values on the panel again, when there is one; `after_reset` after a reset.
     void refresh_panel(bool after_reset = false);
 

@@ -21,7 +21,11 @@ QList<level_table> gpu_func_c::default_rows()
     return {default_levels(), temperatures};
 }
 
-gpu_func_c::gpu_func_c() : load_func_c(QStringLiteral("GPU_USAGE"), QStringLiteral("GPU"), default_rows()) {}
+gpu_func_c::gpu_func_c() : load_func_c(QStringLiteral("GPU_USAGE"), QStringLiteral("GPU"), default_rows())
+{
+    // A change from a panel that is hidden or gone is dropped.
+    m_changes_need_shown_panel = true;
+}
 
 QString gpu_func_c::name()
 {
@@ -75,7 +79,7 @@ void gpu_func_c::reset()
 
 void gpu_func_c::set_monitor_type(int type)
 {
-    if (type == row() || (type != usage && type != temperature))
+    if (!takes_changes() || type == row() || (type != usage && type != temperature))
         return;
     select_row(type);
     mark_changed();

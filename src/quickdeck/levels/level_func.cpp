@@ -87,6 +87,8 @@ QColor level_func_c::color()
 template <class T>
 void level_func_c::change(int index, T level_look::*member, T value)
 {
+    if (!takes_changes())
+        return;
     const std::optional<level_look> old = m_rows[m_row].set(index, member, value);
     if (!old)
         return;
@@ -106,6 +108,8 @@ void level_func_c::set_level_threshold(int level, int percent)
 
 void level_func_c::set_level_effect(int level, int effect)
 {
+    if (!takes_changes())
+        return;
     if (m_effect_always_applies && level >= 0 && level < table().levels.size() &&
         table().levels[level].effect == effect) {
         refresh_level();
@@ -133,7 +137,7 @@ void level_func_c::set_level_color(int level, QColor color)
 
 void level_func_c::set_display_option(int option)
 {
-    if (option == m_display_option)
+    if (!takes_changes() || option == m_display_option)
         return;
     const int old = m_display_option;
     m_display_option = option;

@@ -75,6 +75,10 @@ protected:
     bool m_floor_when_all_off = false;
     /// A level's effect set again to the same one is stored and shown like a change.
     bool m_effect_always_applies = false;
+    /// The panel's setters take changes only from a panel on the screen.
+    bool m_changes_need_shown_panel = false;
+    /// Whether the panel's setters take a change now.
+    bool takes_changes() const { return !m_changes_need_shown_panel || panel_shown(); }
 
 private:
     template <class T>

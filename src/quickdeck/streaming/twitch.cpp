@@ -70,7 +70,8 @@ twitch_c::~twitch_c()
     }
     if (m_poll_timer)
         m_poll_timer->stop();
-    // A hotkey's keys still held are let go: the desktop would keep them pressed.
+    // A hotkey's keys still held are let go: the desktop would keep them pressed. Nothing waiting is typed.
+    m_waiting_hotkeys.clear();
     let_go_keys();
 }
 
@@ -436,6 +437,10 @@ bool twitch_c::is_installed()
 
 void twitch_c::press_studio_hotkey(const QString &id)
 {
+    if (m_keyboard) {
+        m_waiting_hotkeys.append(id);
+        return;
+    }
     if (m_sign_in != signed_in)
         return;
     const bool start = id == QLatin1String("startStream");
@@ -451,8 +456,6 @@ void twitch_c::press_studio_hotkey(const QString &id)
         log_line(id + QStringLiteral(" hotkeys decord failed."), start);
         return;
     }
-    if (m_keyboard)
-        return; // the last hotkey's keys are still held
     m_keyboard = platform::key_synthesizer_i::open();
     if (!m_keyboard) {
         log_line(QStringLiteral("Can't type the studio's hotkey: the desktop takes no keys."));
@@ -472,6 +475,8 @@ void twitch_c::let_go_keys()
         m_keyboard->send(std::uint16_t(code), false);
     m_held.clear();
     m_keyboard.reset();
+    while (!m_keyboard && !m_waiting_hotkeys.isEmpty())
+        press_studio_hotkey(m_waiting_hotkeys.takeFirst());
 }
 
 void twitch_c::report_login(bool signed_in)

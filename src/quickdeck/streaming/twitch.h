@@ -90,8 +90,9 @@ private:
     void start_polling();
     void forget_user();
     QString studio_install_location();
+    /// Types the studio's hotkey of that id; while the last one's keys are held, it waits its turn.
     void press_studio_hotkey(const QString &id);
-    /// Lets go the keys of the hotkey typed last, if they are still held.
+    /// Lets go the keys of the hotkey typed last, if they are still held, and types the next one waiting.
     void let_go_keys();
     /// Tells the reporter and the wizard how a sign-in ended.
     void report_login(bool signed_in);
@@ -116,4 +117,6 @@ private:
     /// The keyboard that holds a hotkey's keys until they are let go.
     std::unique_ptr<platform::key_synthesizer_i> m_keyboard;
     QList<int> m_held;
+    /// The ids of the hotkeys asked for while keys were held, in order.
+    QStringList m_waiting_hotkeys;
 };

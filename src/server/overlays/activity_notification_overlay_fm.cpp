@@ -193,9 +193,9 @@ void activity_notification_overlay_fm_c::openLinkClicked()
 {
     if (m_counter >= m_pages.size())
         return;
-    // Only web and mail links reach the desktop.
-    if (open_link(QUrl(m_pages[m_counter].link, QUrl::TolerantMode)))
-        m_labels[link_label] = QStringLiteral("Open_Link");
+    // The press is what the usage event counts; only web and mail links reach the desktop.
+    m_labels[link_label] = QStringLiteral("Open_Link");
+    open_link(QUrl(m_pages[m_counter].link, QUrl::TolerantMode));
 }
 
 void activity_notification_overlay_fm_c::showAgainClicked(bool f_checked)

@@ -287,8 +287,9 @@ void campaigns_overlay_fm_c::load_image()
         placeholder = shown.size == 3 ? small_placeholder : wide_placeholder;
         target = {card.width(), int(card.height() * 0.4)};
     } else {
-        // The narrow card has a picture too, not whichever an earlier page left.
-        placeholder = tall_placeholder;
+        // The narrow card has no default of its own: it keeps the last one shown, if any.
+        if (shown.size != 3)
+            placeholder = tall_placeholder;
         target = {int(card.width() * 0.49), card.height()};
     }
     if (!placeholder.isEmpty())
@@ -325,7 +326,9 @@ void campaigns_overlay_fm_c::update_link_button()
     if (m_pages.isEmpty())
         return;
     const page &shown = m_pages[m_page_index];
-    m_link->setVisible(is_openable_link(QUrl(shown.link_url.trimmed(), QUrl::TolerantMode)));
+    // The button leads to a web page: a mail address, like any link the desktop may not open, hides it.
+    const QUrl link(shown.link_url.trimmed(), QUrl::TolerantMode);
+    m_link->setVisible(is_openable_link(link) && link.scheme() != QLatin1String("mailto"));
     if (!shown.link_name.isEmpty())
         m_link->setText(shown.link_name);
 }

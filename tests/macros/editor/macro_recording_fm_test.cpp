@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "rig/desktop.h"
 #include "rig/files.h"
+#include "rig/page_keys.h"
 #include "rig/wait.h"
 #include "shared/log.h"
 #include "shared/paths.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
 
 namespace {
@@ -90,10 +92,35 @@ protected:
         drained();
     }
 
+    /// Saves what was recorded and opens the stored macro for editing.
+    void edit_what_was_saved()
+    {
+        child<QPushButton>("btn_save")->click();
+        stored = std::make_unique<macro_c>(QString(), page.saved[0]);
+        form->show_macro(stored.get());
+        child<QPushButton>("btn_edit")->click();
+    }
+    /// Asks for the key of the event drawn at `key` through the edit menu; the overlay that shows.
+    remap_overlay_fm_c *capture_key(QWidget *window, int key)
+    {
+        auto *panel = form->findChild<macro_event_panel_c *>();
+        QTest::mouseClick(panel, Qt::RightButton, {}, panel->key_rect(key).center());
+        for (auto *m : form->findChildren<QMenu *>())
+            if (m->title() == QLatin1String("Macro edit menu") && m->isVisible()) {
+                m->actions().front()->trigger();
+                m->hide();
+            }
+        for (auto *shown : window->findChildren<remap_overlay_fm_c *>())
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
+    }
+
     fake_page page;
     fake_desktop desktop;
     QWidget host;
     macro_recording_fm_c *form = nullptr;
+    std::unique_ptr<macro_c> stored;
 };
 
 TEST_F(macro_editor, saving_a_recording_stores_its_events_without_the_click_on_save)
@@ -212,6 +239,29 @@ TEST_F(macro_editor, opening_a_macro_and_cancelling_asks_nothing)
     EXPECT_NE(form->findChild<confirm_overlay_fm_c *>(), nullptr);
 }
 
+TEST_F(macro_editor, ctrl_tab_turns_neither_the_record_nor_the_view_controls)
+{
+    record_ctrl_a_then_b();
+    EXPECT_EQ(form->size(), host.size()) << "a new macro keeps the size its host's layout gives the form";
+    desktop.click_on(child<QPushButton>("btn_save"));
+    macro_c stored({}, page.saved[0]);
+    page.current = &stored;
+    auto *pages = child<QStackedWidget>("tabWidget");
+    ASSERT_NE(pages, nullptr);
+    for (const char *shown : {"tab_edit", "tab_record"}) {
+        if (QLatin1String(shown) == QLatin1String("tab_edit"))
+            form->show_macro(&stored);
+        else
+            child<QPushButton>("btn_edit")->click();
+        ASSERT_EQ(pages->currentWidget()->objectName(), QLatin1String(shown));
+        // The page's right-hand button keeps its margin at the page's width.
+        auto *right = child<QPushButton>(QLatin1String(shown) == QLatin1String("tab_edit") ? "btn_edit" : "btn_save");
+        EXPECT_EQ(right->geometry().right() + 1, pages->currentWidget()->width() - 24) << shown;
+        rig::expect_ctrl_tab_turns_no_page(pages, pages->currentWidget());
+        EXPECT_EQ(pages->currentWidget()->objectName(), QLatin1String(shown));
+    }
+}
+
 TEST_F(macro_editor, editing_a_macro_through_its_menus_and_renaming_it_keeps_everything_on_save)
 {
     page.fixed = true;
@@ -278,6 +328,28 @@ TEST_F(macro_editor, editing_a_macro_through_its_menus_and_renaming_it_keeps_eve
         EXPECT_LE(saved.at(i).delay, 999u);
     }
     EXPECT_EQ(saved.at(9).delay, 0u);
+}
+
+TEST_F(macro_editor, each_key_change_through_the_capture_overlay_lands_on_its_own_event)
+{
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    desktop.tap(ev_a);
+    desktop.tap(ev_b);
+    ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 4; }));
+    edit_what_was_saved();
+    kernel->show_main_window();
+    QWidget *window = kernel->main_form();
+    // The second request names its own event, not the one of the request before it.
+    for (const auto &[key, usage] : {std::pair{1, quint8(0x42)}, std::pair{3, quint8(0x43)}}) {
+        remap_overlay_fm_c *overlay = capture_key(window, key);
+        ASSERT_NE(overlay, nullptr);
+        overlay->set_key(usage);
+        overlay->findChild<QPushButton *>("btn_assign")->click();
+        ASSERT_TRUE(rig::wait_until([&, key = key, usage = usage] { return codes().value(key - 1) == usage; }))
+            << "event " << key - 1;
+    }
+    EXPECT_EQ(codes(), (QList<u8>{0x42, 0x42, 0x43, 0x43}));
 }
 
 TEST_F(macro_editor, a_new_macro_asks_before_it_is_thrown_away)
@@ -450,26 +522,14 @@ TEST_F(macro_editor_on_desktop, a_key_changed_through_the_capture_overlay_change
     type(ev_b, true);
     type(ev_b, false);
     ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 4; }));
-    child<QPushButton>("btn_save")->click();
-    macro_c stored({}, page.saved[0]);
-    form->show_macro(&stored);
-    child<QPushButton>("btn_edit")->click();
+    edit_what_was_saved();
 
     // The overlay shows over the main window, which must be the active window to take the keyboard.
     kernel->show_main_window();
     QWidget *window = kernel->main_form();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    auto *panel = form->findChild<macro_event_panel_c *>();
-    QTest::mouseClick(panel, Qt::RightButton, {}, panel->key_rect(3).center());
-    QMenu *edit = nullptr;
-    for (auto *m : form->findChildren<QMenu *>())
-        if (m->title() == QLatin1String("Macro edit menu"))
-            edit = m;
-    ASSERT_TRUE(edit && edit->isVisible());
-    edit->actions().front()->trigger();
-    edit->hide();
-    remap_overlay_fm_c *overlay = window->findChild<remap_overlay_fm_c *>();
+    remap_overlay_fm_c *overlay = capture_key(window, 3);
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->usage(), 0x05) << "the overlay starts from the event's key";
     window->activateWindow();

@@ -336,3 +336,25 @@ TEST_F(notifications, the_activity_overlay_reports_what_the_user_did)
     const notification_map stored = load_pc_storage(activity_notifications_file);
     EXPECT_TRUE(stored[1][0].is_read && stored[1][1].is_read);
 }
+
+TEST_F(notifications, the_activity_overlay_counts_a_press_of_the_link_button_on_a_notice)
+{
+    kernel->show_main_window();
+    // A link the desktop is never asked to open still counts as the press; with no notice, nothing does.
+    for (const bool with_notice : {false, true}) {
+        auto *form = new activity_notification_overlay_fm_c(nullptr);
+        if (with_notice)
+            form->add_page(QStringLiteral("refused link"), QString(), QStringLiteral("javascript:alert(1)"), QString(),
+                           5);
+        form->show_overlay();
+        form->findChild<QAbstractButton *>(QStringLiteral("btn_open_link"))->click();
+        rig::message_recorder usage({MSG_USAGE_EVENT});
+        delete form;
+        ASSERT_TRUE(rig::wait_until([&] { return usage.count(MSG_USAGE_EVENT) == 1; }));
+        QDataStream stream(usage.received.value(0).second);
+        QString label;
+        for (int i = 0; i < 5; ++i)
+            stream >> label;
+        EXPECT_EQ(label, with_notice ? QStringLiteral("Open_Link") : QString()) << with_notice;
+    }
+}

@@ -1,14 +1,19 @@
 // The campaigns and notice overlays: pages, arrows and buttons, what they report, and how they look.
+#include "rig/browser.h"
+#include "rig/files.h"
 #include "rig/wait.h"
 #include "server/overlays/campaigns_overlay_fm.h"
 #include "server/overlays/rich_text.h"
 #include "server/overlays/server_notification_overlay_fm.h"
+#include "shared/services.h"
 #include "widgets/overlays/test_host.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QStackedWidget>
@@ -34,6 +39,24 @@ struct campaign_owner : campaigns_overlay_owner_i, queue_overlay_owner_i {
     std::vector<QString> calls;
     bool delete_on_close = false;
     campaigns_overlay_fm_c *form = nullptr;
+};
+
+/// The test host's kernel with the English catalogue, so that the buttons show their captions.
+class english_host_kernel : public host_kernel_c, public translator_mgr_owner_i, public translator_mgr_i {
+public:
+    void *query_interface(const iid &asked) override
+    {
+        if (asked == translator_mgr_owner_i::id)
+            return static_cast<translator_mgr_owner_i *>(this);
+        return host_kernel_c::query_interface(asked);
+    }
+    void release() override {}
+    translator_mgr_i *translator_mgr() override { return this; }
+    QString translate(QString source) override { return source; }
+    QString text(u32 text_id) override { return m_texts.value(QString::number(text_id)).toString(); }
+
+private:
+    QJsonObject m_texts = rig::english_texts();
 };
 
 const QString long_text = QStringLiteral(
@@ -68,7 +91,7 @@ protected:
         }));
     }
 
-    host_kernel_c kernel;
+    english_host_kernel kernel;
     campaign_owner owner{&kernel};
 };
 
@@ -111,17 +134,18 @@ TEST_F(campaigns_overlay, values_out_of_range_are_clamped)
     EXPECT_EQ(form->card_size(), QSize(710, 400));
 }
 
-TEST_F(campaigns_overlay, the_link_button_shows_for_web_and_mail_links_only)
+TEST_F(campaigns_overlay, the_link_button_shows_for_web_links_only)
 {
     auto form = std::make_unique<campaigns_overlay_fm_c>(&owner);
     struct row {
         const char *url;
         bool shown;
     };
-    const row rows[] = {{"https://shop.test/", true},    {"", false},
-                        {"mailto:team@shop.test", true}, {"ftp://files.test/", false},
-                        {"http://a.test/x", true},       {"file:///etc/passwd", false},
-                        {"javascript:alert(1)", false},  {"not a link", false}};
+    const row rows[] = {{"https://shop.test/", true},  {"mailto:team@shop.test", false},
+                        {"http://a.test/x", true},     {"", false},
+                        {"https://shop.test/b", true}, {"ftp://files.test/", false},
+                        {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
+                        {"not a link", false}};
     for (const row &r : rows)
         form->add_page(1, QStringLiteral("t"), QString(), QLatin1String(r.url), QStringLiteral("OPEN"), QString(), 1, 1,
                        1);
@@ -132,6 +156,19 @@ TEST_F(campaigns_overlay, the_link_button_shows_for_web_and_mail_links_only)
         form->rightArrowClicked();
     }
     EXPECT_EQ(child<QAbstractButton>(form.get(), "btn_open_link")->text(), QStringLiteral("OPEN"));
+}
+
+TEST_F(campaigns_overlay, links_in_a_description_reach_the_desktop_for_web_and_mail_only)
+{
+    const QStringList schemes{QStringLiteral("https"), QStringLiteral("mailto"), QStringLiteral("ftp"),
+                              QStringLiteral("smb")};
+    rig::browser desktop(schemes);
+    auto form = make(1);
+    auto *description = child<QLabel>(form.get(), "lb_description_1_page_0");
+    for (const char *address : {"https://shop.test/a", "mailto:team@shop.test", "ftp://files.test/", "smb://nas/share"})
+        Q_EMIT description->linkActivated(QLatin1String(address));
+    EXPECT_EQ(desktop.opened, (QList<QUrl>{QUrl(QStringLiteral("https://shop.test/a")),
+                                           QUrl(QStringLiteral("mailto:team@shop.test"))}));
 }
 
 TEST_F(campaigns_overlay, reports_the_tick_after_the_queue_and_before_the_host_closes_it)
@@ -183,6 +220,60 @@ TEST_F(campaigns_overlay, a_picture_that_cannot_be_fetched_leaves_the_default)
     EXPECT_EQ(image->pixmap().toImage(), shown_first);
 }
 
+TEST_F(campaigns_overlay, the_narrow_card_keeps_the_default_picture_shown_before_it)
+{
+    const auto add = [](campaigns_overlay_fm_c &form, int size) {
+        form.add_page(3, QStringLiteral("t"), QString(), QString(), QString(), QString(), 1, size, 1);
+    };
+    const auto image = [](campaigns_overlay_fm_c &form) { return child<QLabel>(&form, "lb_image"); };
+    campaigns_overlay_fm_c fresh(&owner);
+    add(fresh, 3);
+    fresh.show_overlay();
+    EXPECT_TRUE(image(fresh)->pixmap().isNull()) << "no default has been loaded yet";
+    fresh.hide();
+    kernel.host->close_form(&fresh);
+
+    campaigns_overlay_fm_c form(&owner);
+    add(form, 1);
+    add(form, 3);
+    form.show_overlay();
+    const QImage tall = image(form)->pixmap().toImage();
+    ASSERT_FALSE(tall.isNull());
+    form.rightArrowClicked();
+    const QImage kept = image(form)->pixmap().toImage();
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept.pixel(kept.width() / 2, kept.height() / 2), tall.pixel(tall.width() / 2, tall.height() / 2));
+}
+
+TEST_F(campaigns_overlay, a_card_with_its_picture_on_the_left_places_every_position_as_the_first)
+{
+    struct placed {
+        QRect stack, ok, link, check;
+        bool operator==(const placed &) const = default;
+    };
+    for (int size : {1, 2, 3}) {
+        placed first;
+        for (int position : {1, 3, 4}) {
+            campaigns_overlay_fm_c form(&owner);
+            form.add_page(3, QStringLiteral("t"), long_text, QStringLiteral("https://shop.test/"),
+                          QStringLiteral("SHOP NOW"), QString(), 1, size, position);
+            form.show_overlay();
+            faded_in(&form);
+            const placed now{child(&form, "wg_stack_content")->geometry(), child(&form, "btn_ok")->geometry(),
+                             child(&form, "btn_open_link")->geometry(), child(&form, "cb_show_again")->geometry()};
+            // The texts end above the check box and the buttons, inside the card.
+            EXPECT_LE(now.stack.bottom(), now.check.top()) << size;
+            EXPECT_FALSE(now.stack.intersects(now.ok) || now.stack.intersects(now.link)) << size;
+            if (position == 1)
+                first = now;
+            else
+                EXPECT_TRUE(now == first) << size << " " << position;
+            form.hide();
+            kernel.host->close_form(&form);
+        }
+    }
+}
+
 TEST(rich_text, cleaning_drops_fonts_and_empty_spans_only)
 {
     struct row {
@@ -218,6 +309,7 @@ TEST_F(campaigns_overlay, screenshots_of_every_layout)
         form.add_page(r.layout, QStringLiteral("Second"), long_text, QString(), QString(), QString(), 2, r.size, 3);
         form.show_overlay();
         faded_in(&form);
+        EXPECT_EQ(child<QAbstractButton>(&form, "btn_ok")->text(), QStringLiteral("Ok")) << r.name;
         const QString file =
             QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_campaigns_%1.png").arg(QLatin1String(r.name));
         EXPECT_TRUE(kernel.host->grab().save(file));

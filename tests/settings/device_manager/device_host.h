@@ -3,6 +3,7 @@
 // module manager with modules that the test plugs, an update client that the test steers and a
 // product database whose families and folders the test sets.
 #include "rig/empty_comp_creator.h"
+#include "rig/files.h"
 #include "rig/product_database.h"
 #include "rig/queued_message_center.h"
 #include "shared/device_interfaces.h"
@@ -228,12 +229,7 @@ class device_host final : public QObject,
                           public rig::queued_message_center,
                           public translator_mgr_i {
 public:
-    device_host() : m_factory(static_cast<orvex_kernel_i *>(this))
-    {
-        QFile english(QStringLiteral(ORVEX_SOURCE_DIR "/standins/verbano/en.json"));
-        if (english.open(QIODevice::ReadOnly))
-            m_texts = QJsonDocument::fromJson(english.readAll()).object();
-    }
+    device_host() : m_factory(static_cast<orvex_kernel_i *>(this)) {}
 
     void *query_interface(const iid &asked) override
     {
@@ -272,7 +268,7 @@ public:
 
 private:
     rig::empty_comp_creator m_factory;
-    QJsonObject m_texts;
+    QJsonObject m_texts = rig::english_texts();
 };
 
 /// A settings window manager that counts its section refreshes and, as the settings window does,

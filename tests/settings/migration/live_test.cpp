@@ -6,6 +6,7 @@
 #include "devices/sim_fixture.h"
 #include "kernel/orvex_kernel.h"
 #include "mainwindow/orvex_kernel_fm.h"
+#include "rig/browser.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "settings/device_manager/device_mgr_settings.h"
@@ -18,7 +19,6 @@
 #include "shared/settings_file.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
@@ -31,18 +31,6 @@ namespace {
 
 constexpr quint32 classic = 0x3A170F01, classic_wireless = 0x3A170F02;
 constexpr u16 mouse_type = 301;
-
-/// The user's browser: it takes the addresses that the suite opens.
-class browser : public QObject {
-    Q_OBJECT
-public:
-    browser() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~browser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &address) { opened.append(address); }
-};
 
 class live_overlays : public rig::simulated_devices {
 protected:
@@ -114,7 +102,7 @@ protected:
 TEST_F(live_overlays, two_devices_of_one_model_give_one_offer_once)
 {
     rig::message_recorder checks{MSG_MODULE_TYPES_AVAILABLE};
-    browser opener;
+    rig::browser opener;
     ASSERT_TRUE(rig::simulator().plug("classic"));
     ASSERT_TRUE(rig::simulator().plug("classic_wireless"));
     ASSERT_TRUE(rig::wait_until([&] {
@@ -188,5 +176,3 @@ TEST_F(live_overlays, pages_of_the_migration_and_transfer_back_overlays)
 }
 
 } // namespace
-
-#include "live_test.moc"

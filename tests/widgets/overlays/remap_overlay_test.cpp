@@ -107,6 +107,14 @@ TEST_F(remap_overlay, takes_the_keyboard_only_while_seen_and_hands_over_the_key)
     EXPECT_TRUE(keyboard_free());
     kernel.host->activateWindow();
     ASSERT_TRUE(rig::wait_until([&] { return form->is_capturing(); }));
+    // Hidden under another form of the host, it lets the keyboard go until it shows again.
+    QWidget cover;
+    cover.setObjectName(QStringLiteral("cover"));
+    kernel.host->show_form(&cover, 0.9);
+    EXPECT_FALSE(form->is_capturing());
+    EXPECT_TRUE(keyboard_free());
+    kernel.host->close_form(&cover);
+    ASSERT_TRUE(rig::wait_until([&] { return form->is_capturing(); }));
 
     press(54);
     ASSERT_TRUE(rig::wait_until([&] { return form->usage() == 0xE5; }));
