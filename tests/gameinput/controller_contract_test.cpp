@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QScopeGuard>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <limits>
 
 namespace {
@@ -295,6 +298,70 @@ TEST_F(controllers, a_later_endless_rumble_is_not_ended_by_the_earlier_ones_expi
     EXPECT_NEAR(rumbles[1].low_frequency, 0.5f, 0.001f);
     library().remove_receiver(&receiver);
 }
+
+#ifndef ORVEX_UMOCKDEV_BENCH
+// Only the simulated gamepads can be slow to answer a rumble.
+TEST_F(controllers, an_expiry_that_comes_while_a_new_rumble_is_sent_leaves_the_new_one)
+{
+    // A second gamepad, whose readings show the cycles while the first one is busy.
+    rig::sim_model second;
+    for (const auto &model : rig::standard_models())
+        if (model.name == "gamepad")
+            second = model;
+    second.name = "second_gamepad";
+    second.product_id = 0x2003;
+    second.serial_number = "P0003";
+    rig::simulator().add_model(second);
+    ASSERT_TRUE(bench().plug("second_gamepad"));
+    const auto unplug_second = qScopeGuard([] { bench().unplug("second_gamepad"); });
+    start_with("gamepad");
+    ASSERT_EQ(library().refresh(), 2);
+    std::string key;
+    QString second_path;
+    for (int i = 0; i < 2; ++i) {
+        const auto info = info_at(i);
+        if (info.product_id == gamepad_id)
+            key = info.key;
+        else
+            second_path = QString::fromUtf8(info.hid_path);
+    }
+    ASSERT_FALSE(key.empty());
+    reading_receiver receiver;
+    library().add_receiver(&receiver, reading_event, second_path);
+    const auto now_us = [] {
+        return std::uint64_t(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+    };
+    const auto read_after = [&](std::uint64_t time) {
+        return std::any_of(receiver.states.begin(), receiver.states.end(),
+                           [&](const ControllerInputState &s) { return s.timestamp >= time; });
+    };
+
+    // A rumble whose time is up before the cycles start, so that the first cycle ends it.
+    ASSERT_TRUE(library().rumble(key.c_str(), 1, 1, 0, 0, 1));
+    const std::uint64_t due = now_us() + 2000;
+    ASSERT_TRUE(rig::wait_until([&] { return now_us() >= due; }));
+    // An endless rumble of the same gamepad is on its way when the cycles start.
+    std::future<bool> endless;
+    ASSERT_TRUE(rig::simulator().hold_rumble("gamepad", true));
+    auto release = qScopeGuard([] { rig::simulator().hold_rumble("gamepad", false); });
+    endless = std::async(std::launch::async, [&] { return library().rumble(key.c_str(), 0.5f, 0.5f, 0, 0, 0); });
+    ASSERT_TRUE(rig::wait_until([&] { return bench().rumbles("gamepad").size() == 2; }));
+    ASSERT_TRUE(library().start());
+    // The first cycle reads, then goes on to the expiry.
+    ASSERT_TRUE(rig::wait_until([&] { return read_after(due); }));
+    release.dismiss();
+    ASSERT_TRUE(rig::simulator().hold_rumble("gamepad", false));
+    EXPECT_TRUE(endless.get());
+    const std::uint64_t answered = now_us();
+    ASSERT_TRUE(rig::wait_until([&] { return read_after(answered); }));
+    const auto rumbles = bench().rumbles("gamepad");
+    ASSERT_EQ(rumbles.size(), 2u) << "the expiry ended the endless rumble";
+    EXPECT_NEAR(rumbles[1].low_frequency, 0.5f, 0.001f);
+    library().remove_receiver(&receiver);
+}
+#endif
 
 TEST_F(controllers, levels_are_clamped_a_long_rumble_is_endless_and_shutdown_ends_it)
 {

@@ -13,7 +13,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/constant_pages.h"
@@ -25,6 +24,7 @@
 #include "platform/quit_signals.h"
 #include "platform/readiness.h"
 #include "platform/socket_peer.h"
+#include "rig/program.h"
 
 namespace {
 
@@ -185,31 +185,16 @@ TEST(socket_peer, a_peer_of_another_user_is_not_the_users_own)
     ASSERT_EQ(bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     ASSERT_EQ(chmod(path.constData(), 0777), 0);
     ASSERT_EQ(listen(server, 1), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        // Nobody connects and waits until the test has looked.
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(2);
-        const int client = socket(AF_UNIX, SOCK_STREAM, 0);
-        if (connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
-            _exit(3);
-        char byte = 0;
-        _exit(read(client, &byte, 1) == 1 ? 0 : 4);
-    }
+    // Nobody connects and waits until the test has looked.
+    rig::nobody_client nobody(path);
     pollfd waiting{server, POLLIN, 0};
-    if (poll(&waiting, 1, 10000) != 1) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        FAIL() << "the other user could not connect";
-    }
+    ASSERT_EQ(poll(&waiting, 1, 10000), 1) << "the other user could not connect: " << nobody.wait();
     const int accepted = accept(server, nullptr, nullptr);
     ASSERT_GE(accepted, 0);
     EXPECT_FALSE(platform::own_user_socket_peer(accepted));
     EXPECT_FALSE(platform::trusted_socket_peer(accepted));
     ASSERT_EQ(write(accepted, "x", 1), 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(nobody.wait(), rig::nobody_client::byte_came);
     close(accepted);
     close(server);
 }

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace rig {
 namespace {
@@ -192,10 +193,17 @@ bool device_simulator::handle(client &peer, const message &frame)
         m_lock.lock();
         return platform::sim::send_frame(peer.fd, answer);
     }
-    default:
+    default: {
         if (peer.kind != role::control)
             return false;
-        return platform::sim::send_frame(peer.fd, answer_control(peer.node, frame));
+        auto answer = answer_control(peer.node, frame);
+        const auto [device, n] = find_node(peer.node);
+        if (frame.kind == frame::write && n && n->record.kind == node_kind::gamepad && device->holding_rumble) {
+            device->held_answers.emplace_back(peer.fd, std::move(answer));
+            return true;
+        }
+        return platform::sim::send_frame(peer.fd, answer);
+    }
     }
 }
 
@@ -427,6 +435,21 @@ std::vector<platform::sim::rumble_request> device_simulator::rumbles(const std::
     std::lock_guard lock(m_lock);
     const auto found = m_plugged.find(name);
     return found == m_plugged.end() ? std::vector<platform::sim::rumble_request>{} : found->second.rumbles;
+}
+
+bool device_simulator::hold_rumble(const std::string &name, bool hold)
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_plugged.find(name);
+    if (found == m_plugged.end())
+        return false;
+    found->second.holding_rumble = hold;
+    if (!hold)
+        for (const auto &[fd, answer] : std::exchange(found->second.held_answers, {}))
+            // Only to a writer that is still connected.
+            if (std::any_of(m_clients.begin(), m_clients.end(), [fd = fd](const client &c) { return c.fd == fd; }))
+                platform::sim::send_frame(fd, answer);
+    return true;
 }
 
 std::vector<received_report> device_simulator::received(const std::string &name)

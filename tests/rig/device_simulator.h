@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace rig {
 
@@ -29,6 +30,10 @@ public:
     bool set_pad(const std::string &name, const platform::gamepad_state &state) override;
     std::vector<platform::sim::rumble_request> rumbles(const std::string &name) override;
     bool has_indexed_strings() const override { return true; }
+    /// Held, a plugged gamepad takes rumble writes (`rumbles` lists them) but answers none, as a
+    /// device that is slow to answer: each writer waits. Let go, it answers the writes it held, and
+    /// the next ones at once.
+    bool hold_rumble(const std::string &name, bool hold);
     /// How many connections a device's interfaces hold open.
     int open_connections(const std::string &name);
 
@@ -52,6 +57,9 @@ private:
         int battery = 100;
         platform::gamepad_state pad;
         std::vector<platform::sim::rumble_request> rumbles;
+        bool holding_rumble = false;
+        /// The answers to the rumble writes held, with the connection of each.
+        std::vector<std::pair<int, platform::sim::message>> held_answers;
     };
     enum class role { unknown, input, control, watch, gone };
     struct client {

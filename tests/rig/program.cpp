@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <iterator>
 #include <linux/audit.h>
@@ -17,7 +18,9 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,6 +171,50 @@ QString program::output()
 {
     m_output += m_process.readAll();
     return QString::fromLocal8Bit(m_output);
+}
+
+nobody_client::nobody_client(const QByteArray &socket_path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::size_t(socket_path.size()) >= sizeof address.sun_path)
+        return;
+    std::memcpy(address.sun_path, socket_path.constData(), std::size_t(socket_path.size()));
+    m_pid = ::fork();
+    if (m_pid != 0)
+        return;
+    // Between fork and the end: only calls that are safe there.
+    constexpr uid_t nobody = 65534;
+    if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+        ::_exit(not_nobody);
+    const int client = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+        ::_exit(not_connected);
+    char byte = 0;
+    ::_exit(::read(client, &byte, 1) == 1 ? byte_came : peer_closed);
+}
+
+nobody_client::~nobody_client()
+{
+    kill();
+}
+
+nobody_client::outcome nobody_client::wait()
+{
+    if (m_pid <= 0)
+        return killed;
+    int status = 0;
+    const bool ended = ::waitpid(m_pid, &status, 0) == m_pid;
+    m_pid = -1;
+    return ended && WIFEXITED(status) ? outcome(WEXITSTATUS(status)) : killed;
+}
+
+void nobody_client::kill()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGKILL);
+    wait();
 }
 
 int run(const QString &path, const QStringList &arguments, QString *output, int limit_ms)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,28 @@ public:
 private:
     QProcess m_process;
     QByteArray m_output;
+};
+
+/// A process of the user nobody that connects to the local socket at `socket_path` and waits for
+/// the peer's first byte or its close; the administrator's tests alone can start one. It is
+/// killed when the object goes, if it still runs.
+class nobody_client {
+public:
+    /// What it met, as its exit code.
+    enum outcome { byte_came = 0, peer_closed = 1, not_nobody = 2, not_connected = 3, killed = -1 };
+
+    explicit nobody_client(const QByteArray &socket_path);
+    ~nobody_client();
+
+    nobody_client(const nobody_client &) = delete;
+    nobody_client &operator=(const nobody_client &) = delete;
+
+    /// Waits for its end.
+    outcome wait();
+    void kill();
+
+private:
+    int m_pid = -1;
 };
 
 /// Runs a program to its end and returns its exit code (-1 when it did not end in time).

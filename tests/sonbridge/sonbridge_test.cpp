@@ -38,10 +38,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -571,20 +568,8 @@ TEST(sonbridge_pipe, refuses_a_client_of_another_user)
             closed.emplace_back(name, info.st_mode & 07777);
     }
     ASSERT_EQ(chmod(path.constData(), 0777), 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const pid_t child = fork();
-    if (child == 0) {
-        // Nobody connects and reads until the server closes the connection.
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(2);
-        const int client = socket(AF_UNIX, SOCK_STREAM, 0);
-        if (connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
-            _exit(3);
-        char byte = 0;
-        _exit(read(client, &byte, 1) == 0 ? 0 : 4);
-    }
+    // Nobody connects and reads until the server closes the connection.
+    rig::nobody_client nobody(path);
     const auto told = [&] {
         for (const auto &line : log)
             if (line[0].toString() == u"client of another user refused")
@@ -592,14 +577,13 @@ TEST(sonbridge_pipe, refuses_a_client_of_another_user)
         return false;
     };
     const bool refused = rig::wait_until(told);
-    int status = -1;
     if (!refused)
-        kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+        nobody.kill();
+    const auto outcome = nobody.wait();
     for (const auto &[name, mode] : closed)
         chmod(name.constData(), mode);
     EXPECT_TRUE(refused);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's connection was not closed";
+    EXPECT_EQ(outcome, rig::nobody_client::peer_closed) << "the other user's connection was not closed";
     EXPECT_EQ(connected.size(), 0);
     EXPECT_FALSE(server.is_connected());
 }
