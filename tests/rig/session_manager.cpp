@@ -44,6 +44,14 @@ Bool accept_local_host(char *)
     return True;
 }
 
+void end_connection(SmsConn connection)
+{
+    IceConn ice = SmsGetIceConnection(connection);
+    SmsCleanUp(connection);
+    IceSetShutdownNegotiation(ice, False);
+    IceCloseConnection(ice);
+}
+
 Status on_register(SmsConn connection, SmPointer data, char *)
 {
     auto *s = static_cast<state *>(data);
@@ -88,10 +96,7 @@ void on_close(SmsConn connection, SmPointer data, int count, char **reasons)
     ++s->closed;
     std::erase(s->clients, connection);
     SmFreeReasons(count, reasons);
-    IceConn ice = SmsGetIceConnection(connection);
-    SmsCleanUp(connection);
-    IceSetShutdownNegotiation(ice, False);
-    IceCloseConnection(ice);
+    end_connection(connection);
 }
 
 void on_set_properties(SmsConn, SmPointer, int count, SmProp **properties)
@@ -161,12 +166,8 @@ session_manager::session_manager() : m(std::make_unique<session_manager_state>()
 
 session_manager::~session_manager()
 {
-    for (SmsConn client : std::vector<SmsConn>(m->clients)) {
-        IceConn ice = SmsGetIceConnection(client);
-        SmsCleanUp(client);
-        IceSetShutdownNegotiation(ice, False);
-        IceCloseConnection(ice);
-    }
+    for (SmsConn client : m->clients)
+        end_connection(client);
     m->notifiers.clear();
     if (m->listeners)
         IceFreeListenObjs(m->listen_count, m->listeners);
