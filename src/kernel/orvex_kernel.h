@@ -150,6 +150,10 @@ public:
     // ipc_server_owner_i
     void send(u16 product, u16 command, QByteArray data) override;
 
+    /// Removes what an installed update left in the data folder's "Install/", unless an update is
+    /// being prepared there or installed from it. Runs 2 s after the start.
+    void remove_install_leftovers();
+
 private:
     /// Deletes the closed form once its close has run to the end.
     void destroy_main_window();
@@ -166,7 +170,6 @@ private:
     void start_device_service();
     void stop_device_service();
     void start_session_monitor();
-    void remove_install_leftovers();
     /// At start: a notification and the notice when an update downloaded before waits to be installed.
     void offer_waiting_update();
     void unload_libraries();

@@ -8,7 +8,6 @@
 
 #include "shared/custom_event.h"
 #include "shared/header_constants.h"
-#include "shared/ipc_commands.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
@@ -19,92 +18,40 @@
 #include <QDataStream>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <chrono>
 #include <span>
 
 namespace {
 
-// The device's vendor collection and its reports.
 constexpr u16 bookmark_profiles = 1;
 constexpr u16 bookmark_lighting = 2;
 constexpr u16 bookmark_keys = 3;
 constexpr int first_quickdeck_key = 0x68; ///< F13, the usage of a device's first Quickdeck key
-constexpr u16 mouse_type = 301;
-constexpr u16 keyboard_type = 302;
 constexpr u16 gamepad_type = 307;
-constexpr unsigned short vendor_page = 0xFF00;
-constexpr unsigned short vendor_usage = 1;
-constexpr unsigned char event_report = 0x10;
-/// How long a closing device waits for its reader to end before it stops the read again: a stop
-/// that came before the reader entered its read reached nothing.
-constexpr auto stop_repeat = std::chrono::milliseconds(20);
-constexpr unsigned char command_report = 0x11;
-constexpr unsigned char state_report = 0x12;
-constexpr unsigned char battery_event = 0x01;
-constexpr unsigned char dpi_event = 0x02;
-constexpr unsigned char layer_event = 0x03;
-constexpr unsigned char quickdeck_event = 0x04;
 constexpr unsigned char profile_command = 0x01;
 constexpr unsigned char quickdeck_color_command = 0x03;
-constexpr std::size_t report_size = 32;
-/// The byte of the state report that is set on a device that the previous suite drives.
-constexpr std::size_t previous_suite_flag = 3;
-
-// What the device service is asked for while a page is shown.
-constexpr u16 temperature_plugin = 5;
-constexpr int temperature_refresh_ms = 1000;
-const QString temperature_key = QStringLiteral("FROM_IPC_CPU_Temperature");
-
-/// "48000 Hz, 24 bit" from a format report, for an endpoint whose name holds `device`; empty for
-/// another endpoint.
-QString format_text(const QByteArray &payload, const QString &device)
-{
-    QDataStream in(payload);
-    QString name;
-    qint32 rate = 0;
-    qint16 bits = 0;
-    in >> name >> rate >> bits;
-    if (in.status() != QDataStream::Ok || !device.contains(name, Qt::CaseInsensitive) || name.isEmpty())
-        return {};
-    return QStringLiteral("%1 Hz, %2 bit").arg(rate).arg(bits);
-}
-
-constexpr int battery_changed_event = 1000;
-constexpr int device_gone_event = 1001;
-constexpr int dpi_changed_event = 1002;
-constexpr int layer_shift_event = 1003;
-constexpr int quickdeck_press_event = 1004;
 
 } // namespace
 
-sample_device_c::sample_device_c(u16 type) : m_type(type)
+sample_device_c::sample_device_c(u16 type)
+    : m_type(type), m_vendor_id(get_type_vid(type)), m_product_id(get_type_pid(type)), m_name(get_device_name(type)),
+      m_link(this, m_name), m_reports(m_name, get_device_category(type) == 2, [this] { update_page(); })
 {
-    m_vendor_id = get_type_vid(type);
-    m_product_id = get_type_pid(type);
-    m_name = get_device_name(type);
     m_lighting = sample_lighting_c::make(type, m_product_id, [this](const unsigned char *report, std::size_t size) {
-        return m_commands && hid_write(m_commands, report, size) >= 0;
+        return m_link.write(report, size);
     });
     m_quickdeck_keys = std::make_unique<sample_quickdeck_keys_c>(
         sample_quickdeck_keys_c::keys_of(type), [this](int key, const QColor &color) {
-            unsigned char command[report_size] = {command_report,
-                                                  quickdeck_color_command,
-                                                  static_cast<unsigned char>(key),
-                                                  static_cast<unsigned char>(color.red()),
-                                                  static_cast<unsigned char>(color.green()),
-                                                  static_cast<unsigned char>(color.blue())};
-            if (m_commands)
-                hid_write(m_commands, command, sizeof command);
+            m_link.command(quickdeck_color_command,
+                           {static_cast<unsigned char>(key), static_cast<unsigned char>(color.red()),
+                            static_cast<unsigned char>(color.green()), static_cast<unsigned char>(color.blue())});
         });
     if (sample_key_assignments_c::has_keys(type))
         m_key_assignments = std::make_unique<sample_key_assignments_c>(type);
-    m_temperature_timer.setInterval(temperature_refresh_ms);
-    connect(&m_temperature_timer, &QTimer::timeout, this, &sample_device_c::update_page);
 }
 
 sample_device_c::~sample_device_c()
 {
-    stop_service_reports();
+    m_reports.stop();
     unsubscribe_messages(this);
     if (m_macros)
         m_macros->remove_listener(this);
@@ -212,27 +159,8 @@ void sample_device_c::take_up_macros()
 
 void sample_device_c::open_device()
 {
-    if (m_device)
+    if (m_link.is_open() || !m_link.open(m_vendor_id, m_product_id))
         return;
-    // One handle for the reader thread, one for the commands of the GUI thread: each handle is
-    // used by one thread alone.
-    m_device = hid_open(m_vendor_id, m_product_id, nullptr, vendor_page, vendor_usage, -1);
-    m_commands = m_device ? hid_open(m_vendor_id, m_product_id, nullptr, vendor_page, vendor_usage, -1) : nullptr;
-    if (!m_commands) {
-        log_line(QStringLiteral("The %1 can't be opened.").arg(m_name), true);
-        if (m_device)
-            hid_close(std::exchange(m_device, nullptr));
-        return;
-    }
-    unsigned char state[report_size] = {state_report};
-    if (hid_get_feature_report(m_commands, state, sizeof state) == 1) {
-        m_battery = state[1];
-        m_previous_suite = state[previous_suite_flag] != 0;
-        post_custom_event(this, battery_changed_event);
-    }
-    m_reader_done = false;
-    m_closing = false;
-    m_reader = std::thread([this] { read_reports(); });
     if (m_lighting)
         m_lighting->start();
     // The plug-ins load from the event loop, after the devices that the first scan found; a
@@ -240,7 +168,7 @@ void sample_device_c::open_device()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_device)
+            if (m_link.is_open())
                 m_quickdeck_keys->bind(m_profile);
         },
         Qt::QueuedConnection);
@@ -248,65 +176,30 @@ void sample_device_c::open_device()
 
 void sample_device_c::close_device()
 {
-    if (!m_device)
+    if (!m_link.is_open())
         return;
     if (m_lighting)
         m_lighting->stop();
     m_quickdeck_keys->unbind();
-    m_closing = true;
-    {
-        std::unique_lock lock(m_reader_end_lock);
-        while (!m_reader_done) {
-            hid_stop_read(m_device);
-            m_reader_ended.wait_for(lock, stop_repeat, [this] { return m_reader_done.load(); });
-        }
-    }
-    m_reader.join();
-    hid_close(std::exchange(m_device, nullptr));
-    hid_close(std::exchange(m_commands, nullptr));
-}
-
-void sample_device_c::read_reports()
-{
-    unsigned char report[report_size];
-    while (!m_closing) {
-        const int size = hid_read(m_device, report, sizeof report);
-        if (size < 0)
-            break;
-        if (size >= 3 && report[0] == event_report && report[1] == battery_event) {
-            m_battery = report[2];
-            post_custom_event(this, battery_changed_event);
-        } else if (size >= 3 && report[0] == event_report && report[1] == dpi_event) {
-            post_custom_event_int(this, dpi_changed_event, report[2]);
-        } else if (size >= 3 && report[0] == event_report && report[1] == layer_event) {
-            post_custom_event_int(this, layer_shift_event, report[2]);
-        } else if (size >= 3 && report[0] == event_report && report[1] == quickdeck_event) {
-            post_custom_event_int(this, quickdeck_press_event, report[2]);
-        }
-    }
-    // Stopped, or the device went away; a new arrival opens it again.
-    {
-        const std::lock_guard lock(m_reader_end_lock);
-        m_reader_done = true;
-    }
-    m_reader_ended.notify_all();
-    post_custom_event(this, device_gone_event);
+    m_link.close();
 }
 
 void sample_device_c::customEvent(QEvent *event)
 {
-    if (event->type() == battery_changed_event) {
-        post_message(MSG_BATTERY_STATUS, make_payload(qint16(m_type), qint16(m_battery.load()), false));
+    using link = sample_device_link_c;
+    if (event->type() == link::battery_changed) {
+        post_message(MSG_BATTERY_STATUS, make_payload(qint16(m_type), qint16(m_link.battery()), false));
         update_page();
-    } else if (event->type() == device_gone_event && m_device && m_reader_done) {
+    } else if (event->type() == link::reader_ended && m_link.is_open() && m_link.reader_done()) {
+        // Stopped, or the device went away; a new arrival opens it again.
         close_device();
         // The tray's battery icon goes with the device.
-        post_message(MSG_BATTERY_STATUS, make_payload(qint16(m_type), qint16(m_battery.load()), false));
-    } else if (event->type() == dpi_changed_event && m_lighting)
+        post_message(MSG_BATTERY_STATUS, make_payload(qint16(m_type), qint16(m_link.battery()), false));
+    } else if (event->type() == link::dpi_changed && m_lighting)
         m_lighting->on_dpi_changed(static_cast<custom_event_c *>(event)->payload().toInt());
-    else if (event->type() == layer_shift_event && m_lighting)
+    else if (event->type() == link::layer_shifted && m_lighting)
         m_lighting->on_layer_shift(static_cast<custom_event_c *>(event)->payload().toInt() != 0);
-    else if (event->type() == quickdeck_press_event)
+    else if (event->type() == link::quickdeck_pressed)
         m_quickdeck_keys->press(static_cast<custom_event_c *>(event)->payload().toInt());
 }
 
@@ -332,11 +225,7 @@ void sample_device_c::on_msg_notify(u32 msg_id, QByteArray payload)
         return;
     }
     if (msg_id == MSG_HIGH_BAND_MIC_DATA || msg_id == MSG_HIGH_BAND_AUDIO_DATA) {
-        const QString text = format_text(payload, m_name);
-        if (text.isEmpty() || !is_headset())
-            return;
-        (msg_id == MSG_HIGH_BAND_AUDIO_DATA ? m_playback_format : m_microphone_format) = text;
-        update_page();
+        m_reports.take_format(msg_id, payload);
         return;
     }
     QDataStream stream(payload);
@@ -391,7 +280,7 @@ void sample_device_c::show(QWidget *container, u16)
     m_shown = true;
     if (QWidget *window = container->window())
         window->installEventFilter(this);
-    start_service_reports();
+    m_reports.start();
     update_page();
     // The window lights its first bookmark for a new visit; the page keeps the one chosen last and says so.
     if (const uint bookmark = m_page->property("bookmark").toUInt())
@@ -427,7 +316,7 @@ bool sample_device_c::battery_tray_icon(QByteArray &out) const
     stream << qint32(pictures.size());
     for (const battery_picture &picture : pictures)
         stream << qint16(picture.key) << QLatin1String(battery_picture_folder) + QLatin1String(picture.file);
-    stream << QStringLiteral("%1 battery: %2%").arg(m_name).arg(m_battery.load()) << (m_device != nullptr);
+    stream << QStringLiteral("%1 battery: %2%").arg(m_name).arg(m_link.battery()) << m_link.is_open();
     out = bytes;
     return true;
 }
@@ -453,33 +342,10 @@ bool sample_device_c::is_headset() const
     return get_device_category(m_type) == 2;
 }
 
-void sample_device_c::send_service(u16 command, u16 argument, const QByteArray &data)
-{
-    if (auto *service = kernel_part<ipc_server_owner_i>())
-        service->send(argument, command, data);
-}
-
-void sample_device_c::start_service_reports()
-{
-    m_reporting = true;
-    send_service(IPC_CMD_CPU_TEMPERATURE, 1);
-    if (is_headset())
-        send_service(IPC_READ_HIGH_BAND_WIDTH, 0, make_payload(m_name));
-    m_temperature_timer.start();
-}
-
-void sample_device_c::stop_service_reports()
-{
-    if (!std::exchange(m_reporting, false))
-        return;
-    send_service(IPC_CMD_CPU_TEMPERATURE, 0);
-    m_temperature_timer.stop();
-}
-
 bool sample_device_c::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Close && m_shown && m_page && watched == m_page->window()) {
-        stop_service_reports();
+        m_reports.stop();
         if (m_gamepad)
             m_gamepad->stop();
     }
@@ -528,19 +394,7 @@ void sample_device_c::update_page()
         rows << QStringLiteral("This device has no lighting of its own.");
     else
         rows << QStringLiteral("Active profile: Profile %1 of %2").arg(m_profile + 1).arg(profile_slots);
-    rows << QStringLiteral("Battery: %1%").arg(m_battery.load());
-    QByteArray temperature;
-    plugin_i *plugins = service<plugin_mgr_i>() ? service<plugin_mgr_i>()->plugin(temperature_plugin) : nullptr;
-    qint32 degrees = -1;
-    if (plugins && plugins->get(temperature_key, temperature))
-        QDataStream(temperature) >> degrees;
-    rows << (degrees < 0 ? QStringLiteral("CPU temperature: \u2013")
-                         : QStringLiteral("CPU temperature: %1 \u00b0C").arg(degrees));
-    if (is_headset())
-        rows << QStringLiteral("Playback: %1")
-                    .arg(m_playback_format.isEmpty() ? QStringLiteral("\u2013") : m_playback_format)
-             << QStringLiteral("Microphone: %1")
-                    .arg(m_microphone_format.isEmpty() ? QStringLiteral("\u2013") : m_microphone_format);
+    rows << QStringLiteral("Battery: %1%").arg(m_link.battery()) << m_reports.rows();
     rows << QStringLiteral("Vendor ID %1 \u00b7 Product ID %2")
                 .arg(m_vendor_id, 4, 16, QLatin1Char('0'))
                 .arg(m_product_id, 4, 16, QLatin1Char('0'));
@@ -580,7 +434,7 @@ void sample_device_c::select_bookmark(u16 bookmark)
 
 void sample_device_c::hide()
 {
-    stop_service_reports();
+    m_reports.stop();
     if (m_gamepad)
         m_gamepad->stop();
     m_shown = false;
@@ -709,10 +563,9 @@ void sample_device_c::profile_value(QVariant &out, int index, QString key)
 
 void sample_device_c::set_current_profile(int index)
 {
-    if (index < 0 || index >= profile_slots || !m_commands)
+    if (index < 0 || index >= profile_slots || !m_link.is_open())
         return;
-    unsigned char command[report_size] = {command_report, profile_command, static_cast<unsigned char>(index)};
-    if (hid_write(m_commands, command, sizeof command) < 0) {
+    if (!m_link.command(profile_command, {static_cast<unsigned char>(index)})) {
         log_line(QStringLiteral("Switching the profile of the %1 failed.").arg(m_name), true);
         return;
     }

@@ -1,20 +1,16 @@
 #pragma once
 // The module object of one simulated device family: it finds its device through the exported
 // HID functions, reads its reports on a thread of its own and tells the suite of its battery.
+#include "sample_device_link.h"
 #include "sample_key_assignments.h"
 #include "sample_lighting.h"
 #include "sample_quickdeck_keys.h"
+#include "sample_service_reports.h"
 #include "shared/device_interfaces.h"
-#include "shared/hid_api.h"
 #include "shared/macro_interfaces.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 class sample_keys_page_c;
 class sample_gamepad_c;
@@ -44,7 +40,7 @@ public:
     void name(QString &out) override { out = m_name; }
     u16 type() override { return m_type; }
     /// 8 for a device of the previous suite until it is migrated, and again once it is handed back.
-    u16 module_state() override { return m_previous_suite && !m_migrated ? previous_suite_state : 0; }
+    u16 module_state() override { return m_link.previous_suite() && !m_migrated ? previous_suite_state : 0; }
     profile_mgr_owner_i *profile_owner() override { return this; }
     void init(orvex_kernel_i *kernel) override;
     void show(QWidget *container, u16 page) override;
@@ -58,7 +54,7 @@ public:
     void connection_name(QString &out) override { out = QStringLiteral("USB"); }
     int connection_kind() override { return 0; }
     bool has_battery() override { return true; }
-    int battery_level() override { return m_battery; }
+    int battery_level() override { return m_link.battery(); }
     bool is_charging() override { return false; }
     void info_rows(QList<module_info_row> &out) override;
     void menu_entries(QList<module_menu_entry> &out) override;
@@ -108,18 +104,12 @@ protected:
 private:
     void open_device();
     void close_device();
-    void read_reports();
     QWidget *make_page();
     /// The shown section's lines, after a bookmark, battery or profile change.
     void update_page();
     void take_up_macros();
     /// The keys page lists the library's macros anew.
     void refresh_keys_page();
-    /// While the page is shown the device service reports the processor's temperature and,
-    /// for the headset, its sound formats.
-    void start_service_reports();
-    void stop_service_reports();
-    void send_service(u16 command, u16 argument, const QByteArray &data = {});
     bool is_headset() const;
     /// The card's picture of the device, by its category.
     QString device_picture() const;
@@ -137,16 +127,7 @@ private:
     u16 m_vendor_id = 0;
     u16 m_product_id = 0;
     QString m_name;
-    hid_device *m_device = nullptr;   ///< read by the reader thread
-    hid_device *m_commands = nullptr; ///< written by the GUI thread
-    std::thread m_reader;
-    std::atomic<bool> m_reader_done{true};
-    /// Set before the reader is stopped: a stop reaches only a read in progress, so one that comes
-    /// while the reader is between two reads is repeated until the reader has seen this and ended.
-    std::atomic<bool> m_closing{false};
-    std::mutex m_reader_end_lock;
-    std::condition_variable m_reader_ended;
-    std::atomic<int> m_battery{0};
+    sample_device_link_c m_link;
     int m_profile = 0;
     // The page lives in the main window while shown and may go with it.
     QPointer<QWidget> m_page;
@@ -159,13 +140,9 @@ private:
     QPointer<sample_gamepad_page_c> m_gamepad_page;
     QPointer<sample_media_page_c> m_media_page; ///< the headset's sound and media section
     bool m_shown = false;
-    /// The device says that the previous suite drives it.
-    bool m_previous_suite = false;
     bool m_migrated = false;
     /// The macro manager while this device listens to it.
     listener_mgr_i *m_macros = nullptr;
-    bool m_reporting = false;
-    QTimer m_temperature_timer;
-    QString m_playback_format;
-    QString m_microphone_format;
+    /// While the page is shown.
+    sample_service_reports_c m_reports;
 };

@@ -2,6 +2,7 @@
 #include "rig/desktop.h"
 #include "rig/files.h"
 #include "rig/program.h"
+#include "rig/session_manager.h"
 #include "rig/wait.h"
 #include "shared/kernel_access.h"
 #include "shared/paths.h"
@@ -126,6 +127,36 @@ TEST(program, the_quit_frame_ends_it_normally)
     EXPECT_FALSE(orvex.crashed());
     EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
     EXPECT_EQ(logged_in_order(start_lines), start_lines);
+    EXPECT_EQ(logged_in_order(stop_lines), stop_lines);
+}
+
+TEST(program, a_log_out_with_the_window_open_is_neither_cancelled_nor_held)
+{
+    // The desktop's session manager asks the program to save itself for a log-out, allowing it to
+    // ask the user, then tells it to end: it answers at once that it is done, asks nothing, and
+    // ends through its normal stop.
+    rig::virtual_desktop desktop;
+    ASSERT_TRUE(desktop.ready());
+    rig::session_manager session;
+    ASSERT_TRUE(session.ready());
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("SESSION_MANAGER"), session.address());
+    rig::program orvex;
+    ASSERT_TRUE(orvex.start(program_path(), {}, environment));
+    ASSERT_TRUE(rig::wait_until([&] { return session.registered() == 1 && main_windows().size() == 1; }))
+        << orvex.output().toStdString();
+
+    session.ask_to_save_for_shutdown();
+    ASSERT_TRUE(rig::wait_until([&] { return session.saves_done() == 1; }));
+    EXPECT_EQ(session.saves_failed(), 0);
+    EXPECT_EQ(session.interaction_requests(), 0);
+    EXPECT_EQ(session.log_outs_cancelled(), 0);
+
+    session.tell_to_die();
+    ASSERT_TRUE(rig::wait_until([&] { return !orvex.running(); })) << "the program outlives its session";
+    EXPECT_FALSE(orvex.crashed());
+    EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
     EXPECT_EQ(logged_in_order(stop_lines), stop_lines);
 }
 

@@ -17,6 +17,7 @@
 #include "shared/paths.h"
 #include "shared/processes.h"
 #include "shared/settings_file.h"
+#include "update/update_processor.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -265,6 +266,28 @@ TEST_F(running_kernel, a_start_removes_what_saves_killed_at_their_rename_left)
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_TRUE(QFileInfo::exists(own));
     QFile::remove(own);
+}
+
+TEST_F(running_kernel, the_leftovers_of_an_update_stay_while_its_updater_runs_from_them)
+{
+    const QString folder = data_dir() + QStringLiteral("Install/");
+    const QString updater = folder + update_processor_c::updater_name();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), updater));
+    QProcess running;
+    running.start(updater, {QStringLiteral("600")});
+    ASSERT_TRUE(running.waitForStarted(10000));
+    kernel->remove_install_leftovers();
+    EXPECT_TRUE(QFileInfo::exists(updater)) << "the updater installs from the folder";
+    running.kill();
+    running.waitForFinished();
+
+    const QString before = program_log_text();
+    kernel->remove_install_leftovers();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(rig::wait_until([&] {
+        return program_log_text().mid(before.size()).contains(QStringLiteral("Remove update files, ") + folder);
+    }));
 }
 
 TEST_F(running_kernel, sends_to_the_device_service_are_dropped_while_the_main_window_is_closed)
