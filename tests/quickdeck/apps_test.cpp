@@ -18,23 +18,6 @@ namespace {
 
 namespace f = quickdeck_function_id;
 
-/// Counts the events of one type that reach the objects it watches.
-class event_counter : public QObject {
-public:
-    explicit event_counter(int type) : m_type(type) {}
-    int seen = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        seen += int(event->type()) == m_type;
-        return false;
-    }
-
-private:
-    const int m_type;
-};
-
 class app_keys : public ::testing::Test {
 protected:
     void SetUp() override

@@ -5,6 +5,7 @@
 #include "kernel/orvex_kernel.h"
 #include "platform/audio_levels.h"
 #include "quickdeck/key_reports.h"
+#include "quickdeck/recording_keys.h"
 #include "rig/files.h"
 #include "rig/sound_server.h"
 #include "rig/wait.h"
@@ -16,6 +17,7 @@
 #include "shared/settings_file.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <atomic>
 #include <future>
@@ -248,12 +250,22 @@ TEST_F(quickdeck_keys, the_battery_keys_follow_the_simulated_devices_and_go_dark
     ASSERT_TRUE(rig::wait_until([&] { return last_color("keyboard", mouse_battery_key) == QColor(81, 255, 0); }));
     EXPECT_EQ(last_color("keyboard", keyboard_battery_key), QColor(246, 255, 57));
     // A press of a battery key is no charge; the suite key pressed after it shows that it was served.
+    recording_keys told;
+    quickdeck()->attach_listener(f::mouse_battery, &told);
+    const auto detach = qScopeGuard([&] { quickdeck()->detach_listener(f::mouse_battery, &told); });
     press(mouse_battery_key);
     press(suite_key);
     ASSERT_TRUE(rig::wait_until([&] { return kernel->has_main_window(); }));
     auto *mouse_charge = query<battery_quickdeck_function_i>(quickdeck()->function(f::mouse_battery));
     ASSERT_NE(mouse_charge, nullptr);
     EXPECT_EQ(mouse_charge->battery_level(), 80);
+    // Two frames of the key's effect after the press, the last of them on the device: a blink of
+    // a charge taken from the press would show in them.
+    const qsizetype frames = told.colors.value(f::mouse_battery).size();
+    ASSERT_TRUE(rig::wait_until([&] {
+        return told.colors.value(f::mouse_battery).size() >= frames + 2 &&
+               last_color("keyboard", mouse_battery_key) == told.last_color(f::mouse_battery);
+    }));
     EXPECT_EQ(last_color("keyboard", mouse_battery_key), QColor(81, 255, 0));
     // The mouse unplugged: the module manager's news of it takes the mouse's key dark.
     ASSERT_TRUE(rig::simulator().unplug("mouse"));

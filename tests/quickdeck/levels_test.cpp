@@ -294,24 +294,50 @@ TEST_F(load_keys, an_edit_or_a_reset_that_moves_the_level_moves_the_key)
 TEST_F(load_keys, every_level_off_at_full_load_shows_level_0_and_the_memory_key_takes_its_effect_again)
 {
     cpu.load = 100;
-    mgr->attach_listener(f::cpu_load, &keys);
-    auto *cpu_key = fn(f::cpu_load);
-    auto *owner = dynamic_cast<quickdeck_perf_fm_owner_i *>(cpu_key);
-    ASSERT_TRUE(rig::wait_until([&] { return cpu_key->value() == 100; }));
-    for (int level : {0, 1, 2})
-        owner->set_level_enabled(level, false);
-    EXPECT_EQ(cpu_key->current_level(), 0);
-    EXPECT_FALSE(lit(f::cpu_load));
-    EXPECT_EQ(cpu_key->color(), QColor(81, 255, 0)) << "level 0's look, not black";
-    ASSERT_TRUE(rig::wait_until([&] { return keys.last_color(f::cpu_load) == QColor(81, 255, 0); }));
+    ram.load = 100;
+    for (int id : {f::cpu_load, f::memory_load}) {
+        SCOPED_TRACE(id == f::cpu_load ? "processor" : "memory");
+        mgr->attach_listener(id, &keys);
+        auto *key = fn(id);
+        ASSERT_TRUE(rig::wait_until([&] { return key->value() == 100; }));
+        for (int level : {0, 1, 2})
+            dynamic_cast<quickdeck_perf_fm_owner_i *>(key)->set_level_enabled(level, false);
+        EXPECT_EQ(key->current_level(), 0);
+        EXPECT_FALSE(lit(id));
+        EXPECT_EQ(key->color(), QColor(81, 255, 0)) << "level 0's look, not black";
+        ASSERT_TRUE(rig::wait_until([&] { return keys.last_color(id) == QColor(81, 255, 0); }));
+    }
 
     // The memory key's effect set to the one it has is stored and recorded like a change.
     auto *ram_owner = dynamic_cast<quickdeck_perf_fm_owner_i *>(mgr->function(f::memory_load));
     const int before = usage_records();
     ram_owner->set_level_effect(1, fn(f::memory_load)->table().levels[1].effect);
     EXPECT_EQ(usage_records(), before + 1);
-    owner->set_level_effect(1, cpu_key->table().levels[1].effect);
+    auto *cpu_owner = dynamic_cast<quickdeck_perf_fm_owner_i *>(fn(f::cpu_load));
+    cpu_owner->set_level_effect(1, fn(f::cpu_load)->table().levels[1].effect);
     EXPECT_EQ(usage_records(), before + 1) << "the processor key ignores it";
+}
+
+TEST_F(load_keys, a_load_after_none_asks_for_the_effect_again_within_its_level)
+{
+    cpu.load = 30;
+    mgr->attach_listener(f::cpu_load, &keys);
+    auto *cpu_key = fn(f::cpu_load);
+    ASSERT_TRUE(rig::wait_until([&] { return cpu_key->value() == 30; }));
+    QCoreApplication::sendPostedEvents();
+    event_counter updates(quickdeck_event_type::effect_update);
+    cpu_key->installEventFilter(&updates);
+    // Every load here is Mid's: only the one after none asks again.
+    const QList<QPair<double, int>> ticks = {{0, 0}, {0, 0}, {20, 1}, {25, 0}};
+    for (const auto &[load, asked] : ticks) {
+        const int before = updates.seen;
+        cpu.load = load;
+        post_custom_event_bytes(cpu_key, quickdeck_event_type::value_changed, make_payload(load));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(cpu_key->current_level(), 1) << load;
+        EXPECT_EQ(updates.seen - before, asked) << load;
+    }
 }
 
 TEST_F(load_keys, the_panel_setters_record_changes_and_refuse_other_levels)

@@ -3,6 +3,7 @@
 // one does, a volume monitor that a test drives, an update client, a product database whose
 // categories and types the test sets, and a kernel that counts the main window's showings.
 #include "quickdeck/effects/quickdeck_effect_mgr.h"
+#include "recording_keys.h"
 #include "rig/empty_comp_creator.h"
 #include "rig/product_database.h"
 #include "rig/queued_message_center.h"
@@ -100,23 +101,21 @@ private:
     rig::empty_comp_creator m_factory;
 };
 
-/// A device module's key listener that records what it hears.
-class recording_keys final : public quickdeck_key_listener_i {
+/// Counts the events of one type that reach the objects it watches.
+class event_counter : public QObject {
 public:
-    void on_action(int function_id, int value) override { actions.append({function_id, value}); }
-    void on_led_color(int function_id, QColor color) override { colors[function_id].append(color); }
-    void on_color_setting(int function_id, QColor color) override { color_settings.append({function_id, color}); }
-    void on_display_option(int function_id, int option) override { options.append({function_id, option}); }
+    explicit event_counter(int type) : m_type(type) {}
+    int seen = 0;
 
-    QColor last_color(int function_id) const
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        return colors.value(function_id).isEmpty() ? QColor() : colors.value(function_id).last();
+        seen += int(event->type()) == m_type;
+        return false;
     }
 
-    QList<QPair<int, int>> actions;
-    QMap<int, QList<QColor>> colors;
-    QList<QPair<int, QColor>> color_settings;
-    QList<QPair<int, int>> options;
+private:
+    const int m_type;
 };
 
 /// Whether one of the plug-in's effect threads holds the function.

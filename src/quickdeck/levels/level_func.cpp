@@ -152,7 +152,8 @@ void level_func_c::take_value(int value)
     const int old = m_value;
     m_value = value;
     const int level = current_level();
-    // The first load after none shows its level again, the same level too.
+    // The first load after none shows its level again, the same level too. A steady none asks
+    // nothing: an update starts a breathing key's breath over, which would then restart each tick.
     if (level != m_shown_level || (old == 0 && value != old))
         show_level(level);
 }
