@@ -2,6 +2,7 @@
 // package transfer with resume, verification with a real archive, and the failures between.
 #include "kernel/tray/notify_update_fm.h"
 #include "rig/message_recorder.h"
+#include "rig/qt_messages.h"
 #include "server/help/help_fixture.h"
 #include "server/notifications/notification_info.h"
 #include "shared/message_ids.h"
@@ -403,6 +404,7 @@ TEST_F(auto_updater, an_untrusted_certificate_gives_no_result)
     server().write_deployment(rig::test_api_key(), rig::test_aes_key(), QStringLiteral("Production"), QString());
     start();
     // The refused connection brings no body, which is no Base64.
+    const rig::expected_warning warning(QStringLiteral("^Invalid Base64 input$"));
     updater->search_update(true);
     ASSERT_TRUE(rig::wait_until([&] {
         return log().contains(QLatin1String("Auto update : Invalid Base64 input :  \r\n"));

@@ -24,7 +24,7 @@ const QString eula_route = QStringLiteral("/orvex2/eula.json");
 
 rig::content_server &server()
 {
-    static rig::content_server instance;
+    static rig::content_server instance(rig::test_aes_key());
     return instance;
 }
 
