@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkInformation>
+#include <QSemaphore>
+#include <QThreadPool>
 
 using namespace update_test;
 
@@ -396,6 +398,37 @@ TEST_F(auto_updater, only_a_body_that_does_not_decode_is_refused_for_the_word_er
     ASSERT_TRUE(rig::wait_until(
         [&] { return log().contains(QLatin1String("Auto update : Unknown server reply : Server Error \r\n")); }));
     EXPECT_EQ(listener->searches, before);
+}
+
+TEST_F(auto_updater, a_reply_that_meets_a_search_result_being_read_is_dropped)
+{
+    // Nothing new, so that every result read reaches the listeners.
+    server().route(
+        QStringLiteral("POST"), search_path,
+        encrypted({{QStringLiteral("Software"), QJsonObject()}, {QStringLiteral("Hardware"), QJsonObject()}}));
+    // Every thread of the pool waits, so the reading of the first reply can't start.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore started, go;
+    for (int i = 0; i < threads; ++i)
+        pool->start([&] {
+            started.release();
+            go.acquire();
+        });
+    ASSERT_TRUE(rig::wait_until([&] { return started.available() == threads; }));
+    const int before = listener->searches;
+    const auto received = [&] { return log().count(QLatin1String("Auto update : Received Json = ")); };
+    const qsizetype read_before = received();
+    updater->search_update(true);
+    const bool first = rig::wait_until([&] { return received() > read_before; });
+    updater->search_update(true);
+    const bool dropped = rig::wait_until(
+        [&] { return log().contains(QLatin1String("A search result is still being read, this reply is dropped.")); });
+    go.release(threads);
+    pool->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(first && dropped) << log().toStdString();
+    EXPECT_EQ(listener->searches, before + 1);
 }
 
 TEST_F(auto_updater, an_untrusted_certificate_gives_no_result)
