@@ -137,7 +137,14 @@ TEST_F(auto_updater, searches_downloads_and_verifies_a_newer_suite)
     rig::message_recorder messages({MSG_UPDATE_SEARCH_FINISHED, MSG_AUTO_UPDATE_RESULT});
     auto_updater_i *client = updater;
     EXPECT_FALSE(client->has_update());
+    // The time of the search is stored for the next run, also in a settings file made read-only.
+    const QString settings = setting_dir() + QStringLiteral("OrvexSettings.ini");
+    ASSERT_TRUE(QFileInfo::exists(settings));
+    ASSERT_TRUE(QFile::setPermissions(settings, QFile::ReadOwner));
     ASSERT_TRUE(search()) << log().toStdString();
+    QDateTime stored;
+    EXPECT_TRUE(read_settings_datetime(settings, QStringLiteral("LastSearch"), stored));
+    EXPECT_EQ(stored, client->last_search_time());
 
     const auto request = server().requests(search_path).last();
     EXPECT_EQ(request.header(QStringLiteral("accept-version")), QLatin1String("4"));
