@@ -438,6 +438,48 @@ TEST_F(auto_updater, a_reply_that_meets_a_search_result_being_read_is_dropped)
     EXPECT_EQ(listener->searches, before + 1);
 }
 
+TEST_F(auto_updater, a_client_goes_only_after_reading_the_result_that_waits_for_a_thread)
+{
+    server().route(
+        QStringLiteral("POST"), search_path,
+        encrypted({{QStringLiteral("Software"), QJsonObject()}, {QStringLiteral("Hardware"), QJsonObject()}}));
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore started, go;
+    for (int i = 0; i < threads; ++i)
+        pool->start([&] {
+            started.release();
+            go.acquire();
+        });
+    ASSERT_TRUE(rig::wait_until([&] { return started.available() == threads; }));
+    const QLatin1String read_line("Auto update : Server response NULL, means current ORVEX version is latest.");
+    const QLatin1String received_line("Auto update : Received Json = ");
+    const qsizetype read_before = log().count(read_line);
+    const qsizetype received_before = log().count(received_line);
+    updater->search_update(true);
+    const bool received = rig::wait_until([&] { return log().count(received_line) > received_before; });
+
+    // The client's last word to its listeners: by then the waiting result has been read, and the
+    // pool's threads may go on.
+    struct last_word : recording_listener {
+        std::function<void()> said;
+        void on_listener_mgr_destroyed(listener_mgr_i *) override { said(); }
+    } goodbye;
+    bool read_by_then = false;
+    goodbye.said = [&] {
+        read_by_then = log().count(read_line) > read_before;
+        go.release(threads);
+    };
+    updater->add_listener(&goodbye);
+    if (!received)
+        go.release(threads);
+    stop();
+    pool->waitForDone();
+    start();
+    ASSERT_TRUE(received) << log().toStdString();
+    EXPECT_TRUE(read_by_then);
+}
+
 TEST_F(auto_updater, an_untrusted_certificate_gives_no_result)
 {
     stop();
