@@ -17,6 +17,9 @@
 #include <QNetworkInformation>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <functional>
+#include <optional>
+#include <utility>
 
 using namespace update_test;
 
@@ -96,6 +99,13 @@ protected:
         if (!cipher_holds.isEmpty())
             answer.insert(QStringLiteral("cipher_holds"), cipher_holds);
         server().route(QStringLiteral("POST"), search_path, answer);
+    }
+    /// A search answer that offers nothing, so that every result read reaches the listeners.
+    void route_nothing_new()
+    {
+        server().route(
+            QStringLiteral("POST"), search_path,
+            encrypted({{QStringLiteral("Software"), QJsonObject()}, {QStringLiteral("Hardware"), QJsonObject()}}));
     }
     void route_package(const QJsonValue &answer) { server().route(QStringLiteral("GET"), package_path, answer); }
     QJsonObject whole() const { return {{QStringLiteral("body_file"), archive}}; }
@@ -407,22 +417,44 @@ TEST_F(auto_updater, only_a_body_that_does_not_decode_is_refused_for_the_word_er
     EXPECT_EQ(listener->searches, before);
 }
 
+/// Keeps every thread of the global pool waiting until `release`, so that a task handed to the
+/// pool meanwhile waits for a thread.
+class held_pool {
+public:
+    held_pool() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < m_threads; ++i)
+            QThreadPool::globalInstance()->start([this] {
+                m_started.release();
+                m_go.acquire();
+            });
+    }
+    ~held_pool()
+    {
+        release();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    bool holding()
+    {
+        return rig::wait_until([&] { return m_started.available() == m_threads; });
+    }
+    void release()
+    {
+        if (!std::exchange(m_released, true))
+            m_go.release(m_threads);
+    }
+
+private:
+    const int m_threads;
+    QSemaphore m_started, m_go;
+    bool m_released = false;
+};
+
 TEST_F(auto_updater, a_reply_that_meets_a_search_result_being_read_is_dropped)
 {
-    // Nothing new, so that every result read reaches the listeners.
-    server().route(
-        QStringLiteral("POST"), search_path,
-        encrypted({{QStringLiteral("Software"), QJsonObject()}, {QStringLiteral("Hardware"), QJsonObject()}}));
-    // Every thread of the pool waits, so the reading of the first reply can't start.
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    QSemaphore started, go;
-    for (int i = 0; i < threads; ++i)
-        pool->start([&] {
-            started.release();
-            go.acquire();
-        });
-    ASSERT_TRUE(rig::wait_until([&] { return started.available() == threads; }));
+    route_nothing_new();
+    std::optional<held_pool> pool(std::in_place);
+    ASSERT_TRUE(pool->holding());
     const int before = listener->searches;
     const auto received = [&] { return log().count(QLatin1String("Auto update : Received Json = ")); };
     const qsizetype read_before = received();
@@ -431,8 +463,7 @@ TEST_F(auto_updater, a_reply_that_meets_a_search_result_being_read_is_dropped)
     updater->search_update(true);
     const bool dropped = rig::wait_until(
         [&] { return log().contains(QLatin1String("A search result is still being read, this reply is dropped.")); });
-    go.release(threads);
-    pool->waitForDone();
+    pool.reset();
     QCoreApplication::sendPostedEvents();
     ASSERT_TRUE(first && dropped) << log().toStdString();
     EXPECT_EQ(listener->searches, before + 1);
@@ -440,18 +471,9 @@ TEST_F(auto_updater, a_reply_that_meets_a_search_result_being_read_is_dropped)
 
 TEST_F(auto_updater, a_client_goes_only_after_reading_the_result_that_waits_for_a_thread)
 {
-    server().route(
-        QStringLiteral("POST"), search_path,
-        encrypted({{QStringLiteral("Software"), QJsonObject()}, {QStringLiteral("Hardware"), QJsonObject()}}));
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    QSemaphore started, go;
-    for (int i = 0; i < threads; ++i)
-        pool->start([&] {
-            started.release();
-            go.acquire();
-        });
-    ASSERT_TRUE(rig::wait_until([&] { return started.available() == threads; }));
+    route_nothing_new();
+    std::optional<held_pool> pool(std::in_place);
+    ASSERT_TRUE(pool->holding());
     const QLatin1String read_line("Auto update : Server response NULL, means current ORVEX version is latest.");
     const QLatin1String received_line("Auto update : Received Json = ");
     const qsizetype read_before = log().count(read_line);
@@ -468,13 +490,13 @@ TEST_F(auto_updater, a_client_goes_only_after_reading_the_result_that_waits_for_
     bool read_by_then = false;
     goodbye.said = [&] {
         read_by_then = log().count(read_line) > read_before;
-        go.release(threads);
+        pool->release();
     };
     updater->add_listener(&goodbye);
     if (!received)
-        go.release(threads);
+        pool->release();
     stop();
-    pool->waitForDone();
+    pool.reset();
     start();
     ASSERT_TRUE(received) << log().toStdString();
     EXPECT_TRUE(read_by_then);
