@@ -74,6 +74,10 @@ protected:
     void SetUp() override
     {
         help_fixture::SetUp();
+        // An update search that runs meanwhile (the client searches for missing modules by
+        // itself) would hand the client the notes link of its result: its answer is refused.
+        help_server().route(QStringLiteral("POST"), QStringLiteral("/orvex2/autoupdate/en"),
+                            encrypted({{QStringLiteral("Nothing"), QJsonObject()}}));
         QDir(change_log_dir()).removeRecursively();
         auto *updater = dynamic_cast<auto_updater_c *>(kernel->auto_updater());
         ASSERT_NE(updater, nullptr);
