@@ -27,11 +27,13 @@ content_server::content_server(const QString &aes_key)
         // Nothing new: a well-formed search answer that offers no update.
         const QJsonObject nothing_new{{QStringLiteral("Software"), QJsonObject()},
                                       {QStringLiteral("Hardware"), QJsonObject()}};
-        m_defaults.insert(QStringLiteral("POST /orvex2/autoupdate/en"),
-                          QJsonObject{{QStringLiteral("encrypt"), true},
-                                      {QStringLiteral("content_type"), QStringLiteral("text/plain")},
-                                      {QStringLiteral("body"),
-                                       QString::fromUtf8(QJsonDocument(nothing_new).toJson(QJsonDocument::Compact))}});
+        const QJsonObject answer{
+            {QStringLiteral("encrypt"), true},
+            {QStringLiteral("content_type"), QStringLiteral("text/plain")},
+            {QStringLiteral("body"), QString::fromUtf8(QJsonDocument(nothing_new).toJson(QJsonDocument::Compact))}};
+        // In each language that the suite names in its addresses.
+        for (const char *language : {"en", "de", "fr"})
+            m_defaults.insert(QStringLiteral("POST /orvex2/autoupdate/") + QLatin1String(language), answer);
     }
     set_routes({});
     QStringList arguments{QStringLiteral(ORVEX_CONTENT_SERVER_SCRIPT), m_folder.path()};
