@@ -21,8 +21,10 @@ int unix_mode(QFileDevice::Permissions permissions)
     return mode;
 }
 
-bool save_with_mode(const QString &path, const QByteArray &bytes, int mode, QString *error)
+bool save_with_mode(const QString &path, const QByteArray &bytes, int mode, QString *error, bool *opened = nullptr)
 {
+    if (opened)
+        *opened = false;
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         if (error)
@@ -31,7 +33,7 @@ bool save_with_mode(const QString &path, const QByteArray &bytes, int mode, QStr
     }
     std::string reason;
     if (platform::save_file(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()),
-                            reason, mode))
+                            reason, mode, opened))
         return true;
     if (error)
         *error = QString::fromStdString(reason);
@@ -40,9 +42,9 @@ bool save_with_mode(const QString &path, const QByteArray &bytes, int mode, QStr
 
 }
 
-bool save_file(const QString &path, const QByteArray &bytes, QString *error)
+bool save_file(const QString &path, const QByteArray &bytes, QString *error, bool *opened)
 {
-    return save_with_mode(path, bytes, -1, error);
+    return save_with_mode(path, bytes, -1, error, opened);
 }
 
 bool save_file(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions, QString *error)

@@ -316,6 +316,7 @@ void auto_updater_c::server_reply_finish(QNetworkReply *f_reply)
             return;
         }
         if (!QByteArray::fromBase64Encoding(body, QByteArray::AbortOnBase64DecodingErrors) || body.isEmpty()) {
+            qWarning("Invalid Base64 input");
             write_update_log(prefix + QStringLiteral("Invalid Base64 input : %1 ").arg(body_text));
             return;
         }

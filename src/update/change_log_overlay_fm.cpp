@@ -3,7 +3,7 @@
 #include "shared/kernel_interfaces.h"
 #include "shared/paths.h"
 #include "widgets/buttons/zorvik_button.h"
-#include "widgets/buttons/zorvik_fade_button.h"
+#include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/forms/version_widget.h"
 #include "widgets/overlays/overlay_kit.h"
 
@@ -74,7 +74,7 @@ void change_log_overlay_fm_c::build()
         make_button(m_bottom, QStringLiteral("btn_ok"), QStringLiteral(":/icons/resource/graphic/icons/checkmark.png"),
                     zorvik_button_c::RIGHT, Qt::white, Qt::white, QStringLiteral("OK"));
     connect(m_ok, &QPushButton::clicked, this, &change_log_overlay_fm_c::on_btn_ok_clicked);
-    m_close = make_close_button(m_content);
+    m_close = make_scaled_close_button(m_content);
     connect(m_close, &QPushButton::clicked, this, &change_log_overlay_fm_c::on_btn_ok_clicked);
 }
 
@@ -102,7 +102,7 @@ void change_log_overlay_fm_c::fill_list()
     m_filled = true;
     for (const auto &[version, lines] : release_notes_for(m_notes, languages->language())) {
         auto *header = new version_widget_c(m_list);
-        header->set_version_text(version.toString());
+        header->set_version_text(version.normalized().toString());
         header->show();
         m_note_widgets.append(header);
         for (const QString &line : lines) {

@@ -8,7 +8,7 @@
 class QLabel;
 class QScrollArea;
 class zorvik_button_c;
-class zorvik_fade_button_c;
+class zorvik_scaled_button_c;
 
 class change_log_overlay_owner_i : public overlay_owner_c {
 public:
@@ -57,5 +57,5 @@ private:
     QWidget *m_list = nullptr;
     QWidget *m_bottom = nullptr;
     zorvik_button_c *m_ok = nullptr;
-    zorvik_fade_button_c *m_close = nullptr;
+    zorvik_scaled_button_c *m_close = nullptr;
 };

@@ -23,6 +23,18 @@ recorded_request::part recorded_request::named_part(const QString &name) const
 
 content_server::content_server(const QString &aes_key)
 {
+    if (!aes_key.isEmpty()) {
+        // Nothing new: a well-formed search answer that offers no update.
+        const QJsonObject nothing_new{{QStringLiteral("Software"), QJsonObject()},
+                                      {QStringLiteral("Hardware"), QJsonObject()}};
+        const QJsonObject answer{
+            {QStringLiteral("encrypt"), true},
+            {QStringLiteral("content_type"), QStringLiteral("text/plain")},
+            {QStringLiteral("body"), QString::fromUtf8(QJsonDocument(nothing_new).toJson(QJsonDocument::Compact))}};
+        // In each language that the suite names in its addresses.
+        for (const char *language : {"en", "de", "fr"})
+            m_defaults.insert(QStringLiteral("POST /orvex2/autoupdate/") + QLatin1String(language), answer);
+    }
     set_routes({});
     QStringList arguments{QStringLiteral(ORVEX_CONTENT_SERVER_SCRIPT), m_folder.path()};
     if (!aes_key.isEmpty())
@@ -56,7 +68,9 @@ QString content_server::ca_file() const
 
 void content_server::set_routes(const QJsonObject &routes)
 {
-    m_routes = routes;
+    m_routes = m_defaults;
+    for (auto it = routes.begin(); it != routes.end(); ++it)
+        m_routes.insert(it.key(), it.value());
     // Replaced as a whole: the server reads the table at every request.
     QSaveFile file(m_folder.filePath(QStringLiteral("routes.json")));
     if (file.open(QIODevice::WriteOnly)) {

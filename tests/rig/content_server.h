@@ -51,7 +51,9 @@ public:
     QString ca_file() const;
     QString folder() const { return m_folder.path(); }
 
-    /// Answers by "METHOD /path" (see content_server.py). Replaces the whole table.
+    /// Answers by "METHOD /path" (see content_server.py). Replaces the whole table but for the
+    /// defaults that it doesn't name: a server with a key answers the suite's update search, in
+    /// each language, with a reply that offers nothing new, as the real one does on most days.
     void set_routes(const QJsonObject &routes);
     /// Adds or replaces one route; `answer` is an object, or an array answered in turn.
     void route(const QString &method, const QString &path, const QJsonValue &answer);
@@ -73,6 +75,7 @@ private:
     QTemporaryDir m_folder;
     program m_process;
     quint16 m_port = 0;
+    QJsonObject m_defaults;
     QJsonObject m_routes;
 };
 

@@ -2,6 +2,7 @@
 // package transfer with resume, verification with a real archive, and the failures between.
 #include "kernel/tray/notify_update_fm.h"
 #include "rig/message_recorder.h"
+#include "rig/qt_messages.h"
 #include "server/help/help_fixture.h"
 #include "server/notifications/notification_info.h"
 #include "shared/message_ids.h"
@@ -14,6 +15,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkInformation>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <functional>
+#include <optional>
+#include <utility>
 
 using namespace update_test;
 
@@ -94,6 +100,13 @@ protected:
             answer.insert(QStringLiteral("cipher_holds"), cipher_holds);
         server().route(QStringLiteral("POST"), search_path, answer);
     }
+    /// A search answer that offers nothing, so that every result read reaches the listeners.
+    void route_nothing_new()
+    {
+        server().route(
+            QStringLiteral("POST"), search_path,
+            encrypted({{QStringLiteral("Software"), QJsonObject()}, {QStringLiteral("Hardware"), QJsonObject()}}));
+    }
     void route_package(const QJsonValue &answer) { server().route(QStringLiteral("GET"), package_path, answer); }
     QJsonObject whole() const { return {{QStringLiteral("body_file"), archive}}; }
 
@@ -134,7 +147,14 @@ TEST_F(auto_updater, searches_downloads_and_verifies_a_newer_suite)
     rig::message_recorder messages({MSG_UPDATE_SEARCH_FINISHED, MSG_AUTO_UPDATE_RESULT});
     auto_updater_i *client = updater;
     EXPECT_FALSE(client->has_update());
+    // The time of the search is stored for the next run, also in a settings file made read-only.
+    const QString settings = setting_dir() + QStringLiteral("OrvexSettings.ini");
+    ASSERT_TRUE(QFileInfo::exists(settings));
+    ASSERT_TRUE(QFile::setPermissions(settings, QFile::ReadOwner));
     ASSERT_TRUE(search()) << log().toStdString();
+    QDateTime stored;
+    EXPECT_TRUE(read_settings_datetime(settings, QStringLiteral("LastSearch"), stored));
+    EXPECT_EQ(stored, client->last_search_time());
 
     const auto request = server().requests(search_path).last();
     EXPECT_EQ(request.header(QStringLiteral("accept-version")), QLatin1String("4"));
@@ -397,12 +417,98 @@ TEST_F(auto_updater, only_a_body_that_does_not_decode_is_refused_for_the_word_er
     EXPECT_EQ(listener->searches, before);
 }
 
+/// Keeps every thread of the global pool waiting until `release`, so that a task handed to the
+/// pool meanwhile waits for a thread.
+class held_pool {
+public:
+    held_pool() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < m_threads; ++i)
+            QThreadPool::globalInstance()->start([this] {
+                m_started.release();
+                m_go.acquire();
+            });
+    }
+    ~held_pool()
+    {
+        release();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    bool holding()
+    {
+        return rig::wait_until([&] { return m_started.available() == m_threads; });
+    }
+    void release()
+    {
+        if (!std::exchange(m_released, true))
+            m_go.release(m_threads);
+    }
+
+private:
+    const int m_threads;
+    QSemaphore m_started, m_go;
+    bool m_released = false;
+};
+
+TEST_F(auto_updater, a_reply_that_meets_a_search_result_being_read_is_dropped)
+{
+    route_nothing_new();
+    std::optional<held_pool> pool(std::in_place);
+    ASSERT_TRUE(pool->holding());
+    const int before = listener->searches;
+    const auto received = [&] { return log().count(QLatin1String("Auto update : Received Json = ")); };
+    const qsizetype read_before = received();
+    updater->search_update(true);
+    const bool first = rig::wait_until([&] { return received() > read_before; });
+    updater->search_update(true);
+    const bool dropped = rig::wait_until(
+        [&] { return log().contains(QLatin1String("A search result is still being read, this reply is dropped.")); });
+    pool.reset();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(first && dropped) << log().toStdString();
+    EXPECT_EQ(listener->searches, before + 1);
+}
+
+TEST_F(auto_updater, a_client_goes_only_after_reading_the_result_that_waits_for_a_thread)
+{
+    route_nothing_new();
+    std::optional<held_pool> pool(std::in_place);
+    ASSERT_TRUE(pool->holding());
+    const QLatin1String read_line("Auto update : Server response NULL, means current ORVEX version is latest.");
+    const QLatin1String received_line("Auto update : Received Json = ");
+    const qsizetype read_before = log().count(read_line);
+    const qsizetype received_before = log().count(received_line);
+    updater->search_update(true);
+    const bool received = rig::wait_until([&] { return log().count(received_line) > received_before; });
+
+    // The client's last word to its listeners: by then the waiting result has been read, and the
+    // pool's threads may go on.
+    struct last_word : recording_listener {
+        std::function<void()> said;
+        void on_listener_mgr_destroyed(listener_mgr_i *) override { said(); }
+    } goodbye;
+    bool read_by_then = false;
+    goodbye.said = [&] {
+        read_by_then = log().count(read_line) > read_before;
+        pool->release();
+    };
+    updater->add_listener(&goodbye);
+    if (!received)
+        pool->release();
+    stop();
+    pool.reset();
+    start();
+    ASSERT_TRUE(received) << log().toStdString();
+    EXPECT_TRUE(read_by_then);
+}
+
 TEST_F(auto_updater, an_untrusted_certificate_gives_no_result)
 {
     stop();
     server().write_deployment(rig::test_api_key(), rig::test_aes_key(), QStringLiteral("Production"), QString());
     start();
     // The refused connection brings no body, which is no Base64.
+    const rig::expected_warning warning(QStringLiteral("^Invalid Base64 input$"));
     updater->search_update(true);
     ASSERT_TRUE(rig::wait_until([&] {
         return log().contains(QLatin1String("Auto update : Invalid Base64 input :  \r\n"));

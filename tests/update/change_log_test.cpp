@@ -8,6 +8,7 @@
 #include "shared/settings_file.h"
 #include "update/auto_updater.h"
 #include "update/release_notes.h"
+#include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/forms/version_widget.h"
 
 #include <QGraphicsOpacityEffect>
@@ -73,6 +74,10 @@ protected:
     void SetUp() override
     {
         help_fixture::SetUp();
+        // An update search that runs meanwhile (the client searches for missing modules by
+        // itself) would hand the client the notes link of its result: its answer is refused.
+        help_server().route(QStringLiteral("POST"), QStringLiteral("/orvex2/autoupdate/en"),
+                            encrypted({{QStringLiteral("Nothing"), QJsonObject()}}));
         QDir(change_log_dir()).removeRecursively();
         auto *updater = dynamic_cast<auto_updater_c *>(kernel->auto_updater());
         ASSERT_NE(updater, nullptr);
@@ -183,7 +188,8 @@ TEST_F(change_log, message_22_shows_the_notes_over_the_main_window)
         else if (auto *text = qobject_cast<QTextEdit *>(widget))
             lines.append(text->toPlainText());
     }
-    EXPECT_EQ(versions, (QStringList{QStringLiteral("1.10.0"), QStringLiteral("1.9.2")}));
+    // Headers name the versions without their trailing zeros.
+    EXPECT_EQ(versions, (QStringList{QStringLiteral("1.10"), QStringLiteral("1.9.2")}));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines.first(), QLatin1String("Macros record the delay between keys."));
 
@@ -196,7 +202,19 @@ TEST_F(change_log, message_22_shows_the_notes_over_the_main_window)
     QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     EXPECT_TRUE(kernel->main_form()->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/change_log_overlay.png")));
 
-    auto *ok = overlay->findChild<QPushButton *>(QStringLiteral("btn_ok"));
+    // The cross in the corner grows under the pointer, answers no key, and closes the notes too.
+    auto *close = overlay->findChild<zorvik_scaled_button_c *>(QStringLiteral("btn_close"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->parentWidget()->objectName(), QLatin1String("wg_content"));
+    EXPECT_DOUBLE_EQ(close->scaled_rate(), 1.15);
+    EXPECT_EQ(close->iconSize(), QSize(24, 24));
+    EXPECT_TRUE(close->shortcut().isEmpty());
+    close->click();
+    ASSERT_TRUE(rig::wait_until([&] { return client->overlay() == nullptr; }));
+
+    post_message(MSG_SHOW_CHANGE_LOG, make_payload(qint16(1)));
+    ASSERT_TRUE(rig::wait_until([&] { return client->overlay() != nullptr; }));
+    auto *ok = client->overlay()->findChild<QPushButton *>(QStringLiteral("btn_ok"));
     ASSERT_NE(ok, nullptr);
     ok->click();
     ASSERT_TRUE(rig::wait_until([&] { return client->overlay() == nullptr; }));

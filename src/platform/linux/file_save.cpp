@@ -159,8 +159,10 @@ void remove_save_leftovers(const std::string &folder)
     }
 }
 
-bool save_file(const std::string &path, std::string_view bytes, std::string &error, int mode)
+bool save_file(const std::string &path, std::string_view bytes, std::string &error, int mode, bool *opened)
 {
+    if (opened)
+        *opened = false;
     // A file that its user made read-only stays as it is.
     if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
         error = std::strerror(errno);
@@ -172,6 +174,8 @@ bool save_file(const std::string &path, std::string_view bytes, std::string &err
         error = std::strerror(errno);
         return false;
     }
+    if (opened)
+        *opened = true;
     struct stat old {};
     if (mode < 0 && ::stat(path.c_str(), &old) == 0)
         mode = int(old.st_mode & 07777);

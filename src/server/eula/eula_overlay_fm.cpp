@@ -38,6 +38,7 @@ constexpr QSize container_size{650, 546};
 constexpr int top_bar_height = 146;
 constexpr int bottom_height = 68;
 constexpr int bottom_margin = 24;
+constexpr int bottom_buttons_top = 12;
 constexpr int button_gap = 12;
 constexpr double description_share = 0.2833333333333333;
 const QString text_style = QStringLiteral("color: rgba(255, 255, 255, 204);");
@@ -247,7 +248,7 @@ void eula_overlay_fm_c::place_widgets()
     m_tabs->setGeometry(0, 0, w, h);
     m_container->move((w - m_container->width()) / 2, (h - m_container->height()) / 2);
 
-    const int y = (bottom_height - button_height) / 2;
+    const int y = bottom_buttons_top;
     m_agree->move(container_size.width() - bottom_margin - m_agree->width(), y);
     m_cancel->move(m_agree->x() - button_gap - m_cancel->width(), y);
     m_download->move(m_cancel->x() - button_gap - m_download->width(), y);

@@ -111,8 +111,9 @@ bool export_eula_text(const QString &json_path, const QString &text_path)
     const QString text = title_line + u'\n' + QStringLiteral("Release: ") + release + QStringLiteral("\n\n") + plain;
 
     QString reason;
-    if (!save_file(text_path, text.toUtf8(), &reason)) {
-        qWarning().noquote() << "Cannot write text file:" << reason;
+    bool opened = false;
+    if (!save_file(text_path, text.toUtf8(), &reason, &opened)) {
+        qWarning().noquote() << (opened ? "Cannot write text file:" : "Cannot create text file:") << reason;
         return false;
     }
     return true;

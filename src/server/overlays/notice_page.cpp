@@ -5,6 +5,7 @@
 #include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/forms/form_base.h"
+#include "widgets/overlays/overlay_kit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,12 +25,7 @@ QWidget *make_panel(QWidget *form, const QString &style)
 
 zorvik_scaled_button_c *make_close_button(QWidget *panel, const QColor &colour)
 {
-    auto *button = new zorvik_scaled_button_c(panel);
-    button->setObjectName(QStringLiteral("btn_close"));
-    button->resize(40, 40);
-    button->setIcon(QIcon(QStringLiteral(":/icons/resource/graphic/icons/cross_small.png")));
-    button->setIconSize({24, 24});
-    button->set_scaled_rate(1.15);
+    zorvik_scaled_button_c *button = overlay_kit::make_scaled_close_button(panel);
     button->set_normal_color(colour);
     button->set_hover_color(colour);
     button->set_select_color(colour);

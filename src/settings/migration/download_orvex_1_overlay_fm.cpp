@@ -155,12 +155,7 @@ void download_orvex_1_overlay_fm_c::build_bottom()
 
 void download_orvex_1_overlay_fm_c::build_close_button()
 {
-    m_close = new zorvik_scaled_button_c(m_background);
-    m_close->setObjectName(QStringLiteral("btn_close"));
-    m_close->setFixedSize(40, 40);
-    m_close->setIcon(QIcon(QStringLiteral(":/icons/resource/graphic/icons/cross_small.png")));
-    m_close->setIconSize({24, 24});
-    m_close->set_scaled_rate(1.15);
+    m_close = make_scaled_close_button(m_background);
     m_close->setShortcut(QKeySequence(Qt::Key_Escape));
     m_close->raise();
 }
@@ -279,7 +274,7 @@ void download_orvex_1_overlay_fm_c::place_widgets()
     m_background->adjustSize();
     m_background->move((width() - m_background->width()) / 2, (this->height() - m_background->height()) / 2);
     m_close->move(m_background->width() - m_close->width() - 8, 8);
-    m_download->move(m_bottom->width() - m_download->width() - 30, (m_bottom->height() - m_download->height()) / 2);
+    m_download->move(m_bottom->width() - m_download->width() - 30, 0);
 }
 
 void download_orvex_1_overlay_fm_c::show_overlay()

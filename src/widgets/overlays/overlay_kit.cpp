@@ -3,6 +3,7 @@
 #include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
+#include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/lists/zorvik_scrollbar.h"
 #include "widgets/toggles/zorvik_check_box.h"
 
@@ -125,6 +126,17 @@ zorvik_fade_button_c *make_close_button(QWidget *parent)
     button->set_hover_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/cross_med.png")));
     button->set_press_pixmap(kit::picture(QStringLiteral(":/resource/graphic/icons/cross_med.png")));
     button->setShortcut(QKeySequence(Qt::Key_Escape));
+    return button;
+}
+
+zorvik_scaled_button_c *make_scaled_close_button(QWidget *parent)
+{
+    auto *button = new zorvik_scaled_button_c(parent);
+    button->setObjectName(QStringLiteral("btn_close"));
+    button->setFixedSize(40, 40);
+    button->setIcon(QIcon(QStringLiteral(":/icons/resource/graphic/icons/cross_small.png")));
+    button->setIconSize({24, 24});
+    button->set_scaled_rate(1.15);
     return button;
 }
 

@@ -15,6 +15,7 @@ class QWidget;
 class zorvik_button_c;
 class zorvik_check_box_c;
 class zorvik_fade_button_c;
+class zorvik_scaled_button_c;
 
 namespace overlay_kit {
 
@@ -49,6 +50,8 @@ QScrollArea *make_list_scroll(QWidget *parent, QWidget *&contents);
 QStackedWidget *make_page_stack(QWidget *parent);
 /// The 40 by 40 cross in a form's corner, pressed by Esc.
 zorvik_fade_button_c *make_close_button(QWidget *parent);
+/// The 40 by 40 cross of a form's corner whose icon grows by 1.15 under the pointer.
+zorvik_scaled_button_c *make_scaled_close_button(QWidget *parent);
 /// The green ring with its tick of a final page, "wg_device_success".
 QWidget *make_success_mark(QWidget *parent);
 /// The loading picture's turn, without end: each value sets `angle` and repaints

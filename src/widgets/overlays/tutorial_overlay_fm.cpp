@@ -134,12 +134,7 @@ void tutorial_overlay_fm_c::build()
     grid->addWidget(build_bottom(), 1, 0);
     connect(m_tabs, &QStackedWidget::currentChanged, this, &tutorial_overlay_fm_c::on_tabWidget_currentChanged);
 
-    m_close = new zorvik_scaled_button_c(m_panel);
-    m_close->setObjectName(QStringLiteral("btn_close"));
-    m_close->setFixedSize(40, 40);
-    m_close->setIconSize({24, 24});
-    m_close->set_scaled_rate(1.15);
-    m_close->setIcon(QIcon(QStringLiteral(":/icons/resource/graphic/icons/cross_small.png")));
+    m_close = make_scaled_close_button(m_panel);
     m_close->hide();
     connect(m_close, &QPushButton::clicked, this, &tutorial_overlay_fm_c::on_btn_close_clicked);
 }

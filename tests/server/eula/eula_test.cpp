@@ -24,7 +24,7 @@ const QString eula_route = QStringLiteral("/orvex2/eula.json");
 
 rig::content_server &server()
 {
-    static rig::content_server instance;
+    static rig::content_server instance(rig::test_aes_key());
     return instance;
 }
 
@@ -155,6 +155,19 @@ TEST_F(eula, a_new_agreement_is_shown_accepted_and_not_asked_again_after_a_404)
     ASSERT_TRUE(form);
     ASSERT_TRUE(rig::wait_until([&] { return form->fade_effect()->opacity() >= 1.0; }));
     EXPECT_EQ(form->display_date(), QLatin1String("November 24, 2025"));
+    // The bar's buttons line up from its right edge, 12 px below its top.
+    const auto *bottom = form->findChild<QWidget *>(QStringLiteral("wg_bottom"));
+    ASSERT_NE(bottom, nullptr);
+    const QWidget *previous = nullptr;
+    for (const char *name : {"btn_agree", "btn_cancel", "btn_download"}) {
+        SCOPED_TRACE(name);
+        const auto *button = bottom->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->y(), 12);
+        const int right = previous ? previous->x() - 12 : bottom->width() - 24;
+        EXPECT_EQ(button->geometry().right() + 1, right);
+        previous = button;
+    }
     save_screenshot(kernel->main_form(), QStringLiteral("eula_overlay"));
     kernel->eula_handler()->show_eula_overlay();
     EXPECT_EQ(kernel->main_form()->findChildren<eula_overlay_fm_c *>().size(), 1);

@@ -80,6 +80,32 @@ TEST(eula_text, exports_title_release_and_plain_text)
     }
 }
 
+TEST(eula_text, an_export_that_cannot_make_its_file_says_so)
+{
+    const QString json = data_dir() + QStringLiteral("export/eula.json");
+    rig::write_file(json, R"({"Content":"<p>Text</p>"})");
+    // Under a file, where no folder can be made.
+    const QString file = data_dir() + QStringLiteral("export/a file");
+    rig::write_file(file, "x");
+    {
+        rig::expected_warning warning(QStringLiteral("^Cannot create text file: "));
+        EXPECT_FALSE(export_eula_text(json, file + QStringLiteral("/eula.txt")));
+    }
+    // In a folder that this user can't write (the administrator can).
+    const QString locked = data_dir() + QStringLiteral("export/locked/");
+    QDir().mkpath(locked);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(locked).isWritable()) {
+        EXPECT_TRUE(export_eula_text(json, locked + QStringLiteral("eula.txt")));
+    } else {
+        rig::expected_warning warning(QStringLiteral("^Cannot create text file: "));
+        EXPECT_FALSE(export_eula_text(json, locked + QStringLiteral("eula.txt")));
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir(locked).removeRecursively();
+    QFile::remove(file);
+}
+
 /// Runs the save-as flow, answering its dialogs as they open: the file dialog with `picked`, a
 /// question about replacing a file with `answer`. Gives the questions asked.
 QStringList save_as(const QString &picked, QMessageBox::StandardButton answer)

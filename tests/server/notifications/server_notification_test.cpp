@@ -137,6 +137,17 @@ TEST_F(notifications, a_search_queues_the_activities_and_later_the_plain_notices
         kernel->main_form()->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_server_notification.png")));
 }
 
+TEST_F(notifications, activities_of_devices_alone_make_no_empty_activity_overlay)
+{
+    kernel->show_main_window();
+    start();
+    // Due, but only the suite's activities become pages.
+    search({{7, {notice(8, QStringLiteral("mouse event"), true)}}});
+    EXPECT_EQ(load_pc_storage(activity_notifications_file).value(7).size(), 1);
+    EXPECT_EQ(manager->activity_overlay(), nullptr);
+    EXPECT_EQ(kernel->main_form()->findChild<activity_notification_overlay_fm_c *>(), nullptr);
+}
+
 TEST_F(notifications, show_flags_hide_notices_and_dont_show_again_lasts)
 {
     kernel->show_main_window();

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
@@ -143,6 +144,14 @@ TEST_F(download_offer, the_download_address_comes_from_deployment_ini)
     offer.show_overlay();
     auto *download = offer.findChild<QAbstractButton *>(QStringLiteral("btn_download"));
     EXPECT_TRUE(download->isVisibleTo(&offer));
+    // At the top of its bar, 30 px from its right edge; the cross 8 px into the card's corner.
+    const QWidget *bar = download->parentWidget();
+    EXPECT_EQ(download->pos(), QPoint(bar->width() - download->width() - 30, 0));
+    const auto *close = offer.findChild<QAbstractButton *>(QStringLiteral("btn_close"));
+    EXPECT_EQ(close->pos(), QPoint(close->parentWidget()->width() - close->width() - 8, 8));
+    ASSERT_TRUE(rig::wait_until([&] { return offer.fade_effect()->opacity() == 1.0; }));
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+    EXPECT_TRUE(offer.grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/download_orvex_1_overlay.png")));
     deploy("download_host=");
     download_orvex_1_overlay_fm_c unconfigured(&owner);
     EXPECT_FALSE(unconfigured.findChild<QAbstractButton *>(QStringLiteral("btn_download"))->isVisibleTo(&unconfigured));
