@@ -2,9 +2,11 @@
 // and the test module's component types decide what is loaded and announced.
 #include "devices/modules/module_mgr.h"
 #include "kernel/comp_creator.h"
+#include "rig/files.h"
 #include "rig/product_database.h"
 #include "rig/queued_message_center.h"
 #include "rig/wait.h"
+#include "rig/windowless_kernel.h"
 #include "shared/message_ids.h"
 
 #include <QDir>
@@ -18,12 +20,6 @@ namespace {
 // The test module's types: 401's factory makes nothing; 402's object is deleted later.
 constexpr u16 no_object_type = 401, deferred_type = 402;
 
-bool test_module_mapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("TestModule.so");
-}
-
 /// Every type's library lies in `folder`.
 class module_folders : public rig::product_database {
 public:
@@ -34,7 +30,7 @@ public:
     QString folder = QStringLiteral(ORVEX_TEST_MODULES "/");
 };
 
-class module_host : public orvex_kernel_i,
+class module_host : public rig::windowless_kernel,
                     public message_center_owner_i,
                     public module_mgr_owner_i,
                     public settings_tool_owner_i,
@@ -61,13 +57,6 @@ public:
                             generic_usage_i>(this, asked);
     }
     void release() override {}
-
-    void init() override {}
-    void show_main_window() override {}
-    void close_main_window() override {}
-    bool has_main_window() override { return false; }
-    QWidget *module_content_widget() override { return nullptr; }
-    orvex_overlay_i *overlay_host(bool) override { return nullptr; }
 
     message_center_i *message_center() override { return this; }
     module_mgr_i *module_mgr() override { return manager.get(); }
@@ -118,7 +107,7 @@ TEST(module_loading, a_product_folder_that_is_empty_or_relative_loads_no_library
         module_host host;
         host.products.folder = folder;
         EXPECT_FALSE(announced_after_load(host, deferred_type)) << "folder '" << folder.toStdString() << "'";
-        EXPECT_FALSE(test_module_mapped()) << "folder '" << folder.toStdString() << "'";
+        EXPECT_FALSE(rig::library_mapped("TestModule.so")) << "folder '" << folder.toStdString() << "'";
     }
     QDir::setCurrent(previous);
 }
@@ -128,7 +117,7 @@ TEST(module_loading, a_factory_that_gives_no_object_announces_nothing_and_keeps_
     module_host host;
     const int threads = QThreadPool::globalInstance()->maxThreadCount();
     EXPECT_FALSE(announced_after_load(host, no_object_type));
-    EXPECT_TRUE(test_module_mapped()) << "the library itself was loaded";
+    EXPECT_TRUE(rig::library_mapped("TestModule.so")) << "the library itself was loaded";
     EXPECT_EQ(host.manager->module_count(), 0);
     EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), threads);
 
@@ -139,22 +128,22 @@ TEST(module_loading, a_factory_that_gives_no_object_announces_nothing_and_keeps_
     host.manager.reset();
     EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), threads + 2) << "release all leaves the pool alone";
     QThreadPool::globalInstance()->setMaxThreadCount(threads);
-    EXPECT_FALSE(test_module_mapped());
+    EXPECT_FALSE(rig::library_mapped("TestModule.so"));
 }
 
 TEST(module_loading, an_object_deleted_later_is_gone_before_its_library_is_unloaded)
 {
     module_host host;
     ASSERT_TRUE(announced_after_load(host, deferred_type));
-    ASSERT_TRUE(test_module_mapped());
+    ASSERT_TRUE(rig::library_mapped("TestModule.so"));
     host.manager->unload_module(deferred_type);
     ASSERT_TRUE(rig::wait_until([&] { return host.posts(MSG_MODULE_UNLOADED) == 1; }));
     EXPECT_EQ(host.destroyed, 1) << "its destructor ran while the library's code was there";
-    EXPECT_FALSE(test_module_mapped());
+    EXPECT_FALSE(rig::library_mapped("TestModule.so"));
 
     // The same at the manager's end, which releases every module and then unloads the libraries.
     ASSERT_TRUE(announced_after_load(host, deferred_type));
     host.manager.reset();
     EXPECT_EQ(host.destroyed, 2);
-    EXPECT_FALSE(test_module_mapped());
+    EXPECT_FALSE(rig::library_mapped("TestModule.so"));
 }
