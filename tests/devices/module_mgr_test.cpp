@@ -1,6 +1,7 @@
 // The module manager inside the real kernel, with the sample module and simulated devices.
 #include "devices/sim_fixture.h"
 #include "kernel/orvex_kernel.h"
+#include "rig/files.h"
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "shared/macro_interfaces.h"
@@ -23,8 +24,7 @@ constexpr u16 mouse_type = 301, keyboard_type = 302;
 
 bool sample_module_mapped()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("SampleModule.so");
+    return rig::library_mapped("SampleModule.so");
 }
 
 class modules : public rig::simulated_devices {

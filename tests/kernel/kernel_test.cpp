@@ -17,6 +17,7 @@
 #include "shared/paths.h"
 #include "shared/processes.h"
 #include "shared/settings_file.h"
+#include "update/auto_updater.h"
 #include "update/update_processor.h"
 
 #include <QDir>
@@ -288,6 +289,35 @@ TEST_F(running_kernel, the_leftovers_of_an_update_stay_while_its_updater_runs_fr
     EXPECT_TRUE(rig::wait_until([&] {
         return program_log_text().mid(before.size()).contains(QStringLiteral("Remove update files, ") + folder);
     }));
+}
+
+TEST_F(running_kernel, the_install_folder_that_this_program_prepared_stays_until_it_quits)
+{
+    // An installation whose updater program only notes that it started; nothing was downloaded.
+    QTemporaryDir installation;
+    const QString updater = installation.filePath(update_processor_c::updater_name());
+    ASSERT_TRUE(rig::write_file(updater, "#!/bin/sh\n: > \"$0.started\"\n"));
+    QFile::setPermissions(updater, QFile::permissions(updater) | QFileDevice::ExeOwner);
+    const QString books = update_dir() + QStringLiteral("Update.ini");
+    ASSERT_TRUE(rig::write_file(books, ""));
+    override_application_dir(installation.path() + u'/');
+
+    auto *client = dynamic_cast<auto_updater_c *>(kernel->auto_updater());
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(client->start_update());
+    const QString folder = update_processor_c::install_dir();
+    ASSERT_TRUE(rig::wait_until([&] {
+        return QFileInfo::exists(folder + update_processor_c::updater_name() + QStringLiteral(".started")) &&
+               !client->processor()->busy();
+    }));
+    // A shell script is no program of the folder that a process look-up finds: only the
+    // preparation keeps the folder here.
+    kernel->remove_install_leftovers();
+    EXPECT_TRUE(QFileInfo::exists(folder + update_processor_c::updater_name()));
+
+    override_application_dir(application_dir);
+    QFile::remove(books);
+    QDir(folder).removeRecursively();
 }
 
 TEST_F(running_kernel, sends_to_the_device_service_are_dropped_while_the_main_window_is_closed)

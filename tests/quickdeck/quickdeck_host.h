@@ -7,6 +7,7 @@
 #include "rig/empty_comp_creator.h"
 #include "rig/product_database.h"
 #include "rig/queued_message_center.h"
+#include "rig/windowless_kernel.h"
 #include "shared/component_interfaces.h"
 #include "shared/kernel_access.h"
 #include "shared/kernel_interfaces.h"
@@ -20,7 +21,7 @@
 #include <QObject>
 
 class quickdeck_host final : public QObject,
-                             public orvex_kernel_i,
+                             public rig::windowless_kernel,
                              public message_center_owner_i,
                              public system_volume_monitor_owner_i,
                              public auto_updater_owner_i,
@@ -46,12 +47,7 @@ public:
     void release() override {}
 
     // orvex_kernel_i
-    void init() override {}
     void show_main_window() override { ++main_window_shown; }
-    void close_main_window() override {}
-    bool has_main_window() override { return false; }
-    QWidget *module_content_widget() override { return nullptr; }
-    orvex_overlay_i *overlay_host(bool) override { return nullptr; }
 
     message_center_i *message_center() override { return this; }
     system_volume_monitor_i *system_volume_monitor() override { return this; }

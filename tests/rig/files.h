@@ -16,6 +16,12 @@ inline QByteArray read_file(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/// Whether a library of that file name is mapped into this process.
+inline bool library_mapped(const QByteArray &file_name)
+{
+    return read_file(QStringLiteral("/proc/self/maps")).contains(file_name);
+}
+
 /// Writes a file, making its folder; false when that fails.
 inline bool write_file(const QString &path, const QByteArray &bytes)
 {

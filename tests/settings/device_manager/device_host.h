@@ -6,6 +6,7 @@
 #include "rig/files.h"
 #include "rig/product_database.h"
 #include "rig/queued_message_center.h"
+#include "rig/windowless_kernel.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_interfaces.h"
 #include "shared/listener_list.h"
@@ -220,7 +221,7 @@ public:
 };
 
 class device_host final : public QObject,
-                          public orvex_kernel_i,
+                          public rig::windowless_kernel,
                           public message_center_owner_i,
                           public module_mgr_owner_i,
                           public auto_updater_owner_i,
@@ -242,11 +243,6 @@ public:
     }
     void release() override {}
 
-    void init() override {}
-    void show_main_window() override {}
-    void close_main_window() override {}
-    bool has_main_window() override { return false; }
-    QWidget *module_content_widget() override { return nullptr; }
     orvex_overlay_i *overlay_host(bool) override { return overlays; }
 
     message_center_i *message_center() override { return this; }
