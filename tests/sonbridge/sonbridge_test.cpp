@@ -494,6 +494,8 @@ TEST_F(sonbridge, the_pipe_servers_own_messages_reach_the_plugins_log)
     program_log().open(data_dir(), QStringLiteral("Sonbridge"));
     plugin = std::make_unique<sonbridge_c>();
     ASSERT_TRUE(rig::wait_until([&] { return rig::log_text(folder).contains(u"client connected"); }));
+    // The server's start is told before any client comes.
+    EXPECT_TRUE(rig::log_text(folder).contains(u"server listening: KVMediaPipe"));
     // A second client takes the pipe from the helper.
     QLocalSocket second;
     second.connectToServer(QString::fromStdString(platform::local_socket_path("KVMediaPipe")));
