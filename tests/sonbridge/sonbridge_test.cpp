@@ -441,6 +441,19 @@ TEST_F(sonbridge_tone, a_sound_server_that_stops_answering_holds_up_no_key)
     EXPECT_FALSE(read_answer<bool>(out));
 }
 
+// A key that read no level while the server stood still is told once it answers again, as a
+// change of volume would tell it, though nothing changed meanwhile.
+TEST_F(sonbridge_tone, a_sound_server_that_answers_again_tells_every_sessions_volume)
+{
+    ASSERT_TRUE(plugin->set(vol, bytes_of(qint32(40))));
+    ASSERT_TRUE(center.noted(vol, [](const QVariant &v) { return v.toInt() == 40; }));
+    sound.pause();
+    ASSERT_EQ(volume(), -1);
+    sound.resume();
+    EXPECT_TRUE(center.noted(vol, [](const QVariant &v) { return v.toInt() == 40; }));
+    EXPECT_EQ(volume(), 40);
+}
+
 TEST(sonbridge_icons, every_session_that_waits_for_an_icon_gets_it)
 {
     QTemporaryDir folder;
