@@ -64,7 +64,10 @@ zorvik_colorize_button_c *orvex_kernel_fm_c::make_side_bar_button(int y, const Q
 
 void orvex_kernel_fm_c::build_side_bar()
 {
-    // The plug-ins' buttons come even while the settings window offers no page.
+    // Without the settings window's pages the column stays as it is.
+    auto *settings = settings_mgr();
+    if (!settings || settings->page_count() < 1)
+        return;
     for (auto *button : m_controls->findChildren<zorvik_colorize_button_c *>(Qt::FindDirectChildrenOnly)) {
         button->setParent(nullptr);
         delete button;
@@ -103,18 +106,17 @@ void orvex_kernel_fm_c::build_side_bar()
             y += button_height;
         }
     }
-    if (auto *settings = settings_mgr())
-        for (int index = 0; index < settings->page_count(); ++index) {
-            general_settings_i *page = settings->page_at(index);
-            if (!page)
-                continue;
-            auto *button = make_side_bar_button(y, page->get_icon_path());
-            button->setProperty(page_index_property, index);
-            button->setProperty(page_id_property, int(page->get_page_id()));
-            button->setToolTip(to_title_case(page->get_title()));
-            connect(button, &QAbstractButton::clicked, this, &orvex_kernel_fm_c::general_settings_button_clicked);
-            y += button_height;
-        }
+    for (int index = 0; index < settings->page_count(); ++index) {
+        general_settings_i *page = settings->page_at(index);
+        if (!page)
+            continue;
+        auto *button = make_side_bar_button(y, page->get_icon_path());
+        button->setProperty(page_index_property, index);
+        button->setProperty(page_id_property, int(page->get_page_id()));
+        button->setToolTip(to_title_case(page->get_title()));
+        connect(button, &QAbstractButton::clicked, this, &orvex_kernel_fm_c::general_settings_button_clicked);
+        y += button_height;
+    }
     m_controls->setFixedHeight(y);
 }
 
