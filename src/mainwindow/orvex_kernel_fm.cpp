@@ -211,6 +211,7 @@ void orvex_kernel_fm_c::retranslate(u16)
     m_maximize->setToolTip(to_title_case(m_maximize->toolTip()));
     if (m_shown_type)
         rebuild_bookmarks(false);
+    retitle_side_bar();
     build_side_bar();
 }
 

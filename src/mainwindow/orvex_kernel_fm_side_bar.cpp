@@ -7,6 +7,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <optional>
 
 namespace {
 
@@ -26,11 +27,14 @@ bool read(QByteArray &bytes, T &value)
     return stream.status() == QDataStream::Ok;
 }
 
-QString plugin_name(plugin_i *plugin)
+/// The plug-in's name in title case; none when it does not answer.
+std::optional<QString> plugin_name(plugin_i *plugin)
 {
     QByteArray answer;
     QString name;
-    return plugin->get(QStringLiteral("Name"), answer) && read(answer, name) ? to_title_case(name) : QString();
+    if (!plugin->get(QStringLiteral("Name"), answer) || !read(answer, name))
+        return std::nullopt;
+    return to_title_case(name);
 }
 
 } // namespace
@@ -100,7 +104,7 @@ void orvex_kernel_fm_c::build_side_bar()
                 continue;
             read(icon, icon_path);
             auto *button = make_side_bar_button(y, icon_path);
-            button->setToolTip(plugin_name(plugin));
+            button->setToolTip(plugin_name(plugin).value_or(QString()));
             button->setProperty(plugin_id_property, int(plugin->plugin_id()));
             connect(button, &QAbstractButton::clicked, this, &orvex_kernel_fm_c::plugin_button_clicked);
             y += button_height;
@@ -118,6 +122,25 @@ void orvex_kernel_fm_c::build_side_bar()
         y += button_height;
     }
     m_controls->setFixedHeight(y);
+}
+
+void orvex_kernel_fm_c::retitle_side_bar()
+{
+    auto *plugins = plugin_mgr();
+    auto *settings = settings_mgr();
+    for (auto *button : m_controls->findChildren<zorvik_colorize_button_c *>(Qt::FindDirectChildrenOnly)) {
+        bool numeric = false;
+        const int plugin_id = button->property(plugin_id_property).toInt(&numeric);
+        if (numeric) {
+            plugin_i *plugin = plugins ? plugins->plugin(u16(plugin_id)) : nullptr;
+            if (const auto name = plugin ? plugin_name(plugin) : std::nullopt)
+                button->setToolTip(*name);
+            continue;
+        }
+        const int page_id = button->property(page_id_property).toInt(&numeric);
+        if (general_settings_i *page = numeric && settings ? settings->find_page(unsigned(page_id)) : nullptr)
+            button->setToolTip(to_title_case(page->get_title()));
+    }
 }
 
 void orvex_kernel_fm_c::general_settings_button_clicked()

@@ -36,7 +36,7 @@ public:
     bool get(QString key, QByteArray &out) override
     {
         if (key == u"Name")
-            out = make_payload(QStringLiteral("quick  DECK"));
+            out = make_payload(name);
         else if (key == u"ToolBarIcon")
             out = make_payload(QStringLiteral(":/resource/graphic/settings/back_normal.png"));
         return key == u"Name" || key == u"ToolBarIcon" || key == u"Available";
@@ -45,6 +45,7 @@ public:
     bool trigger(QString, QByteArray) override { return false; }
 
     u16 m_id;
+    QString name = QStringLiteral("quick  DECK");
     QStringList calls;
 };
 
@@ -384,6 +385,11 @@ TEST_F(device_pages, without_a_settings_page_the_side_bar_stays_as_it_was)
         EXPECT_EQ(side_bar_buttons(), built) << window;
         EXPECT_EQ(side_bar()->height(), 4 * 52) << window;
     }
+    // A language change still gives the buttons that stay their new names.
+    fakes.plugins.first.name = QStringLiteral("sonic  BRIDGE");
+    form->retranslate(0);
+    EXPECT_EQ(side_bar_buttons(), built);
+    EXPECT_EQ(built[1]->toolTip(), QStringLiteral("Sonic Bridge"));
 }
 
 TEST_F(device_pages, the_settings_pages_open_from_their_buttons_and_from_messages)
