@@ -1,6 +1,7 @@
 // The campaigns and notice overlays: pages, arrows and buttons, what they report, and how they look.
 #include "rig/browser.h"
 #include "rig/files.h"
+#include "rig/pictures.h"
 #include "rig/wait.h"
 #include "server/common/server_connection.h"
 #include "server/overlays/activity_notification_overlay_fm.h"
@@ -11,7 +12,6 @@
 #include "widgets/overlays/test_host.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -100,12 +101,7 @@ public:
         m_held.erase(path);
         if (!peer || peer->state() != QAbstractSocket::ConnectedState)
             return;
-        QImage picture(400, 200, QImage::Format_RGB32);
-        picture.fill(colour);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
+        const QByteArray png = rig::png_of({400, 200}, colour);
         peer->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(png.size()) +
                     "\r\nConnection: close\r\n\r\n" + png);
         peer->disconnectFromHost();
@@ -344,56 +340,54 @@ TEST_F(campaigns_overlay, a_card_with_its_picture_on_the_left_places_every_posit
     }
 }
 
-// The picture of the first page comes only after the second is shown: it never lands there, and
-// the second page's own picture still does.
+/// Two pages whose pictures the listener holds, the first one's until the second page is shown.
+struct late_pictures {
+    held_pictures server;
+    server_connection_c connection{QStringLiteral("/pictures"), QStringLiteral("pictures"), false};
+    const QString first = server.url(QStringLiteral("/first.png"));
+    const QString second = server.url(QStringLiteral("/second.png"));
+
+    /// `turn` shows the second page of the shown form; its picture stays what it was then until
+    /// its own picture comes.
+    void check(QWidget &form, const std::function<void()> &turn)
+    {
+        ASSERT_TRUE(rig::wait_until([&] { return server.holds(QStringLiteral("/first.png")); }));
+        turn();
+        ASSERT_TRUE(rig::wait_until([&] { return server.holds(QStringLiteral("/second.png")); }));
+        auto *image = form.findChild<QLabel *>(QStringLiteral("lb_image"));
+        const QImage turned = image->pixmap().toImage();
+
+        server.answer(QStringLiteral("/first.png"), Qt::red);
+        ASSERT_TRUE(rig::wait_until([&] { return !fetching(connection, first); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(image->pixmap().toImage(), turned) << "the first page's picture is not shown on the second";
+        server.answer(QStringLiteral("/second.png"), Qt::green);
+        EXPECT_TRUE(rig::wait_until([&] { return centre_of(image) == QColor(Qt::green); }));
+    }
+};
+
 TEST_F(campaigns_overlay, a_late_picture_never_lands_on_another_page)
 {
-    held_pictures server;
-    server_connection_c connection(QStringLiteral("/pictures"), QStringLiteral("pictures"), false);
-    const QString first = server.url(QStringLiteral("/first.png"));
+    late_pictures pictures;
     campaigns_overlay_fm_c form(&owner);
-    form.set_connection(&connection);
-    for (const QString &url : {first, server.url(QStringLiteral("/second.png"))})
+    form.set_connection(&pictures.connection);
+    for (const QString &url : {pictures.first, pictures.second})
         form.add_page(2, QStringLiteral("t"), QString(), QString(), QString(), url, 1, 1, 3);
     form.show_overlay();
-    ASSERT_TRUE(rig::wait_until([&] { return server.holds(QStringLiteral("/first.png")); }));
-    form.rightArrowClicked();
-    ASSERT_TRUE(rig::wait_until([&] { return server.holds(QStringLiteral("/second.png")); }));
-    auto *image = child<QLabel>(&form, "lb_image");
-    const QImage turned = image->pixmap().toImage();
-
-    server.answer(QStringLiteral("/first.png"), Qt::red);
-    ASSERT_TRUE(rig::wait_until([&] { return !fetching(connection, first); }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(image->pixmap().toImage(), turned) << "the second page keeps its default picture";
-    server.answer(QStringLiteral("/second.png"), Qt::green);
-    EXPECT_TRUE(rig::wait_until([&] { return centre_of(image) == QColor(Qt::green); }));
+    pictures.check(form, [&] { form.rightArrowClicked(); });
     form.hide();
     kernel.host->close_form(&form);
 }
 
 TEST_F(campaigns_overlay, a_late_picture_never_lands_on_another_notice)
 {
-    held_pictures server;
-    server_connection_c connection(QStringLiteral("/pictures"), QStringLiteral("pictures"), false);
-    const QString first = server.url(QStringLiteral("/first.png"));
+    late_pictures pictures;
     activity_notification_overlay_fm_c form(nullptr);
-    form.set_connection(&connection);
-    form.add_page(QStringLiteral("first"), QString(), QString(), first, 1);
-    form.add_page(QStringLiteral("second"), QString(), QString(), server.url(QStringLiteral("/second.png")), 1);
+    form.set_connection(&pictures.connection);
+    for (const QString &url : {pictures.first, pictures.second})
+        form.add_page(QStringLiteral("t"), QString(), QString(), url, 1);
     form.show_overlay();
-    ASSERT_TRUE(rig::wait_until([&] { return server.holds(QStringLiteral("/first.png")); }));
-    form.okButtonClicked();
-    ASSERT_TRUE(rig::wait_until([&] { return server.holds(QStringLiteral("/second.png")); }));
-    auto *image = child<QLabel>(&form, "lb_image");
-    const QImage turned = image->pixmap().toImage();
-
-    server.answer(QStringLiteral("/first.png"), Qt::red);
-    ASSERT_TRUE(rig::wait_until([&] { return !fetching(connection, first); }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(image->pixmap().toImage(), turned) << "the second notice keeps its loading picture";
-    server.answer(QStringLiteral("/second.png"), Qt::green);
-    EXPECT_TRUE(rig::wait_until([&] { return centre_of(image) == QColor(Qt::green); }));
+    pictures.check(form, [&] { form.okButtonClicked(); });
     form.hide();
     kernel.host->close_form(&form);
 }
