@@ -82,6 +82,8 @@ orvex_kernel_fm_c::orvex_kernel_fm_c(interface_i *kernel, QWidget *parent)
 
     m_back->hide();
     m_pages->setCurrentWidget(m_layout_tab);
+    // No count yet: the badge shrinks from its starting size to that of none.
+    m_bell->set_count(0);
     build_side_bar();
     m_status_line = new process_fm_c(m_process_area);
     m_status_line->show();
@@ -209,6 +211,7 @@ void orvex_kernel_fm_c::retranslate(u16)
     m_maximize->setToolTip(to_title_case(m_maximize->toolTip()));
     if (m_shown_type)
         rebuild_bookmarks(false);
+    retitle_side_bar();
     build_side_bar();
 }
 

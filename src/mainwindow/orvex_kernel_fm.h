@@ -136,6 +136,8 @@ private:
     /// is none.
     bool open_settings_page(unsigned page_id);
     zorvik_colorize_button_c *make_side_bar_button(int y, const QString &icon);
+    /// The side bar's tooltips in the current language, for a column that is not rebuilt.
+    void retitle_side_bar();
 
     interface_i *m_kernel = nullptr;
     u16 m_shown_type = 0;

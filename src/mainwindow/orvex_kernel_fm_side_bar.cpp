@@ -7,6 +7,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <optional>
 
 namespace {
 
@@ -26,11 +27,14 @@ bool read(QByteArray &bytes, T &value)
     return stream.status() == QDataStream::Ok;
 }
 
-QString plugin_name(plugin_i *plugin)
+/// The plug-in's name in title case; none when it does not answer.
+std::optional<QString> plugin_name(plugin_i *plugin)
 {
     QByteArray answer;
     QString name;
-    return plugin->get(QStringLiteral("Name"), answer) && read(answer, name) ? to_title_case(name) : QString();
+    if (!plugin->get(QStringLiteral("Name"), answer) || !read(answer, name))
+        return std::nullopt;
+    return to_title_case(name);
 }
 
 } // namespace
@@ -64,7 +68,10 @@ zorvik_colorize_button_c *orvex_kernel_fm_c::make_side_bar_button(int y, const Q
 
 void orvex_kernel_fm_c::build_side_bar()
 {
-    // The plug-ins' buttons come even while the settings window offers no page.
+    // Without the settings window's pages the column stays as it is.
+    auto *settings = settings_mgr();
+    if (!settings || settings->page_count() < 1)
+        return;
     for (auto *button : m_controls->findChildren<zorvik_colorize_button_c *>(Qt::FindDirectChildrenOnly)) {
         button->setParent(nullptr);
         delete button;
@@ -97,25 +104,43 @@ void orvex_kernel_fm_c::build_side_bar()
                 continue;
             read(icon, icon_path);
             auto *button = make_side_bar_button(y, icon_path);
-            button->setToolTip(plugin_name(plugin));
+            button->setToolTip(plugin_name(plugin).value_or(QString()));
             button->setProperty(plugin_id_property, int(plugin->plugin_id()));
             connect(button, &QAbstractButton::clicked, this, &orvex_kernel_fm_c::plugin_button_clicked);
             y += button_height;
         }
     }
-    if (auto *settings = settings_mgr())
-        for (int index = 0; index < settings->page_count(); ++index) {
-            general_settings_i *page = settings->page_at(index);
-            if (!page)
-                continue;
-            auto *button = make_side_bar_button(y, page->get_icon_path());
-            button->setProperty(page_index_property, index);
-            button->setProperty(page_id_property, int(page->get_page_id()));
-            button->setToolTip(to_title_case(page->get_title()));
-            connect(button, &QAbstractButton::clicked, this, &orvex_kernel_fm_c::general_settings_button_clicked);
-            y += button_height;
-        }
+    for (int index = 0; index < settings->page_count(); ++index) {
+        general_settings_i *page = settings->page_at(index);
+        if (!page)
+            continue;
+        auto *button = make_side_bar_button(y, page->get_icon_path());
+        button->setProperty(page_index_property, index);
+        button->setProperty(page_id_property, int(page->get_page_id()));
+        button->setToolTip(to_title_case(page->get_title()));
+        connect(button, &QAbstractButton::clicked, this, &orvex_kernel_fm_c::general_settings_button_clicked);
+        y += button_height;
+    }
     m_controls->setFixedHeight(y);
+}
+
+void orvex_kernel_fm_c::retitle_side_bar()
+{
+    auto *plugins = plugin_mgr();
+    auto *settings = settings_mgr();
+    for (auto *button : m_controls->findChildren<zorvik_colorize_button_c *>(Qt::FindDirectChildrenOnly)) {
+        bool numeric = false;
+        const int plugin_id = button->property(plugin_id_property).toInt(&numeric);
+        if (numeric) {
+            plugin_i *plugin = plugins ? plugins->plugin(u16(plugin_id)) : nullptr;
+            if (const auto name = plugin ? plugin_name(plugin) : std::nullopt)
+                button->setToolTip(*name);
+            continue;
+        }
+        const int page_id = button->property(page_id_property).toInt(&numeric);
+        if (general_settings_i *page = numeric && settings ? settings->find_page(unsigned(page_id)) : nullptr)
+            button->setToolTip(to_title_case(page->get_title()));
+    }
 }
 
 void orvex_kernel_fm_c::general_settings_button_clicked()

@@ -36,7 +36,7 @@ public:
     bool get(QString key, QByteArray &out) override
     {
         if (key == u"Name")
-            out = make_payload(QStringLiteral("quick  DECK"));
+            out = make_payload(name);
         else if (key == u"ToolBarIcon")
             out = make_payload(QStringLiteral(":/resource/graphic/settings/back_normal.png"));
         return key == u"Name" || key == u"ToolBarIcon" || key == u"Available";
@@ -45,6 +45,7 @@ public:
     bool trigger(QString, QByteArray) override { return false; }
 
     u16 m_id;
+    QString name = QStringLiteral("quick  DECK");
     QStringList calls;
 };
 
@@ -151,12 +152,13 @@ public:
     void release() override {}
     module_mgr_i *module_mgr() override { return &modules; }
     plugin_mgr_i *plugin_mgr() override { return &plugins; }
-    general_settings_mgr_i *general_settings_mgr() override { return &settings; }
+    general_settings_mgr_i *general_settings_mgr() override { return settings_present ? &settings : nullptr; }
     auto_updater_i *auto_updater() override { return &updater; }
 
     fake_modules modules;
     fake_plugins plugins;
     fake_settings settings;
+    bool settings_present = true;
     fake_updater updater;
 };
 
@@ -192,6 +194,14 @@ protected:
 
     fake_module &module(u16 type) { return *fakes.modules.modules[type]; }
     QString page() const { return pages->currentWidget()->objectName(); }
+    QWidget *side_bar() const { return form->findChild<QWidget *>(QStringLiteral("wg_controls")); }
+    /// The side bar's buttons from the top down.
+    QList<zorvik_colorize_button_c *> side_bar_buttons() const
+    {
+        auto list = side_bar()->findChildren<zorvik_colorize_button_c *>(Qt::FindDirectChildrenOnly);
+        std::sort(list.begin(), list.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+        return list;
+    }
 
     modules_kernel fakes;
     std::unique_ptr<orvex_kernel_fm_c> form;
@@ -326,25 +336,60 @@ TEST_F(device_pages, a_busy_module_holds_the_window_open)
     EXPECT_TRUE(module(keyboard).calls.isEmpty()) << "a module that is not ready shows nothing";
 }
 
+TEST_F(device_pages, the_bell_badge_of_a_new_window_shrinks_without_a_notification_centre)
+{
+    // This kernel has no notification centre, so nothing else ever gives the bell a count.
+    ASSERT_TRUE(rig::wait_until([&] { return form->bell()->badge_radius() == 2.0; })) << "from 4 to the size of none";
+    EXPECT_EQ(form->bell()->count(), 0);
+}
+
 TEST_F(device_pages, the_side_bar_offers_plugins_only_while_their_manager_is_available)
 {
-    auto *controls = form->findChild<QWidget *>(QStringLiteral("wg_controls"));
-    const auto buttons = [&] { return controls->findChildren<zorvik_colorize_button_c *>(Qt::FindDirectChildrenOnly); };
-    EXPECT_TRUE(buttons().isEmpty());
-    EXPECT_EQ(controls->height(), 0);
+    fake_page general(0);
+    fakes.settings.pages = {&general};
+    form->build_side_bar();
+    ASSERT_EQ(side_bar_buttons().size(), 1) << "the page's alone";
+    EXPECT_EQ(side_bar()->height(), 52);
 
     fakes.plugins.available = true;
     form->build_side_bar();
-    auto list = buttons();
-    ASSERT_EQ(list.size(), 3) << "the manager's and one for each plug-in";
-    std::sort(list.begin(), list.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    const auto list = side_bar_buttons();
+    ASSERT_EQ(list.size(), 4) << "the manager's, one for each plug-in and the page's";
     EXPECT_EQ(list[1]->toolTip(), QStringLiteral("Quick Deck"));
-    EXPECT_EQ(controls->height(), 3 * 52);
+    EXPECT_EQ(list[3]->property("GeneralSettingID").toInt(), 0);
+    EXPECT_EQ(side_bar()->height(), 4 * 52);
     list[0]->click();
     EXPECT_EQ(fakes.plugins.manager_pages, 1);
     list[2]->click();
     EXPECT_EQ(fakes.plugins.first.calls, QStringList{QStringLiteral("close")});
     EXPECT_EQ(fakes.plugins.second.calls, QStringList{QStringLiteral("show")});
+}
+
+TEST_F(device_pages, without_a_settings_page_the_side_bar_stays_as_it_was)
+{
+    fakes.plugins.available = true;
+    form->build_side_bar();
+    EXPECT_TRUE(side_bar_buttons().isEmpty()) << "a window without settings pages builds no column at all";
+
+    fake_page general(0);
+    fakes.settings.pages = {&general};
+    form->build_side_bar();
+    const auto built = side_bar_buttons();
+    ASSERT_EQ(built.size(), 4);
+    // No settings window at all, then one without a page: the plug-ins' change shows nowhere.
+    fakes.plugins.available = false;
+    for (const bool window : {false, true}) {
+        fakes.settings.pages.clear();
+        fakes.settings_present = window;
+        form->build_side_bar();
+        EXPECT_EQ(side_bar_buttons(), built) << window;
+        EXPECT_EQ(side_bar()->height(), 4 * 52) << window;
+    }
+    // A language change still gives the buttons that stay their new names.
+    fakes.plugins.first.name = QStringLiteral("sonic  BRIDGE");
+    form->retranslate(0);
+    EXPECT_EQ(side_bar_buttons(), built);
+    EXPECT_EQ(built[1]->toolTip(), QStringLiteral("Sonic Bridge"));
 }
 
 TEST_F(device_pages, the_settings_pages_open_from_their_buttons_and_from_messages)
@@ -368,14 +413,12 @@ TEST_F(device_pages, the_settings_pages_open_from_their_buttons_and_from_message
     fakes.settings.pages = {&help, &general, &devices};
     fakes.plugins.available = true;
     form->build_side_bar();
-    auto *controls = form->findChild<QWidget *>(QStringLiteral("wg_controls"));
-    auto list = controls->findChildren<zorvik_colorize_button_c *>(Qt::FindDirectChildrenOnly);
+    const auto list = side_bar_buttons();
     ASSERT_EQ(list.size(), 6) << "the manager's, two plug-ins' and three pages'";
-    std::sort(list.begin(), list.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
     EXPECT_EQ(list[3]->property("index").toInt(), 0);
     EXPECT_EQ(list[3]->property("GeneralSettingID").toInt(), 2);
     EXPECT_EQ(list[4]->toolTip(), QStringLiteral("Page 0"));
-    EXPECT_EQ(controls->height(), 6 * 52);
+    EXPECT_EQ(side_bar()->height(), 6 * 52);
     list[5]->click();
     EXPECT_EQ(fakes.settings.calls, QStringList{QStringLiteral("show 2")});
     EXPECT_EQ(fakes.plugins.first.calls, QStringList{QStringLiteral("close")}) << "the plug-ins' pages close";

@@ -4,6 +4,7 @@
 #include "rig/message_recorder.h"
 #include "rig/wait.h"
 #include "shared/message_ids.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_colorize_button.h"
 
 #include <QAbstractButton>
@@ -144,10 +145,13 @@ TEST_F(main_form, the_maximise_button_follows_the_window_state)
 {
     auto *form = open();
     auto *button = form->findChild<zorvik_colorize_button_c *>(QStringLiteral("btn_maximized"));
-    const QImage maximize(QStringLiteral(":/resource/graphic/windows_control/win-maximize.png"));
-    const QImage restore(QStringLiteral(":/resource/graphic/windows_control/win-custom.png"));
+    // The pictures as the toolkit loads them: at a scale factor of 2, their doubled forms.
+    const QImage maximize =
+        kit::picture(QStringLiteral(":/resource/graphic/windows_control/win-maximize.png")).toImage();
+    const QImage restore = kit::picture(QStringLiteral(":/resource/graphic/windows_control/win-custom.png")).toImage();
     ASSERT_FALSE(maximize.isNull());
     ASSERT_FALSE(restore.isNull());
+    ASSERT_NE(maximize, restore);
     EXPECT_EQ(button->pixmap().toImage(), maximize.convertToFormat(button->pixmap().toImage().format()));
 
     rig::message_recorder messages({MSG_MAIN_WINDOW_RESIZED, MSG_MAIN_WINDOW_MINIMIZED});

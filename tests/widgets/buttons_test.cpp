@@ -10,8 +10,10 @@
 #include "widgets/sliders/SliderHint.h"
 
 #include <QApplication>
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QStyle>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -104,13 +106,11 @@ TEST(solid_button, style_is_clamped_and_other_buttons_are_not_passed_on)
 TEST(retry_button, lists_its_icon_colour_with_the_colours)
 {
     const QMetaObject &meta = zorvik_retry_button_c::staticMetaObject;
-    int previous = -1;
-    for (const char *name : {"DisabledColor", "NormalColor", "PressColor", "HoverColor", "TextColor",
-                             "DisabledIconColor", "style", "IconGap"}) {
-        const int index = meta.indexOfProperty(name);
-        EXPECT_GT(index, previous) << name;
-        previous = index;
-    }
+    std::string own;
+    for (int index = QPushButton::staticMetaObject.propertyCount(); index < meta.propertyCount(); ++index)
+        own += std::string(own.empty() ? "" : " ") + meta.property(index).name();
+    EXPECT_EQ(own, "DisabledColor NormalColor PressColor HoverColor TextColor DisabledIconColor style IconGap")
+        << "each once, in this order";
 }
 
 TEST(retry_button, spins_and_straightens)

@@ -5,74 +5,74 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-zorvik_button_c::zorvik_button_c(QWidget *parent)
+outlined_button_c::outlined_button_c(QWidget *parent)
     : QPushButton(parent), m_hover_animation(kit::make_animation(this)), m_press_animation(kit::make_animation(this))
 {
     connect(m_hover_animation, SIGNAL(valueChanged(QVariant)), this, SLOT(hover_Animation_valueChanged(QVariant)));
     connect(m_press_animation, SIGNAL(valueChanged(QVariant)), this, SLOT(press_Animation_valueChanged(QVariant)));
 }
 
-zorvik_button_c::~zorvik_button_c()
+outlined_button_c::~outlined_button_c()
 {
     m_hover_animation->deleteLater();
     m_press_animation->deleteLater();
 }
 
-void zorvik_button_c::set_disabled_color(const QColor &colour)
+void outlined_button_c::set_disabled_color(const QColor &colour)
 {
     kit::store(this, m_disabled_color, colour);
 }
 
-void zorvik_button_c::set_normal_color(const QColor &colour)
+void outlined_button_c::set_normal_color(const QColor &colour)
 {
     m_outline = colour;
     kit::store(this, m_normal_color, colour);
 }
 
-void zorvik_button_c::set_press_color(const QColor &colour)
+void outlined_button_c::set_press_color(const QColor &colour)
 {
     kit::store(this, m_press_color, colour);
 }
-void zorvik_button_c::set_hover_color(const QColor &colour)
+void outlined_button_c::set_hover_color(const QColor &colour)
 {
     kit::store(this, m_hover_color, colour);
 }
-void zorvik_button_c::set_text_color(const QColor &colour)
+void outlined_button_c::set_text_color(const QColor &colour)
 {
     kit::store(this, m_text_color, colour);
 }
-void zorvik_button_c::set_style(int style)
+void outlined_button_c::set_style(int style)
 {
     kit::store(this, m_style, style);
 }
-void zorvik_button_c::set_icon_gap(double gap)
+void outlined_button_c::set_icon_gap(double gap)
 {
     kit::store(this, m_icon_gap, gap);
 }
 
-void zorvik_button_c::hover_Animation_valueChanged(const QVariant &value)
+void outlined_button_c::hover_Animation_valueChanged(const QVariant &value)
 {
     kit::store(this, m_outline, value.value<QColor>());
 }
 
-void zorvik_button_c::press_Animation_valueChanged(const QVariant &value)
+void outlined_button_c::press_Animation_valueChanged(const QVariant &value)
 {
     kit::store(this, m_press_alpha, value.toInt());
 }
 
-void zorvik_button_c::enterEvent(QEnterEvent *)
+void outlined_button_c::enterEvent(QEnterEvent *)
 {
     if (isEnabled())
         kit::run_fixed(m_hover_animation, m_normal_color, m_hover_color);
 }
 
-void zorvik_button_c::leaveEvent(QEvent *)
+void outlined_button_c::leaveEvent(QEvent *)
 {
     if (isEnabled())
         kit::run_fixed(m_hover_animation, m_hover_color, m_normal_color);
 }
 
-void zorvik_button_c::mousePressEvent(QMouseEvent *event)
+void outlined_button_c::mousePressEvent(QMouseEvent *event)
 {
     if (isEnabled() && event->button() == Qt::LeftButton)
         kit::run_fixed(m_press_animation, 0, press_peak);
@@ -80,7 +80,7 @@ void zorvik_button_c::mousePressEvent(QMouseEvent *event)
     QAbstractButton::mousePressEvent(event);
 }
 
-void zorvik_button_c::mouseReleaseEvent(QMouseEvent *event)
+void outlined_button_c::mouseReleaseEvent(QMouseEvent *event)
 {
     if (isEnabled() && event->button() == Qt::LeftButton)
         kit::run_fixed(m_press_animation, press_peak, 0);
@@ -88,24 +88,24 @@ void zorvik_button_c::mouseReleaseEvent(QMouseEvent *event)
     QAbstractButton::mouseReleaseEvent(event);
 }
 
-void zorvik_button_c::resizeEvent(QResizeEvent *)
+void outlined_button_c::resizeEvent(QResizeEvent *)
 {
     m_outline = m_normal_color;
     m_scale = width() / 117.0;
     kit::repaint_now(this);
 }
 
-QColor zorvik_button_c::icon_color() const
+QColor outlined_button_c::icon_color() const
 {
     return isEnabled() ? m_hover_color : kit::with_alpha(m_disabled_color, disabled_alpha);
 }
 
-void zorvik_button_c::draw_icon(QPainter &painter, const QImage &image, const QRect &target)
+void outlined_button_c::draw_icon(QPainter &painter, const QImage &image, const QRect &target)
 {
     painter.drawImage(target, image);
 }
 
-void zorvik_button_c::paintEvent(QPaintEvent *)
+void outlined_button_c::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);

@@ -4,22 +4,16 @@
 #include <QPushButton>
 #include <QVariantAnimation>
 
-class zorvik_button_c : public QPushButton {
+/// What the outlined buttons share; each declares its properties itself, in its own order.
+class outlined_button_c : public QPushButton {
     Q_OBJECT
-    Q_PROPERTY(QColor DisabledColor READ disabled_color WRITE set_disabled_color)
-    Q_PROPERTY(QColor NormalColor READ normal_color WRITE set_normal_color)
-    Q_PROPERTY(QColor PressColor READ press_color WRITE set_press_color)
-    Q_PROPERTY(QColor HoverColor READ hover_color WRITE set_hover_color)
-    Q_PROPERTY(QColor TextColor READ text_color WRITE set_text_color)
-    Q_PROPERTY(int style READ style_value WRITE set_style)
-    Q_PROPERTY(double IconGap READ icon_gap WRITE set_icon_gap)
 
 public:
     enum Style { NO_ICON = 0, LEFT = 1, RIGHT = 2 };
     Q_ENUM(Style)
 
-    explicit zorvik_button_c(QWidget *parent = nullptr);
-    ~zorvik_button_c() override;
+    explicit outlined_button_c(QWidget *parent = nullptr);
+    ~outlined_button_c() override;
 
     QColor disabled_color() const { return m_disabled_color; }
     void set_disabled_color(const QColor &colour);
@@ -76,4 +70,18 @@ protected:
     double m_scale = 1.0;
     QVariantAnimation *m_hover_animation = nullptr;
     QVariantAnimation *m_press_animation = nullptr;
+};
+
+class zorvik_button_c : public outlined_button_c {
+    Q_OBJECT
+    Q_PROPERTY(QColor DisabledColor READ disabled_color WRITE set_disabled_color)
+    Q_PROPERTY(QColor NormalColor READ normal_color WRITE set_normal_color)
+    Q_PROPERTY(QColor PressColor READ press_color WRITE set_press_color)
+    Q_PROPERTY(QColor HoverColor READ hover_color WRITE set_hover_color)
+    Q_PROPERTY(QColor TextColor READ text_color WRITE set_text_color)
+    Q_PROPERTY(int style READ style_value WRITE set_style)
+    Q_PROPERTY(double IconGap READ icon_gap WRITE set_icon_gap)
+
+public:
+    explicit zorvik_button_c(QWidget *parent = nullptr) : outlined_button_c(parent) {}
 };

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 zorvik_retry_button_c::zorvik_retry_button_c(QWidget *parent)
-    : zorvik_button_c(parent), m_rotate_animation(kit::make_animation(this, kit::spin_ms))
+    : outlined_button_c(parent), m_rotate_animation(kit::make_animation(this, kit::spin_ms))
 {
     m_normal_color = QColor(255, 255, 255, 60);
     m_press_color = QColor(255, 255, 255, 255);

@@ -2,10 +2,15 @@
 // The outlined button whose icon, while the button is disabled, takes its own colour and can turn.
 #include "widgets/buttons/zorvik_button.h"
 
-class zorvik_retry_button_c : public zorvik_button_c {
+class zorvik_retry_button_c : public outlined_button_c {
     Q_OBJECT
+    // The icon colour comes with the colours, before the style and the gap.
+    Q_PROPERTY(QColor DisabledColor READ disabled_color WRITE set_disabled_color)
+    Q_PROPERTY(QColor NormalColor READ normal_color WRITE set_normal_color)
+    Q_PROPERTY(QColor PressColor READ press_color WRITE set_press_color)
+    Q_PROPERTY(QColor HoverColor READ hover_color WRITE set_hover_color)
+    Q_PROPERTY(QColor TextColor READ text_color WRITE set_text_color)
     Q_PROPERTY(QColor DisabledIconColor READ disabled_icon_color WRITE set_disabled_icon_color)
-    // Declared again so that the icon colour comes before the style and the gap, with the colours.
     Q_PROPERTY(int style READ style_value WRITE set_style)
     Q_PROPERTY(double IconGap READ icon_gap WRITE set_icon_gap)
 

@@ -4,6 +4,7 @@
 #include "rig/content_server.h"
 #include "rig/files.h"
 #include "rig/message_recorder.h"
+#include "rig/pictures.h"
 #include "rig/wait.h"
 #include "server/campaigns/banner_mgr.h"
 #include "server/campaigns/campaign_fetch.h"
@@ -14,7 +15,6 @@
 #include "widgets/overlays/tutorial_overlay_fm.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDataStream>
 #include <QDir>
@@ -330,15 +330,7 @@ TEST_F(queued_with_the_guide, the_campaigns_wait_for_the_quick_guide)
 
 TEST_F(campaigns_client, a_late_picture_never_lands_on_another_page)
 {
-    auto png = [](QColor colour) {
-        QImage image(40, 20, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return QString::fromLatin1(bytes.toBase64());
-    };
+    auto png = [](QColor colour) { return QString::fromLatin1(rig::png_of({40, 20}, colour).toBase64()); };
     server.route(QStringLiteral("GET"), QStringLiteral("/red.png"),
                  QJsonObject{{QStringLiteral("body_b64"), png(Qt::red)},
                              {QStringLiteral("delay_ms"), 1500},

@@ -1,6 +1,7 @@
 // The pieces that every content client shares, against the loopback content server.
 #include "rig/content_server.h"
 #include "rig/files.h"
+#include "rig/pictures.h"
 #include "rig/qt_messages.h"
 #include "rig/wait.h"
 #include "server/common/cache_file.h"
@@ -9,7 +10,6 @@
 #include "shared/log.h"
 #include "shared/paths.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -218,12 +218,7 @@ TEST_F(server_connection, an_untrusted_certificate_fails_the_request)
 
 TEST_F(server_connection, pictures_come_over_https_bounded_in_size_and_only_to_a_live_receiver)
 {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = rig::png_of({4, 3}, Qt::red);
     server().route(QStringLiteral("GET"), QStringLiteral("/p.png"),
                    QJsonObject{{QStringLiteral("body_b64"), QString::fromLatin1(png.toBase64())},
                                {QStringLiteral("content_type"), QStringLiteral("image/png")}});

@@ -3,6 +3,7 @@
 #include "kernel/kernel_fixture.h"
 #include "rig/content_server.h"
 #include "rig/message_recorder.h"
+#include "rig/pictures.h"
 #include "rig/wait.h"
 #include "server/campaigns/campaign_fetch.h"
 #include "server/notifications/server_notification.h"
@@ -10,11 +11,9 @@
 #include "shared/message_ids.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
-#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -287,12 +286,7 @@ TEST_F(notifications, activity_pictures_come_through_the_connection)
 {
     rig::content_server server(rig::test_aes_key());
     server.write_deployment(rig::test_api_key(), rig::test_aes_key());
-    QImage image(1000, 500, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = rig::png_of({1000, 500}, Qt::darkCyan);
     server.route(QStringLiteral("GET"), QStringLiteral("/p.png"),
                  QJsonObject{{QStringLiteral("body_b64"), QString::fromLatin1(png.toBase64())},
                              {QStringLiteral("content_type"), QStringLiteral("image/png")}});

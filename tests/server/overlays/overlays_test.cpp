@@ -1,7 +1,10 @@
 // The campaigns and notice overlays: pages, arrows and buttons, what they report, and how they look.
 #include "rig/browser.h"
 #include "rig/files.h"
+#include "rig/pictures.h"
 #include "rig/wait.h"
+#include "server/common/server_connection.h"
+#include "server/overlays/activity_notification_overlay_fm.h"
 #include "server/overlays/campaigns_overlay_fm.h"
 #include "server/overlays/rich_text.h"
 #include "server/overlays/server_notification_overlay_fm.h"
@@ -12,12 +15,18 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
-#include <QJsonDocument>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
+#include <QNetworkReply>
 #include <QPropertyAnimation>
 #include <QStackedWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -58,6 +67,63 @@ public:
 private:
     QJsonObject m_texts = rig::english_texts();
 };
+
+/// A loopback HTTP listener that holds each picture request until the test answers it.
+class held_pictures {
+public:
+    held_pictures()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *peer = m_server.nextPendingConnection()) {
+                QObject::connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
+                auto request = std::make_shared<QByteArray>();
+                QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer, request] {
+                    *request += peer->readAll();
+                    if (!request->contains("\r\n\r\n"))
+                        return;
+                    const QList<QByteArray> words = request->left(request->indexOf("\r\n")).split(' ');
+                    m_held[QString::fromLatin1(words.value(1))] = peer;
+                });
+            }
+        });
+    }
+
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+    bool holds(const QString &path) const { return m_held.count(path) != 0; }
+    /// Answers the request of `path` with a picture of one colour, if its asker still listens.
+    void answer(const QString &path, const QColor &colour)
+    {
+        QPointer<QTcpSocket> peer = m_held[path];
+        m_held.erase(path);
+        if (!peer || peer->state() != QAbstractSocket::ConnectedState)
+            return;
+        const QByteArray png = rig::png_of({400, 200}, colour);
+        peer->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(png.size()) +
+                    "\r\nConnection: close\r\n\r\n" + png);
+        peer->disconnectFromHost();
+    }
+
+private:
+    QTcpServer m_server;
+    std::map<QString, QPointer<QTcpSocket>> m_held;
+};
+
+/// Whether the connection still has a reply for the picture at `url` under way.
+bool fetching(const server_connection_c &connection, const QString &url)
+{
+    const auto replies = connection.findChildren<QNetworkReply *>();
+    return std::any_of(replies.begin(), replies.end(), [&](QNetworkReply *reply) { return reply->url() == QUrl(url); });
+}
+
+QColor centre_of(const QLabel *label)
+{
+    const QImage shown = label->pixmap().toImage();
+    return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+}
 
 const QString long_text = QStringLiteral(
     "Save on the wireless mice of the season. <a href=\"https://shop.test/\">See the offer</a> while it lasts; "
@@ -272,6 +338,58 @@ TEST_F(campaigns_overlay, a_card_with_its_picture_on_the_left_places_every_posit
             kernel.host->close_form(&form);
         }
     }
+}
+
+/// Two pages whose pictures the listener holds, the first one's until the second page is shown.
+struct late_pictures {
+    held_pictures server;
+    server_connection_c connection{QStringLiteral("/pictures"), QStringLiteral("pictures"), false};
+    const QString first = server.url(QStringLiteral("/first.png"));
+    const QString second = server.url(QStringLiteral("/second.png"));
+
+    /// `turn` shows the second page of the shown form; its picture stays what it was then until
+    /// its own picture comes.
+    void check(QWidget &form, const std::function<void()> &turn)
+    {
+        ASSERT_TRUE(rig::wait_until([&] { return server.holds(QStringLiteral("/first.png")); }));
+        turn();
+        ASSERT_TRUE(rig::wait_until([&] { return server.holds(QStringLiteral("/second.png")); }));
+        auto *image = form.findChild<QLabel *>(QStringLiteral("lb_image"));
+        const QImage turned = image->pixmap().toImage();
+
+        server.answer(QStringLiteral("/first.png"), Qt::red);
+        ASSERT_TRUE(rig::wait_until([&] { return !fetching(connection, first); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(image->pixmap().toImage(), turned) << "the first page's picture is not shown on the second";
+        server.answer(QStringLiteral("/second.png"), Qt::green);
+        EXPECT_TRUE(rig::wait_until([&] { return centre_of(image) == QColor(Qt::green); }));
+    }
+};
+
+TEST_F(campaigns_overlay, a_late_picture_never_lands_on_another_page)
+{
+    late_pictures pictures;
+    campaigns_overlay_fm_c form(&owner);
+    form.set_connection(&pictures.connection);
+    for (const QString &url : {pictures.first, pictures.second})
+        form.add_page(2, QStringLiteral("t"), QString(), QString(), QString(), url, 1, 1, 3);
+    form.show_overlay();
+    pictures.check(form, [&] { form.rightArrowClicked(); });
+    form.hide();
+    kernel.host->close_form(&form);
+}
+
+TEST_F(campaigns_overlay, a_late_picture_never_lands_on_another_notice)
+{
+    late_pictures pictures;
+    activity_notification_overlay_fm_c form(nullptr);
+    form.set_connection(&pictures.connection);
+    for (const QString &url : {pictures.first, pictures.second})
+        form.add_page(QStringLiteral("t"), QString(), QString(), url, 1);
+    form.show_overlay();
+    pictures.check(form, [&] { form.okButtonClicked(); });
+    form.hide();
+    kernel.host->close_form(&form);
 }
 
 TEST(rich_text, cleaning_drops_fonts_and_empty_spans_only)
