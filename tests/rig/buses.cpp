@@ -39,7 +39,18 @@ bus::bus(const char *variable)
 bus::~bus()
 {
     QDBusConnection::disconnectFromBus(m_connection_name);
+    resume();
     m_daemon.terminate();
+}
+
+void bus::pause()
+{
+    m_daemon.pause();
+}
+
+void bus::resume()
+{
+    m_daemon.resume();
 }
 
 QDBusConnection bus::connection() const
@@ -169,6 +180,16 @@ void mock_logind::pause()
 void mock_logind::resume()
 {
     m_mock.resume();
+}
+
+void mock_logind::pause_bus()
+{
+    m_bus.pause();
+}
+
+void mock_logind::resume_bus()
+{
+    m_bus.resume();
 }
 
 QString mock_logind::add_session(const QString &id, uint uid, bool active)

@@ -19,6 +19,10 @@ public:
     QString address() const { return m_address; }
     /// A connection of the test to the bus.
     QDBusConnection connection() const;
+    /// Stops the bus daemon where it stands (SIGSTOP): no message crosses the bus, not even a
+    /// subscription to signals, until `resume`.
+    void pause();
+    void resume();
 
 private:
     program m_daemon;
@@ -98,6 +102,9 @@ public:
     /// Stops the mock where it stands (SIGSTOP), so that it answers no call until `resume`.
     void pause();
     void resume();
+    /// Stops the system bus under the mock, as `bus::pause`.
+    void pause_bus();
+    void resume_bus();
 
 private:
     bus m_bus;
