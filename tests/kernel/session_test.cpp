@@ -108,3 +108,29 @@ TEST(session, a_watch_opens_at_once_on_a_bus_that_stands_still_and_works_once_it
     EXPECT_FALSE(lost);
     watch.reset();
 }
+
+// A bus that takes five subscriptions of a connection refuses the watch's sixth, Unlock: the watch
+// goes on with the other five instead of losing its connection.
+TEST(session, a_subscription_the_bus_refuses_leaves_the_watch_with_the_others)
+{
+    rig::mock_logind logind(5);
+    ASSERT_TRUE(logind.ready());
+    const QString own = logind.add_session(QStringLiteral("c1"), getuid());
+    ASSERT_FALSE(own.isEmpty());
+    std::atomic<int> locks{0};
+    std::atomic<bool> lost{false};
+    auto watch = platform::session_watch_i::install_session_manager(
+        [&](platform::session_event event) {
+            if (event == platform::session_event::locked)
+                ++locks;
+        },
+        [&] { lost = true; });
+    ASSERT_NE(watch, nullptr);
+    EXPECT_TRUE(rig::wait_until([&] {
+        return lost ||
+               (logind.emit_signal(own, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"), {}) &&
+                locks > 0);
+    }));
+    EXPECT_FALSE(lost) << "the refused subscription closed the watch's connection";
+    EXPECT_GT(locks, 0);
+}

@@ -3,6 +3,7 @@
 
 #include <QDBusConnection>
 #include <QString>
+#include <QTemporaryFile>
 #include <memory>
 
 namespace rig {
@@ -11,8 +12,9 @@ namespace rig {
 class bus {
 public:
     /// `variable` names the environment variable that points programs at it
-    /// (DBUS_SESSION_BUS_ADDRESS or DBUS_SYSTEM_BUS_ADDRESS); it is set for this process.
-    explicit bus(const char *variable);
+    /// (DBUS_SESSION_BUS_ADDRESS or DBUS_SYSTEM_BUS_ADDRESS); it is set for this process. With
+    /// `matches_per_connection` above 0 the daemon refuses a connection's subscriptions past that many.
+    explicit bus(const char *variable, int matches_per_connection = 0);
     ~bus();
 
     bool ready() const { return m_ready; }
@@ -25,6 +27,7 @@ public:
     void resume();
 
 private:
+    QTemporaryFile m_configuration;
     program m_daemon;
     QString m_address;
     QString m_connection_name;
@@ -87,7 +90,8 @@ private:
 /// A system bus with a mock of the session manager, which the test drives.
 class mock_logind {
 public:
-    mock_logind();
+    /// `matches_per_connection` as for `bus`.
+    explicit mock_logind(int matches_per_connection = 0);
     ~mock_logind();
 
     bool ready() const { return m_ready; }
