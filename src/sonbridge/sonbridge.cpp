@@ -43,9 +43,9 @@ sonbridge_c::sonbridge_c(QObject *parent) : QObject(parent), m_media(new gsmtc_m
 {
     qRegisterMetaType<KV_SB::GsmtcSnapshot>("KV_SB::GsmtcSnapshot");
     m_media->set_console_program(application_dir() + helper_program, {});
-    m_media->start_server(pipe_name);
-    // The manager's and its pipe server's diagnostics (a client refused, a flood, a replaced
-    // client) go to the plug-in's log; the echo of every line received would only fill it.
+    // The manager's and its pipe server's diagnostics (the listen, a client refused, a flood, a
+    // replaced client) go to the plug-in's log; the echo of every line received would only fill it.
+    // They are emitted directly, so the receiver is in place before the server starts.
     connect(m_media, &gsmtc_mgr_c::log_message, this, [](const QString &text) {
         if (!text.startsWith(u"recv: "))
             log_line(text);
@@ -54,6 +54,7 @@ sonbridge_c::sonbridge_c(QObject *parent) : QObject(parent), m_media(new gsmtc_m
     connect(m_media, &gsmtc_mgr_c::media_properties_changed, this, &sonbridge_c::media_properties_changed);
     connect(m_media, &gsmtc_mgr_c::playback_info_changed, this, &sonbridge_c::playback_info_changed);
     connect(m_media, &gsmtc_mgr_c::timeline_properties_changed, this, &sonbridge_c::timeline_properties_changed);
+    m_media->start_server(pipe_name);
     m_audio = new audio_sessions_c(this, this);
     connect(m_audio, &audio_sessions_c::volumeChanged, this, &sonbridge_c::volume_changed);
     connect(m_audio, &audio_sessions_c::audio_session_created, this, &sonbridge_c::audio_session_created);

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -70,4 +71,66 @@ TEST(session, a_watch_closes_at_once_while_the_session_manager_answers_nothing)
     EXPECT_TRUE(opened);
     EXPECT_TRUE(in_time) << "closing the watch waited for the session manager";
     EXPECT_FALSE(lost) << "the owner that closes the watch is told of no lost session";
+}
+
+// The watch subscribes to its signals without waiting for the bus daemon's answers: opening it on a
+// bus that stands still returns at once, and once the bus goes on the watch hears its session.
+TEST(session, a_watch_opens_at_once_on_a_bus_that_stands_still_and_works_once_it_goes_on)
+{
+    rig::mock_logind logind;
+    ASSERT_TRUE(logind.ready());
+    const QString own = logind.add_session(QStringLiteral("c1"), getuid());
+    ASSERT_FALSE(own.isEmpty());
+    logind.pause_bus();
+    std::atomic<bool> opened{false};
+    std::atomic<int> locks{0};
+    std::atomic<bool> lost{false};
+    std::unique_ptr<platform::session_watch_i> watch;
+    std::thread owner([&] {
+        watch = platform::session_watch_i::install_session_manager(
+            [&](platform::session_event event) {
+                if (event == platform::session_event::locked)
+                    ++locks;
+            },
+            [&] { lost = true; });
+        opened = true;
+    });
+    const bool in_time = rig::wait_until([&] { return opened.load(); }, int(rig::stand_still_limit.count()));
+    logind.resume_bus();
+    owner.join();
+    EXPECT_TRUE(in_time) << "opening the watch waited for the bus daemon";
+    ASSERT_NE(watch, nullptr);
+    // The signal is raised until the watch hears it: the test can't tell when its subscriptions are in.
+    EXPECT_TRUE(rig::wait_until([&] {
+        return logind.emit_signal(own, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"), {}) &&
+               locks > 0;
+    }));
+    EXPECT_FALSE(lost);
+    watch.reset();
+}
+
+// A bus that takes five subscriptions of a connection refuses the watch's sixth, Unlock: the watch
+// goes on with the other five instead of losing its connection.
+TEST(session, a_subscription_the_bus_refuses_leaves_the_watch_with_the_others)
+{
+    rig::mock_logind logind(5);
+    ASSERT_TRUE(logind.ready());
+    const QString own = logind.add_session(QStringLiteral("c1"), getuid());
+    ASSERT_FALSE(own.isEmpty());
+    std::atomic<int> locks{0};
+    std::atomic<bool> lost{false};
+    auto watch = platform::session_watch_i::install_session_manager(
+        [&](platform::session_event event) {
+            if (event == platform::session_event::locked)
+                ++locks;
+        },
+        [&] { lost = true; });
+    ASSERT_NE(watch, nullptr);
+    EXPECT_TRUE(rig::wait_until([&] {
+        return lost ||
+               (logind.emit_signal(own, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"), {}) &&
+                locks > 0);
+    }));
+    EXPECT_FALSE(lost) << "the refused subscription closed the watch's connection";
+    EXPECT_GT(locks, 0);
 }

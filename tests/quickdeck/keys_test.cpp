@@ -20,7 +20,6 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <atomic>
-#include <future>
 
 namespace {
 
@@ -60,13 +59,17 @@ TEST(audio_levels, keep_their_last_state_while_the_sound_server_stands_still)
     ASSERT_TRUE(levels);
     const int percent = levels->level(audio_endpoint::output).volume_percent;
     server.pause();
-    // On a thread of its own, so that a switch that waited for the server would still be waiting
-    // at the end of the test's limit.
-    auto switched = std::async(std::launch::async, [&] { return levels->set_muted(audio_endpoint::output, true); });
-    ASSERT_EQ(switched.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-    EXPECT_FALSE(switched.get());
+    // On a thread of its own, so that a switch or a connection that waited for the server would
+    // still be waiting at the end of the test's limit.
+    bool switched = true;
+    bool opened = true;
+    ASSERT_TRUE(rig::ends_within(rig::stand_still_limit, [&] {
+        switched = levels->set_muted(audio_endpoint::output, true);
+        opened = bool(platform::audio_levels_i::open([](audio_endpoint) {}));
+    }));
+    EXPECT_FALSE(switched);
     EXPECT_EQ(levels->level(audio_endpoint::output).volume_percent, percent);
-    EXPECT_FALSE(platform::audio_levels_i::open([](audio_endpoint) {})) << "a new connection gives up";
+    EXPECT_FALSE(opened) << "a new connection gives up";
     server.resume();
     EXPECT_TRUE(rig::wait_until([&] { return levels->set_muted(audio_endpoint::output, true); }));
     EXPECT_TRUE(server.sink_muted());

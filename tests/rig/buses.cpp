@@ -13,14 +13,30 @@
 
 namespace rig {
 
-bus::bus(const char *variable)
+bus::bus(const char *variable, int matches_per_connection)
 {
     const QString socket =
         QDir::tempPath() + QStringLiteral("/bus-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_address = QStringLiteral("unix:path=") + socket;
     m_connection_name = QStringLiteral("rig-") + QString::fromLatin1(variable);
+    QString configuration = QStringLiteral("--session");
+    if (matches_per_connection > 0) {
+        // The session bus's own rules with one limit more; the file is read at the daemon's start.
+        m_configuration.setFileTemplate(QDir::tempPath() + QStringLiteral("/bus-XXXXXX.conf"));
+        if (!m_configuration.open())
+            return;
+        m_configuration.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                                             "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/"
+                                             "busconfig.dtd\">\n<busconfig><include>/usr/share/dbus-1/session.conf"
+                                             "</include><limit name=\"max_match_rules_per_connection\">%1</limit>"
+                                             "</busconfig>\n")
+                                  .arg(matches_per_connection)
+                                  .toUtf8());
+        m_configuration.close();
+        configuration = QStringLiteral("--config-file=") + m_configuration.fileName();
+    }
     if (!m_daemon.start(QStringLiteral("dbus-daemon"),
-                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                        {configuration, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                          QStringLiteral("--address=") + m_address}))
         return;
     if (!wait_until([&] { return QFile::exists(socket); }))
@@ -39,7 +55,18 @@ bus::bus(const char *variable)
 bus::~bus()
 {
     QDBusConnection::disconnectFromBus(m_connection_name);
+    resume();
     m_daemon.terminate();
+}
+
+void bus::pause()
+{
+    m_daemon.pause();
+}
+
+void bus::resume()
+{
+    m_daemon.resume();
 }
 
 QDBusConnection bus::connection() const
@@ -150,7 +177,7 @@ bool mock_network_manager::set_online(bool online)
     return m_bus.connection().call(call).type() == QDBusMessage::ReplyMessage;
 }
 
-mock_logind::mock_logind() : m_bus("DBUS_SYSTEM_BUS_ADDRESS")
+mock_logind::mock_logind(int matches_per_connection) : m_bus("DBUS_SYSTEM_BUS_ADDRESS", matches_per_connection)
 {
     m_ready = start_mock(m_mock, m_bus, QStringLiteral("logind"), QStringLiteral("org.freedesktop.login1"));
 }
@@ -169,6 +196,16 @@ void mock_logind::pause()
 void mock_logind::resume()
 {
     m_mock.resume();
+}
+
+void mock_logind::pause_bus()
+{
+    m_bus.pause();
+}
+
+void mock_logind::resume_bus()
+{
+    m_bus.resume();
 }
 
 QString mock_logind::add_session(const QString &id, uint uid, bool active)

@@ -3,6 +3,7 @@
 
 #include <QDBusConnection>
 #include <QString>
+#include <QTemporaryFile>
 #include <memory>
 
 namespace rig {
@@ -11,16 +12,22 @@ namespace rig {
 class bus {
 public:
     /// `variable` names the environment variable that points programs at it
-    /// (DBUS_SESSION_BUS_ADDRESS or DBUS_SYSTEM_BUS_ADDRESS); it is set for this process.
-    explicit bus(const char *variable);
+    /// (DBUS_SESSION_BUS_ADDRESS or DBUS_SYSTEM_BUS_ADDRESS); it is set for this process. With
+    /// `matches_per_connection` above 0 the daemon refuses a connection's subscriptions past that many.
+    explicit bus(const char *variable, int matches_per_connection = 0);
     ~bus();
 
     bool ready() const { return m_ready; }
     QString address() const { return m_address; }
     /// A connection of the test to the bus.
     QDBusConnection connection() const;
+    /// Stops the bus daemon where it stands (SIGSTOP): no message crosses the bus, not even a
+    /// subscription to signals, until `resume`.
+    void pause();
+    void resume();
 
 private:
+    QTemporaryFile m_configuration;
     program m_daemon;
     QString m_address;
     QString m_connection_name;
@@ -83,7 +90,8 @@ private:
 /// A system bus with a mock of the session manager, which the test drives.
 class mock_logind {
 public:
-    mock_logind();
+    /// `matches_per_connection` as for `bus`.
+    explicit mock_logind(int matches_per_connection = 0);
     ~mock_logind();
 
     bool ready() const { return m_ready; }
@@ -98,6 +106,9 @@ public:
     /// Stops the mock where it stands (SIGSTOP), so that it answers no call until `resume`.
     void pause();
     void resume();
+    /// Stops the system bus under the mock, as `bus::pause`.
+    void pause_bus();
+    void resume_bus();
 
 private:
     bus m_bus;

@@ -35,7 +35,6 @@
 #include <QtEndian>
 #include <csignal>
 #include <cstring>
-#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -404,34 +403,33 @@ TEST_F(sonbridge_tone, a_sound_server_that_stops_answering_holds_up_no_key)
     ASSERT_TRUE(plugin->set(vol, bytes_of(qint32(40))));
     ASSERT_EQ(volume(), 40);
 
-    // The keys are asked on a thread of their own while this one waits for them, so that one that
-    // waited for the stopped server would still be waiting when the limit of the test has passed.
+    // The keys, and a monitor made meanwhile, are asked on a thread of their own while this one
+    // waits for them: together they wait no more than a few of the platform's short limits.
     sound.pause();
-    const auto in_time = [](const std::function<void()> &ask) {
-        return std::async(std::launch::async, ask).wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-    };
     QList<record> listed;
     qint32 stopped_volume = 0;
     bool stopped_mute = true;
-    ASSERT_TRUE(in_time([&] {
-        listed = list(KV_SB::AUDIO_SESSION_LIST);
-        stopped_volume = volume();
-        QByteArray out;
-        plugin->get(mute, out);
-        stopped_mute = read_answer<bool>(out);
-        plugin->set(vol, bytes_of(qint32(70)));
-        plugin->set(mute, bytes_of(true));
-    }));
+    bool monitor_empty = false;
+    {
+        rig::expected_warning no_sound(no_sound_server());
+        ASSERT_TRUE(rig::ends_within(rig::stand_still_limit, [&] {
+            listed = list(KV_SB::AUDIO_SESSION_LIST);
+            stopped_volume = volume();
+            QByteArray out;
+            plugin->get(mute, out);
+            stopped_mute = read_answer<bool>(out);
+            plugin->set(vol, bytes_of(qint32(70)));
+            plugin->set(mute, bytes_of(true));
+            // A monitor made meanwhile finds no sessions rather than waiting for the server.
+            monitor_empty = audio_sessions_c(nullptr).names().isEmpty();
+        }));
+    }
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed.front().volume, -1);
     EXPECT_FALSE(listed.front().mute);
     EXPECT_EQ(stopped_volume, -1);
     EXPECT_FALSE(stopped_mute);
-    // A monitor made meanwhile finds no sessions rather than waiting for the server.
-    {
-        rig::expected_warning no_sound(no_sound_server());
-        ASSERT_TRUE(in_time([] { EXPECT_TRUE(audio_sessions_c(nullptr).names().isEmpty()); }));
-    }
+    EXPECT_TRUE(monitor_empty);
 
     sound.resume();
     ASSERT_TRUE(rig::wait_until([&] { return volume() != -1; }));
@@ -441,6 +439,19 @@ TEST_F(sonbridge_tone, a_sound_server_that_stops_answering_holds_up_no_key)
     QByteArray out;
     ASSERT_TRUE(plugin->get(mute, out));
     EXPECT_FALSE(read_answer<bool>(out));
+}
+
+// A key that read no level while the server stood still is told once it answers again, as a
+// change of volume would tell it, though nothing changed meanwhile.
+TEST_F(sonbridge_tone, a_sound_server_that_answers_again_tells_every_sessions_volume)
+{
+    ASSERT_TRUE(plugin->set(vol, bytes_of(qint32(40))));
+    ASSERT_TRUE(center.noted(vol, [](const QVariant &v) { return v.toInt() == 40; }));
+    sound.pause();
+    ASSERT_EQ(volume(), -1);
+    sound.resume();
+    EXPECT_TRUE(center.noted(vol, [](const QVariant &v) { return v.toInt() == 40; }));
+    EXPECT_EQ(volume(), 40);
 }
 
 TEST(sonbridge_icons, every_session_that_waits_for_an_icon_gets_it)
@@ -494,6 +505,8 @@ TEST_F(sonbridge, the_pipe_servers_own_messages_reach_the_plugins_log)
     program_log().open(data_dir(), QStringLiteral("Sonbridge"));
     plugin = std::make_unique<sonbridge_c>();
     ASSERT_TRUE(rig::wait_until([&] { return rig::log_text(folder).contains(u"client connected"); }));
+    // The server's start is told before any client comes.
+    EXPECT_TRUE(rig::log_text(folder).contains(u"server listening: KVMediaPipe"));
     // A second client takes the pipe from the helper.
     QLocalSocket second;
     second.connectToServer(QString::fromStdString(platform::local_socket_path("KVMediaPipe")));

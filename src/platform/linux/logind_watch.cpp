@@ -101,12 +101,30 @@ private:
         return (static_cast<logind_watch *>(self)->*member)(message);
     }
 
+    /// Asks the bus daemon for the signal without waiting for its answer, so that the owner's thread
+    /// never waits on a bus that stands still; the answer comes to `installed` on the watcher's thread.
     template <callback member>
     void match(const char *signal, const char *path, const char *iface)
     {
         sd_bus_slot *slot = nullptr;
-        if (sd_bus_match_signal(m_bus.get(), &slot, service, path, iface, signal, &trampoline<member>, this) >= 0)
+        if (sd_bus_match_signal_async(m_bus.get(), &slot, service, path, iface, signal, &trampoline<member>, &installed,
+                                      this) >= 0)
             m_slots.push_back(slot);
+    }
+
+    /// A match the daemon refused is dropped and the watch goes on with the others; without this
+    /// answer the library would close the whole connection.
+    static int installed(sd_bus_message *reply, void *self, sd_bus_error *)
+    {
+        if (!sd_bus_message_is_method_error(reply, nullptr))
+            return 0;
+        auto &slots = static_cast<logind_watch *>(self)->m_slots;
+        sd_bus_slot *slot = sd_bus_get_current_slot(sd_bus_message_get_bus(reply));
+        if (const auto found = std::find(slots.begin(), slots.end(), slot); found != slots.end()) {
+            slots.erase(found);
+            sd_bus_slot_unref(slot);
+        }
+        return 0;
     }
 
     int timeout_ms()

@@ -104,7 +104,10 @@ void pulse_context::probe()
     pa_operation *op = pa_context_get_server_info(
         m_context,
         [](pa_context *, const pa_server_info *, void *self) {
-            static_cast<pulse_context *>(self)->m_unanswered = false;
+            auto *me = static_cast<pulse_context *>(self);
+            me->m_unanswered = false;
+            if (me->m_on_answered_again)
+                me->m_on_answered_again();
         },
         this);
     if (op)

@@ -52,6 +52,11 @@ public:
     /// earlier subscription. Lock held by the caller.
     bool subscribe(pa_subscription_mask_t mask, std::function<void(pa_subscription_event_type_t, uint32_t)> on_event);
 
+    /// Calls `on_answer` on the loop thread, lock held, each time the server answers again after
+    /// a wait ran out, so that what was answered with nothing meanwhile can be told anew. Lock
+    /// held by the caller.
+    void on_answered_again(std::function<void()> on_answer) { m_on_answered_again = std::move(on_answer); }
+
 private:
     /// Lock held: waits until `done` holds, or the limit has passed (false).
     bool wait_until(const std::function<bool()> &done);
@@ -66,6 +71,7 @@ private:
     std::chrono::milliseconds m_limit;
     bool m_unanswered = false; ///< a wait ran out, and the server has not answered since; lock held
     std::function<void(pa_subscription_event_type_t, uint32_t)> m_on_event;
+    std::function<void()> m_on_answered_again;
 };
 
 }

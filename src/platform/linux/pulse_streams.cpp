@@ -93,6 +93,7 @@ public:
         if (!m_context.ready())
             return false;
         linux_impl::pulse_context::lock held(m_context);
+        m_context.on_answered_again([this] { report_all(); });
         pa_operation *op = pa_context_get_server_info(
             m_context.context(),
             [](pa_context *, const pa_server_info *info, void *self) {
@@ -225,7 +226,24 @@ private:
             static_cast<pulse_streams *>(self)->take(info);
     }
 
-    void take(const pa_sink_input_info *info)
+    /// Loop thread: the server answers again after standing still. Every stream is described
+    /// anew and reported as changed, as a change of its volume would be, so that whoever was
+    /// answered with no level meanwhile asks again.
+    void report_all()
+    {
+        pa_operation *op = pa_context_get_sink_input_info_list(
+            m_context.context(),
+            [](pa_context *, const pa_sink_input_info *info, int eol, void *self) {
+                if (info && eol == 0)
+                    static_cast<pulse_streams *>(self)->take(info, true);
+            },
+            this);
+        if (op)
+            pa_operation_unref(op);
+    }
+
+    /// `always`: a stream already known is reported as changed even when its state is the same.
+    void take(const pa_sink_input_info *info, bool always = false)
     {
         const bool ours = info->sink == m_sink;
         const auto found = m_streams.find(info->index);
@@ -246,7 +264,7 @@ private:
                 m_handlers.added(s);
             return;
         }
-        const bool changed = found->second.level != s.level || found->second.muted != s.muted;
+        const bool changed = always || found->second.level != s.level || found->second.muted != s.muted;
         found->second = s;
         if (changed && m_handlers.changed)
             m_handlers.changed(s);
