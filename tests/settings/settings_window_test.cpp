@@ -27,6 +27,28 @@ QList<QPushButton *> visible_bookmarks(general_settings_mgr_fm_c *window)
     return shown;
 }
 
+/// The first section positions a window holds, taken before each event the program delivers, so
+/// that a fill followed at once by another is still seen.
+class first_positions : public QObject {
+public:
+    explicit first_positions(general_settings_mgr_fm_c *window) : m_window(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~first_positions() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        if (seen.isEmpty())
+            seen = m_window->section_positions();
+        return false;
+    }
+
+    QList<int> seen;
+
+private:
+    general_settings_mgr_fm_c *m_window;
+};
+
 } // namespace
 
 TEST_F(settings_window, the_side_buttons_open_their_pages_and_the_bookmarks_scroll_to_the_sections)
@@ -72,6 +94,24 @@ TEST_F(settings_window, the_side_buttons_open_their_pages_and_the_bookmarks_scro
     EXPECT_EQ(visible_bookmarks(window).size(), 2);
     EXPECT_EQ(window->scroll_bar()->value(), 0);
     EXPECT_FALSE(static_cast<general_settings_c *>(manager->page_at(0))->form()->isVisible());
+}
+
+TEST_F(settings_window, a_page_left_before_its_sections_are_read_leaves_no_positions_behind)
+{
+    // Both pages are asked for in one turn of the event loop, well within the delay of the read.
+    manager->show_settings(0);
+    general_settings_mgr_fm_c *window = manager->window();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->section_positions().isEmpty());
+    manager->show_settings(2);
+    first_positions positions(window);
+
+    ASSERT_TRUE(rig::wait_until([&] { return !positions.seen.isEmpty(); }));
+    auto *help = manager->page_at(manager->page_count() - 1);
+    ASSERT_EQ(help->get_section_count(), 2);
+    EXPECT_EQ(positions.seen, (QList<int>{help->get_section_position(0), help->get_section_position(1)}))
+        << "the general page's read came first";
+    EXPECT_EQ(window->section_positions(), positions.seen);
 }
 
 TEST_F(settings_window, follows_the_main_window_and_fades_out_and_in_again)

@@ -33,6 +33,7 @@ rig::content_server &server()
 const QString search_path = QStringLiteral("/orvex2/autoupdate/en");
 const QString page_path = QStringLiteral("/cdn/suite");
 const QString package_path = QStringLiteral("/files/Suite_9.0.0.7z");
+const QString device_data_page = QStringLiteral("/cdn/devicejson");
 
 class auto_updater : public help_fixture {
 protected:
@@ -60,6 +61,7 @@ protected:
     void TearDown() override
     {
         detach();
+        override_application_dir(QStringLiteral(ORVEX_APP_DIR));
         help_fixture::TearDown();
     }
     void attach()
@@ -127,6 +129,36 @@ protected:
         return listener->finished.last();
     }
     QString log() const { return rig::log_text(data_dir() + QStringLiteral("Log/Auto_Update")); }
+    /// An installation of the test's own, whose product list names the device-data type as a
+    /// release does and whose updater program notes that it ran; the search offers newer device
+    /// data, packed as `package`, from the CDN page `device_data_page`.
+    void offer_device_data(const QString &package)
+    {
+        const QString folder = installation.path() + u'/';
+        QJsonObject products =
+            QJsonDocument::fromJson(rig::read_file(QStringLiteral(ORVEX_APP_DIR "/Data/products.json"))).object();
+        QJsonArray list = products.value(QLatin1String("products")).toArray();
+        list.append(QJsonObject{{QStringLiteral("type"), 2}, {QStringLiteral("name"), QStringLiteral("DEVICE_JSON")}});
+        products.insert(QStringLiteral("products"), list);
+        ASSERT_TRUE(rig::write_file(folder + QStringLiteral("Data/products.json"), QJsonDocument(products).toJson()));
+        const QString updater_program = folder + QStringLiteral("Kelvane Orvex II Updater");
+        ASSERT_TRUE(rig::write_file(updater_program, "#!/bin/sh\npwd > \"$0.started\"\n"));
+        QFile::setPermissions(updater_program, QFile::permissions(updater_program) | QFileDevice::ExeOwner);
+        override_application_dir(folder);
+        kernel->settings_tool()->init();
+
+        const QByteArray bytes = rig::read_file(package);
+        const QJsonObject device_data{{QStringLiteral("Area"), QStringLiteral("DeviceJson")},
+                                      {QStringLiteral("Version"), QStringLiteral("9.0.0")},
+                                      {QStringLiteral("Hash"), md5_of(bytes)},
+                                      {QStringLiteral("Size"), bytes.size()},
+                                      {QStringLiteral("File"), server().url(device_data_page)}};
+        server().route(
+            QStringLiteral("POST"), search_path,
+            encrypted({{QStringLiteral("Software"), QJsonObject{{QStringLiteral("Version"), get_dll_version(suite)},
+                                                                {QStringLiteral("External"), QJsonArray{device_data}}}},
+                       {QStringLiteral("Hardware"), QJsonObject()}}));
+    }
     QString kept_package() const { return update_dir() + QStringLiteral("Suite_9.0.0.7z"); }
     QString recorded_file() const
     {
@@ -136,6 +168,7 @@ protected:
     }
 
     QTemporaryDir packages;
+    QTemporaryDir installation;
     QString archive;
     QByteArray archive_bytes;
     auto_updater_c *updater = nullptr;
@@ -562,6 +595,25 @@ TEST_F(auto_updater, requests_name_the_suite_version_and_none_without_the_settin
     // No kernel, so no settings tool to ask.
     const auto_updater_c alone(nullptr);
     EXPECT_EQ(alone.suite_version(), QString());
+}
+
+TEST_F(auto_updater, a_failed_device_data_download_tells_the_device_cards)
+{
+    const QString package = make_package(packages.path(), QStringLiteral("DeviceJson_9.7z"),
+                                         {{QStringLiteral("Data/DeviceJson/devices.json"), "new devices"}});
+    ASSERT_FALSE(package.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(offer_device_data(package));
+    // The CDN page of the device data is not found.
+    ASSERT_TRUE(search()) << log().toStdString();
+    ASSERT_TRUE(updater->device_data_mode());
+    ASSERT_TRUE(rig::wait_until([&] { return updater->download_failed_overlay(); })) << log().toStdString();
+    ASSERT_TRUE(rig::wait_until([&] { return !listener->finished.isEmpty(); })) << log().toStdString();
+    EXPECT_FALSE(listener->finished.last());
+    EXPECT_FALSE(updater->device_data_mode()) << "the next Download fetches what the cards show";
+    EXPECT_EQ(updater->processor(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(update_dir() + QStringLiteral("DeviceJson_9.7z")));
+    // The books name a type that the next test's product list lacks.
+    updater->books().reset_update_folder();
 }
 
 TEST_F(auto_updater, progress_is_a_share_of_the_whole_run)
