@@ -41,6 +41,16 @@ TEST_F(settings_tool, reads_products_and_their_attributes_and_reads_them_again_o
     EXPECT_TRUE(get_support_name(301).isEmpty()) << "no attribute: the display name, which it has none of";
 }
 
+TEST_F(settings_tool, the_makers_vendor_ids_are_supported_whether_or_not_a_product_of_them_is_installed)
+{
+    write_products(R"({"vendors": ["0x3A17", "0x3A18", "0x3A17"],
+        "products": [{"type": 300, "name": "MOUSE", "vid": "0x3A17", "pid": "0x0001"},
+                     {"type": 302, "name": "PAD", "vid": "0x1A2B", "pid": "0x0002"}]})");
+    get_settings_tool()->init();
+    EXPECT_EQ(get_supported_vids(), (QList<u16>{0x3A17, 0x3A18, 0x1A2B}))
+        << "the listed vendors once each, in their order, then those of the products";
+}
+
 TEST_F(settings_tool, the_shipped_products_number_mice_keyboards_and_headsets_0_1_and_2)
 {
     QFile shipped(QStringLiteral(ORVEX_APP_DIR "/Data/products.json"));
