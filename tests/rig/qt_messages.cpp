@@ -52,7 +52,7 @@ void install_message_handler()
     qInstallMessageHandler(handler);
 }
 
-expected_warning::expected_warning(const QString &pattern) : m_pattern(pattern)
+expected_warning::expected_warning(const QString &pattern, arrival when) : m_pattern(pattern), m_arrival(when)
 {
     QMutexLocker locker(&g_lock);
     g_expected.push_back(this);
@@ -64,7 +64,8 @@ expected_warning::~expected_warning()
         QMutexLocker locker(&g_lock);
         std::erase(g_expected, this);
     }
-    EXPECT_GT(m_count, 0) << "expected a Qt warning matching " << m_pattern.pattern().toStdString();
+    if (m_arrival == must_come)
+        EXPECT_GT(m_count, 0) << "expected a Qt warning matching " << m_pattern.pattern().toStdString();
 }
 
 }

@@ -11,10 +11,11 @@ void install_message_handler();
 bool consume_expected(const QString &message);
 
 /// While it lives, warnings that match the pattern are expected; the destructor fails the test
-/// when none arrived.
+/// when none arrived, unless the warning only may come (a side effect that the test does not wait for).
 class expected_warning {
 public:
-    explicit expected_warning(const QString &pattern);
+    enum arrival { must_come, may_come };
+    explicit expected_warning(const QString &pattern, arrival when = must_come);
     ~expected_warning();
 
     expected_warning(const expected_warning &) = delete;
@@ -25,6 +26,7 @@ public:
 private:
     friend bool consume_expected(const QString &message);
     QRegularExpression m_pattern;
+    arrival m_arrival;
     int m_count = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "rig/files.h"
 #include "rig/message_recorder.h"
 #include "rig/pictures.h"
+#include "rig/qt_messages.h"
 #include "rig/wait.h"
 #include "server/campaigns/banner_mgr.h"
 #include "server/campaigns/campaign_fetch.h"
@@ -23,6 +24,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QStackedWidget>
+#include <optional>
 
 namespace {
 
@@ -241,6 +243,10 @@ TEST_F(campaigns_client, failed_starts_leave_the_stored_files_as_they_were)
         {"not JSON", {{QStringLiteral("body"), QStringLiteral("[{\"Id\": 1,")}}, "default"},
     };
     for (const row &r : rows) {
+        // Without the certificate the update search is refused too, and says so when it runs in time.
+        std::optional<rig::expected_warning> search;
+        if (!*r.ca)
+            search.emplace(QStringLiteral("^Invalid Base64 input$"), rig::expected_warning::may_come);
         server.clear_requests();
         server.route(QStringLiteral("GET"), list_path, r.answer);
         server.write_deployment(rig::test_api_key(), rig::test_aes_key(), QStringLiteral("Production"),

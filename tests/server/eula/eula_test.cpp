@@ -3,6 +3,7 @@
 #include "rig/content_server.h"
 #include "rig/files.h"
 #include "rig/page_keys.h"
+#include "rig/qt_messages.h"
 #include "rig/wait.h"
 #include "server/eula/eula_handler.h"
 #include "server/eula/eula_overlay_fm.h"
@@ -287,6 +288,8 @@ TEST_F(eula, an_untrusted_certificate_changes_nothing)
 {
     server().write_deployment(rig::test_api_key(), rig::test_aes_key(), QStringLiteral("Production"), QString());
     server().route(QStringLiteral("GET"), eula_route, agreement(QStringLiteral("2025-11-24")));
+    // The update search meets the same certificate and says so when it runs before the test ends.
+    rig::expected_warning search(QStringLiteral("^Invalid Base64 input$"), rig::expected_warning::may_come);
     const int failures = failed_checks();
     start();
     ASSERT_TRUE(rig::wait_until([&] { return failed_checks() > failures; }));
