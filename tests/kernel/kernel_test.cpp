@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -429,25 +430,18 @@ TEST_F(running_kernel, the_macro_library_is_plugin_2_from_the_start_and_fills_th
 
 namespace {
 
-/// Whether the services that go later in the stop are still there when the listeners are told.
-struct stop_listener : listener_i {
-    explicit stop_listener(orvex_kernel_c *kernel) : kernel(kernel) {}
+/// Runs its check when the list that holds it goes.
+struct told_listener : listener_i {
+    explicit told_listener(std::function<void()> check) : check(std::move(check)) {}
     void *query_interface(const iid &asked) override { return asked == listener_i::id ? this : nullptr; }
     void release() override {}
     void on_listener_mgr_destroyed(listener_mgr_i *) override
     {
         told = true;
-        services_held = kernel->general_settings_mgr() && kernel->auto_updater() && kernel->support() &&
-                        kernel->faq() && kernel->eula_handler() && kernel->queue_overlay_mgr() &&
-                        service<message_center_i>();
-        // A request to show the window that comes once the stop has begun opens nothing.
-        kernel->show_main_window();
-        window_opened = kernel->main_form() != nullptr;
+        check();
     }
-    orvex_kernel_c *kernel;
+    std::function<void()> check;
     bool told = false;
-    bool services_held = false;
-    bool window_opened = false;
 };
 
 /// A kernel that starts on a device simulator of its own. At each listing of the devices made
@@ -479,22 +473,6 @@ protected:
     const QString battery_log = data_dir() + QStringLiteral("Log/BatteryTrayIcon/");
     std::unique_ptr<rig::device_simulator> simulator;
     std::vector<bool> battery_icons_at_scan;
-};
-
-/// Whether the kernel still holds its battery icons when the module manager tells its listeners
-/// that it goes.
-struct module_mgr_stop_listener : listener_i {
-    explicit module_mgr_stop_listener(orvex_kernel_c *kernel) : kernel(kernel) {}
-    void *query_interface(const iid &asked) override { return asked == listener_i::id ? this : nullptr; }
-    void release() override {}
-    void on_listener_mgr_destroyed(listener_mgr_i *) override
-    {
-        told = true;
-        battery_icons_held = kernel->battery_tray_icon() != nullptr;
-    }
-    orvex_kernel_c *kernel;
-    bool told = false;
-    bool battery_icons_held = false;
 };
 
 /// The build's installation, with the translation library's place taken by a probe that notes, as
@@ -560,13 +538,22 @@ protected:
 
 TEST_F(running_kernel, tells_its_listeners_of_the_stop_while_its_services_are_held_and_opens_no_window)
 {
-    stop_listener listener(kernel);
+    // Whether the services that go later in the stop are still there when the listeners are told.
+    bool services_held = false, window_opened = false;
+    told_listener listener([&] {
+        services_held = kernel->general_settings_mgr() && kernel->auto_updater() && kernel->support() &&
+                        kernel->faq() && kernel->eula_handler() && kernel->queue_overlay_mgr() &&
+                        service<message_center_i>();
+        // A request to show the window that comes once the stop has begun opens nothing.
+        kernel->show_main_window();
+        window_opened = kernel->main_form() != nullptr;
+    });
     kernel->add_listener(&listener);
     kernel->release();
     kernel = nullptr;
     EXPECT_TRUE(listener.told);
-    EXPECT_TRUE(listener.services_held);
-    EXPECT_FALSE(listener.window_opened);
+    EXPECT_TRUE(services_held);
+    EXPECT_FALSE(window_opened);
 }
 
 TEST_F(kernel_on_a_simulator, the_battery_icons_start_after_the_device_scan_and_go_after_the_device_modules)
@@ -575,12 +562,14 @@ TEST_F(kernel_on_a_simulator, the_battery_icons_start_after_the_device_scan_and_
     EXPECT_EQ(std::count(battery_icons_at_scan.begin(), battery_icons_at_scan.end(), true), 0);
     ASSERT_TRUE(QDir(battery_log).exists()) << "the battery icons started";
 
-    module_mgr_stop_listener listener(kernel);
+    // The module manager tells its listeners as it begins to release the device modules.
+    bool battery_icons_held = false;
+    told_listener listener([&] { battery_icons_held = kernel->battery_tray_icon() != nullptr; });
     query<listener_mgr_i>(kernel->module_mgr())->add_listener(&listener);
     kernel->release();
     kernel = nullptr;
     EXPECT_TRUE(listener.told);
-    EXPECT_TRUE(listener.battery_icons_held);
+    EXPECT_TRUE(battery_icons_held);
 }
 
 TEST_F(kernel_with_a_probe, the_overlay_queue_is_made_after_the_translation_library_is_loaded)
