@@ -78,13 +78,24 @@ const QStringList start_lines = {QStringLiteral("Orvex kernel start"),
                                  QStringLiteral("Initial Quillet module success."),
                                  QStringLiteral("Initial translator mgr success."),
                                  QStringLiteral("Initial light effect module success."),
+                                 QStringLiteral("Initial macro manager."),
+                                 QStringLiteral("Initial macro manager finish."),
+                                 QStringLiteral("Initial plugin manager...."),
                                  QStringLiteral("Initial plugin manager success."),
+                                 QStringLiteral("Orvex prepare initial HID detector."),
+                                 QStringLiteral("Orvex initial HID detector finish."),
                                  QStringLiteral("Try to start Kelvane Device Service.exe by QProcess.")};
 
 const QStringList stop_lines = {QStringLiteral("Release Orvex 1 IPC socket"),
                                 QStringLiteral("Release m_process_detecter"),
+                                QStringLiteral("Stop Kelvane Device Service.exe finish"),
                                 QStringLiteral("Stop Kelvane device service process finish"),
-                                QStringLiteral("Release updater log finish"), QStringLiteral("Orvex kernel end")};
+                                QStringLiteral("Prepare release devices"),
+                                QStringLiteral("Release devices finish"),
+                                QStringLiteral("Prepare unload dlls."),
+                                QStringLiteral("Unload dlls finish."),
+                                QStringLiteral("Release updater log finish"),
+                                QStringLiteral("Orvex kernel end")};
 
 } // namespace
 

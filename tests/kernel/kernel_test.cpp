@@ -7,6 +7,7 @@
 #include "platform/processes.h"
 #include "rig/files.h"
 #include "rig/message_recorder.h"
+#include "rig/plugged_devices.h"
 #include "rig/wait.h"
 #include "shared/component_interfaces.h"
 #include "shared/key_menu_interfaces.h"
@@ -22,10 +23,12 @@
 
 #include <QDir>
 #include <QFontInfo>
+#include <QLibrary>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -427,25 +430,78 @@ TEST_F(running_kernel, the_macro_library_is_plugin_2_from_the_start_and_fills_th
 
 namespace {
 
-/// Whether the services that go later in the stop are still there when the listeners are told.
-struct stop_listener : listener_i {
-    explicit stop_listener(orvex_kernel_c *kernel) : kernel(kernel) {}
+/// Runs its check when the list that holds it goes.
+struct told_listener : listener_i {
+    explicit told_listener(std::function<void()> check) : check(std::move(check)) {}
     void *query_interface(const iid &asked) override { return asked == listener_i::id ? this : nullptr; }
     void release() override {}
     void on_listener_mgr_destroyed(listener_mgr_i *) override
     {
         told = true;
-        services_held = kernel->general_settings_mgr() && kernel->auto_updater() && kernel->support() &&
-                        kernel->faq() && kernel->eula_handler() && kernel->queue_overlay_mgr() &&
-                        service<message_center_i>();
-        // A request to show the window that comes once the stop has begun opens nothing.
-        kernel->show_main_window();
-        window_opened = kernel->main_form() != nullptr;
+        check();
     }
-    orvex_kernel_c *kernel;
+    std::function<void()> check;
     bool told = false;
-    bool services_held = false;
-    bool window_opened = false;
+};
+
+/// A kernel that starts on a device simulator of its own. At each listing of the devices made
+/// during the module manager's scan (the scan's own log line is the newest), the simulator notes
+/// whether the battery icons had started: they open their log as they start.
+class kernel_on_a_simulator : public kernel_fixture {
+protected:
+    void SetUp() override
+    {
+        simulator = rig::plug_simulated_devices("order.sock", {});
+        ASSERT_NE(simulator, nullptr);
+        QDir(battery_log).removeRecursively();
+        program_log_text();
+        simulator->on_listing([this, log = program_log().folder()] {
+            const QStringList lines = rig::log_text(log).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            if (!lines.isEmpty() && lines.last().endsWith(QLatin1String(" Checking products...")))
+                battery_icons_at_scan.push_back(QDir(battery_log).exists());
+        });
+        kernel_fixture::SetUp();
+        simulator->on_listing({});
+    }
+    void TearDown() override
+    {
+        kernel_fixture::TearDown();
+        qunsetenv("ORVEX_SIMULATED_DEVICES");
+        simulator.reset();
+    }
+
+    const QString battery_log = data_dir() + QStringLiteral("Log/BatteryTrayIcon/");
+    std::unique_ptr<rig::device_simulator> simulator;
+    std::vector<bool> battery_icons_at_scan;
+};
+
+/// The build's installation, with the translation library's place taken by a probe that notes, as
+/// the kernel loads it, what the kernel already holds.
+class kernel_with_a_probe : public kernel_fixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(installation.isValid());
+        const QDir built(QStringLiteral(ORVEX_APP_DIR));
+        for (const QString &entry : built.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            if (entry != probed) {
+                ASSERT_TRUE(QFile::link(built.filePath(entry), installation.filePath(entry)));
+            }
+        ASSERT_TRUE(QFile::link(QStringLiteral(ORVEX_LIBRARY_PROBE), installation.filePath(probed)));
+        application_dir = installation.path() + u'/';
+        kernel_fixture::SetUp();
+    }
+
+    /// What the probe noted; -1 when it was not loaded.
+    int services_at_load()
+    {
+        QLibrary probe(installation.filePath(probed));
+        auto noted = reinterpret_cast<int (*)()>(probe.resolve("services_at_load"));
+        return noted ? noted() : -1;
+    }
+
+    QTemporaryDir installation;
+    const QString probed = QString::fromStdString(platform::library_file("Verbano.dll"));
 };
 
 /// A device service of this session that the kernel finds running, as another start left it.
@@ -482,13 +538,44 @@ protected:
 
 TEST_F(running_kernel, tells_its_listeners_of_the_stop_while_its_services_are_held_and_opens_no_window)
 {
-    stop_listener listener(kernel);
+    // Whether the services that go later in the stop are still there when the listeners are told.
+    bool services_held = false, window_opened = false;
+    told_listener listener([&] {
+        services_held = kernel->general_settings_mgr() && kernel->auto_updater() && kernel->support() &&
+                        kernel->faq() && kernel->eula_handler() && kernel->queue_overlay_mgr() &&
+                        service<message_center_i>();
+        // A request to show the window that comes once the stop has begun opens nothing.
+        kernel->show_main_window();
+        window_opened = kernel->main_form() != nullptr;
+    });
     kernel->add_listener(&listener);
     kernel->release();
     kernel = nullptr;
     EXPECT_TRUE(listener.told);
-    EXPECT_TRUE(listener.services_held);
-    EXPECT_FALSE(listener.window_opened);
+    EXPECT_TRUE(services_held);
+    EXPECT_FALSE(window_opened);
+}
+
+TEST_F(kernel_on_a_simulator, the_battery_icons_start_after_the_device_scan_and_go_after_the_device_modules)
+{
+    EXPECT_FALSE(battery_icons_at_scan.empty()) << "the scan listed no devices";
+    EXPECT_EQ(std::count(battery_icons_at_scan.begin(), battery_icons_at_scan.end(), true), 0);
+    ASSERT_TRUE(QDir(battery_log).exists()) << "the battery icons started";
+
+    // The module manager tells its listeners as it begins to release the device modules.
+    bool battery_icons_held = false;
+    told_listener listener([&] { battery_icons_held = kernel->battery_tray_icon() != nullptr; });
+    query<listener_mgr_i>(kernel->module_mgr())->add_listener(&listener);
+    kernel->release();
+    kernel = nullptr;
+    EXPECT_TRUE(listener.told);
+    EXPECT_TRUE(battery_icons_held);
+}
+
+TEST_F(kernel_with_a_probe, the_overlay_queue_is_made_after_the_translation_library_is_loaded)
+{
+    // The services library, loaded before it, is there (1); the overlay queue (2) is not yet.
+    EXPECT_EQ(services_at_load(), 1);
 }
 
 TEST_F(running_kernel, ends_the_service_it_started_from_the_folder_it_was_started_from)

@@ -117,6 +117,11 @@ TEST(processes, are_found_by_program_file_and_ended)
     ASSERT_TRUE(process.waitForStarted());
     const auto found = platform::processes_running(sleeper);
     EXPECT_NE(std::find(found.begin(), found.end(), int(process.processId())), found.end());
+    // The same file through a link to its folder.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(folder.path(), elsewhere.filePath(QStringLiteral("linked"))));
+    const auto linked = platform::processes_running(elsewhere.filePath(QStringLiteral("linked/sleeper")).toStdString());
+    EXPECT_NE(std::find(linked.begin(), linked.end(), int(process.processId())), linked.end());
     EXPECT_TRUE(platform::processes_running(folder.path().toStdString() + "/").empty()) << "a folder runs nothing";
     EXPECT_TRUE(platform::processes_running("").empty());
     for (const std::string name : {"sleeper", "SLEEPER", "Sleeper"}) {

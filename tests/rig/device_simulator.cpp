@@ -156,6 +156,8 @@ bool device_simulator::handle(client &peer, const message &frame)
     auto reply = make(frame::reply);
     switch (frame.kind) {
     case frame::list: {
+        if (m_on_listing)
+            m_on_listing();
         auto answer = make(frame::nodes);
         for (const auto &[name, device] : m_plugged)
             for (const auto &n : device.nodes)
@@ -457,6 +459,12 @@ std::vector<received_report> device_simulator::received(const std::string &name)
     std::lock_guard lock(m_lock);
     const auto found = m_plugged.find(name);
     return found == m_plugged.end() ? std::vector<received_report>{} : found->second.received;
+}
+
+void device_simulator::on_listing(std::function<void()> hook)
+{
+    std::lock_guard lock(m_lock);
+    m_on_listing = std::move(hook);
 }
 
 int device_simulator::open_connections(const std::string &name)

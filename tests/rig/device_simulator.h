@@ -2,6 +2,7 @@
 // The pretend devices for the simulated back end, served at a socket while the suite runs.
 #include "rig/device_bench.h"
 
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -36,6 +37,9 @@ public:
     bool hold_rumble(const std::string &name, bool hold);
     /// How many connections a device's interfaces hold open.
     int open_connections(const std::string &name);
+    /// Runs on the simulator's thread at each listing of the devices, before the answer: the
+    /// lister waits for it. It may not call the simulator. An empty one runs nothing.
+    void on_listing(std::function<void()> hook);
 
     /// "plug NAME [VVVV:PPPP]" (the hub above it), "unplug NAME", "press NAME BUTTON",
     /// "battery NAME LEVEL", "pad NAME BUTTONS LX LY RX RY LT RT" (a gamepad's buttons as a number,
@@ -89,6 +93,7 @@ private:
     std::map<std::string, plugged> m_plugged;
     std::vector<client> m_clients;
     std::uint32_t m_next_id = 1;
+    std::function<void()> m_on_listing;
     std::thread m_thread;
 };
 

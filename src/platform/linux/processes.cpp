@@ -106,7 +106,14 @@ std::vector<int> processes_running(const std::string &path)
 {
     if (path.empty() || path.back() == '/')
         return {};
-    return user_processes_where([&](const std::string &program) { return program == path; });
+    // The system names a process's program file by its real path: a path through a link names
+    // the same program.
+    std::string file = path;
+    if (char *real = realpath(path.c_str(), nullptr)) {
+        file = real;
+        std::free(real);
+    }
+    return user_processes_where([&](const std::string &program) { return program == file; });
 }
 
 std::vector<int> processes_named(const std::string &name)
