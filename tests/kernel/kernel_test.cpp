@@ -454,7 +454,7 @@ protected:
         simulator = rig::plug_simulated_devices("order.sock", {});
         ASSERT_NE(simulator, nullptr);
         QDir(battery_log).removeRecursively();
-        program_log_text();
+        program_log().open(data_dir(), QStringLiteral("OrvexII"));
         simulator->on_listing([this, log = program_log().folder()] {
             const QStringList lines = rig::log_text(log).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
             if (!lines.isEmpty() && lines.last().endsWith(QLatin1String(" Checking products...")))
@@ -497,7 +497,9 @@ protected:
     {
         QLibrary probe(installation.filePath(probed));
         auto noted = reinterpret_cast<int (*)()>(probe.resolve("services_at_load"));
-        return noted ? noted() : -1;
+        const int held = noted ? noted() : -1;
+        probe.unload();
+        return held;
     }
 
     QTemporaryDir installation;
@@ -558,7 +560,7 @@ TEST_F(running_kernel, tells_its_listeners_of_the_stop_while_its_services_are_he
 
 TEST_F(kernel_on_a_simulator, the_battery_icons_start_after_the_device_scan_and_go_after_the_device_modules)
 {
-    EXPECT_FALSE(battery_icons_at_scan.empty()) << "the scan listed no devices";
+    EXPECT_FALSE(battery_icons_at_scan.empty()) << "the scan made no listing";
     EXPECT_EQ(std::count(battery_icons_at_scan.begin(), battery_icons_at_scan.end(), true), 0);
     ASSERT_TRUE(QDir(battery_log).exists()) << "the battery icons started";
 

@@ -117,11 +117,6 @@ TEST(processes, are_found_by_program_file_and_ended)
     ASSERT_TRUE(process.waitForStarted());
     const auto found = platform::processes_running(sleeper);
     EXPECT_NE(std::find(found.begin(), found.end(), int(process.processId())), found.end());
-    // The same file through a link to its folder.
-    QTemporaryDir elsewhere;
-    ASSERT_TRUE(QFile::link(folder.path(), elsewhere.filePath(QStringLiteral("linked"))));
-    const auto linked = platform::processes_running(elsewhere.filePath(QStringLiteral("linked/sleeper")).toStdString());
-    EXPECT_NE(std::find(linked.begin(), linked.end(), int(process.processId())), linked.end());
     EXPECT_TRUE(platform::processes_running(folder.path().toStdString() + "/").empty()) << "a folder runs nothing";
     EXPECT_TRUE(platform::processes_running("").empty());
     for (const std::string name : {"sleeper", "SLEEPER", "Sleeper"}) {
@@ -133,6 +128,29 @@ TEST(processes, are_found_by_program_file_and_ended)
     EXPECT_TRUE(platform::end_processes(sleeper, std::chrono::milliseconds(5000)));
     EXPECT_TRUE(process.waitForFinished(10000));
     EXPECT_TRUE(platform::processes_running(sleeper).empty());
+}
+
+TEST(processes, are_found_through_a_link_to_their_folder_also_once_their_file_is_gone)
+{
+    QTemporaryDir folder, elsewhere;
+    const QString copy = folder.path() + QStringLiteral("/sleeper");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/sleep"), copy));
+    ASSERT_TRUE(QFile::link(folder.path(), elsewhere.filePath(QStringLiteral("linked"))));
+    const std::string linked = elsewhere.filePath(QStringLiteral("linked/sleeper")).toStdString();
+    QProcess process;
+    process.start(copy, {QStringLiteral("60")});
+    ASSERT_TRUE(process.waitForStarted());
+    const auto running = [&](const std::string &path) {
+        const auto found = platform::processes_running(path);
+        return std::find(found.begin(), found.end(), int(process.processId())) != found.end();
+    };
+    EXPECT_TRUE(running(linked));
+    // An update replaces the file while the program runs.
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_TRUE(running(linked)) << "once its file is gone";
+    EXPECT_TRUE(running(copy.toStdString())) << "once its file is gone";
+    process.kill();
+    process.waitForFinished();
 }
 
 TEST(processes, of_this_session_are_those_with_its_runtime_folder)

@@ -297,7 +297,7 @@ bool device_simulator::plug(const std::string &name, std::uint16_t hub_vendor_id
     const auto *found = model(name);
     if (!found || m_plugged.count(name))
         return false;
-    plugged device{found, {}, {}, 100, {}, {}};
+    plugged device{found, {}, {}, 100, {}, {}, false, {}};
     auto record_of = [&](node_kind kind, int interface) {
         platform::sim::node_record record;
         record.kind = kind;

@@ -107,11 +107,18 @@ std::vector<int> processes_running(const std::string &path)
     if (path.empty() || path.back() == '/')
         return {};
     // The system names a process's program file by its real path: a path through a link names
-    // the same program.
+    // the same program. A file that was replaced or removed while it runs keeps the real path of
+    // its folder.
+    const std::size_t slash = path.rfind('/');
     std::string file = path;
     if (char *real = realpath(path.c_str(), nullptr)) {
         file = real;
         std::free(real);
+    } else if (slash != std::string::npos && slash > 0) {
+        if (char *folder = realpath(path.substr(0, slash).c_str(), nullptr)) {
+            file = folder + path.substr(slash);
+            std::free(folder);
+        }
     }
     return user_processes_where([&](const std::string &program) { return program == file; });
 }
