@@ -213,6 +213,20 @@ TEST_F(modules, a_receiver_counts_only_below_its_hub)
     EXPECT_NE(manager->find_module(305), nullptr);
 }
 
+TEST_F(modules, a_receiver_gone_before_its_arrival_is_served_is_below_no_hub)
+{
+    testing::internal::CaptureStderr();
+    rig::simulator().plug("receiver", 0x1A40, 0x0101);
+    rig::simulator().unplug("receiver");
+    rig::simulator().plug("mouse");
+    const bool served = rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; });
+    const std::string output = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(served);
+    EXPECT_NE(output.find("No present child device matched child VID/PID"), std::string::npos) << output;
+    EXPECT_EQ(output.find("No present hub matched"), std::string::npos) << output;
+    EXPECT_EQ(manager->find_module(305), nullptr);
+}
+
 namespace {
 
 struct recording_listener : listener_i, module_mgr_listener_i, device_connection_listener_i {
