@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -48,6 +50,19 @@ protected:
             kernel->release();
         override_application_dir({});
         rig::simulated_devices::TearDown();
+    }
+
+    /// The debug output while `plugging` runs and the arrivals that it causes are served; a mouse
+    /// plugged after them arrives in the same series, and its module shows that the series was
+    /// served. Nothing when it was not.
+    std::optional<std::string> output_of_arrivals(const std::function<void()> &plugging)
+    {
+        testing::internal::CaptureStderr();
+        plugging();
+        rig::simulator().plug("mouse");
+        const bool served = rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; });
+        std::string output = testing::internal::GetCapturedStderr();
+        return served ? std::optional(std::move(output)) : std::nullopt;
     }
 
     QWidget window;
@@ -195,14 +210,9 @@ TEST_F(modules, a_device_without_its_module_adds_a_notification_only_while_notif
 
 TEST_F(modules, a_receiver_counts_only_below_its_hub)
 {
-    testing::internal::CaptureStderr();
-    rig::simulator().plug("receiver");
-    rig::simulator().plug("mouse");
-    // Both arrive in one series; the mouse's module shows that the series was served.
-    const bool served = rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; });
-    const std::string output = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(served);
-    EXPECT_NE(output.find("No present hub matched hub VID/PID + hub GUID"), std::string::npos) << output;
+    const auto output = output_of_arrivals([] { rig::simulator().plug("receiver"); });
+    ASSERT_TRUE(output);
+    EXPECT_NE(output->find("No present hub matched hub VID/PID + hub GUID"), std::string::npos) << *output;
     EXPECT_EQ(recorder->count(MSG_DEVICE_CONNECTED), 1);
     EXPECT_EQ(manager->find_module(305), nullptr);
 
@@ -215,15 +225,13 @@ TEST_F(modules, a_receiver_counts_only_below_its_hub)
 
 TEST_F(modules, a_receiver_gone_before_its_arrival_is_served_is_below_no_hub)
 {
-    testing::internal::CaptureStderr();
-    rig::simulator().plug("receiver", 0x1A40, 0x0101);
-    rig::simulator().unplug("receiver");
-    rig::simulator().plug("mouse");
-    const bool served = rig::wait_until([&] { return recorder->count(MSG_MODULE_LOADED) == 1; });
-    const std::string output = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(served);
-    EXPECT_NE(output.find("No present child device matched child VID/PID"), std::string::npos) << output;
-    EXPECT_EQ(output.find("No present hub matched"), std::string::npos) << output;
+    const auto output = output_of_arrivals([] {
+        rig::simulator().plug("receiver", 0x1A40, 0x0101);
+        rig::simulator().unplug("receiver");
+    });
+    ASSERT_TRUE(output);
+    EXPECT_NE(output->find("No present child device matched child VID/PID"), std::string::npos) << *output;
+    EXPECT_EQ(output->find("No present hub matched"), std::string::npos) << *output;
     EXPECT_EQ(manager->find_module(305), nullptr);
 }
 
