@@ -128,6 +128,28 @@ TEST_F(app_keys, a_state_switched_off_takes_the_key_dark)
     EXPECT_FALSE(lit(f::instant_call));
 }
 
+TEST_F(app_keys, the_call_key_takes_a_new_look_once_the_edits_pause)
+{
+    mgr->attach_listener(f::instant_call, &keys);
+    chat.incoming = true;
+    change();
+    ASSERT_TRUE(rig::wait_until([&] { return keys.last_color(f::instant_call) == QColor(255, 255, 255); }));
+    event_counter updates(quickdeck_event_type::effect_update);
+    call()->installEventFilter(&updates);
+    // A colour picked in a few steps: none of them asks for the effect at once.
+    for (const QColor &color : {QColor(10, 20, 30), QColor(20, 40, 60), QColor(30, 60, 90)}) {
+        call()->set_state_color(instant_call_func_c::incoming, color);
+        call()->set_state_speed(instant_call_func_c::incoming, color.red() / 10);
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_EQ(updates.seen, 0);
+    EXPECT_TRUE(lit(f::instant_call));
+    // The update timer, after the last of them, asks once.
+    ASSERT_TRUE(rig::wait_until([&] { return updates.seen > 0; }));
+    ASSERT_TRUE(rig::wait_until([&] { return keys.last_color(f::instant_call) == QColor(30, 60, 90); }));
+    EXPECT_EQ(updates.seen, 1);
+}
+
 TEST_F(app_keys, rebinding_starts_the_new_app_and_stops_an_app_only_when_no_running_key_needs_it)
 {
     mgr->attach_listener(f::instant_call, &keys);
