@@ -12,6 +12,7 @@
 #include "streaming_app.h"
 
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,11 +115,15 @@ TEST_F(app_keys, a_state_switched_off_takes_the_key_dark)
     EXPECT_FALSE(in_effect(f::instant_call));
     mgr->run_action(f::instant_call, 0, &keys);
     EXPECT_EQ(chat.hang_ups, 1);
-    // Switching off the state shown takes the key dark at once; back on, it lights again.
-    call()->set_state_enabled(instant_call_func_c::answer, true);
-    EXPECT_TRUE(lit(f::instant_call));
-    call()->set_state_enabled(instant_call_func_c::answer, false);
-    EXPECT_FALSE(lit(f::instant_call));
+    // The state shown switched back on lights the key once the edits pause, as any edit of it
+    // does; switched off again, the key goes dark then.
+    for (const bool on : {true, false}) {
+        call()->set_state_enabled(instant_call_func_c::answer, on);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(lit(f::instant_call), !on) << on;
+        ASSERT_TRUE(rig::wait_until([&] { return lit(f::instant_call) == on && in_effect(f::instant_call) == on; }))
+            << on;
+    }
     // With the decline light off, a declined call shows nothing and no hang-up time runs.
     call()->set_state_enabled(instant_call_func_c::decline, false);
     chat.active = false;
@@ -148,6 +153,26 @@ TEST_F(app_keys, the_call_key_takes_a_new_look_once_the_edits_pause)
     ASSERT_TRUE(rig::wait_until([&] { return updates.seen > 0; }));
     ASSERT_TRUE(rig::wait_until([&] { return keys.last_color(f::instant_call) == QColor(30, 60, 90); }));
     EXPECT_EQ(updates.seen, 1);
+
+    // Without a call, an edit that the update timer follows lights nothing.
+    chat.incoming = false;
+    change();
+    ASSERT_FALSE(lit(f::instant_call));
+    call()->set_display_option(1);
+    call()->set_state_color(instant_call_func_c::incoming, QColor(1, 2, 3));
+    QCoreApplication::sendPostedEvents();
+    const int seen = updates.seen;
+    // The update timer is the one timer of the key that runs without a call.
+    QTimer *update_timer = nullptr;
+    for (QTimer *timer : call()->findChildren<QTimer *>())
+        if (timer->isActive())
+            update_timer = timer;
+    ASSERT_NE(update_timer, nullptr);
+    ASSERT_TRUE(rig::wait_until([&] { return !update_timer->isActive(); }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(updates.seen, seen);
+    EXPECT_FALSE(lit(f::instant_call));
+    EXPECT_FALSE(in_effect(f::instant_call));
 }
 
 TEST_F(app_keys, rebinding_starts_the_new_app_and_stops_an_app_only_when_no_running_key_needs_it)

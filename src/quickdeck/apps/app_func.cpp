@@ -7,7 +7,6 @@
 #include "shared/settings_file.h"
 
 #include <QDataStream>
-#include <type_traits>
 
 namespace {
 const QString app_id_key = QStringLiteral("AppID");
@@ -182,8 +181,9 @@ void app_func_c::change(int index, T level_look::*member, T value)
     if (!old)
         return;
     light_edited(index);
-    // The state shown takes its new light at once; one switched off goes dark.
-    if (index == shown_light() && (std::is_same_v<T, bool> || !m_looks_wait_for_update_timer))
+    // The state shown takes its new light at once, unless the update timer brings it; one
+    // switched off goes dark.
+    if (index == shown_light() && !m_light_follows_update_timer)
         show_light(index);
     mark_changed();
     post_look_change(state_name(index), *old, m_lights.levels[index]);

@@ -85,9 +85,9 @@ protected:
     template <class T>
     void change(int state, T level_look::*member, T value);
 
-    /// A new look of the state shown waits for the update timer, 300 ms after the last edit,
-    /// which asks for the effect then; a light switched on or off still shows at once.
-    bool m_looks_wait_for_update_timer = false;
+    /// An edit of the state shown, its switch too, waits for the update timer, 300 ms after the
+    /// last edit, whose `on_update_timer` shows the light then.
+    bool m_light_follows_update_timer = false;
 
 private:
     const level_look &light();
