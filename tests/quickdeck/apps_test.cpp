@@ -357,8 +357,22 @@ TEST_F(app_keys, the_streaming_key_follows_the_live_state_and_a_press_starts_or_
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(lit(f::streaming)) << "another app's stream";
 
-    // Switched off, the key stays dark and a press does nothing.
+    // Switched off while live, the key goes dark once the edits pause, not at once; then it stays
+    // dark and a press does nothing. A new look, by contrast, shows at once.
+    studio.post_live(true);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(lit(f::streaming));
+    ASSERT_TRUE(rig::wait_until([&] { return in_effect(f::streaming); }));
+    event_counter look_updates(quickdeck_event_type::effect_update);
+    stream()->installEventFilter(&look_updates);
+    stream()->set_color(QColor(1, 2, 3));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(look_updates.seen, 1);
+    stream()->removeEventFilter(&look_updates);
     stream()->set_enabled(false);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(lit(f::streaming));
+    ASSERT_TRUE(rig::wait_until([&] { return !lit(f::streaming) && !in_effect(f::streaming); }));
     studio.post_live(true);
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(stream()->live());

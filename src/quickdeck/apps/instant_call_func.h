@@ -22,9 +22,6 @@ public:
 protected:
     int shown_light() override { return m_call_state == none ? -1 : m_call_state; }
     void on_app_connected(QDataStream &rest) override;
-    /// The edits have paused: the state shown lights in its new look, or goes dark when its
-    /// light is switched off.
-    void on_update_timer() override { show_light(shown_light()); }
 
 private:
     void hand_up_call_timer_triggered();
