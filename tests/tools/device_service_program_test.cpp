@@ -509,3 +509,41 @@ TEST_F(headset_page, shows_the_processor_temperature_and_the_headsets_formats_wh
     kernel->close_main_window();
     EXPECT_TRUE(rig::wait_until([&] { return kernel_log().count(stop) > stops; }));
 }
+
+// The sound server stands still while the headset page asks for its formats: clicks and
+// temperatures go out while the read still waits for it, and the formats follow once it answers.
+TEST_F(headset_page, clicks_and_temperatures_go_out_while_the_sound_server_stands_still)
+{
+    constexpr u16 headset_type = 303;
+    ASSERT_TRUE(rig::simulator().plug("headset"));
+    ASSERT_TRUE(rig::wait_until([&] { return kernel->module_mgr()->find_module(headset_type); }));
+    ASSERT_TRUE(rig::wait_until([] { return service_log().contains(QStringLiteral("Start mouse hook process...")); }));
+    orvex_kernel_fm_c *form = kernel->main_form();
+    ASSERT_NE(form, nullptr);
+    form->resize(1280, 800);
+
+    sound.pause();
+    auto resume = qScopeGuard([&] { sound.resume(); });
+    rig::message_recorder recorder{MSG_DEVICE_INPUT_RECORD};
+    post_message(MSG_SHOW_DEVICE_PAGE, make_payload(qint16(headset_type)));
+    ASSERT_TRUE(rig::wait_until([] { return service_log().contains(QStringLiteral("IPC_READ_HIGH_BAND_WIDTH")); }));
+    const QString given_up = QStringLiteral("failed at EnumAudioEndpoints");
+    ASSERT_TRUE(rig::wait_until([&] {
+        rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        return rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) >= 2; }, 500);
+    }));
+    EXPECT_FALSE(service_log().contains(given_up)) << "the clicks came while the read still waited";
+    EXPECT_TRUE(plugin_receives(57));
+    EXPECT_FALSE(service_log().contains(given_up)) << "the temperature came while the read still waited";
+
+    sound.resume();
+    resume.dismiss();
+    QLabel *details = nullptr;
+    EXPECT_TRUE(rig::wait_until([&] {
+        auto *page = form->findChild<QWidget *>(QStringLiteral("sample_module_page"));
+        details = page ? page->findChild<QLabel *>(QStringLiteral("lb_details")) : nullptr;
+        return details && details->text().contains(QStringLiteral("Playback: 48000 Hz, 16 bit")) &&
+               details->text().contains(QStringLiteral("Microphone: 32000 Hz, 16 bit"));
+    })) << (details ? details->text().toStdString() : std::string());
+    EXPECT_FALSE(service_log().contains(given_up));
+}

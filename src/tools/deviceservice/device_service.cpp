@@ -22,7 +22,12 @@ constexpr int exit_unreachable = 1;
 
 device_service_c::device_service_c()
 {
-    m_audio = std::make_unique<audio_function_helper_c>(this);
+    m_sound_thread.setObjectName(QStringLiteral("sound"));
+    m_audio = new audio_function_helper_c(this);
+    m_audio->moveToThread(&m_sound_thread);
+    connect(&m_sound_thread, &QThread::finished, m_audio, &QObject::deleteLater);
+    m_sound_thread.start();
+    on_sound_thread([](audio_function_helper_c *audio) { audio->connect_to_sound_server(); });
     m_hooker = std::make_unique<mouse_hooker_c>(this);
     m_cpu = std::make_unique<cpu_function_helper_c>(this);
     // From the event loop, so that a failed connection can end it.
@@ -31,7 +36,9 @@ device_service_c::device_service_c()
 
 device_service_c::~device_service_c()
 {
-    m_audio.reset();
+    // The sound thread ends once what it was asked is done, and deletes the helper as it ends.
+    m_sound_thread.quit();
+    m_sound_thread.wait();
     m_hooker.reset();
     m_cpu.reset();
     if (m_socket) {
@@ -110,23 +117,30 @@ void device_service_c::dispatch(const service_frame::device_service_command &com
         break;
     case IPC_SET_HIGH_BAND_WIDTH_MIC:
         log_line(QStringLiteral("IPC_SET_HIGH_BAND_WIDTH_MIC"));
-        m_audio->set_high_band_width_mic(command.payload);
+        on_sound_thread(
+            [payload = command.payload](audio_function_helper_c *audio) { audio->set_high_band_width_mic(payload); });
         break;
     case IPC_SET_HIGH_BAND_WIDTH_AUDIO:
         log_line(QStringLiteral("IPC_SET_HIGH_BAND_WIDTH_AUDIO"));
-        m_audio->set_high_band_width_audio(command.payload);
+        on_sound_thread(
+            [payload = command.payload](audio_function_helper_c *audio) { audio->set_high_band_width_audio(payload); });
         break;
     case IPC_READ_HIGH_BAND_WIDTH:
         log_line(QStringLiteral("IPC_READ_HIGH_BAND_WIDTH"));
-        m_audio->report_high_band_width(command.payload);
+        on_sound_thread(
+            [payload = command.payload](audio_function_helper_c *audio) { audio->report_high_band_width(payload); });
         break;
     case IPC_READ_HIGH_BAND_WIDTH_MIC:
         log_line(QStringLiteral("IPC_READ_HIGH_BAND_WIDTH_MIC"));
-        m_audio->report_high_band_width_mic(command.payload);
+        on_sound_thread([payload = command.payload](audio_function_helper_c *audio) {
+            audio->report_high_band_width_mic(payload);
+        });
         break;
     case IPC_READ_HIGH_BAND_WIDTH_AUDIO:
         log_line(QStringLiteral("IPC_READ_HIGH_BAND_WIDTH_AUDIO"));
-        m_audio->report_high_band_width_audio(command.payload);
+        on_sound_thread([payload = command.payload](audio_function_helper_c *audio) {
+            audio->report_high_band_width_audio(payload);
+        });
         break;
     case IPC_CMD_CPU_TEMPERATURE:
         m_cpu->set_running(command.argument == 1);
@@ -134,6 +148,12 @@ void device_service_c::dispatch(const service_frame::device_service_command &com
     default:
         break;
     }
+}
+
+void device_service_c::on_sound_thread(std::function<void(audio_function_helper_c *)> work)
+{
+    QMetaObject::invokeMethod(
+        m_audio, [audio = m_audio, work = std::move(work)] { work(audio); }, Qt::QueuedConnection);
 }
 
 bool device_service_c::connected() const
