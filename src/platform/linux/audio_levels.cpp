@@ -33,7 +33,7 @@ public:
 
     bool start()
     {
-        if (!m_pulse.ready())
+        if (!m_pulse.wait_ready())
             return false;
         pulse_context::lock held(m_pulse);
         const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |

@@ -90,7 +90,7 @@ public:
 
     bool start()
     {
-        if (!m_pulse.ready())
+        if (!m_pulse.wait_ready())
             return false;
         // The formats that the endpoints run in now: only another one is a change.
         std::vector<listed_endpoint> now = list(endpoint_flow::render).value_or(std::vector<listed_endpoint>());
