@@ -45,15 +45,7 @@ protected:
     }
 
     /// A stream of the application "rig.tone", named Rig Tone.
-    bool start_tone()
-    {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PULSE_PROP"), QStringLiteral("application.id=rig.tone"));
-        return tone.start(
-            QStringLiteral("pacat"),
-            {QStringLiteral("--playback"), QStringLiteral("--client-name=Rig Tone"), QStringLiteral("/dev/zero")},
-            environment);
-    }
+    bool start_tone() { return rig::sound_server::play(tone, QStringLiteral("rig.tone"), QStringLiteral("Rig Tone")); }
 
     /// The kernel with the headset plugged, on the headset's page; the page, once it shows.
     QWidget *headset_page()
@@ -157,10 +149,7 @@ TEST_F(sample_media, a_sound_server_that_stands_still_at_the_start_lists_its_str
 {
     ASSERT_TRUE(bus.ready() && sound.ready());
     ASSERT_TRUE(start_tone());
-    ASSERT_TRUE(rig::wait_until([&] {
-        return sound.pactl_output({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")})
-                   .count(u'\n') == 1;
-    }));
+    ASSERT_TRUE(rig::wait_until([&] { return sound.stream_count() == 1; }));
     sound.pause();
     auto resume = qScopeGuard([&] { sound.resume(); });
     QWidget *page = headset_page();
