@@ -69,11 +69,11 @@ public:
     bool subscribe_unwaited(pa_subscription_mask_t mask,
                             std::function<void(pa_subscription_event_type_t, uint32_t)> on_event);
 
-    /// Calls `on_answer`, lock held, once the connection is ready (at once, on this thread, when
-    /// it already is), and again each time the server answers after a wait ran out, so that what
-    /// was answered with nothing meanwhile can be told anew; on the loop thread but for that first
-    /// call. `on_failed` is called, on the loop thread, lock held, when the connection fails or is
-    /// lost, once. Lock held by the caller.
+    /// Calls `on_answer`, lock held, once the connection is ready, and again each time the server
+    /// answers after a wait ran out, so that what was answered with nothing meanwhile can be told
+    /// anew. Calls `on_failed`, lock held, once, when the connection fails or is lost. Both run on
+    /// the loop thread, or at once on this one for a state that the connection is in already.
+    /// Lock held by the caller.
     void on_answer(std::function<void()> on_answer, std::function<void()> on_failed = {});
 
 private:
