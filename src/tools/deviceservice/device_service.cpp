@@ -51,7 +51,10 @@ void device_service_c::connect_to_server()
 {
     log_line(QStringLiteral("dev service Ready to connect."), true);
     m_socket = new QLocalSocket(this);
-    connect(m_socket, &QLocalSocket::connected, this, &device_service_c::socket_connected);
+    // Queued: a connection that is refused is closed once the socket has finished connecting;
+    // closed from within its signal, its descriptor would be closed twice, the second time
+    // perhaps as another thread's new one.
+    connect(m_socket, &QLocalSocket::connected, this, &device_service_c::socket_connected, Qt::QueuedConnection);
     connect(m_socket, &QLocalSocket::readyRead, this, &device_service_c::socket_read_data);
     connect(m_socket, &QLocalSocket::disconnected, this, &device_service_c::socket_disconnected);
     connect(m_socket, &QLocalSocket::bytesWritten, this, &device_service_c::bytesWritten);
