@@ -105,13 +105,14 @@ audio_function_helper_c::audio_function_helper_c(device_service_c *window) : m_w
 void audio_function_helper_c::connect_to_sound_server()
 {
     // Listening lasts as long as the service.
-    m_formats = platform::endpoint_formats_i::connect("Kelvane Device Service", [this](const auto &endpoint) {
-        log_line(QStringLiteral("notification_client_c::OnPropertyValueChanged: %1 ")
-                     .arg(QString::fromStdString(endpoint.id)));
-        post_custom_event_value(this, CE_HIGH_BAND_WIDTH_CHANGE, to_variant(endpoint));
-    });
-    if (!m_formats)
-        log_line(QStringLiteral("dev service listener failed at CoCreateInstance"), true);
+    m_formats = platform::endpoint_formats_i::connect(
+        "Kelvane Device Service",
+        [this](const auto &endpoint) {
+            log_line(QStringLiteral("notification_client_c::OnPropertyValueChanged: %1 ")
+                         .arg(QString::fromStdString(endpoint.id)));
+            post_custom_event_value(this, CE_HIGH_BAND_WIDTH_CHANGE, to_variant(endpoint));
+        },
+        [] { log_line(QStringLiteral("dev service listener failed at CoCreateInstance"), true); });
 }
 
 audio_function_helper_c::~audio_function_helper_c() = default;
