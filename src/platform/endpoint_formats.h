@@ -44,8 +44,9 @@ public:
     /// however late. `on_change` runs on a thread of the connection's own, for every endpoint
     /// that appears under a new id and every one whose rate or width changes (also when it comes
     /// back in another format); other changes, such as its volume, are not told.
-    /// `on_unavailable` runs on that thread, once, when there is no sound server or the
-    /// connection is lost.
+    /// `on_unavailable` runs, once, when no sound server takes the connection: on that thread, or
+    /// at once on this one for a refusal known before this returns. A connection lost after the
+    /// server answered is not told; each ask then fails.
     static std::unique_ptr<endpoint_formats_i> connect(const char *client_name, handler on_change,
                                                        std::function<void()> on_unavailable = {});
 

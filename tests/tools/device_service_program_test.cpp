@@ -429,6 +429,37 @@ TEST_F(service_without_a_display, runs_on_without_its_mouse_hook)
     EXPECT_TRUE(plugin_receives(-1));
 }
 
+// Nor a sound server: the service says so at every read and set, as one with nothing to ask.
+TEST_F(service_without_a_display, says_at_every_read_and_set_that_it_has_no_sound_server)
+{
+    const QStringList lines{QStringLiteral("read_high_band_width_audio: fail , m_immdev_enumerator empty!"),
+                            QStringLiteral("read_high_band_width_mic: fail , m_immdev_enumerator empty!"),
+                            QStringLiteral("set_high_band_width_audio: fail , m_immdev_enumerator empty!"),
+                            QStringLiteral("set_high_band_width_mic: fail , m_immdev_enumerator empty!")};
+    const QString listing_failed = QStringLiteral("failed at EnumAudioEndpoints");
+    const auto counts = [&] {
+        const QString log = service_log();
+        QList<qsizetype> found;
+        for (const QString &line : lines)
+            found.append(log.count(line));
+        found.append(log.count(listing_failed));
+        return found;
+    };
+    ASSERT_TRUE(rig::wait_until(
+        [] { return service_log().contains(QStringLiteral("dev service listener failed at CoCreateInstance")); }));
+    const QList<qsizetype> before = counts();
+    const QByteArray device = make_payload(QStringLiteral("Headset"));
+    send(read_render_format, 0, device);
+    send(read_capture_format, 0, device);
+    send(set_render_format, 0, make_payload(QStringLiteral("Headset"), qint32(44100), qint16(24)));
+    send(set_capture_format, 0, make_payload(QStringLiteral("Headset"), qint32(44100), qint16(24)));
+    ASSERT_TRUE(rig::wait_until([&] { return counts()[3] > before[3]; })) << service_log().toStdString();
+    const QList<qsizetype> after = counts();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(after[i], before[i] + 1) << lines[i].toStdString();
+    EXPECT_EQ(after.last(), before.last()) << "nothing was asked of a server that is not there";
+}
+
 class service_losing_its_desktop : public running_service {
 protected:
     std::optional<rig::virtual_desktop> desktop{std::in_place};

@@ -92,7 +92,12 @@ public:
     void start(std::function<void()> on_unavailable)
     {
         pulse_context::lock held(m_pulse);
-        m_pulse.on_answer([this] { answered(); }, std::move(on_unavailable));
+        m_pulse.on_answer([this] { answered(); },
+                          [this, unavailable = std::move(on_unavailable)] {
+                              // A connection lost after an answer fails each ask instead.
+                              if (!m_listening && unavailable)
+                                  unavailable();
+                          });
     }
 
     std::optional<std::vector<sound_endpoint>> endpoints(endpoint_flow flow) override

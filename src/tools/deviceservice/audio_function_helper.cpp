@@ -112,7 +112,12 @@ void audio_function_helper_c::connect_to_sound_server()
                          .arg(QString::fromStdString(endpoint.id)));
             post_custom_event_value(this, CE_HIGH_BAND_WIDTH_CHANGE, to_variant(endpoint));
         },
-        [] { log_line(QStringLiteral("dev service listener failed at CoCreateInstance"), true); });
+        [this] {
+            log_line(QStringLiteral("dev service listener failed at CoCreateInstance"), true);
+            // No sound server to ask: from now on every read and set says so.
+            QMetaObject::invokeMethod(
+                this, [this] { m_formats.reset(); }, Qt::QueuedConnection);
+        });
 }
 
 audio_function_helper_c::~audio_function_helper_c() = default;
