@@ -8,6 +8,7 @@ namespace platform {
 namespace {
 
 using linux_impl::pulse_context;
+using linux_impl::unref;
 
 int percent_of(const pa_cvolume &volume)
 {
@@ -101,12 +102,6 @@ private:
             unref(pa_context_get_sink_info_by_name(c, m_sink.c_str(), &pulse_levels::on_sink, this));
         else if (facility == PA_SUBSCRIPTION_EVENT_SOURCE)
             unref(pa_context_get_source_info_by_name(c, m_source.c_str(), &pulse_levels::on_source, this));
-    }
-
-    static void unref(pa_operation *op)
-    {
-        if (op)
-            pa_operation_unref(op);
     }
 
     void take_server(const pa_server_info *info)

@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 using linux_impl::pulse_context;
+using linux_impl::unref;
 
 std::uint16_t bits_of(pa_sample_format_t format)
 {
@@ -199,12 +200,6 @@ private:
     void known(const sound_endpoint &endpoint)
     {
         m_formats.try_emplace(key_of(endpoint), endpoint.rate, endpoint.bits);
-    }
-
-    static void unref(pa_operation *op)
-    {
-        if (op)
-            pa_operation_unref(op);
     }
 
     /// None when the server can't be asked. A connection still being made is waited for, as

@@ -8,6 +8,13 @@
 
 namespace platform::linux_impl {
 
+/// Lets go of an operation whose answer comes to its callback; null when it could not be asked.
+inline void unref(pa_operation *op)
+{
+    if (op)
+        pa_operation_unref(op);
+}
+
 class pulse_context {
 public:
     /// How long a caller waits for an answer: short enough that a server that has stopped

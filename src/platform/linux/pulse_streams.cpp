@@ -15,6 +15,8 @@
 namespace platform {
 namespace {
 
+using linux_impl::unref;
+
 std::string property(const pa_proplist *list, const char *key)
 {
     const char *value = list ? pa_proplist_gets(list, key) : nullptr;
@@ -192,8 +194,8 @@ private:
                 if (!info || !info->default_sink_name)
                     return me->unavailable();
                 me->m_sink_name = info->default_sink_name;
-                me->unref(pa_context_get_sink_info_by_name(me->m_context.context(), me->m_sink_name.c_str(),
-                                                           &pulse_streams::on_first_sink, me));
+                unref(pa_context_get_sink_info_by_name(me->m_context.context(), me->m_sink_name.c_str(),
+                                                       &pulse_streams::on_first_sink, me));
             },
             this));
     }
@@ -212,7 +214,7 @@ private:
         me->m_context.subscribe_unwaited(
             pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SINK),
             [me](pa_subscription_event_type_t t, uint32_t index) { me->on_event(t, index); });
-        me->unref(pa_context_get_sink_input_info_list(me->m_context.context(), &pulse_streams::on_listed, me));
+        unref(pa_context_get_sink_input_info_list(me->m_context.context(), &pulse_streams::on_listed, me));
     }
 
     /// Loop thread, lock held.
@@ -223,13 +225,6 @@ private:
         m_unavailable_told = true;
         if (m_handlers.unavailable)
             m_handlers.unavailable();
-    }
-
-    /// An operation whose answer comes to its callback.
-    static void unref(pa_operation *op)
-    {
-        if (op)
-            pa_operation_unref(op);
     }
 
     static void on_listed(pa_context *, const pa_sink_input_info *info, int eol, void *self)
