@@ -184,12 +184,7 @@ protected:
     /// A stream of the application "rig.tone", named Rig Tone.
     static bool start_tone(rig::program &tone)
     {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PULSE_PROP"), QStringLiteral("application.id=rig.tone"));
-        return tone.start(
-            QStringLiteral("pacat"),
-            {QStringLiteral("--playback"), QStringLiteral("--client-name=Rig Tone"), QStringLiteral("/dev/zero")},
-            environment);
+        return rig::sound_server::play(tone, QStringLiteral("rig.tone"), QStringLiteral("Rig Tone"));
     }
 
     /// The warning of a monitor that finds no sound server, as every test without one sees.
@@ -353,23 +348,12 @@ TEST_F(sonbridge, a_stream_that_ends_takes_its_own_entry_and_no_other)
 {
     rig::sound_server sound;
     ASSERT_TRUE(sound.ready());
-    const auto stream_count = [&] {
-        return sound.pactl_output({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")})
-            .count(u'\n');
-    };
     // Two streams of one application: one key, the earlier stream the target of the key.
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PULSE_PROP"), QStringLiteral("application.id=rig.tone"));
-    const auto start_tone = [&](rig::program &tone, const QString &name) {
-        return tone.start(QStringLiteral("pacat"),
-                          {QStringLiteral("--playback"), u"--client-name="_qs + name, QStringLiteral("/dev/zero")},
-                          environment);
-    };
     rig::program first, second;
-    ASSERT_TRUE(start_tone(first, QStringLiteral("Rig Tone A")));
-    ASSERT_TRUE(rig::wait_until([&] { return stream_count() == 1; }));
-    ASSERT_TRUE(start_tone(second, QStringLiteral("Rig Tone B")));
-    ASSERT_TRUE(rig::wait_until([&] { return stream_count() == 2; }));
+    ASSERT_TRUE(rig::sound_server::play(first, QStringLiteral("rig.tone"), QStringLiteral("Rig Tone A")));
+    ASSERT_TRUE(rig::wait_until([&] { return sound.stream_count() == 1; }));
+    ASSERT_TRUE(rig::sound_server::play(second, QStringLiteral("rig.tone"), QStringLiteral("Rig Tone B")));
+    ASSERT_TRUE(rig::wait_until([&] { return sound.stream_count() == 2; }));
     plugin = std::make_unique<sonbridge_c>();
     const QString vol = KV_SB::AUDIO_SESSION_VOL + u"rig.tone";
     const auto volume = [&] {
@@ -467,10 +451,7 @@ TEST_F(sonbridge, a_sound_server_that_stands_still_at_the_start_is_waited_for)
     ASSERT_TRUE(sound.ready());
     rig::program tone;
     ASSERT_TRUE(start_tone(tone));
-    ASSERT_TRUE(rig::wait_until([&] {
-        return sound.pactl_output({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")})
-                   .count(u'\n') == 1;
-    }));
+    ASSERT_TRUE(rig::wait_until([&] { return sound.stream_count() == 1; }));
     sound.pause();
     auto resume = qScopeGuard([&] { sound.resume(); });
     plugin = std::make_unique<sonbridge_c>();
