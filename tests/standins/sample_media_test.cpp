@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -28,6 +29,11 @@ constexpr u16 headset_type = 303;
 
 class sample_media : public rig::simulated_devices {
 protected:
+    // One session bus for the tests of a run: a bus that ended with the test before would leave
+    // the bus library's thread reading the environment while this test sets it.
+    static void SetUpTestSuite() { bus.emplace("DBUS_SESSION_BUS_ADDRESS"); }
+    static void TearDownTestSuite() { bus.reset(); }
+
     void TearDown() override
     {
         if (kernel)
@@ -71,7 +77,7 @@ protected:
         return page;
     }
 
-    rig::bus bus{"DBUS_SESSION_BUS_ADDRESS"};
+    static inline std::optional<rig::bus> bus;
     rig::sound_server sound;
     rig::program tone;
     QWidget *form = nullptr;
@@ -83,7 +89,7 @@ protected:
 
 TEST_F(sample_media, the_headset_page_lists_the_streams_and_players_and_controls_them)
 {
-    ASSERT_TRUE(bus.ready() && sound.ready());
+    ASSERT_TRUE(bus->ready() && sound.ready());
     rig::mpris_player player("rigplayer", "Rig Player");
     ASSERT_TRUE(player.ready());
     ASSERT_TRUE(start_tone());
@@ -147,7 +153,7 @@ TEST_F(sample_media, the_headset_page_lists_the_streams_and_players_and_controls
 // meanwhile, and the stream that plays is listed once the server answers.
 TEST_F(sample_media, a_sound_server_that_stands_still_at_the_start_lists_its_stream_once_it_answers)
 {
-    ASSERT_TRUE(bus.ready() && sound.ready());
+    ASSERT_TRUE(bus->ready() && sound.ready());
     ASSERT_TRUE(start_tone());
     ASSERT_TRUE(rig::wait_until([&] { return sound.stream_count() == 1; }));
     sound.pause();
