@@ -1,5 +1,6 @@
 // The system-media plug-in with its helper, a player on a private session bus and a private sound
-// server: how soon a player's change becomes message 104, and how often each side wakes up idle.
+// server: how soon a player's change becomes message 104, how often each side wakes up idle, and how
+// long the thread that starts a session monitor waits while the sound server stands still.
 #include "bench_kit.h"
 #include "platform/processes.h"
 #include "rig/buses.h"
@@ -11,6 +12,7 @@
 #include "shared/message_ids.h"
 #include "shared/paths.h"
 #include "shared/services.h"
+#include "sonbridge/audio_sessions.h"
 #include "sonbridge/sonbridge.h"
 #include "sonbridge/sonbridge_keys.h"
 
@@ -105,6 +107,19 @@ int main(int argc, char **argv)
                   plugin_rate <= 1.0);
     bench::report("media_idle_wakeups_helper", QStringLiteral("%1/s").arg(helper_rate, 0, 'f', 1), "<=1/s",
                   helper_rate <= 1.0);
+
+    // The sound server stands still as a session monitor starts, as one started by its socket at
+    // log-in may: the thread that makes the monitor waits for nothing.
+    sound.pause();
+    QElapsedTimer start_clock;
+    start_clock.start();
+    {
+        audio_sessions_c monitor(nullptr);
+    }
+    const double start_ms = double(start_clock.nsecsElapsed()) / 1e6;
+    sound.resume();
+    bench::report("sessions_start_with_the_sound_server_stopped", QStringLiteral("%1ms").arg(start_ms, 0, 'f', 2),
+                  "<=50ms", start_ms <= 50.0);
     plugin.reset();
     return 0;
 }

@@ -22,10 +22,13 @@ public:
     /// (also when another endpoint became the default).
     using handler = std::function<void(audio_endpoint)>;
 
-    /// Null when no sound server answers.
-    static std::unique_ptr<audio_levels_i> open(handler on_change);
+    /// Opens without waiting for the sound server: its first state is reported as a change once
+    /// it answers, however late. `on_unavailable` runs, once, on the connection's thread when there
+    /// is no sound server or the connection is lost.
+    static std::unique_ptr<audio_levels_i> open(handler on_change, std::function<void()> on_unavailable = {});
 
-    /// The endpoint's level as last reported; zero and unmuted without a default endpoint.
+    /// The endpoint's level as last reported; zero and unmuted without a default endpoint or
+    /// before the server's first answer.
     virtual audio_level level(audio_endpoint endpoint) = 0;
     /// Mutes or unmutes the default endpoint and waits for the server's answer; `level` shows
     /// the new state when this returns true, and the change is reported on the calling thread.

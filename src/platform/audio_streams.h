@@ -28,18 +28,21 @@ public:
         std::function<void(const audio_stream &)> added;
         std::function<void(std::uint32_t id)> removed;
         std::function<void(const audio_stream &)> changed; ///< its volume or mute state
+        /// No sound server, or no default output: nothing is ever added. Told at most once.
+        std::function<void()> unavailable;
     };
 
-    /// Null when no sound server answers or there is no default output. The output is chosen
-    /// once, when opening, and followed by its name for as long as this lives.
+    /// Opens without waiting for the sound server: every stream, those playing already among
+    /// them, is reported as added once the server has answered, however late. The output is the
+    /// default one when the server first answers, followed by its name for as long as this lives.
     static std::unique_ptr<audio_streams_i> open(handlers on_event);
 
-    /// The streams as they were when opening; later ones are reported as added.
-    virtual std::vector<audio_stream> streams() = 0;
-    /// One stream as the server holds it now; none when it has ended.
+    /// One stream as the server holds it now; none when it has ended or the server does not
+    /// answer.
     virtual std::optional<audio_stream> stream(std::uint32_t id) = 0;
-    /// 0 when the server took the level, else an error number (the level is outside 0..1, the
-    /// stream has ended, the server refused).
+    /// 0 when the server took the level, else an error number: EINVAL for a level outside 0..1,
+    /// ENOENT for a stream that has ended, ETIMEDOUT for a server that does not answer, ENOTCONN
+    /// without a connection, EIO when the server refused.
     virtual int set_level(std::uint32_t id, double level) = 0;
     virtual bool set_muted(std::uint32_t id, bool muted) = 0;
 

@@ -40,13 +40,18 @@ class endpoint_formats_i {
 public:
     using handler = std::function<void(const sound_endpoint &)>;
 
-    /// Null when no sound server answers. `on_change` runs on a thread of the connection's own,
-    /// for every endpoint that appears under a new id and every one whose rate or width changes
-    /// (also when it comes back in another format); other changes, such as its volume, are not
-    /// told.
-    static std::unique_ptr<endpoint_formats_i> connect(const char *client_name, handler on_change);
+    /// Connects without waiting for the sound server: the listening starts once it answers,
+    /// however late. `on_change` runs on a thread of the connection's own, for every endpoint
+    /// that appears under a new id and every one whose rate or width changes (also when it comes
+    /// back in another format); other changes, such as its volume, are not told.
+    /// `on_unavailable` runs, once, when no sound server takes the connection: on that thread, or
+    /// at once on this one for a refusal known before this returns. A connection lost after the
+    /// server answered is not told; each ask then fails.
+    static std::unique_ptr<endpoint_formats_i> connect(const char *client_name, handler on_change,
+                                                       std::function<void()> on_unavailable = {});
 
     /// The endpoints of one direction in the server's order; none when the server can't be asked.
+    /// Waits for the server's answer, up to the connection's limit.
     virtual std::optional<std::vector<sound_endpoint>> endpoints(endpoint_flow flow) = 0;
     /// Runs the endpoint in the new format. It may then have a new id, and its streams may move.
     /// The channels are set where the endpoint's module takes a channel count (a null, pipe or

@@ -31,13 +31,13 @@ audio_sessions_c::audio_sessions_c(QObject *, QObject *parent) : QObject(parent)
             },
             Qt::QueuedConnection);
     };
+    on_event.unavailable = [self] {
+        QMetaObject::invokeMethod(
+            self, [] { qWarning() << "audio_sessions_c: no sound server or no default output"; }, Qt::QueuedConnection);
+    };
+    // Waits for nothing: the sessions are added as the server tells of them, however late it
+    // answers.
     m_streams = platform::audio_streams_i::open(on_event);
-    if (!m_streams) {
-        qWarning() << "audio_sessions_c: no sound server or no default output";
-        return;
-    }
-    for (const platform::audio_stream &s : m_streams->streams())
-        add_session(s);
 }
 
 audio_sessions_c::~audio_sessions_c()

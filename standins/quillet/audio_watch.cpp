@@ -15,13 +15,12 @@ int kind_of(platform::audio_endpoint endpoint)
 
 audio_watch_c::audio_watch_c(QList<platform::audio_endpoint> told) : m_told(std::move(told))
 {
-    m_levels = platform::audio_levels_i::open([this](platform::audio_endpoint endpoint) {
-        post_custom_event_int(this, level_changed_event, kind_of(endpoint));
-    });
-    if (!m_levels) {
-        log_line(QStringLiteral("No sound server: the volume and mute keys stay dark."));
-        return;
-    }
+    // Waits for nothing: a sound server that answers late lights the keys then.
+    m_levels = platform::audio_levels_i::open(
+        [this](platform::audio_endpoint endpoint) {
+            post_custom_event_int(this, level_changed_event, kind_of(endpoint));
+        },
+        [] { log_line(QStringLiteral("No sound server: the volume and mute keys stay dark.")); });
     for (auto endpoint : {platform::audio_endpoint::output, platform::audio_endpoint::input})
         m_told_level[kind_of(endpoint)] = m_levels->level(endpoint);
 }

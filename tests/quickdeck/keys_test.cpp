@@ -36,7 +36,9 @@ TEST(audio_levels, follow_the_sound_server_and_switch_its_mute_states)
     std::atomic<int> changes{0};
     auto levels = platform::audio_levels_i::open([&](audio_endpoint) { ++changes; });
     ASSERT_TRUE(levels);
-    EXPECT_EQ(levels->level(audio_endpoint::output).volume_percent, server.sink_volume());
+    // The first state comes as a change.
+    EXPECT_TRUE(
+        rig::wait_until([&] { return levels->level(audio_endpoint::output).volume_percent == server.sink_volume(); }));
 
     ASSERT_EQ(server.pactl({"set-sink-volume", "@DEFAULT_SINK@", "37%"}), 0);
     ASSERT_TRUE(rig::wait_until([&] { return levels->level(audio_endpoint::output).volume_percent == 37; }));
@@ -57,29 +59,40 @@ TEST(audio_levels, keep_their_last_state_while_the_sound_server_stands_still)
     ASSERT_TRUE(server.ready());
     auto levels = platform::audio_levels_i::open([](audio_endpoint) {});
     ASSERT_TRUE(levels);
-    const int percent = levels->level(audio_endpoint::output).volume_percent;
+    const int percent = server.sink_volume();
+    ASSERT_TRUE(rig::wait_until([&] { return levels->level(audio_endpoint::output).volume_percent == percent; }));
     server.pause();
     // On a thread of its own, so that a switch or a connection that waited for the server would
     // still be waiting at the end of the test's limit.
     bool switched = true;
-    bool opened = true;
+    std::atomic<int> late_changes{0};
+    std::unique_ptr<platform::audio_levels_i> late;
     ASSERT_TRUE(rig::ends_within(rig::stand_still_limit, [&] {
         switched = levels->set_muted(audio_endpoint::output, true);
-        opened = bool(platform::audio_levels_i::open([](audio_endpoint) {}));
+        late = platform::audio_levels_i::open([&](audio_endpoint) { ++late_changes; });
     }));
     EXPECT_FALSE(switched);
     EXPECT_EQ(levels->level(audio_endpoint::output).volume_percent, percent);
-    EXPECT_FALSE(opened) << "a new connection gives up";
+    ASSERT_TRUE(late) << "a new connection waits for nothing";
+    EXPECT_EQ(late_changes.load(), 0);
     server.resume();
     EXPECT_TRUE(rig::wait_until([&] { return levels->set_muted(audio_endpoint::output, true); }));
     EXPECT_TRUE(server.sink_muted());
+    // The connection made meanwhile tells the state once the server answers.
+    EXPECT_TRUE(rig::wait_until([&] { return late->level(audio_endpoint::output).muted; }));
+    EXPECT_GE(late_changes.load(), 1);
+    EXPECT_EQ(late->level(audio_endpoint::output).volume_percent, percent);
 }
 
-TEST(audio_levels, are_absent_without_a_sound_server)
+TEST(audio_levels, tell_that_there_is_no_sound_server)
 {
     const QByteArray old = qgetenv("PULSE_SERVER");
     qputenv("PULSE_SERVER", "unix:/nonexistent/pa");
-    EXPECT_FALSE(platform::audio_levels_i::open([](audio_endpoint) {}));
+    std::atomic<bool> unavailable{false};
+    auto levels = platform::audio_levels_i::open([](audio_endpoint) {}, [&] { unavailable = true; });
+    EXPECT_TRUE(rig::wait_until([&] { return unavailable.load(); }));
+    EXPECT_EQ(levels->level(audio_endpoint::output), platform::audio_level{});
+    levels.reset();
     if (old.isEmpty())
         qunsetenv("PULSE_SERVER");
     else

@@ -85,6 +85,21 @@ bool sound_server::source_muted() const
 
 namespace rig {
 
+int sound_server::stream_count() const
+{
+    return int(
+        pactl_output({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}).count(u'\n'));
+}
+
+bool sound_server::play(program &stream, const QString &application_id, const QString &name)
+{
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PULSE_PROP"), u"application.id="_qs + application_id);
+    return stream.start(QStringLiteral("pacat"),
+                        {QStringLiteral("--playback"), u"--client-name="_qs + name, QStringLiteral("/dev/zero")},
+                        environment);
+}
+
 void sound_server::pause()
 {
     m_daemon.pause();

@@ -25,6 +25,10 @@ public:
     int sink_volume() const;
     bool sink_muted() const;
     bool source_muted() const;
+    /// The number of streams that play on it.
+    int stream_count() const;
+    /// Starts `stream` playing silence as the application `application_id`, named `name`.
+    static bool play(program &stream, const QString &application_id, const QString &name);
     /// Stops the server where it is (SIGSTOP), as one that hangs; `resume` lets it go on.
     void pause();
     void resume();

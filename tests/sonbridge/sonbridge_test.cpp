@@ -30,9 +30,11 @@
 #include <QImage>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -182,12 +184,7 @@ protected:
     /// A stream of the application "rig.tone", named Rig Tone.
     static bool start_tone(rig::program &tone)
     {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PULSE_PROP"), QStringLiteral("application.id=rig.tone"));
-        return tone.start(
-            QStringLiteral("pacat"),
-            {QStringLiteral("--playback"), QStringLiteral("--client-name=Rig Tone"), QStringLiteral("/dev/zero")},
-            environment);
+        return rig::sound_server::play(tone, QStringLiteral("rig.tone"), QStringLiteral("Rig Tone"));
     }
 
     /// The warning of a monitor that finds no sound server, as every test without one sees.
@@ -351,23 +348,12 @@ TEST_F(sonbridge, a_stream_that_ends_takes_its_own_entry_and_no_other)
 {
     rig::sound_server sound;
     ASSERT_TRUE(sound.ready());
-    const auto stream_count = [&] {
-        return sound.pactl_output({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")})
-            .count(u'\n');
-    };
     // Two streams of one application: one key, the earlier stream the target of the key.
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PULSE_PROP"), QStringLiteral("application.id=rig.tone"));
-    const auto start_tone = [&](rig::program &tone, const QString &name) {
-        return tone.start(QStringLiteral("pacat"),
-                          {QStringLiteral("--playback"), u"--client-name="_qs + name, QStringLiteral("/dev/zero")},
-                          environment);
-    };
     rig::program first, second;
-    ASSERT_TRUE(start_tone(first, QStringLiteral("Rig Tone A")));
-    ASSERT_TRUE(rig::wait_until([&] { return stream_count() == 1; }));
-    ASSERT_TRUE(start_tone(second, QStringLiteral("Rig Tone B")));
-    ASSERT_TRUE(rig::wait_until([&] { return stream_count() == 2; }));
+    ASSERT_TRUE(rig::sound_server::play(first, QStringLiteral("rig.tone"), QStringLiteral("Rig Tone A")));
+    ASSERT_TRUE(rig::wait_until([&] { return sound.stream_count() == 1; }));
+    ASSERT_TRUE(rig::sound_server::play(second, QStringLiteral("rig.tone"), QStringLiteral("Rig Tone B")));
+    ASSERT_TRUE(rig::wait_until([&] { return sound.stream_count() == 2; }));
     plugin = std::make_unique<sonbridge_c>();
     const QString vol = KV_SB::AUDIO_SESSION_VOL + u"rig.tone";
     const auto volume = [&] {
@@ -411,7 +397,7 @@ TEST_F(sonbridge_tone, a_sound_server_that_stops_answering_holds_up_no_key)
     bool stopped_mute = true;
     bool monitor_empty = false;
     {
-        rig::expected_warning no_sound(no_sound_server());
+        debug_lines debug;
         ASSERT_TRUE(rig::ends_within(rig::stand_still_limit, [&] {
             listed = list(KV_SB::AUDIO_SESSION_LIST);
             stopped_volume = volume();
@@ -423,6 +409,9 @@ TEST_F(sonbridge_tone, a_sound_server_that_stops_answering_holds_up_no_key)
             // A monitor made meanwhile finds no sessions rather than waiting for the server.
             monitor_empty = audio_sessions_c(nullptr).names().isEmpty();
         }));
+        // The level was not refused: the server did not answer.
+        EXPECT_EQ(debug.lines.filter(QRegularExpression(QStringLiteral("^Reason: "))),
+                  QStringList{u"Reason: \"%1\""_qs.arg(QString::fromLocal8Bit(std::strerror(ETIMEDOUT)))});
     }
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed.front().volume, -1);
@@ -452,6 +441,31 @@ TEST_F(sonbridge_tone, a_sound_server_that_answers_again_tells_every_sessions_vo
     sound.resume();
     EXPECT_TRUE(center.noted(vol, [](const QVariant &v) { return v.toInt() == 40; }));
     EXPECT_EQ(volume(), 40);
+}
+
+// A sound server that stands still as the plug-in starts is waited for without holding the
+// plug-in up: the stream that plays is listed once the server answers.
+TEST_F(sonbridge, a_sound_server_that_stands_still_at_the_start_is_waited_for)
+{
+    rig::sound_server sound;
+    ASSERT_TRUE(sound.ready());
+    rig::program tone;
+    ASSERT_TRUE(start_tone(tone));
+    ASSERT_TRUE(rig::wait_until([&] { return sound.stream_count() == 1; }));
+    sound.pause();
+    auto resume = qScopeGuard([&] { sound.resume(); });
+    plugin = std::make_unique<sonbridge_c>();
+    EXPECT_TRUE(list(KV_SB::AUDIO_SESSION_LIST).isEmpty());
+    sound.resume();
+    resume.dismiss();
+    EXPECT_TRUE(center.noted(KV_SB::AUDIO_SESSION_LIST));
+    ASSERT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).size() == 1; }));
+    EXPECT_EQ(list(KV_SB::AUDIO_SESSION_LIST).front().name, u"Rig Tone");
+    const QString vol = KV_SB::AUDIO_SESSION_VOL + u"rig.tone";
+    ASSERT_TRUE(plugin->set(vol, bytes_of(qint32(40))));
+    QByteArray out;
+    ASSERT_TRUE(plugin->get(vol, out));
+    EXPECT_EQ(read_answer<qint32>(out), 40);
 }
 
 TEST(sonbridge_icons, every_session_that_waits_for_an_icon_gets_it)
@@ -486,7 +500,8 @@ TEST(sonbridge_icons, every_session_that_waits_for_an_icon_gets_it)
 
 TEST_F(sonbridge, release_ends_a_stopped_helper)
 {
-    rig::expected_warning no_sound(no_sound_server());
+    // The monitor may go before the failed connection is told.
+    rig::expected_warning no_sound(no_sound_server(), rig::expected_warning::may_come);
     plugin = std::make_unique<sonbridge_c>();
     ASSERT_TRUE(rig::wait_until([&] { return helpers().size() == 1; }));
     // No sound server: the audio keys answer their defaults.
@@ -499,7 +514,7 @@ TEST_F(sonbridge, release_ends_a_stopped_helper)
 
 TEST_F(sonbridge, the_pipe_servers_own_messages_reach_the_plugins_log)
 {
-    rig::expected_warning no_sound(no_sound_server());
+    rig::expected_warning no_sound(no_sound_server(), rig::expected_warning::may_come);
     const QString folder = data_dir() + QStringLiteral("Log/Sonbridge/");
     QDir(folder).removeRecursively();
     program_log().open(data_dir(), QStringLiteral("Sonbridge"));

@@ -19,7 +19,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -27,6 +29,11 @@ constexpr u16 headset_type = 303;
 
 class sample_media : public rig::simulated_devices {
 protected:
+    // One session bus for the tests of a run: a bus that ended with the test before would leave
+    // the bus library's thread reading the environment while this test sets it.
+    static void SetUpTestSuite() { bus.emplace("DBUS_SESSION_BUS_ADDRESS"); }
+    static void TearDownTestSuite() { bus.reset(); }
+
     void TearDown() override
     {
         if (kernel)
@@ -43,8 +50,37 @@ protected:
         return true;
     }
 
-    rig::bus bus{"DBUS_SESSION_BUS_ADDRESS"};
+    /// A stream of the application "rig.tone", named Rig Tone.
+    bool start_tone() { return rig::sound_server::play(tone, QStringLiteral("rig.tone"), QStringLiteral("Rig Tone")); }
+
+    /// The kernel with the headset plugged, on the headset's page; the page, once it shows.
+    QWidget *headset_page()
+    {
+        write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1);
+        override_application_dir(QStringLiteral(ORVEX_APP_DIR));
+        kernel = new orvex_kernel_c(&window);
+        kernel->init();
+        if (!rig::simulator().plug("headset") ||
+            !rig::wait_until([&] { return kernel->module_mgr()->find_module(headset_type) != nullptr; }))
+            return nullptr;
+        kernel->show_main_window();
+        form = kernel->main_form();
+        if (!form)
+            return nullptr;
+        form->resize(1280, 800);
+        post_message(MSG_SHOW_DEVICE_PAGE, make_payload(qint16(headset_type)));
+        QWidget *page = nullptr;
+        rig::wait_until([&] {
+            page = form->findChild<QWidget *>(QStringLiteral("sample_media_page"));
+            return page && page->isVisible();
+        });
+        return page;
+    }
+
+    static inline std::optional<rig::bus> bus;
     rig::sound_server sound;
+    rig::program tone;
+    QWidget *form = nullptr;
     QWidget window;
     orvex_kernel_c *kernel = nullptr;
 };
@@ -53,33 +89,12 @@ protected:
 
 TEST_F(sample_media, the_headset_page_lists_the_streams_and_players_and_controls_them)
 {
-    ASSERT_TRUE(bus.ready() && sound.ready());
+    ASSERT_TRUE(bus->ready() && sound.ready());
     rig::mpris_player player("rigplayer", "Rig Player");
     ASSERT_TRUE(player.ready());
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PULSE_PROP"), QStringLiteral("application.id=rig.tone"));
-    rig::program tone;
-    ASSERT_TRUE(tone.start(
-        QStringLiteral("pacat"),
-        {QStringLiteral("--playback"), QStringLiteral("--client-name=Rig Tone"), QStringLiteral("/dev/zero")},
-        environment));
-
-    write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1);
-    override_application_dir(QStringLiteral(ORVEX_APP_DIR));
-    kernel = new orvex_kernel_c(&window);
-    kernel->init();
-    ASSERT_TRUE(rig::simulator().plug("headset"));
-    ASSERT_TRUE(rig::wait_until([&] { return kernel->module_mgr()->find_module(headset_type) != nullptr; }));
-    kernel->show_main_window();
-    QWidget *form = kernel->main_form();
-    ASSERT_NE(form, nullptr);
-    form->resize(1280, 800);
-    post_message(MSG_SHOW_DEVICE_PAGE, make_payload(qint16(headset_type)));
-    QWidget *page = nullptr;
-    ASSERT_TRUE(rig::wait_until([&] {
-        page = form->findChild<QWidget *>(QStringLiteral("sample_media_page"));
-        return page && page->isVisible();
-    }));
+    ASSERT_TRUE(start_tone());
+    QWidget *page = headset_page();
+    ASSERT_NE(page, nullptr);
     QWidget *stream = nullptr;
     QWidget *media = nullptr;
     ASSERT_TRUE(rig::wait_until([&] {
@@ -132,4 +147,34 @@ TEST_F(sample_media, the_headset_page_lists_the_streams_and_players_and_controls
     tone.kill();
     EXPECT_TRUE(
         rig::wait_until([&] { return page->findChild<QWidget *>(QStringLiteral("audio_rig.tone")) == nullptr; }));
+}
+
+// The sound server stands still as the suite starts: the window and the headset page open
+// meanwhile, and the stream that plays is listed once the server answers.
+TEST_F(sample_media, a_sound_server_that_stands_still_at_the_start_lists_its_stream_once_it_answers)
+{
+    ASSERT_TRUE(bus->ready() && sound.ready());
+    ASSERT_TRUE(start_tone());
+    ASSERT_TRUE(rig::wait_until([&] { return sound.stream_count() == 1; }));
+    sound.pause();
+    auto resume = qScopeGuard([&] { sound.resume(); });
+    QWidget *page = headset_page();
+    ASSERT_NE(page, nullptr);
+    const auto says_none = [&] {
+        for (const QLabel *label : page->findChildren<QLabel *>())
+            if (label->text() == QStringLiteral("No application is playing sound."))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(rig::wait_until(says_none));
+    EXPECT_EQ(page->findChild<QWidget *>(QStringLiteral("audio_rig.tone")), nullptr);
+
+    sound.resume();
+    resume.dismiss();
+    EXPECT_TRUE(
+        rig::wait_until([&] { return page->findChild<QWidget *>(QStringLiteral("audio_rig.tone")) != nullptr; }));
+    EXPECT_FALSE(says_none());
+    EXPECT_TRUE(rig::wait_until([&] { return faded_in(page); }));
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
+    EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/sample_headset_media_late_server.png")));
 }

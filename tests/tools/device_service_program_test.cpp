@@ -429,6 +429,37 @@ TEST_F(service_without_a_display, runs_on_without_its_mouse_hook)
     EXPECT_TRUE(plugin_receives(-1));
 }
 
+// Nor a sound server: the service says so at every read and set, as one with nothing to ask.
+TEST_F(service_without_a_display, says_at_every_read_and_set_that_it_has_no_sound_server)
+{
+    const QStringList lines{QStringLiteral("read_high_band_width_audio: fail , m_immdev_enumerator empty!"),
+                            QStringLiteral("read_high_band_width_mic: fail , m_immdev_enumerator empty!"),
+                            QStringLiteral("set_high_band_width_audio: fail , m_immdev_enumerator empty!"),
+                            QStringLiteral("set_high_band_width_mic: fail , m_immdev_enumerator empty!")};
+    const QString listing_failed = QStringLiteral("failed at EnumAudioEndpoints");
+    const auto counts = [&] {
+        const QString log = service_log();
+        QList<qsizetype> found;
+        for (const QString &line : lines)
+            found.append(log.count(line));
+        found.append(log.count(listing_failed));
+        return found;
+    };
+    ASSERT_TRUE(rig::wait_until(
+        [] { return service_log().contains(QStringLiteral("dev service listener failed at CoCreateInstance")); }));
+    const QList<qsizetype> before = counts();
+    const QByteArray device = make_payload(QStringLiteral("Headset"));
+    send(read_render_format, 0, device);
+    send(read_capture_format, 0, device);
+    send(set_render_format, 0, make_payload(QStringLiteral("Headset"), qint32(44100), qint16(24)));
+    send(set_capture_format, 0, make_payload(QStringLiteral("Headset"), qint32(44100), qint16(24)));
+    ASSERT_TRUE(rig::wait_until([&] { return counts()[3] > before[3]; })) << service_log().toStdString();
+    const QList<qsizetype> after = counts();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(after[i], before[i] + 1) << lines[i].toStdString();
+    EXPECT_EQ(after.last(), before.last()) << "nothing was asked of a server that is not there";
+}
+
 class service_losing_its_desktop : public running_service {
 protected:
     std::optional<rig::virtual_desktop> desktop{std::in_place};
@@ -508,4 +539,42 @@ TEST_F(headset_page, shows_the_processor_temperature_and_the_headsets_formats_wh
     const int stops = kernel_log().count(stop);
     kernel->close_main_window();
     EXPECT_TRUE(rig::wait_until([&] { return kernel_log().count(stop) > stops; }));
+}
+
+// The sound server stands still while the headset page asks for its formats: clicks and
+// temperatures go out while the read still waits for it, and the formats follow once it answers.
+TEST_F(headset_page, clicks_and_temperatures_go_out_while_the_sound_server_stands_still)
+{
+    constexpr u16 headset_type = 303;
+    ASSERT_TRUE(rig::simulator().plug("headset"));
+    ASSERT_TRUE(rig::wait_until([&] { return kernel->module_mgr()->find_module(headset_type); }));
+    ASSERT_TRUE(rig::wait_until([] { return service_log().contains(QStringLiteral("Start mouse hook process...")); }));
+    orvex_kernel_fm_c *form = kernel->main_form();
+    ASSERT_NE(form, nullptr);
+    form->resize(1280, 800);
+
+    sound.pause();
+    auto resume = qScopeGuard([&] { sound.resume(); });
+    rig::message_recorder recorder{MSG_DEVICE_INPUT_RECORD};
+    post_message(MSG_SHOW_DEVICE_PAGE, make_payload(qint16(headset_type)));
+    ASSERT_TRUE(rig::wait_until([] { return service_log().contains(QStringLiteral("IPC_READ_HIGH_BAND_WIDTH")); }));
+    const QString given_up = QStringLiteral("failed at EnumAudioEndpoints");
+    ASSERT_TRUE(rig::wait_until([&] {
+        rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        return rig::wait_until([&] { return recorder.count(MSG_DEVICE_INPUT_RECORD) >= 2; }, 500);
+    }));
+    EXPECT_FALSE(service_log().contains(given_up)) << "the clicks came while the read still waited";
+    EXPECT_TRUE(plugin_receives(57));
+    EXPECT_FALSE(service_log().contains(given_up)) << "the temperature came while the read still waited";
+
+    sound.resume();
+    resume.dismiss();
+    QLabel *details = nullptr;
+    EXPECT_TRUE(rig::wait_until([&] {
+        auto *page = form->findChild<QWidget *>(QStringLiteral("sample_module_page"));
+        details = page ? page->findChild<QLabel *>(QStringLiteral("lb_details")) : nullptr;
+        return details && details->text().contains(QStringLiteral("Playback: 48000 Hz, 16 bit")) &&
+               details->text().contains(QStringLiteral("Microphone: 32000 Hz, 16 bit"));
+    })) << (details ? details->text().toStdString() : std::string());
+    EXPECT_FALSE(service_log().contains(given_up));
 }

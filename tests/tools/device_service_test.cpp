@@ -1,11 +1,18 @@
-// The device service's frames, its waiting frames and its small rules, apart from any socket.
+// The device service's frames, its waiting frames and its small rules, apart from any socket, and
+// its connection to a sound server of the test's own.
+#include "platform/endpoint_formats.h"
+#include "rig/sound_server.h"
+#include "rig/wait.h"
 #include "shared/kernel_access.h"
 #include "tools/deviceservice/audio_function_helper.h"
 #include "tools/deviceservice/mouse_hooker.h"
 #include "tools/deviceservice/outbox.h"
 #include "tools/deviceservice/service_frames.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -194,4 +201,41 @@ TEST(audio_function_helper, an_endpoint_is_known_by_what_its_parentheses_hold)
     for (const row &r : {row{"Speakers (USB Headset)", "USB Headset"}, row{"Null Output", "Null Output"},
                          row{"A (b) (c)", "b"}, row{"Open (only", "Open (only"}, row{"()", ""}})
         EXPECT_EQ(audio_function_helper_c::short_name(QLatin1String(r.name)), QLatin1String(r.short_name)) << r.name;
+}
+
+// The sound server stands still as the service connects: the connection waits for nothing, and
+// once the server answers, its endpoints are listed and a format changed elsewhere is told.
+TEST(endpoint_formats, a_sound_server_that_stands_still_at_the_connection_is_listened_to_once_it_answers)
+{
+    rig::sound_server sound;
+    ASSERT_TRUE(sound.ready());
+    sound.pause();
+    auto resume = qScopeGuard([&] { sound.resume(); });
+    std::mutex lock;
+    std::vector<platform::sound_endpoint> told;
+    const auto formats = platform::endpoint_formats_i::connect("device service test", [&](const auto &endpoint) {
+        std::lock_guard guard(lock);
+        told.push_back(endpoint);
+    });
+    ASSERT_TRUE(formats);
+    sound.resume();
+    resume.dismiss();
+    const auto sinks = formats->endpoints(platform::endpoint_flow::render);
+    ASSERT_TRUE(sinks);
+    ASSERT_EQ(sinks->size(), 1u);
+    EXPECT_EQ(sinks->front().id, "speakers");
+
+    ASSERT_EQ(sound.pactl({QStringLiteral("unload-module"), QStringLiteral("module-null-source")}), 0);
+    ASSERT_EQ(sound.pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+                           QStringLiteral("source_name=mic"), QStringLiteral("rate=22050")}),
+              0);
+    EXPECT_TRUE(rig::wait_until([&] {
+        std::lock_guard guard(lock);
+        return !told.empty();
+    }));
+    std::lock_guard guard(lock);
+    ASSERT_EQ(told.size(), 1u) << "the formats at the start are no change";
+    EXPECT_EQ(told.front().id, "mic");
+    EXPECT_EQ(told.front().flow, platform::endpoint_flow::capture);
+    EXPECT_EQ(told.front().rate, 22050u);
 }

@@ -8,6 +8,7 @@ namespace platform {
 namespace {
 
 using linux_impl::pulse_context;
+using linux_impl::unref;
 
 int percent_of(const pa_cvolume &volume)
 {
@@ -31,23 +32,12 @@ public:
         m_on_change = nullptr;
     }
 
-    bool start()
+    /// Waits for nothing: the server's first answer subscribes and asks for the first state,
+    /// which is reported as a change.
+    void start(std::function<void()> on_unavailable)
     {
-        if (!m_pulse.ready())
-            return false;
         pulse_context::lock held(m_pulse);
-        const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
-                                                 PA_SUBSCRIPTION_MASK_SERVER);
-        if (!m_pulse.subscribe(mask, [this](pa_subscription_event_type_t t, uint32_t) { on_event(t); }))
-            return false;
-        // The first state, before anything is reported.
-        m_pulse.wait(pa_context_get_server_info(m_pulse.context(), &pulse_levels::on_server_waited, this));
-        m_pulse.wait(
-            pa_context_get_sink_info_by_name(m_pulse.context(), m_sink.c_str(), &pulse_levels::on_sink_waited, this));
-        m_pulse.wait(pa_context_get_source_info_by_name(m_pulse.context(), m_source.c_str(),
-                                                        &pulse_levels::on_source_waited, this));
-        m_waiting = false;
-        return true;
+        m_pulse.on_answer([this] { answered(); }, std::move(on_unavailable));
     }
 
     audio_level level(audio_endpoint endpoint) override
@@ -85,6 +75,22 @@ public:
     }
 
 private:
+    /// Lock held: the server answers, first or again after a wait ran out. The state is asked
+    /// anew, and what changed meanwhile is reported.
+    void answered()
+    {
+        if (!m_subscribed) {
+            m_subscribed = true;
+            const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
+                                                     PA_SUBSCRIPTION_MASK_SERVER);
+            m_pulse.subscribe_unwaited(mask, [this](pa_subscription_event_type_t t, uint32_t) { on_event(t); });
+        }
+        pa_context *c = m_pulse.context();
+        unref(pa_context_get_server_info(c, &pulse_levels::on_server, this));
+        unref(pa_context_get_sink_info_by_name(c, m_sink.c_str(), &pulse_levels::on_sink, this));
+        unref(pa_context_get_source_info_by_name(c, m_source.c_str(), &pulse_levels::on_source, this));
+    }
+
     // The loop thread, lock held: the queries are asked, and answered later on this thread.
     void on_event(pa_subscription_event_type_t t)
     {
@@ -98,12 +104,6 @@ private:
             unref(pa_context_get_source_info_by_name(c, m_source.c_str(), &pulse_levels::on_source, this));
     }
 
-    static void unref(pa_operation *op)
-    {
-        if (op)
-            pa_operation_unref(op);
-    }
-
     void take_server(const pa_server_info *info)
     {
         if (!info)
@@ -113,8 +113,6 @@ private:
         const bool sink_moved = sink != m_sink, source_moved = source != m_source;
         m_sink = sink;
         m_source = source;
-        if (m_waiting)
-            return;
         pa_context *c = m_pulse.context();
         if (sink_moved)
             unref(pa_context_get_sink_info_by_name(c, m_sink.c_str(), &pulse_levels::on_sink, this));
@@ -134,7 +132,7 @@ private:
             stored = now;
             tell = m_on_change;
         }
-        if (tell && !m_waiting)
+        if (tell)
             tell(endpoint);
     }
 
@@ -152,24 +150,6 @@ private:
         if (info && !eol)
             static_cast<pulse_levels *>(self)->take(audio_endpoint::input, info->volume, info->mute);
     }
-    // The same, for the first state that `start` waits for.
-    static void on_server_waited(pa_context *c, const pa_server_info *info, void *self)
-    {
-        on_server(c, info, self);
-        static_cast<pulse_levels *>(self)->m_pulse.signal();
-    }
-    static void on_sink_waited(pa_context *c, const pa_sink_info *info, int eol, void *self)
-    {
-        on_sink(c, info, eol, self);
-        if (eol)
-            static_cast<pulse_levels *>(self)->m_pulse.signal();
-    }
-    static void on_source_waited(pa_context *c, const pa_source_info *info, int eol, void *self)
-    {
-        on_source(c, info, eol, self);
-        if (eol)
-            static_cast<pulse_levels *>(self)->m_pulse.signal();
-    }
     static void on_done(pa_context *, int success, void *self)
     {
         auto *me = static_cast<pulse_levels *>(self);
@@ -182,7 +162,7 @@ private:
     audio_level m_output, m_input;
     // Touched on the loop thread, or with its lock held.
     std::string m_sink, m_source;
-    bool m_waiting = true;
+    bool m_subscribed = false;
     bool m_done_ok = false;
     // Last, so that its loop thread ends before the state it reports into goes.
     pulse_context m_pulse;
@@ -190,11 +170,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<audio_levels_i> audio_levels_i::open(handler on_change)
+std::unique_ptr<audio_levels_i> audio_levels_i::open(handler on_change, std::function<void()> on_unavailable)
 {
     auto levels = std::make_unique<pulse_levels>(std::move(on_change));
-    if (!levels->start())
-        return nullptr;
+    levels->start(std::move(on_unavailable));
     return levels;
 }
 

@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 using linux_impl::pulse_context;
+using linux_impl::unref;
 
 std::uint16_t bits_of(pa_sample_format_t format)
 {
@@ -88,19 +89,16 @@ public:
         : m_on_change(std::move(on_change)), m_pulse(client_name, reload_limit)
     {}
 
-    bool start()
+    /// Waits for nothing: the server's first answer, however late, starts the listening.
+    void start(std::function<void()> on_unavailable)
     {
-        if (!m_pulse.ready())
-            return false;
-        // The formats that the endpoints run in now: only another one is a change.
-        std::vector<listed_endpoint> now = list(endpoint_flow::render).value_or(std::vector<listed_endpoint>());
-        for (listed_endpoint &source : list(endpoint_flow::capture).value_or(std::vector<listed_endpoint>()))
-            now.push_back(std::move(source));
         pulse_context::lock held(m_pulse);
-        for (const listed_endpoint &listed : now)
-            m_formats[key_of(listed.endpoint)] = {listed.endpoint.rate, listed.endpoint.bits};
-        return m_pulse.subscribe(pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE),
-                                 [this](pa_subscription_event_type_t type, uint32_t index) { on_event(type, index); });
+        m_pulse.on_answer([this] { answered(); },
+                          [this, unavailable = std::move(on_unavailable)] {
+                              // A connection lost after an answer fails each ask instead.
+                              if (!m_listening && unavailable)
+                                  unavailable();
+                          });
     }
 
     std::optional<std::vector<sound_endpoint>> endpoints(endpoint_flow flow) override
@@ -169,9 +167,47 @@ private:
         m_on_change(endpoint);
     }
 
-    /// None when the server can't be asked.
+    /// Lock held: the server answers, first or again after a wait ran out. The first time, the
+    /// formats that the endpoints run in now are noted (only another one is a change), after the
+    /// subscription, so that no change between the two is missed.
+    void answered()
+    {
+        if (m_listening)
+            return;
+        m_listening = true;
+        m_pulse.subscribe_unwaited(
+            pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE),
+            [this](pa_subscription_event_type_t type, uint32_t index) { on_event(type, index); });
+        unref(pa_context_get_sink_info_list(
+            m_pulse.context(),
+            [](pa_context *, const pa_sink_info *info, int last, void *self) {
+                if (!last)
+                    static_cast<pulse_endpoint_formats *>(self)->known(from_sink(*info).endpoint);
+            },
+            this));
+        unref(pa_context_get_source_info_list(
+            m_pulse.context(),
+            [](pa_context *, const pa_source_info *info, int last, void *self) {
+                if (last)
+                    return;
+                if (auto endpoint = from_source(*info))
+                    static_cast<pulse_endpoint_formats *>(self)->known(endpoint->endpoint);
+            },
+            this));
+    }
+
+    /// Loop thread, lock held: an endpoint's format at the start, unless a change told it already.
+    void known(const sound_endpoint &endpoint)
+    {
+        m_formats.try_emplace(key_of(endpoint), endpoint.rate, endpoint.bits);
+    }
+
+    /// None when the server can't be asked. A connection still being made is waited for, as
+    /// long as any answer.
     std::optional<std::vector<listed_endpoint>> list(endpoint_flow flow)
     {
+        if (!m_pulse.ready())
+            m_pulse.wait_ready();
         struct collected {
             pulse_context *pulse;
             std::vector<listed_endpoint> endpoints;
@@ -292,24 +328,24 @@ private:
                 },
                 this);
         }
-        if (op)
-            pa_operation_unref(op);
+        unref(op);
     }
 
     // The loop thread calls the handler until the connection has gone.
     handler m_on_change;
     /// The last format of each endpoint; lock held.
     std::map<endpoint_key, std::pair<std::uint32_t, std::uint16_t>> m_formats;
+    bool m_listening = false; ///< lock held
     pulse_context m_pulse;
 };
 
 } // namespace
 
-std::unique_ptr<endpoint_formats_i> endpoint_formats_i::connect(const char *client_name, handler on_change)
+std::unique_ptr<endpoint_formats_i> endpoint_formats_i::connect(const char *client_name, handler on_change,
+                                                                std::function<void()> on_unavailable)
 {
     auto formats = std::make_unique<pulse_endpoint_formats>(client_name, std::move(on_change));
-    if (!formats->start())
-        return nullptr;
+    formats->start(std::move(on_unavailable));
     return formats;
 }
 

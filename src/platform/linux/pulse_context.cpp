@@ -15,17 +15,12 @@ pulse_context::pulse_context(const char *client_name, std::chrono::milliseconds 
         return;
     pa_context_set_state_callback(m_context, &pulse_context::on_state, this);
     // No autospawn: a missing server is reported, never started behind the user's back.
-    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_threaded_mainloop_start(m_loop) < 0)
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return;
-    lock held(*this);
-    const bool settled = wait_until([this] {
-        const pa_context_state_t s = pa_context_get_state(m_context);
-        return s == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(s);
-    });
-    // A server that takes the connection but never answers counts as none.
-    if (!settled)
-        pa_context_disconnect(m_context);
+    // Before the loop runs: its thread reads it.
+    m_running = true;
+    if (pa_threaded_mainloop_start(m_loop) < 0)
+        m_running = false;
 }
 
 pulse_context::~pulse_context()
@@ -44,10 +39,48 @@ pulse_context::~pulse_context()
 
 bool pulse_context::ready() const
 {
-    if (!m_context)
+    if (!m_running)
         return false;
     lock held(*this);
     return pa_context_get_state(m_context) == PA_CONTEXT_READY;
+}
+
+bool pulse_context::wait_ready()
+{
+    if (!m_running)
+        return false;
+    lock held(*this);
+    const bool settled = !m_unanswered && wait_until([this] {
+        const pa_context_state_t s = pa_context_get_state(m_context);
+        return s == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(s);
+    });
+    // A server that takes the connection but does not answer yet: the connection goes on.
+    if (!settled)
+        m_unanswered = true;
+    return pa_context_get_state(m_context) == PA_CONTEXT_READY;
+}
+
+void pulse_context::on_answer(std::function<void()> on_answer, std::function<void()> on_failed)
+{
+    m_on_answer = std::move(on_answer);
+    m_on_failed = std::move(on_failed);
+    tell_state();
+}
+
+void pulse_context::tell_state()
+{
+    const pa_context_state_t s = m_running ? pa_context_get_state(m_context) : PA_CONTEXT_FAILED;
+    if (s == PA_CONTEXT_READY) {
+        // Ready after a wait for it ran out: the server answers.
+        m_unanswered = false;
+        if (m_on_answer && !m_answer_told) {
+            m_answer_told = true;
+            m_on_answer();
+        }
+    } else if (!PA_CONTEXT_IS_GOOD(s) && m_on_failed && !m_failure_told) {
+        m_failure_told = true;
+        m_on_failed();
+    }
 }
 
 bool pulse_context::wait(pa_operation *op)
@@ -106,8 +139,8 @@ void pulse_context::probe()
         [](pa_context *, const pa_server_info *, void *self) {
             auto *me = static_cast<pulse_context *>(self);
             me->m_unanswered = false;
-            if (me->m_on_answered_again)
-                me->m_on_answered_again();
+            if (me->m_answer_told)
+                me->m_on_answer();
         },
         this);
     if (op)
@@ -124,17 +157,34 @@ void pulse_context::signal() const
 bool pulse_context::subscribe(pa_subscription_mask_t mask,
                               std::function<void(pa_subscription_event_type_t, uint32_t)> on_event)
 {
+    listen(std::move(on_event));
+    return wait(pa_context_subscribe(
+        m_context, mask, [](pa_context *, int, void *self) { static_cast<pulse_context *>(self)->signal(); }, this));
+}
+
+bool pulse_context::subscribe_unwaited(pa_subscription_mask_t mask,
+                                       std::function<void(pa_subscription_event_type_t, uint32_t)> on_event)
+{
+    listen(std::move(on_event));
+    pa_operation *op = pa_context_subscribe(m_context, mask, nullptr, nullptr);
+    if (!op)
+        return false;
+    pa_operation_unref(op);
+    return true;
+}
+
+void pulse_context::listen(std::function<void(pa_subscription_event_type_t, uint32_t)> on_event)
+{
     m_on_event = std::move(on_event);
     pa_context_set_subscribe_callback(m_context, &pulse_context::on_subscription, this);
-    pa_operation *op = pa_context_subscribe(
-        m_context, mask, [](pa_context *, int, void *self) { static_cast<pulse_context *>(self)->signal(); }, this);
-    return wait(op);
 }
 
 void pulse_context::on_state(pa_context *, void *self)
 {
-    // Wakes the constructor and every `wait`, which then look at the new state.
-    static_cast<pulse_context *>(self)->signal();
+    // Wakes every `wait`, which then looks at the new state.
+    auto *me = static_cast<pulse_context *>(self);
+    me->signal();
+    me->tell_state();
 }
 
 void pulse_context::on_subscription(pa_context *, pa_subscription_event_type_t t, uint32_t index, void *self)

@@ -8,14 +8,22 @@
 
 namespace platform::linux_impl {
 
+/// Lets go of an operation whose answer comes to its callback; null when it could not be asked.
+inline void unref(pa_operation *op)
+{
+    if (op)
+        pa_operation_unref(op);
+}
+
 class pulse_context {
 public:
     /// How long a caller waits for an answer: short enough that a server that has stopped
     /// answering does not hold up a window.
     static constexpr std::chrono::milliseconds answer_limit{400};
 
-    /// Connects and waits until the server accepts or refuses, or `limit` has passed (the
-    /// connection is then given up). Every `wait` waits no longer than `limit` either.
+    /// Starts connecting and returns at once; a server that is slow to accept is waited for
+    /// without end, and one that refuses, or none, leaves the connection failed. Every `wait`
+    /// waits no longer than `limit`.
     explicit pulse_context(const char *client_name, std::chrono::milliseconds limit = answer_limit);
     ~pulse_context();
 
@@ -24,12 +32,24 @@ public:
 
     /// False when no sound server answered or the connection has been lost since.
     bool ready() const;
+    /// Waits until the connection is ready or has failed, or the limit has passed (false). A
+    /// connection still pending then counts as a wait that ran out: it goes on, and `on_answer`
+    /// tells when it is ready.
+    bool wait_ready();
 
     /// Holds the loop's lock for as long as it lives. Not to be taken on the loop thread.
     class lock {
     public:
-        explicit lock(const pulse_context &c) : m_loop(c.m_loop) { pa_threaded_mainloop_lock(m_loop); }
-        ~lock() { pa_threaded_mainloop_unlock(m_loop); }
+        explicit lock(const pulse_context &c) : m_loop(c.m_loop)
+        {
+            if (m_loop)
+                pa_threaded_mainloop_lock(m_loop);
+        }
+        ~lock()
+        {
+            if (m_loop)
+                pa_threaded_mainloop_unlock(m_loop);
+        }
         lock(const lock &) = delete;
         lock &operator=(const lock &) = delete;
 
@@ -51,27 +71,42 @@ public:
     /// lock held, with each event's facility and type bits and the object's index. Replaces an
     /// earlier subscription. Lock held by the caller.
     bool subscribe(pa_subscription_mask_t mask, std::function<void(pa_subscription_event_type_t, uint32_t)> on_event);
+    /// The same without waiting for the server to take it; also on the loop thread. False when
+    /// it could not be asked.
+    bool subscribe_unwaited(pa_subscription_mask_t mask,
+                            std::function<void(pa_subscription_event_type_t, uint32_t)> on_event);
 
-    /// Calls `on_answer` on the loop thread, lock held, each time the server answers again after
-    /// a wait ran out, so that what was answered with nothing meanwhile can be told anew. Lock
-    /// held by the caller.
-    void on_answered_again(std::function<void()> on_answer) { m_on_answered_again = std::move(on_answer); }
+    /// Calls `on_answer`, lock held, once the connection is ready, and again each time the server
+    /// answers after a wait ran out, so that what was answered with nothing meanwhile can be told
+    /// anew. Calls `on_failed`, lock held, once, when the connection fails or is lost. Both run on
+    /// the loop thread, or at once on this one for a state that the connection is in already.
+    /// Lock held by the caller.
+    void on_answer(std::function<void()> on_answer, std::function<void()> on_failed = {});
 
 private:
     /// Lock held: waits until `done` holds, or the limit has passed (false).
     bool wait_until(const std::function<bool()> &done);
     /// Lock held: asks the server something small, whose answer tells that it answers again.
     void probe();
+    /// Lock held: the subscription's events go to `on_event`.
+    void listen(std::function<void(pa_subscription_event_type_t, uint32_t)> on_event);
+    /// Lock held: tells `on_answer` or `on_failed` what the connection's state says, where it has
+    /// not yet been told.
+    void tell_state();
 
     static void on_state(pa_context *c, void *self);
     static void on_subscription(pa_context *c, pa_subscription_event_type_t t, uint32_t index, void *self);
 
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
+    bool m_running = false; ///< connecting, or connected, with the loop running
     std::chrono::milliseconds m_limit;
     bool m_unanswered = false; ///< a wait ran out, and the server has not answered since; lock held
     std::function<void(pa_subscription_event_type_t, uint32_t)> m_on_event;
-    std::function<void()> m_on_answered_again;
+    bool m_answer_told = false; ///< `on_answer` has heard of the ready connection; lock held
+    bool m_failure_told = false;
+    std::function<void()> m_on_answer;
+    std::function<void()> m_on_failed;
 };
 
 }

@@ -15,6 +15,8 @@
 namespace platform {
 namespace {
 
+using linux_impl::unref;
+
 std::string property(const pa_proplist *list, const char *key)
 {
     const char *value = list ? pa_proplist_gets(list, key) : nullptr;
@@ -88,71 +90,21 @@ class pulse_streams final : public audio_streams_i {
 public:
     explicit pulse_streams(handlers on_event) : m_handlers(std::move(on_event)), m_context("Kelvane Orvex II") {}
 
-    bool start()
+    /// Waits for nothing: the server's first answer starts the watch, on the loop thread.
+    void start()
     {
-        if (!m_context.ready())
-            return false;
         linux_impl::pulse_context::lock held(m_context);
-        m_context.on_answered_again([this] { report_all(); });
-        pa_operation *op = pa_context_get_server_info(
-            m_context.context(),
-            [](pa_context *, const pa_server_info *info, void *self) {
-                auto *me = static_cast<pulse_streams *>(self);
-                if (info && info->default_sink_name)
-                    me->m_sink_name = info->default_sink_name;
-                me->m_context.signal();
-            },
-            this);
-        if (!m_context.wait(op) || m_sink_name.empty() || !find_sink())
-            return false;
-        // Subscribed before the first list: a stream that begins meanwhile is reported as added.
-        m_context.subscribe(pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SINK),
-                            [this](pa_subscription_event_type_t t, uint32_t index) { on_event(t, index); });
-        op = pa_context_get_sink_input_info_list(m_context.context(), &pulse_streams::on_listed, this);
-        const bool listed = m_context.wait(op);
-        m_started = true;
-        return listed;
+        m_context.on_answer([this] { answered(); }, [this] { unavailable(); });
     }
 
-    std::vector<audio_stream> streams() override
-    {
-        linux_impl::pulse_context::lock held(m_context);
-        std::vector<audio_stream> all;
-        for (const auto &[id, s] : m_streams)
-            all.push_back(s);
-        return all;
-    }
-
-    std::optional<audio_stream> stream(uint32_t id) override
-    {
-        linux_impl::pulse_context::lock held(m_context);
-        struct query {
-            pulse_streams *me;
-            std::optional<audio_stream> found;
-            uint8_t channels = 0;
-        } q{this, std::nullopt};
-        pa_operation *op = pa_context_get_sink_input_info(
-            m_context.context(), id,
-            [](pa_context *, const pa_sink_input_info *info, int eol, void *data) {
-                auto *q = static_cast<query *>(data);
-                if (info && eol == 0 && info->sink == q->me->m_sink) {
-                    q->found = describe(info);
-                    q->me->m_channels[info->index] = info->volume.channels;
-                }
-                if (eol)
-                    q->me->m_context.signal();
-            },
-            &q);
-        m_context.wait(op);
-        return q.found;
-    }
+    std::optional<audio_stream> stream(uint32_t id) override { return query(id).found; }
 
     int set_level(uint32_t id, double level) override
     {
         if (!(level >= 0.0 && level <= 1.0))
             return EINVAL;
-        if (!stream(id))
-            return ENOENT;
+        if (const answer asked = query(id); !asked.found)
+            return asked.answered ? ENOENT : m_context.ready() ? ETIMEDOUT : ENOTCONN;
         linux_impl::pulse_context::lock held(m_context);
         pa_cvolume volume;
         // Rounded up, so that every whole percentage reads back as it was set.
@@ -194,20 +146,85 @@ public:
     }
 
 private:
-    /// Lock held. The index of the sink of the remembered name.
-    bool find_sink()
+    struct answer {
+        bool answered = false;
+        std::optional<audio_stream> found;
+    };
+
+    /// The stream as the server describes it now, and whether the server answered at all.
+    answer query(uint32_t id)
     {
-        pa_operation *op = pa_context_get_sink_info_by_name(
-            m_context.context(), m_sink_name.c_str(),
-            [](pa_context *, const pa_sink_info *info, int eol, void *self) {
-                auto *me = static_cast<pulse_streams *>(self);
-                if (info && eol == 0)
-                    me->m_sink = info->index;
+        linux_impl::pulse_context::lock held(m_context);
+        struct query {
+            pulse_streams *me;
+            std::optional<audio_stream> found;
+        } q{this, std::nullopt};
+        pa_operation *op = pa_context_get_sink_input_info(
+            m_context.context(), id,
+            [](pa_context *, const pa_sink_input_info *info, int eol, void *data) {
+                auto *q = static_cast<query *>(data);
+                if (info && eol == 0 && info->sink == q->me->m_sink) {
+                    q->found = describe(info);
+                    q->me->m_channels[info->index] = info->volume.channels;
+                }
                 if (eol)
-                    me->m_context.signal();
+                    q->me->m_context.signal();
             },
-            this);
-        return m_context.wait(op) && m_sink != PA_INVALID_INDEX;
+            &q);
+        // A stream that has ended is answered too, with an error.
+        const bool answered = m_context.wait(op);
+        return {answered, q.found};
+    }
+
+    /// Lock held, on the loop thread but for a connection that was ready when opening: the
+    /// server answers, first or again.
+    void answered()
+    {
+        if (m_started) {
+            report_all();
+            return;
+        }
+        if (m_starting)
+            return;
+        m_starting = true;
+        unref(pa_context_get_server_info(
+            m_context.context(),
+            [](pa_context *, const pa_server_info *info, void *self) {
+                auto *me = static_cast<pulse_streams *>(self);
+                if (!info || !info->default_sink_name)
+                    return me->unavailable();
+                me->m_sink_name = info->default_sink_name;
+                unref(pa_context_get_sink_info_by_name(me->m_context.context(), me->m_sink_name.c_str(),
+                                                       &pulse_streams::on_first_sink, me));
+            },
+            this));
+    }
+
+    /// Loop thread: the output chosen; its streams are watched, then listed.
+    static void on_first_sink(pa_context *, const pa_sink_info *info, int eol, void *self)
+    {
+        auto *me = static_cast<pulse_streams *>(self);
+        if (info && eol == 0)
+            me->m_sink = info->index;
+        if (!eol)
+            return;
+        if (me->m_sink == PA_INVALID_INDEX)
+            return me->unavailable();
+        // Subscribed before the first list: a stream that begins meanwhile is reported as added.
+        me->m_context.subscribe_unwaited(
+            pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SINK),
+            [me](pa_subscription_event_type_t t, uint32_t index) { me->on_event(t, index); });
+        unref(pa_context_get_sink_input_info_list(me->m_context.context(), &pulse_streams::on_listed, me));
+    }
+
+    /// Loop thread, lock held.
+    void unavailable()
+    {
+        if (m_started || m_unavailable_told)
+            return;
+        m_unavailable_told = true;
+        if (m_handlers.unavailable)
+            m_handlers.unavailable();
     }
 
     static void on_listed(pa_context *, const pa_sink_input_info *info, int eol, void *self)
@@ -216,7 +233,7 @@ private:
         if (info && eol == 0)
             me->take(info);
         if (eol)
-            me->m_context.signal();
+            me->m_started = true;
     }
 
     /// Loop thread: a stream as the server describes it now.
@@ -231,15 +248,13 @@ private:
     /// answered with no level meanwhile asks again.
     void report_all()
     {
-        pa_operation *op = pa_context_get_sink_input_info_list(
+        unref(pa_context_get_sink_input_info_list(
             m_context.context(),
             [](pa_context *, const pa_sink_input_info *info, int eol, void *self) {
                 if (info && eol == 0)
                     static_cast<pulse_streams *>(self)->take(info, true);
             },
-            this);
-        if (op)
-            pa_operation_unref(op);
+            this));
     }
 
     /// `always`: a stream already known is reported as changed even when its state is the same.
@@ -260,7 +275,7 @@ private:
         audio_stream s = describe(info);
         if (found == m_streams.end()) {
             m_streams[s.id] = s;
-            if (m_started && m_handlers.added)
+            if (m_handlers.added)
                 m_handlers.added(s);
             return;
         }
@@ -276,7 +291,7 @@ private:
         const auto kind = t & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
         if (facility == PA_SUBSCRIPTION_EVENT_SINK && kind == PA_SUBSCRIPTION_EVENT_NEW) {
             // The output's module may have been loaded again, with a new index for the same name.
-            pa_operation_unref(pa_context_get_sink_info_by_index(
+            unref(pa_context_get_sink_info_by_index(
                 m_context.context(), index,
                 [](pa_context *, const pa_sink_info *info, int eol, void *self) {
                     auto *me = static_cast<pulse_streams *>(self);
@@ -294,13 +309,15 @@ private:
                 m_handlers.removed(index);
             return;
         }
-        pa_operation_unref(pa_context_get_sink_input_info(m_context.context(), index, &pulse_streams::on_info, this));
+        unref(pa_context_get_sink_input_info(m_context.context(), index, &pulse_streams::on_info, this));
     }
 
     handlers m_handlers;
     std::string m_sink_name;
     uint32_t m_sink = PA_INVALID_INDEX;
-    bool m_started = false; ///< the first list is complete: streams found later are reported
+    bool m_starting = false; ///< the output is being chosen and its streams listed
+    bool m_started = false;  ///< the first list is complete
+    bool m_unavailable_told = false;
     std::map<uint32_t, audio_stream> m_streams;
     std::map<uint32_t, uint8_t> m_channels;
     // Last, so that it goes first: its loop thread calls into the members above until it stops.
@@ -312,8 +329,7 @@ private:
 std::unique_ptr<audio_streams_i> audio_streams_i::open(handlers on_event)
 {
     auto streams = std::make_unique<pulse_streams>(std::move(on_event));
-    if (!streams->start())
-        return nullptr;
+    streams->start();
     return streams;
 }
 

@@ -100,16 +100,24 @@ platform::sound_endpoint from_variant(const QVariant &value)
 
 } // namespace
 
-audio_function_helper_c::audio_function_helper_c(device_service_c *window) : m_window(window)
+audio_function_helper_c::audio_function_helper_c(device_service_c *window) : m_window(window) {}
+
+void audio_function_helper_c::connect_to_sound_server()
 {
     // Listening lasts as long as the service.
-    m_formats = platform::endpoint_formats_i::connect("Kelvane Device Service", [this](const auto &endpoint) {
-        log_line(QStringLiteral("notification_client_c::OnPropertyValueChanged: %1 ")
-                     .arg(QString::fromStdString(endpoint.id)));
-        post_custom_event_value(this, CE_HIGH_BAND_WIDTH_CHANGE, to_variant(endpoint));
-    });
-    if (!m_formats)
-        log_line(QStringLiteral("dev service listener failed at CoCreateInstance"), true);
+    m_formats = platform::endpoint_formats_i::connect(
+        "Kelvane Device Service",
+        [this](const auto &endpoint) {
+            log_line(QStringLiteral("notification_client_c::OnPropertyValueChanged: %1 ")
+                         .arg(QString::fromStdString(endpoint.id)));
+            post_custom_event_value(this, CE_HIGH_BAND_WIDTH_CHANGE, to_variant(endpoint));
+        },
+        [this] {
+            log_line(QStringLiteral("dev service listener failed at CoCreateInstance"), true);
+            // No sound server to ask: from now on every read and set says so.
+            QMetaObject::invokeMethod(
+                this, [this] { m_formats.reset(); }, Qt::QueuedConnection);
+        });
 }
 
 audio_function_helper_c::~audio_function_helper_c() = default;
@@ -240,10 +248,16 @@ void audio_function_helper_c::remember_format(const QString &name, quint32 rate,
 
 void audio_function_helper_c::send(endpoint_flow flow, const QByteArray &payload)
 {
-    if (flow == endpoint_flow::render)
-        m_window->send_high_band_width_audio_data(payload);
-    else
-        m_window->send_high_band_width_mic_data(payload);
+    // Written on the service's thread, in the order the reports were made.
+    QMetaObject::invokeMethod(
+        m_window,
+        [window = m_window, flow, payload] {
+            if (flow == endpoint_flow::render)
+                window->send_high_band_width_audio_data(payload);
+            else
+                window->send_high_band_width_mic_data(payload);
+        },
+        Qt::QueuedConnection);
 }
 
 void audio_function_helper_c::report_high_band_width(const QByteArray &payload)

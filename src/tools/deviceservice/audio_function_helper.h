@@ -1,6 +1,7 @@
 #pragma once
 // Reads and changes the formats of the sound server's endpoints for the main program, and tells
-// it of every new format that an endpoint takes.
+// it of every new format that an endpoint takes. It lives on a thread of its own, where it may
+// wait for the sound server; its reports go to the service on the service's thread.
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -14,6 +15,9 @@ class audio_function_helper_c : public QObject {
 public:
     explicit audio_function_helper_c(device_service_c *window);
     ~audio_function_helper_c() override;
+
+    /// Connects to the sound server and listens for format changes for as long as it lives.
+    void connect_to_sound_server();
 
     /// The render report, then the capture report, of the endpoints that the payload names.
     void report_high_band_width(const QByteArray &payload);

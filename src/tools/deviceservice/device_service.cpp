@@ -22,7 +22,12 @@ constexpr int exit_unreachable = 1;
 
 device_service_c::device_service_c()
 {
-    m_audio = std::make_unique<audio_function_helper_c>(this);
+    m_sound_thread.setObjectName(QStringLiteral("sound"));
+    m_audio = new audio_function_helper_c(this);
+    m_audio->moveToThread(&m_sound_thread);
+    connect(&m_sound_thread, &QThread::finished, m_audio, &QObject::deleteLater);
+    m_sound_thread.start();
+    on_sound_thread([](audio_function_helper_c *audio) { audio->connect_to_sound_server(); });
     m_hooker = std::make_unique<mouse_hooker_c>(this);
     m_cpu = std::make_unique<cpu_function_helper_c>(this);
     // From the event loop, so that a failed connection can end it.
@@ -31,7 +36,10 @@ device_service_c::device_service_c()
 
 device_service_c::~device_service_c()
 {
-    m_audio.reset();
+    // The sound thread ends once the call it is in returns (a wait for the sound server lasts
+    // 10 s at most), and deletes the helper as it ends.
+    m_sound_thread.quit();
+    m_sound_thread.wait();
     m_hooker.reset();
     m_cpu.reset();
     if (m_socket) {
@@ -44,7 +52,10 @@ void device_service_c::connect_to_server()
 {
     log_line(QStringLiteral("dev service Ready to connect."), true);
     m_socket = new QLocalSocket(this);
-    connect(m_socket, &QLocalSocket::connected, this, &device_service_c::socket_connected);
+    // Queued: a connection that is refused is closed once the socket has finished connecting;
+    // closed from within its signal, its descriptor would be closed twice, the second time
+    // perhaps as another thread's new one.
+    connect(m_socket, &QLocalSocket::connected, this, &device_service_c::socket_connected, Qt::QueuedConnection);
     connect(m_socket, &QLocalSocket::readyRead, this, &device_service_c::socket_read_data);
     connect(m_socket, &QLocalSocket::disconnected, this, &device_service_c::socket_disconnected);
     connect(m_socket, &QLocalSocket::bytesWritten, this, &device_service_c::bytesWritten);
@@ -110,23 +121,30 @@ void device_service_c::dispatch(const service_frame::device_service_command &com
         break;
     case IPC_SET_HIGH_BAND_WIDTH_MIC:
         log_line(QStringLiteral("IPC_SET_HIGH_BAND_WIDTH_MIC"));
-        m_audio->set_high_band_width_mic(command.payload);
+        on_sound_thread(
+            [payload = command.payload](audio_function_helper_c *audio) { audio->set_high_band_width_mic(payload); });
         break;
     case IPC_SET_HIGH_BAND_WIDTH_AUDIO:
         log_line(QStringLiteral("IPC_SET_HIGH_BAND_WIDTH_AUDIO"));
-        m_audio->set_high_band_width_audio(command.payload);
+        on_sound_thread(
+            [payload = command.payload](audio_function_helper_c *audio) { audio->set_high_band_width_audio(payload); });
         break;
     case IPC_READ_HIGH_BAND_WIDTH:
         log_line(QStringLiteral("IPC_READ_HIGH_BAND_WIDTH"));
-        m_audio->report_high_band_width(command.payload);
+        on_sound_thread(
+            [payload = command.payload](audio_function_helper_c *audio) { audio->report_high_band_width(payload); });
         break;
     case IPC_READ_HIGH_BAND_WIDTH_MIC:
         log_line(QStringLiteral("IPC_READ_HIGH_BAND_WIDTH_MIC"));
-        m_audio->report_high_band_width_mic(command.payload);
+        on_sound_thread([payload = command.payload](audio_function_helper_c *audio) {
+            audio->report_high_band_width_mic(payload);
+        });
         break;
     case IPC_READ_HIGH_BAND_WIDTH_AUDIO:
         log_line(QStringLiteral("IPC_READ_HIGH_BAND_WIDTH_AUDIO"));
-        m_audio->report_high_band_width_audio(command.payload);
+        on_sound_thread([payload = command.payload](audio_function_helper_c *audio) {
+            audio->report_high_band_width_audio(payload);
+        });
         break;
     case IPC_CMD_CPU_TEMPERATURE:
         m_cpu->set_running(command.argument == 1);
@@ -134,6 +152,12 @@ void device_service_c::dispatch(const service_frame::device_service_command &com
     default:
         break;
     }
+}
+
+void device_service_c::on_sound_thread(std::function<void(audio_function_helper_c *)> work)
+{
+    QMetaObject::invokeMethod(
+        m_audio, [audio = m_audio, work = std::move(work)] { work(audio); }, Qt::QueuedConnection);
 }
 
 bool device_service_c::connected() const

@@ -5,6 +5,8 @@
 #include "tools/deviceservice/service_frames.h"
 
 #include <QObject>
+#include <QThread>
+#include <functional>
 #include <memory>
 
 class QLocalSocket;
@@ -32,12 +34,17 @@ private:
     void bytesWritten(qint64 bytes);
     void dispatch(const service_frame::device_service_command &command);
     bool connected() const;
+    /// Runs `work` on the sound thread, after what was asked of it before.
+    void on_sound_thread(std::function<void(audio_function_helper_c *)> work);
     /// False when the frame was dropped.
     bool send_frame(outbox_c::kind kind, QByteArray frame);
     /// Writes waiting frames for as long as the socket takes them at once.
     void write_waiting();
 
-    std::unique_ptr<audio_function_helper_c> m_audio;
+    /// The sound server is asked on a thread of its own, so that a server that is slow to answer
+    /// holds up no mouse record and no temperature.
+    QThread m_sound_thread;
+    audio_function_helper_c *m_audio = nullptr; ///< lives on the sound thread, which deletes it
     std::unique_ptr<mouse_hooker_c> m_hooker;
     std::unique_ptr<cpu_function_helper_c> m_cpu;
     QLocalSocket *m_socket = nullptr;
