@@ -254,12 +254,31 @@ TEST_F(macro_editor, ctrl_tab_turns_neither_the_record_nor_the_view_controls)
         else
             child<QPushButton>("btn_edit")->click();
         ASSERT_EQ(pages->currentWidget()->objectName(), QLatin1String(shown));
-        // The page's right-hand button keeps its margin at the page's width.
-        auto *right = child<QPushButton>(QLatin1String(shown) == QLatin1String("tab_edit") ? "btn_edit" : "btn_save");
-        EXPECT_EQ(right->geometry().right() + 1, pages->currentWidget()->width() - 24) << shown;
         rig::expect_ctrl_tab_turns_no_page(pages, pages->currentWidget());
         EXPECT_EQ(pages->currentWidget()->objectName(), QLatin1String(shown));
     }
+}
+
+TEST_F(macro_editor, the_bottom_buttons_end_24_px_short_of_the_key_panel_from_the_first_recording_on)
+{
+    const QWidget *key_panel = child<QWidget>("wg_content");
+    ASSERT_NE(key_panel, nullptr);
+    auto right_edge = [this](const QWidget *w) { return w->mapTo(form, QPoint(w->width(), 0)).x(); };
+    auto expect_lined_up = [&](const char *name) {
+        ASSERT_TRUE(child<QWidget>(name)->isVisible()) << name;
+        EXPECT_EQ(right_edge(child<QWidget>(name)), right_edge(key_panel) - 24) << name;
+    };
+    record_ctrl_a_then_b();
+    expect_lined_up("btn_save");
+    EXPECT_EQ(right_edge(record_button()), child<QWidget>("btn_save")->x() - 16);
+    desktop.click_on(child<QPushButton>("btn_save"));
+    ASSERT_EQ(page.saved.size(), 1) << "the click landed on Save";
+    EXPECT_EQ(entry_count(page.saved[0]), 6) << "and was not recorded";
+    stored = std::make_unique<macro_c>(QString(), page.saved[0]);
+    form->show_macro(stored.get());
+    expect_lined_up("btn_edit");
+    child<QPushButton>("btn_edit")->click();
+    expect_lined_up("btn_save");
 }
 
 TEST_F(macro_editor, editing_a_macro_through_its_menus_and_renaming_it_keeps_everything_on_save)
