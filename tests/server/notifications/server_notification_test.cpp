@@ -308,6 +308,7 @@ TEST_F(notifications, activity_pictures_come_through_the_connection)
     auto *form = shown<activity_notification_overlay_fm_c>();
     const QWidget *panel = form->findChild<QWidget *>(QStringLiteral("wg_background"));
     EXPECT_TRUE(form->rect().contains(panel->geometry())) << form->height() << " " << panel->y();
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     faded_in(shown<activity_notification_overlay_fm_c>());
     EXPECT_TRUE(kernel->main_form()->grab().save(
         QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_activity_notification_picture.png")));
