@@ -87,14 +87,20 @@ TEST(dpi_slider, a_receiver_may_give_it_other_stages_when_a_drag_ends)
     for (int i = 0; i < 3; ++i)
         slider->set_stage_value(i, 800 + i * 3000);
     QList<int> heard;
+    QList<int> pressed_when_heard;
     QObject::connect(slider, &zorvik_dpislider_c::itemValueChanged, slider, [&](int index, int) {
         heard.append(index);
+        // The drag is over when the slider tells of it: no handle is still pressed.
+        for (int i = 0; i < slider->count(); ++i)
+            if (slider->handle(i)->state == 2)
+                pressed_when_heard.append(slider->handle(i)->index);
         slider->set_count(0);
     });
     const QPoint at = slider->handle_center(800);
     QTest::mousePress(slider, Qt::LeftButton, {}, at);
     QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
     EXPECT_EQ(heard, QList<int>{1});
+    EXPECT_EQ(pressed_when_heard, QList<int>{});
     EXPECT_EQ(slider->handle(0), nullptr);
 }
 
