@@ -448,6 +448,9 @@ bool macro_recording_fm_c::impl::eventFilter(QObject *watched, QEvent *event)
 void macro_recording_fm_c::impl::refresh_panel(int from)
 {
     panel->layout_from(from);
+    // The scrolled contents grow with the panel: their own minimum would otherwise hold the scroll
+    // range at the height a new macro started from.
+    scroll_contents->setMinimumHeight(panel->minimumHeight());
     if (from > 0)
         panel->update(panel->changed_area());
     else

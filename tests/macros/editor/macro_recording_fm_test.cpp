@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
@@ -279,6 +281,27 @@ TEST_F(macro_editor, the_bottom_buttons_end_24_px_short_of_the_key_panel_from_th
     expect_lined_up("btn_edit");
     child<QPushButton>("btn_edit")->click();
     expect_lined_up("btn_save");
+}
+
+TEST_F(macro_editor, the_bottom_buttons_follow_the_key_panel_when_its_scroll_bar_takes_room)
+{
+    form->start_new_macro("NEW MACRO 0001");
+    child<QPushButton>("btn_record")->click();
+    for (int i = 0; i < 150; ++i)
+        desktop.tap(ev_b);
+    drained();
+    child<QPushButton>("btn_save")->click();
+    ASSERT_EQ(page.saved.size(), 1);
+    stored = std::make_unique<macro_c>(QString(), page.saved[0]);
+    form->show_macro(stored.get());
+    auto *scroll = child<QScrollArea>("scrollArea");
+    ASSERT_TRUE(rig::wait_until([&] { return scroll->verticalScrollBar()->isVisible(); })) << "a long macro scrolls";
+    const QWidget *key_panel = child<QWidget>("wg_content");
+    ASSERT_LT(key_panel->width(), child<QWidget>("tab_edit")->width()) << "the scroll bar has its share";
+    auto right_edge = [this](const QWidget *w) { return w->mapTo(form, QPoint(w->width(), 0)).x(); };
+    EXPECT_EQ(right_edge(child<QWidget>("btn_edit")), right_edge(key_panel) - 24);
+    child<QPushButton>("btn_edit")->click();
+    EXPECT_EQ(right_edge(child<QWidget>("btn_save")), right_edge(key_panel) - 24);
 }
 
 TEST_F(macro_editor, editing_a_macro_through_its_menus_and_renaming_it_keeps_everything_on_save)
