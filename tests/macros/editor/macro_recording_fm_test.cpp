@@ -82,6 +82,15 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_TRUE(host.grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/macro_editor_%1.png").arg(name)));
     }
+    /// Starts a new macro and records `count` taps of one key.
+    void record_taps(std::uint16_t key, int count)
+    {
+        form->start_new_macro("M");
+        child<QPushButton>("btn_record")->click();
+        for (int i = 0; i < count; ++i)
+            desktop.tap(key);
+        drained();
+    }
     void record_ctrl_a_then_b()
     {
         form->start_new_macro("NEW MACRO 0001");
@@ -182,11 +191,7 @@ TEST_F(macro_editor, the_stop_shortcut_pauses_unrecorded_with_keyboard_events_on
 
 TEST_F(macro_editor, the_event_after_the_480th_is_not_recorded_and_the_keyboard_is_free)
 {
-    form->start_new_macro("M");
-    child<QPushButton>("btn_record")->click();
-    for (int i = 0; i < 241; ++i)
-        desktop.tap(ev_a);
-    drained();
+    record_taps(ev_a, 241);
     EXPECT_EQ(form->events().size(), 480);
     EXPECT_FALSE(desktop.keyboard_hooked());
     EXPECT_FALSE(desktop.mouse_hooked());
@@ -285,11 +290,7 @@ TEST_F(macro_editor, the_bottom_buttons_end_24_px_short_of_the_key_panel_from_th
 
 TEST_F(macro_editor, the_bottom_buttons_follow_the_key_panel_when_its_scroll_bar_takes_room)
 {
-    form->start_new_macro("NEW MACRO 0001");
-    child<QPushButton>("btn_record")->click();
-    for (int i = 0; i < 150; ++i)
-        desktop.tap(ev_b);
-    drained();
+    record_taps(ev_b, 150);
     child<QPushButton>("btn_save")->click();
     ASSERT_EQ(page.saved.size(), 1);
     stored = std::make_unique<macro_c>(QString(), page.saved[0]);
