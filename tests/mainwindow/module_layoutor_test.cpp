@@ -122,6 +122,28 @@ TEST_F(tile_layout, a_generic_tile_gives_way_to_the_module_s_own)
     ASSERT_TRUE(rig::wait_until([&] { return generic.isNull(); }));
 }
 
+TEST_F(tile_layout, a_module_without_a_tile_of_its_own_keeps_its_generic_tile_until_the_families_change)
+{
+    modules.plug(headset, 3);
+    delete modules.modules[headset]->m_tile.data();
+    module_layoutor_c layoutor(&modules, &container);
+    layoutor.relayout();
+    ASSERT_EQ(layoutor.tiles().size(), 1);
+    module_tile_i *generic = layoutor.tiles()[0];
+    QPointer<QWidget> widget = generic->widget();
+    for (int shown = 0; shown < 3; ++shown)
+        layoutor.relayout();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(layoutor.tiles().size(), 1);
+    EXPECT_EQ(layoutor.tiles()[0], generic);
+    EXPECT_FALSE(widget.isNull()) << "the same families rebuild nothing";
+
+    modules.plug(keyboard, 2);
+    layoutor.relayout();
+    EXPECT_EQ(layoutor.tiles().size(), 2);
+    EXPECT_TRUE(rig::wait_until([&] { return widget.isNull(); })) << "a new family rebuilds the tiles";
+}
+
 TEST(no_device_page, places_its_icons_and_attaches_once)
 {
     no_device_fm_c page;

@@ -466,6 +466,33 @@ TEST_F(setup_wizard, signs_in_through_the_tutorial_page_and_closes_itself_after_
     ASSERT_TRUE(rig::wait_until([&] { return client->setup_form() == nullptr && shown.isNull(); }));
 }
 
+TEST_F(setup_wizard, the_top_bars_run_from_violet_to_pink_through_the_toolkit_ramp)
+{
+    open(0);
+    // Sampled across each bar: the ramp stays violet for its first half and turns pink late.
+    const std::pair<double, QColor> samples[] = {
+        {0.05, QColor(117, 56, 255)}, {0.25, QColor(122, 56, 250)}, {0.5, QColor(139, 58, 236)},
+        {0.75, QColor(178, 61, 203)}, {0.95, QColor(233, 63, 157)},
+    };
+    // Each bar while its page shows: first the introduction's, then the tutorial's.
+    for (const char *name : {"wg_top_bar", "wg_top_bar_2"}) {
+        auto *bar = wizard()->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(bar, nullptr) << name;
+        // As the wizard shows it, in the screen's pixels.
+        const QImage shot = wizard()->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        for (const auto &[at, expected] : samples) {
+            const QPoint point = bar->mapTo(wizard(), QPoint(int(bar->width() * at), bar->height() / 2));
+            const QColor seen = shot.pixelColor(QPointF(point * ratio).toPoint());
+            EXPECT_LE(std::abs(seen.red() - expected.red()) + std::abs(seen.green() - expected.green()) +
+                          std::abs(seen.blue() - expected.blue()),
+                      6)
+                << name << " at " << at << ": " << seen.name().toStdString();
+        }
+        click("btn_intro_next");
+    }
+}
+
 TEST_F(setup_wizard, ctrl_tab_turns_no_page_and_signs_nobody_in_or_out)
 {
     open(0);

@@ -358,6 +358,39 @@ TEST(help_texts, addresses_links_and_groups)
         EXPECT_FALSE(may_open_link(QUrl(QString::fromLatin1(link)))) << link;
 }
 
+TEST(faq_entry, is_at_least_56_high_however_low_its_title)
+{
+    faq_item_fm_c entry(nullptr, nullptr);
+    entry.set_title(QStringLiteral("Pairing"));
+    entry.set_answer(QStringLiteral("Hold the button."));
+    // A title font lower than the suite's own, as another language's font may be; without a
+    // language manager the entry keeps it.
+    QFont low = entry.title_label()->font();
+    low.setPixelSize(6);
+    entry.title_label()->setFont(low);
+    entry.resize(400, 100);
+    entry.show();
+    auto settled = [&] { return entry.minimumHeight() == entry.maximumHeight(); };
+    ASSERT_TRUE(rig::wait_until(settled));
+    ASSERT_LT(entry.title_label()->height(), 56) << "the title stays lower than the entry";
+    EXPECT_EQ(entry.target_height(), 56);
+    EXPECT_EQ(entry.height(), 56);
+
+    // Unfolded and folded again, it comes back to the same height and no lower on the way.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(entry.title_label(), &release);
+    ASSERT_TRUE(rig::wait_until([&] { return entry.height() == entry.target_height(); }));
+    EXPECT_GT(entry.height(), 56);
+    QCoreApplication::sendEvent(entry.title_label(), &release);
+    int lowest = entry.height();
+    ASSERT_TRUE(rig::wait_until([&] {
+        lowest = std::min(lowest, entry.height());
+        return !entry.expanded() && entry.height() == entry.target_height();
+    }));
+    EXPECT_EQ(lowest, 56);
+}
+
 TEST(attachments, drops_are_limited_by_suffix_size_and_count)
 {
     QTemporaryDir folder;

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMetaProperty>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStyle>
 #include <string>
@@ -225,6 +226,25 @@ TEST(fade_button, fades_only_between_pictures_that_differ)
     EXPECT_TRUE(rig::wait_until([&] { return fading->hover_opacity() == 1 && fading->normal_opacity() == 0; }));
     kit_test::unhover(fading);
     EXPECT_TRUE(rig::wait_until([&] { return fading->hover_opacity() == 0 && fading->normal_opacity() == 1; }));
+}
+
+TEST(fade_button, a_picture_one_pixel_narrower_than_the_button_sits_in_its_middle)
+{
+    zorvik_fade_button_c button;
+    button.resize(25, 25);
+    button.set_normal_pixmap(square(Qt::white, 24));
+    button.set_normal_color(Qt::white);
+    QImage shot(button.size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::transparent);
+    button.render(&shot, {}, {}, QWidget::DrawChildren);
+    // Half a pixel free on either side, as a painter puts a picture there.
+    QImage half_way(button.size(), QImage::Format_ARGB32_Premultiplied);
+    half_way.fill(Qt::transparent);
+    QPainter painter(&half_way);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QPointF(0.5, 0.5), square(Qt::white, 24));
+    painter.end();
+    EXPECT_EQ(shot, half_way);
 }
 
 TEST(fade_button, without_pictures_says_so_in_red)

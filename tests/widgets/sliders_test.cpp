@@ -79,6 +79,31 @@ TEST(dpi_slider, stages_come_and_go_and_a_drag_reports_the_new_value)
     EXPECT_GE(slider->value_at(200), 100);
 }
 
+TEST(dpi_slider, a_receiver_may_give_it_other_stages_when_a_drag_ends)
+{
+    stage s({600, 120});
+    auto *slider = mouse_range_slider(s);
+    slider->set_count(3);
+    for (int i = 0; i < 3; ++i)
+        slider->set_stage_value(i, 800 + i * 3000);
+    QList<int> heard;
+    QList<int> pressed_when_heard;
+    QObject::connect(slider, &zorvik_dpislider_c::itemValueChanged, slider, [&](int index, int) {
+        heard.append(index);
+        // The drag is over when the slider tells of it: no handle is still pressed.
+        for (int i = 0; i < slider->count(); ++i)
+            if (slider->handle(i)->state == 2)
+                pressed_when_heard.append(slider->handle(i)->index);
+        slider->set_count(0);
+    });
+    const QPoint at = slider->handle_center(800);
+    QTest::mousePress(slider, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+    EXPECT_EQ(heard, QList<int>{1});
+    EXPECT_EQ(pressed_when_heard, QList<int>{});
+    EXPECT_EQ(slider->handle(0), nullptr);
+}
+
 TEST(dpi_slider, every_move_over_a_handle_restarts_its_growth)
 {
     stage s({600, 120});

@@ -364,9 +364,10 @@ void macro_recording_fm_c::impl::layout_panel()
     lb_record_description->setGeometry((w - dw) / 2, h * 174 / 430, dw, std::max(dh, 0));
     btn_record->move((w - btn_record->width()) / 2,
                      std::max(h * 250 / 430, lb_record_description->geometry().bottom() + 1 + 40));
-    btn_save->move(tab_record->width() - btn_save->width() - 24, 22);
+    // The bottom controls line up with the key panel above them, whichever of their pages shows.
+    btn_save->move(w - btn_save->width() - 24, 22);
     record_button->move(btn_save->x() - record_button->width() - 16, 22);
-    btn_edit->move(tab_edit->width() - btn_edit->width() - 24, 22);
+    btn_edit->move(w - btn_edit->width() - 24, 22);
     btn_duplicate_macro->move(btn_edit->x() - btn_duplicate_macro->width() - 10, 22);
     btn_delete_macro->move(btn_duplicate_macro->x() - btn_delete_macro->width() - 10, 22);
     lb_trigger->move(20, 24);
@@ -447,6 +448,9 @@ bool macro_recording_fm_c::impl::eventFilter(QObject *watched, QEvent *event)
 void macro_recording_fm_c::impl::refresh_panel(int from)
 {
     panel->layout_from(from);
+    // The scrolled contents grow with the panel: their own minimum would otherwise hold the scroll
+    // range at the height a new macro started from.
+    scroll_contents->setMinimumHeight(panel->minimumHeight());
     if (from > 0)
         panel->update(panel->changed_area());
     else

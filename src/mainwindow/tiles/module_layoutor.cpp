@@ -94,7 +94,7 @@ QList<QPair<u16, bool>> module_layoutor_c::shown_families() const
 {
     QList<QPair<u16, bool>> families;
     for (const tile &shown : m_tiles)
-        families.append({get_master_type(shown.tile->product_type()), !shown.generic});
+        families.append({get_master_type(shown.tile->product_type()), shown.answered});
     std::sort(families.begin(), families.end());
     return families;
 }
@@ -176,13 +176,13 @@ void module_layoutor_c::relayout()
         tile made;
         for (u16 type : types) {
             if (auto *module = m_modules->find_module(type)) {
+                made.answered = true;
                 made.tile = dynamic_cast<module_tile_i *>(module->tile());
                 break;
             }
         }
         if (!made.tile) {
             made.tile = create_component<module_tile_i>(comp_type::module_tile);
-            made.generic = made.tile != nullptr;
             if (made.tile)
                 made.tile->init(types.last(), get_device_category(types.last()) == 1 ? 2 : 1);
         }

@@ -38,7 +38,8 @@ private:
         module_tile_i *tile = nullptr;
         QPointer<QWidget> widget;
         QPointer<QWidget> placeholder;
-        bool generic = false;
+        /// A module answered for the family when the tile was made, whether it drew the tile or not.
+        bool answered = false;
     };
 
     /// The master type of each loaded type and whether a module object answers for its family.

@@ -5,6 +5,7 @@
 #include "shared/kernel_interfaces.h"
 #include "shared/log.h"
 #include "shared/overlay_interfaces.h"
+#include "widgets/base/paint_kit.h"
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/buttons/zorvik_solid_button.h"
@@ -32,6 +33,19 @@ constexpr int state_no_service = 4, state_refused = 5;
 const QString title_role = QStringLiteral("KELVANE");
 const QString light_role = QStringLiteral("KELVANE Light");
 const QColor red(255, 38, 90), green(0, 255, 119);
+
+/// The style sheet's stops of the panels' top bars: the toolkit's violet-to-pink ramp.
+QString bar_stops()
+{
+    QStringList stops;
+    for (const auto &[at, colour] : kit::violet_pink_stops())
+        stops.append(QStringLiteral("stop:%1 rgba(%2, %3, %4, 255)")
+                         .arg(at)
+                         .arg(colour.red())
+                         .arg(colour.green())
+                         .arg(colour.blue()));
+    return stops.join(QStringLiteral(", "));
+}
 
 /// A translated text whose place marker, when it has one, names the service.
 QString text_with(u32 id, const QString &word)
@@ -387,14 +401,6 @@ void twitch_setup_fm_c::setup_form()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     tabWidget = overlay_kit::make_page_stack(this);
-    tabWidget->setStyleSheet(
-        tabWidget->styleSheet() +
-        QStringLiteral("#wg_intro_content, #wg_tutorial_content{background: rgb(18, 21, 26); "
-                       "border-top-left-radius: 3px; border-top-right-radius: 3px; "
-                       "border-bottom-left-radius: 6px; border-bottom-right-radius: 6px;}"
-                       "#wg_top_bar, #wg_top_bar_2{border-top-left-radius: 3px; border-top-right-radius: 3px; "
-                       "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgba(117, 56, 255, 255), "
-                       "stop:0.5 rgba(184, 61, 199, 255), stop:1 rgba(250, 66, 143, 255));}"));
     grid->addWidget(tabWidget, 0, 0);
     tab_intro = build_intro();
     tab_tutorial = build_tutorial();
@@ -406,6 +412,16 @@ void twitch_setup_fm_c::setup_form()
     for (QWidget *bar :
          {findChild<QWidget *>(QStringLiteral("wg_top_bar")), findChild<QWidget *>(QStringLiteral("wg_top_bar_2"))})
         bar->setAttribute(Qt::WA_StyledBackground);
+    // Set once every page is in: the page shown first is polished as it comes in, and would keep
+    // the look it had before these rules.
+    tabWidget->setStyleSheet(
+        tabWidget->styleSheet() +
+        QStringLiteral("#wg_intro_content, #wg_tutorial_content{background: rgb(18, 21, 26); "
+                       "border-top-left-radius: 3px; border-top-right-radius: 3px; "
+                       "border-bottom-left-radius: 6px; border-bottom-right-radius: 6px;}"
+                       "#wg_top_bar, #wg_top_bar_2{border-top-left-radius: 3px; border-top-right-radius: 3px; "
+                       "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, %1);}")
+            .arg(bar_stops()));
     for (QAbstractButton *close : {btn_intro_close, btn_tutorial_close}) {
         close->setFixedSize(40, 40);
         close->setProperty("ScaledRate", 1.15);

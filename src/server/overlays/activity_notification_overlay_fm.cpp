@@ -253,10 +253,11 @@ void activity_notification_overlay_fm_c::adjust_height()
     if (m_picture->pixmap().isNull())
         return;
     const int page_height = m_stack->currentWidget() ? m_stack->currentWidget()->sizeHint().height() : 450;
+    // The picture is held in the screen's pixels; the form is measured in the widgets' own.
+    const int picture_height = int(m_picture->pixmap().deviceIndependentSize().height());
     // Never lower than the panel, which would lose its top and bottom edges.
-    const int h =
-        qMax(m_background->height(),
-             qBound(min_height, m_ok->height() + 40 + qMax(page_height, m_picture->pixmap().height()), max_height));
+    const int h = qMax(m_background->height(),
+                       qBound(min_height, m_ok->height() + 40 + qMax(page_height, picture_height), max_height));
     if (height() != h)
         setFixedHeight(h);
 }

@@ -85,7 +85,9 @@ QPixmap rounded(const QPixmap &picture, QSize box, qreal radius)
         return {};
     // Scaled for the screen's pixels, so that a large picture stays sharp at a device pixel ratio of 2.
     const qreal ratio = qMax(picture.devicePixelRatio(), qApp->devicePixelRatio());
-    QPixmap scaled = picture.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Fitted in the widgets' pixels first, so that the picture has the same size at every ratio.
+    const QSize fitted = picture.deviceIndependentSize().toSize().scaled(box, Qt::KeepAspectRatio);
+    QPixmap scaled = picture.scaled(fitted * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(ratio);
     QPixmap result(scaled.size());
     result.setDevicePixelRatio(ratio);

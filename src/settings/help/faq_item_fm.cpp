@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int chevron_room = 24;
+// An entry is never lower than this, whatever its title's font makes of the title.
+constexpr int least_height = 56;
 constexpr int animation_ms = 200;
 const QColor link_colour(0x4D, 0xFC, 0xE4);
 const QString light = QStringLiteral("KELVANE Light");
@@ -26,7 +28,7 @@ faq_item_fm_c::faq_item_fm_c(help_settings_fm_c *owner, QWidget *parent)
     : QWidget(parent), m_owner(owner),
       m_chevron(kit::picture(QStringLiteral(":/icons/resource/graphic/icons/Chevrons/chev-down.png")))
 {
-    setMinimumHeight(56);
+    setMinimumHeight(least_height);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("wg_faq_item_content"));
     m_content->setAttribute(Qt::WA_StyledBackground);
@@ -102,7 +104,7 @@ int faq_item_fm_c::answer_height() const
 
 int faq_item_fm_c::target_height() const
 {
-    return m_expanded ? title_height() + answer_height() + 86 : title_height() + 38;
+    return std::max(m_expanded ? title_height() + answer_height() + 86 : title_height() + 38, least_height);
 }
 
 void faq_item_fm_c::layout_labels()
@@ -146,7 +148,7 @@ void faq_item_fm_c::run_height_animation()
         height->setEndValue(m_title->height());
     }
     connect(height, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        setFixedHeight(value.toInt());
+        setFixedHeight(std::max(value.toInt(), least_height));
         if (m_owner)
             m_owner->adjust_heights(true);
     });

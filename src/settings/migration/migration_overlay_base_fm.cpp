@@ -203,7 +203,8 @@ void migration_overlay_base_fm_c::on_tabWidget_currentChanged(int)
             m_subscribed = true;
         }
         send_request();
-    } else if (page == m_stack->final_page().page) {
+    } else if (page == m_stack->final_page().page && !is_fading_out()) {
+        // The fade-out that runs closes the overlay already.
         if (!m_close_timer) {
             m_close_timer = new QTimer(this);
             m_close_timer->setSingleShot(true);
@@ -216,7 +217,8 @@ void migration_overlay_base_fm_c::on_tabWidget_currentChanged(int)
 
 void migration_overlay_base_fm_c::on_msg_notify(u32 msg_id, QByteArray payload)
 {
-    if (msg_id != MSG_MIGRATION_REPLY || is_fading_out())
+    // An answer that comes while the overlay fades out is taken too: the devices have moved all the same.
+    if (msg_id != MSG_MIGRATION_REPLY)
         return;
     const migration_reply reply = read_migration_reply(payload);
     if (!reply.ok && reply.error == 1)

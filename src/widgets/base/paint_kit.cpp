@@ -138,12 +138,19 @@ void paint_slider_handle(QPainter &painter, QPointF centre, bool hovered, int ha
     painter.drawEllipse(centre, 8.0, 8.0);
 }
 
+QGradientStops violet_pink_stops()
+{
+    QGradientStops stops;
+    for (const auto &s : violet_pink)
+        stops.append({s.position, QColor::fromRgb(s.colour)});
+    return stops;
+}
+
 void set_bar_stops(QGradient &gradient, const QColor &start, const QColor &end, const QColor &fixed_start,
                    const QColor &fixed_end)
 {
     if (start == fixed_start && end == fixed_end) {
-        for (const auto &s : violet_pink)
-            gradient.setColorAt(s.position, QColor::fromRgb(s.colour));
+        gradient.setStops(violet_pink_stops());
         return;
     }
     gradient.setColorAt(0, start);

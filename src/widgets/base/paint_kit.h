@@ -98,6 +98,9 @@ inline QSize shown_size(const QImage &picture)
 /// the sharpness of a picture of a higher device pixel ratio.
 QPixmap fitted(const QPixmap &source, const QSize &box);
 
+/// The 16 stops of the violet-to-pink ramp, from its violet end at 0 to its pink end at 1.
+QGradientStops violet_pink_stops();
+
 /// Fills `gradient` with the 16-stop violet-to-pink ramp when the pair equals the widget's fixed
 /// pair, else with the two colours.
 void set_bar_stops(QGradient &gradient, const QColor &start, const QColor &end, const QColor &fixed_start,

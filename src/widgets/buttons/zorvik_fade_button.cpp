@@ -139,7 +139,8 @@ void zorvik_fade_button_c::paintEvent(QPaintEvent *event)
     const auto draw = [&](const QPixmap &image, double opacity) {
         painter.setOpacity(opacity);
         const QSize shown = kit::shown_size(image);
-        painter.drawPixmap(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), image);
+        // Centred exactly: at an odd difference of sizes the picture lies on half pixels.
+        painter.drawPixmap(QPointF((width() - shown.width()) * 0.5, (height() - shown.height()) * 0.5), image);
     };
     if (isChecked()) {
         draw(m_press.tinted, 1.0);

@@ -25,6 +25,24 @@ const QString list_scroll_bar_style = QStringLiteral(
     "QScrollBar::handle:vertical{background: rgb(79, 82, 86); border-radius: 2px; min-height: 20px;}"
     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height: 0px; border: none; background: none;}"
     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background: none;}");
+
+// A stack lays out only the page it shows, so a page still to come would keep the size it was made
+// with, and a form that places its controls by that page's size would place them wrong until its
+// next resize. Here every page shares the stack's rectangle whenever the stack is laid out.
+class page_stack_c final : public QStackedWidget {
+public:
+    using QStackedWidget::QStackedWidget;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QStackedWidget::event(event);
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+            for (int i = 0; i < count(); ++i)
+                widget(i)->setGeometry(contentsRect());
+        return handled;
+    }
+};
 }
 
 QWidget *make_panel(QWidget *parent, const QString &name)
@@ -111,7 +129,7 @@ QScrollArea *make_list_scroll(QWidget *parent, QWidget *&contents)
 
 QStackedWidget *make_page_stack(QWidget *parent)
 {
-    auto *pages = new QStackedWidget(parent);
+    auto *pages = new page_stack_c(parent);
     pages->setObjectName(QStringLiteral("tabWidget"));
     pages->setStyleSheet(QStringLiteral("QStackedWidget#tabWidget{background:transparent; border:none;}"));
     return pages;

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 
 namespace {
@@ -132,16 +133,24 @@ void zorvik_dpislider_c::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    // The drags end before anyone hears of them: a receiver may give the slider other stages.
+    QList<std::pair<int, int>> ended;
     for (const auto &h : m_handles) {
         if (h->state != 2)
             continue;
         m_dragging = false;
         h->shrink();
-        Q_EMIT itemValueChanged(h->index, h->value);
+        ended.append({h->index, h->value});
     }
     for (const auto &h : m_handles)
         h->state = 0;
     kit::repaint_now(this);
+    const QPointer<zorvik_dpislider_c> alive(this);
+    for (const auto &[index, value] : ended) {
+        if (!alive)
+            return;
+        Q_EMIT itemValueChanged(index, value);
+    }
 }
 
 void zorvik_dpislider_c::paintEvent(QPaintEvent *)

@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
@@ -79,6 +81,15 @@ protected:
         QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
         QCoreApplication::processEvents();
         EXPECT_TRUE(host.grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/macro_editor_%1.png").arg(name)));
+    }
+    /// Starts a new macro and records `count` taps of one key.
+    void record_taps(std::uint16_t key, int count)
+    {
+        form->start_new_macro("M");
+        child<QPushButton>("btn_record")->click();
+        for (int i = 0; i < count; ++i)
+            desktop.tap(key);
+        drained();
     }
     void record_ctrl_a_then_b()
     {
@@ -180,11 +191,7 @@ TEST_F(macro_editor, the_stop_shortcut_pauses_unrecorded_with_keyboard_events_on
 
 TEST_F(macro_editor, the_event_after_the_480th_is_not_recorded_and_the_keyboard_is_free)
 {
-    form->start_new_macro("M");
-    child<QPushButton>("btn_record")->click();
-    for (int i = 0; i < 241; ++i)
-        desktop.tap(ev_a);
-    drained();
+    record_taps(ev_a, 241);
     EXPECT_EQ(form->events().size(), 480);
     EXPECT_FALSE(desktop.keyboard_hooked());
     EXPECT_FALSE(desktop.mouse_hooked());
@@ -254,12 +261,48 @@ TEST_F(macro_editor, ctrl_tab_turns_neither_the_record_nor_the_view_controls)
         else
             child<QPushButton>("btn_edit")->click();
         ASSERT_EQ(pages->currentWidget()->objectName(), QLatin1String(shown));
-        // The page's right-hand button keeps its margin at the page's width.
-        auto *right = child<QPushButton>(QLatin1String(shown) == QLatin1String("tab_edit") ? "btn_edit" : "btn_save");
-        EXPECT_EQ(right->geometry().right() + 1, pages->currentWidget()->width() - 24) << shown;
         rig::expect_ctrl_tab_turns_no_page(pages, pages->currentWidget());
         EXPECT_EQ(pages->currentWidget()->objectName(), QLatin1String(shown));
     }
+}
+
+TEST_F(macro_editor, the_bottom_buttons_end_24_px_short_of_the_key_panel_from_the_first_recording_on)
+{
+    const QWidget *key_panel = child<QWidget>("wg_content");
+    ASSERT_NE(key_panel, nullptr);
+    auto right_edge = [this](const QWidget *w) { return w->mapTo(form, QPoint(w->width(), 0)).x(); };
+    auto expect_lined_up = [&](const char *name) {
+        ASSERT_TRUE(child<QWidget>(name)->isVisible()) << name;
+        EXPECT_EQ(right_edge(child<QWidget>(name)), right_edge(key_panel) - 24) << name;
+    };
+    record_ctrl_a_then_b();
+    expect_lined_up("btn_save");
+    EXPECT_EQ(right_edge(record_button()), child<QWidget>("btn_save")->x() - 16);
+    desktop.click_on(child<QPushButton>("btn_save"));
+    ASSERT_EQ(page.saved.size(), 1) << "the click landed on Save";
+    EXPECT_EQ(entry_count(page.saved[0]), 6) << "and was not recorded";
+    stored = std::make_unique<macro_c>(QString(), page.saved[0]);
+    form->show_macro(stored.get());
+    expect_lined_up("btn_edit");
+    child<QPushButton>("btn_edit")->click();
+    expect_lined_up("btn_save");
+}
+
+TEST_F(macro_editor, the_bottom_buttons_follow_the_key_panel_when_its_scroll_bar_takes_room)
+{
+    record_taps(ev_b, 150);
+    child<QPushButton>("btn_save")->click();
+    ASSERT_EQ(page.saved.size(), 1);
+    stored = std::make_unique<macro_c>(QString(), page.saved[0]);
+    form->show_macro(stored.get());
+    auto *scroll = child<QScrollArea>("scrollArea");
+    ASSERT_TRUE(rig::wait_until([&] { return scroll->verticalScrollBar()->isVisible(); })) << "a long macro scrolls";
+    const QWidget *key_panel = child<QWidget>("wg_content");
+    ASSERT_LT(key_panel->width(), child<QWidget>("tab_edit")->width()) << "the scroll bar has its share";
+    auto right_edge = [this](const QWidget *w) { return w->mapTo(form, QPoint(w->width(), 0)).x(); };
+    EXPECT_EQ(right_edge(child<QWidget>("btn_edit")), right_edge(key_panel) - 24);
+    child<QPushButton>("btn_edit")->click();
+    EXPECT_EQ(right_edge(child<QWidget>("btn_save")), right_edge(key_panel) - 24);
 }
 
 TEST_F(macro_editor, editing_a_macro_through_its_menus_and_renaming_it_keeps_everything_on_save)

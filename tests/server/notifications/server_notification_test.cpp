@@ -299,17 +299,34 @@ TEST_F(notifications, activity_pictures_come_through_the_connection)
     search({{1, {n}}});
     ASSERT_TRUE(rig::wait_until([&] { return shown<activity_notification_overlay_fm_c>() != nullptr; }));
     auto *picture = shown<activity_notification_overlay_fm_c>()->findChild<QLabel *>(QStringLiteral("lb_image"));
-    // The loading picture first, then the notice's, scaled into the left part of the panel.
-    ASSERT_TRUE(rig::wait_until([&] { return picture->pixmap().height() == 157; }));
-    EXPECT_EQ(picture->pixmap().width(), 315);
+    // The loading picture first, then the notice's, scaled into the left part of the panel; sizes are
+    // in the widgets' pixels, whatever the screen's.
+    auto picture_size = [&] { return picture->pixmap().deviceIndependentSize().toSize(); };
+    ASSERT_TRUE(rig::wait_until([&] { return picture_size() == QSize(315, 157); })) << picture_size().height();
     EXPECT_EQ(picture->size(), QSize(315, 500));
-    // A short picture does not make the form lower than its panel.
+    // A short picture does not make the form lower than its panel: OK's 40 and 40 more below the page's 450.
     auto *form = shown<activity_notification_overlay_fm_c>();
     const QWidget *panel = form->findChild<QWidget *>(QStringLiteral("wg_background"));
     EXPECT_TRUE(form->rect().contains(panel->geometry())) << form->height() << " " << panel->y();
+    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     faded_in(shown<activity_notification_overlay_fm_c>());
     EXPECT_TRUE(kernel->main_form()->grab().save(
         QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_activity_notification_picture.png")));
+}
+
+TEST_F(notifications, the_activity_form_follows_the_loading_picture_in_the_widgets_pixels)
+{
+    kernel->show_main_window();
+    std::unique_ptr<activity_notification_overlay_fm_c> form(new activity_notification_overlay_fm_c(nullptr));
+    form->add_page(QStringLiteral("loading"), QString(), QString(), QString(), 5);
+    const auto *picture = form->findChild<QLabel *>(QStringLiteral("lb_image"));
+    ASSERT_FALSE(picture->pixmap().isNull());
+    const QSize shown = picture->pixmap().deviceIndependentSize().toSize();
+    EXPECT_TRUE(QRect(QPoint(), picture->size()).contains(QRect(QPoint(), shown)))
+        << shown.width() << "x" << shown.height();
+    // Lower than the page's 450, it leaves the form at OK's 40, 40 more and the page's 450, at every ratio.
+    EXPECT_LT(shown.height(), 450);
+    EXPECT_EQ(form->height(), 530);
 }
 
 TEST_F(notifications, the_activity_overlay_reports_what_the_user_did)

@@ -172,6 +172,24 @@ TEST_F(overlays_test, migration_offers_the_previous_suites_devices_and_transfers
     EXPECT_EQ(manager.refreshes, 1);
 }
 
+TEST_F(overlays_test, a_success_that_comes_while_the_migration_fades_out_still_moves_the_devices)
+{
+    host.modules.plug(headset).state = 8;
+    migration_overlay_fm_c *overlay = open_migration();
+    ASSERT_NE(overlay, nullptr);
+    child(overlay, "btn_transfer")->click();
+    ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_MIGRATION_REQUEST) == 1; }));
+    QPointer<migration_overlay_fm_c> watched(overlay);
+    child(overlay, "btn_close")->click();
+    ASSERT_TRUE(overlay->is_fading_out());
+    answer(true, 0, {headset});
+    ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_MIGRATION_PROFILES) == 1; }));
+    EXPECT_EQ(payloads(MSG_MIGRATION_PROFILES)[0], make_payload(qint16(0), qint16(headset), false));
+    ASSERT_TRUE(rig::wait_until([&] { return watched.isNull(); }));
+    EXPECT_EQ(entry->migration_overlay(), nullptr);
+    EXPECT_EQ(recorder.count(MSG_MIGRATION_PROFILES), 1);
+}
+
 TEST_F(overlays_test, migration_without_devices_has_no_tiles_and_asks_for_none)
 {
     host.modules.plug(keyboard);

@@ -5,6 +5,7 @@
 #include "widgets/buttons/zorvik_button.h"
 #include "widgets/buttons/zorvik_solid_button.h"
 #include "widgets/overlays/confirm_overlay_fm.h"
+#include "widgets/overlays/overlay_kit.h"
 #include "widgets/overlays/validate_name_overlay_fm.h"
 #include "widgets/overlays/wait_overlay_fm.h"
 #include "widgets/overlays/warning_overlay_fm.h"
@@ -16,6 +17,7 @@
 #include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -324,4 +326,29 @@ TEST_F(overlays, rename_limits_and_lays_out_its_field)
     form->place_widgets();
     EXPECT_EQ(child<QWidget>(form, "btn_cancel")->pos(), QPoint(112, 156));
     EXPECT_EQ(child<QWidget>(form, "btn_done")->pos(), QPoint(224, 156));
+}
+
+TEST(page_stack, every_page_has_the_stacks_size_before_it_is_shown)
+{
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QStackedWidget *pages = overlay_kit::make_page_stack(&host);
+    layout->addWidget(pages);
+    auto *shown = new QWidget;
+    auto *later = new QWidget;
+    pages->addWidget(shown);
+    pages->addWidget(later);
+    host.resize(747, 84);
+    host.show();
+    ASSERT_TRUE(rig::wait_until([&] { return pages->size() == QSize(747, 84); }));
+    ASSERT_EQ(pages->currentWidget(), shown);
+    EXPECT_EQ(later->size(), pages->size()) << "a page not yet shown";
+    host.resize(900, 84);
+    ASSERT_TRUE(rig::wait_until([&] { return pages->width() == 900; }));
+    EXPECT_EQ(later->size(), pages->size()) << "after a resize";
+    auto *inserted = new QWidget;
+    pages->insertWidget(0, inserted);
+    EXPECT_TRUE(rig::wait_until([&] { return inserted->size() == pages->size(); })) << "a page inserted later";
+    EXPECT_EQ(pages->currentWidget(), shown);
 }
