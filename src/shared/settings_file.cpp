@@ -6,6 +6,9 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QMutex>
+#include <tuple>
 
 namespace {
 
@@ -49,24 +52,97 @@ QString settings_file::path() const
     return m_settings->fileName();
 }
 
+struct settings_file::group_table {
+    /// The file as it was when its groups were read.
+    qint64 size = -1;
+    QDateTime modified;
+    /// Each group by its spelling in the file, with the number of its keys, in order.
+    QMap<QString, qsizetype> counts;
+    /// The spelling by the lower-case one.
+    QHash<QString, QString> spelling;
+};
+
+namespace {
+
+/// Guards the group tables, which objects of several threads share.
+QMutex group_tables_mutex;
+
+/// The group of a key in the file's spelling ("group/key"), or empty outside any group.
+QString group_of(const QString &stored)
+{
+    const qsizetype slash = stored.indexOf(u'/');
+    return slash > 0 ? stored.left(slash) : QString();
+}
+
+} // namespace
+
+QHash<QString, std::shared_ptr<settings_file::group_table>> &settings_file::group_tables()
+{
+    static QHash<QString, std::shared_ptr<group_table>> tables;
+    return tables;
+}
+
 const settings_file::spellings &settings_file::stored_spellings() const
 {
     if (!m_spellings) {
         spellings found;
-        for (const QString &key : m_settings->allKeys()) {
+        for (const QString &key : m_settings->allKeys())
             found.keys.insert(key.toLower(), key);
-            const qsizetype slash = key.indexOf(u'/');
-            if (slash > 0)
-                found.groups.insert(key.left(slash).toLower(), key.left(slash));
-        }
         m_spellings = std::move(found);
     }
     return *m_spellings;
 }
 
+std::shared_ptr<settings_file::group_table> settings_file::stored_groups() const
+{
+    const auto stamp = [this] {
+        const QFileInfo file(m_settings->fileName());
+        return std::pair{file.exists() ? file.size() : qint64(-1), file.lastModified()};
+    };
+    auto [size, modified] = stamp();
+    const QMutexLocker lock(&group_tables_mutex);
+    std::shared_ptr<group_table> &known = group_tables()[m_settings->fileName()];
+    if (known && known->size == size && known->modified == modified)
+        return known;
+    // The settings of this process share the file and write what any of them changed whenever one
+    // reads it again. Read again here, the file holds what they hold.
+    m_settings->sync();
+    std::tie(size, modified) = stamp();
+    known = std::make_shared<group_table>();
+    known->size = size;
+    known->modified = modified;
+    for (const QString &key : m_settings->allKeys()) {
+        const QString group = group_of(key);
+        if (!group.isEmpty() && known->counts[group]++ == 0)
+            known->spelling.insert(group.toLower(), group);
+    }
+    return known;
+}
+
+void settings_file::count_key(const QString &stored, int change)
+{
+    const QString group = group_of(stored);
+    if (group.isEmpty())
+        return;
+    const std::shared_ptr<group_table> table = stored_groups();
+    const QMutexLocker lock(&group_tables_mutex);
+    const auto found = table->counts.find(group);
+    if (found == table->counts.end()) {
+        if (change > 0) {
+            table->counts.insert(group, change);
+            table->spelling.insert(group.toLower(), group);
+        }
+    } else if ((*found += change) <= 0) {
+        table->counts.erase(found);
+        table->spelling.remove(group.toLower());
+    }
+}
+
 QString settings_file::stored_group(const QString &group) const
 {
-    return stored_spellings().groups.value(group.toLower());
+    const std::shared_ptr<group_table> table = stored_groups();
+    const QMutexLocker lock(&group_tables_mutex);
+    return table->spelling.value(group.toLower());
 }
 
 QString settings_file::stored_key(const QString &group, const QString &key) const
@@ -82,7 +158,7 @@ QString settings_file::stored_key(const QString &group, const QString &key) cons
     if (group.isEmpty())
         return key;
     // A new key goes into the group as the file already spells it.
-    const QString existing_group = known.groups.value(group.toLower());
+    const QString existing_group = stored_group(group);
     return (existing_group.isEmpty() ? group : existing_group) + u'/' + key;
 }
 
@@ -99,18 +175,18 @@ bool settings_file::contains(const QString &group, const QString &key) const
 void settings_file::set_value(const QString &group, const QString &key, const QVariant &value)
 {
     const QString stored = stored_key(group, key);
+    if (!m_settings->contains(stored))
+        count_key(stored, 1);
     m_settings->setValue(stored, value);
-    if (m_spellings) {
+    if (m_spellings)
         m_spellings->keys.insert(stored.toLower(), stored);
-        const qsizetype slash = stored.indexOf(u'/');
-        if (slash > 0)
-            m_spellings->groups.insert(stored.left(slash).toLower(), stored.left(slash));
-    }
 }
 
 void settings_file::remove(const QString &group, const QString &key)
 {
     const QString stored = stored_key(group, key);
+    if (m_settings->contains(stored))
+        count_key(stored, -1);
     m_settings->remove(stored);
     if (m_spellings)
         m_spellings->keys.remove(stored.toLower());
@@ -122,20 +198,36 @@ void settings_file::remove_group(const QString &group)
     if (stored.isEmpty())
         return;
     m_settings->remove(stored);
-    const QString prefix = stored.toLower() + u'/';
-    m_spellings->groups.remove(stored.toLower());
-    m_spellings->keys.removeIf([&](const auto &entry) { return entry.key().startsWith(prefix); });
+    {
+        const std::shared_ptr<group_table> table = stored_groups();
+        const QMutexLocker lock(&group_tables_mutex);
+        table->counts.remove(stored);
+        table->spelling.remove(stored.toLower());
+    }
+    if (m_spellings) {
+        const QString prefix = stored.toLower() + u'/';
+        m_spellings->keys.removeIf([&](const auto &entry) { return entry.key().startsWith(prefix); });
+    }
 }
 
 void settings_file::clear()
 {
     m_settings->clear();
+    {
+        // Every object of the file shares the emptied settings.
+        const std::shared_ptr<group_table> table = stored_groups();
+        const QMutexLocker lock(&group_tables_mutex);
+        table->counts.clear();
+        table->spelling.clear();
+    }
     forget_spellings();
 }
 
 QStringList settings_file::groups() const
 {
-    return m_settings->childGroups();
+    const std::shared_ptr<group_table> table = stored_groups();
+    const QMutexLocker lock(&group_tables_mutex);
+    return table->counts.keys();
 }
 
 QStringList settings_file::keys(const QString &group) const

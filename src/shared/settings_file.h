@@ -35,13 +35,21 @@ private:
     /// The spelling under which the file holds a key, or the key as asked for when it holds none.
     QString stored_key(const QString &group, const QString &key) const;
     QString stored_group(const QString &group) const;
-    /// The file's groups and keys by their lower-case spelling, read once and kept up to date by
-    /// this object's own changes: a look-up is one search however large the file.
+    /// The file's keys by their lower-case spelling, read once and kept up to date by this
+    /// object's own changes: a look-up is one search however large the file.
     struct spellings {
-        QHash<QString, QString> groups;
         QHash<QString, QString> keys;
     };
     const spellings &stored_spellings() const;
+    /// The file's groups, shared by every object of this process that reads the same file for as
+    /// long as the file stays as it was read, and kept up to date by their changes: a file is
+    /// walked for its groups once, however many objects ask.
+    struct group_table;
+    std::shared_ptr<group_table> stored_groups() const;
+    /// The group tables of the files read so far, by path.
+    static QHash<QString, std::shared_ptr<group_table>> &group_tables();
+    /// Counts a key of the file's spelling in or out of the groups.
+    void count_key(const QString &stored, int change);
     void forget_spellings() { m_spellings.reset(); }
 
     std::unique_ptr<QSettings> m_settings;

@@ -1,3 +1,4 @@
+#include "rig/files.h"
 #include "shared/settings_file.h"
 
 #include <QFile>
@@ -149,4 +150,39 @@ TEST(settings_file, spellings_stay_true_through_changes_and_a_group_goes_at_once
     ASSERT_TRUE(settings.sync());
     EXPECT_EQ(settings_file(folder, QStringLiteral("Update.ini")).keys(QStringLiteral("kept")),
               (QStringList{QStringLiteral("Written_Elsewhere"), QStringLiteral("new")}));
+}
+
+TEST(settings_file, groups_read_once_stay_true_for_every_object_of_the_file)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QuickdeckSettings.ini"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("top=1\n[Volume]\nEffect=1\n[Mute]\nEffect=2\nSpeed=3\n[Deep]\nInner/Key=4\n");
+    }
+    const QStringList first{QStringLiteral("Deep"), QStringLiteral("Mute"), QStringLiteral("Volume")};
+    settings_file writer(path);
+    EXPECT_EQ(writer.groups(), first);
+    EXPECT_EQ(settings_file(path).groups(), first) << "a second object reads what the first read";
+
+    // Changes not yet written are seen by every object of the file, as its values are.
+    writer.set_value(QStringLiteral("Media"), QStringLiteral("Effect"), 1);
+    writer.remove(QStringLiteral("volume"), QStringLiteral("effect"));
+    writer.remove(QStringLiteral("Mute"), QStringLiteral("Speed"));
+    const QStringList changed{QStringLiteral("Deep"), QStringLiteral("Media"), QStringLiteral("Mute")};
+    EXPECT_EQ(writer.groups(), changed);
+    settings_file reader(path);
+    EXPECT_EQ(reader.groups(), changed);
+    writer.remove_group(QStringLiteral("MEDIA"));
+    EXPECT_EQ(reader.groups(), (QStringList{QStringLiteral("Deep"), QStringLiteral("Mute")}));
+    EXPECT_EQ(reader.value(QStringLiteral("mute"), QStringLiteral("effect")).toInt(), 2);
+    ASSERT_TRUE(writer.sync());
+
+    // Another program's file is read again.
+    ASSERT_TRUE(rig::write_file(path, "[Other]\nName=other program\n[Volume]\nEffect=1\n"));
+    EXPECT_EQ(settings_file(path).groups(), (QStringList{QStringLiteral("Other"), QStringLiteral("Volume")}));
+    settings_file emptied(path);
+    emptied.clear();
+    EXPECT_TRUE(settings_file(path).groups().isEmpty());
 }
