@@ -102,7 +102,8 @@ std::shared_ptr<settings_file::group_table> settings_file::stored_groups() const
     auto [size, modified] = stamp();
     const QMutexLocker lock(&group_tables_mutex);
     std::shared_ptr<group_table> &known = group_tables()[m_settings->fileName()];
-    if (known && known->size == size && known->modified == modified)
+    // Without a file there is nothing to walk: what the settings hold is read again.
+    if (known && size >= 0 && known->size == size && known->modified == modified)
         return known;
     // The settings of this process share the file and write what any of them changed whenever one
     // reads it again. Read again here, the file holds what they hold.
@@ -248,6 +249,10 @@ bool settings_file::sync()
     m_settings->sync();
     // Another writer's changes are read in with the file.
     forget_spellings();
+    {
+        const QMutexLocker lock(&group_tables_mutex);
+        group_tables().remove(m_settings->fileName());
+    }
     return m_settings->status() == QSettings::NoError;
 }
 

@@ -185,4 +185,14 @@ TEST(settings_file, groups_read_once_stay_true_for_every_object_of_the_file)
     settings_file emptied(path);
     emptied.clear();
     EXPECT_TRUE(settings_file(path).groups().isEmpty());
+
+    // A file written and then removed has no groups left.
+    const QString written = dir.filePath(QStringLiteral("Written.ini"));
+    {
+        settings_file file(written);
+        file.set_value(QStringLiteral("Kept"), QStringLiteral("Name"), 1);
+        ASSERT_TRUE(file.sync());
+    }
+    ASSERT_TRUE(QFile::remove(written));
+    EXPECT_TRUE(settings_file(written).groups().isEmpty());
 }
