@@ -450,13 +450,14 @@ TEST_F(legacy_link, a_segment_given_to_another_user_is_not_read)
         program_log().open(data_dir(), QStringLiteral("OrvexII"));
     const QString key = monitor.make_segment(QByteArray::fromHex("01"));
     ASSERT_FALSE(key.isEmpty());
-    // Its creator hands it to the user nobody, as another user's process may have made it; the
-    // creator may still attach it, and so could the link, were the owner not checked.
+    // Its creator hands it to another user (nobody, or another for nobody), as another user's
+    // process may have made it; the creator may still attach it, and so could the link, were the
+    // owner not checked.
     const int id = ::shmget(::ftok(QFile::encodeName(QSharedMemory(key).nativeKey()).constData(), 'Q'), 0, 0);
     ASSERT_NE(id, -1);
     shmid_ds details{};
     ASSERT_EQ(::shmctl(id, IPC_STAT, &details), 0);
-    details.shm_perm.uid = 65534;
+    details.shm_perm.uid = ::getuid() == 65534 ? 65533 : 65534;
     ASSERT_EQ(::shmctl(id, IPC_SET, &details), 0);
     monitor.send_raw(test_monitor_c::frame(2, key.toUtf8()));
     monitor.send_raw(test_monitor_c::frame(2, monitor.make_segment(QByteArray::fromHex("02")).toUtf8()));
