@@ -32,7 +32,8 @@ QByteArray stream_bytes(const T &value)
 } // namespace
 
 settings_file::settings_file(const QString &folder, const QString &name)
-    : m_settings(std::make_unique<QSettings>(find_file(folder, name), QSettings::IniFormat))
+    : m_settings(std::make_unique<QSettings>(find_file(folder, name), QSettings::IniFormat)),
+      m_groups(shared_groups(m_settings->fileName()))
 {}
 
 settings_file::settings_file(const QString &path)
@@ -40,6 +41,7 @@ settings_file::settings_file(const QString &path)
     QString name;
     const QString folder = split_folder(path, name);
     m_settings = std::make_unique<QSettings>(find_file(folder, name), QSettings::IniFormat);
+    m_groups = shared_groups(m_settings->fileName());
 }
 
 bool settings_file::exists() const
@@ -53,7 +55,8 @@ QString settings_file::path() const
 }
 
 struct settings_file::group_table {
-    /// The file as it was when its groups were read.
+    /// Whether the groups below were read, and the file as it was then.
+    bool read = false;
     qint64 size = -1;
     QDateTime modified;
     /// Each group by its spelling in the file, with the number of its keys, in order.
@@ -64,7 +67,7 @@ struct settings_file::group_table {
 
 namespace {
 
-/// Guards the group tables, which objects of several threads share.
+/// Guards the group tables, which objects of several threads share, and the objects' use of them.
 QMutex group_tables_mutex;
 
 /// The group of a key in the file's spelling ("group/key"), or empty outside any group.
@@ -74,12 +77,32 @@ QString group_of(const QString &stored)
     return slash > 0 ? stored.left(slash) : QString();
 }
 
+/// The stamp of a file: its size (-1 without it) and when it was last written.
+std::pair<qint64, QDateTime> stamp_of(const QString &path)
+{
+    const QFileInfo file(path);
+    return {file.exists() ? file.size() : qint64(-1), file.lastModified()};
+}
+
 } // namespace
 
-QHash<QString, std::shared_ptr<settings_file::group_table>> &settings_file::group_tables()
+std::shared_ptr<settings_file::group_table> settings_file::shared_groups(const QString &path)
 {
-    static QHash<QString, std::shared_ptr<group_table>> tables;
-    return tables;
+    // Kept for the whole run: objects may still go while the program's statics are destroyed.
+    static auto *tables = new QHash<QString, std::weak_ptr<group_table>>;
+    const QMutexLocker lock(&group_tables_mutex);
+    std::weak_ptr<group_table> &known = (*tables)[path];
+    if (auto shared = known.lock())
+        return shared;
+    std::shared_ptr<group_table> made(new group_table, [path](group_table *table) {
+        const QMutexLocker lock(&group_tables_mutex);
+        const auto entry = tables->constFind(path);
+        if (entry != tables->cend() && entry->expired())
+            tables->erase(entry);
+        delete table;
+    });
+    known = made;
+    return made;
 }
 
 const settings_file::spellings &settings_file::stored_spellings() const
@@ -93,57 +116,55 @@ const settings_file::spellings &settings_file::stored_spellings() const
     return *m_spellings;
 }
 
-std::shared_ptr<settings_file::group_table> settings_file::stored_groups() const
+settings_file::group_table &settings_file::current_groups() const
 {
-    const auto stamp = [this] {
-        const QFileInfo file(m_settings->fileName());
-        return std::pair{file.exists() ? file.size() : qint64(-1), file.lastModified()};
-    };
-    auto [size, modified] = stamp();
-    const QMutexLocker lock(&group_tables_mutex);
-    std::shared_ptr<group_table> &known = group_tables()[m_settings->fileName()];
-    // Without a file there is nothing to walk: what the settings hold is read again.
-    if (known && size >= 0 && known->size == size && known->modified == modified)
-        return known;
-    // The settings of this process share the file and write what any of them changed whenever one
-    // reads it again. Read again here, the file holds what they hold.
-    m_settings->sync();
-    std::tie(size, modified) = stamp();
-    known = std::make_shared<group_table>();
-    known->size = size;
-    known->modified = modified;
+    group_table &table = *m_groups;
+    auto [size, modified] = stamp_of(m_settings->fileName());
+    // A missing file may have been removed under settings that still hold its keys until they
+    // read it again: without a file, what the settings hold is read at every call.
+    if (table.read && size >= 0 && table.size == size && table.modified == modified)
+        return table;
+    if (size >= 0) {
+        // Written since, by another process or by settings of this one: read again here, the
+        // settings hold what the file holds. Without a file nothing is read, and nothing written.
+        m_settings->sync();
+        std::tie(size, modified) = stamp_of(m_settings->fileName());
+    }
+    table.read = true;
+    table.size = size;
+    table.modified = modified;
+    table.counts.clear();
+    table.spelling.clear();
     for (const QString &key : m_settings->allKeys()) {
         const QString group = group_of(key);
-        if (!group.isEmpty() && known->counts[group]++ == 0)
-            known->spelling.insert(group.toLower(), group);
+        if (!group.isEmpty() && table.counts[group]++ == 0)
+            table.spelling.insert(group.toLower(), group);
     }
-    return known;
+    return table;
 }
 
-void settings_file::count_key(const QString &stored, int change)
+void settings_file::count_keys(const QString &stored, qsizetype count) const
 {
     const QString group = group_of(stored);
-    if (group.isEmpty())
+    if (group.isEmpty() || count == 0)
         return;
-    const std::shared_ptr<group_table> table = stored_groups();
-    const QMutexLocker lock(&group_tables_mutex);
-    const auto found = table->counts.find(group);
-    if (found == table->counts.end()) {
-        if (change > 0) {
-            table->counts.insert(group, change);
-            table->spelling.insert(group.toLower(), group);
+    group_table &table = current_groups();
+    const auto found = table.counts.find(group);
+    if (found == table.counts.end()) {
+        if (count > 0) {
+            table.counts.insert(group, count);
+            table.spelling.insert(group.toLower(), group);
         }
-    } else if ((*found += change) <= 0) {
-        table->counts.erase(found);
-        table->spelling.remove(group.toLower());
+    } else if ((*found += count) <= 0) {
+        table.counts.erase(found);
+        table.spelling.remove(group.toLower());
     }
 }
 
 QString settings_file::stored_group(const QString &group) const
 {
-    const std::shared_ptr<group_table> table = stored_groups();
     const QMutexLocker lock(&group_tables_mutex);
-    return table->spelling.value(group.toLower());
+    return current_groups().spelling.value(group.toLower());
 }
 
 QString settings_file::stored_key(const QString &group, const QString &key) const
@@ -176,9 +197,12 @@ bool settings_file::contains(const QString &group, const QString &key) const
 void settings_file::set_value(const QString &group, const QString &key, const QVariant &value)
 {
     const QString stored = stored_key(group, key);
-    if (!m_settings->contains(stored))
-        count_key(stored, 1);
-    m_settings->setValue(stored, value);
+    {
+        const QMutexLocker lock(&group_tables_mutex);
+        if (!m_settings->contains(stored))
+            count_keys(stored, 1);
+        m_settings->setValue(stored, value);
+    }
     if (m_spellings)
         m_spellings->keys.insert(stored.toLower(), stored);
 }
@@ -186,11 +210,28 @@ void settings_file::set_value(const QString &group, const QString &key, const QV
 void settings_file::remove(const QString &group, const QString &key)
 {
     const QString stored = stored_key(group, key);
-    if (m_settings->contains(stored))
-        count_key(stored, -1);
-    m_settings->remove(stored);
-    if (m_spellings)
-        m_spellings->keys.remove(stored.toLower());
+    qsizetype under = 0;
+    {
+        const QMutexLocker lock(&group_tables_mutex);
+        // The key goes, and every key under it.
+        m_settings->beginGroup(stored);
+        under = m_settings->allKeys().size();
+        m_settings->endGroup();
+        count_keys(stored, -(under + (m_settings->contains(stored) ? 1 : 0)));
+        if (under > 0 && group_of(stored).isEmpty()) {
+            // A name outside any group that holds keys is a group itself.
+            group_table &table = current_groups();
+            table.counts.remove(stored);
+            table.spelling.remove(stored.toLower());
+        }
+        m_settings->remove(stored);
+    }
+    if (m_spellings) {
+        const QString lower = stored.toLower();
+        m_spellings->keys.remove(lower);
+        if (under > 0)
+            m_spellings->keys.removeIf([&](const auto &entry) { return entry.key().startsWith(lower + u'/'); });
+    }
 }
 
 void settings_file::remove_group(const QString &group)
@@ -198,12 +239,12 @@ void settings_file::remove_group(const QString &group)
     const QString stored = stored_group(group);
     if (stored.isEmpty())
         return;
-    m_settings->remove(stored);
     {
-        const std::shared_ptr<group_table> table = stored_groups();
         const QMutexLocker lock(&group_tables_mutex);
-        table->counts.remove(stored);
-        table->spelling.remove(stored.toLower());
+        m_settings->remove(stored);
+        group_table &table = current_groups();
+        table.counts.remove(stored);
+        table.spelling.remove(stored.toLower());
     }
     if (m_spellings) {
         const QString prefix = stored.toLower() + u'/';
@@ -213,22 +254,21 @@ void settings_file::remove_group(const QString &group)
 
 void settings_file::clear()
 {
-    m_settings->clear();
     {
         // Every object of the file shares the emptied settings.
-        const std::shared_ptr<group_table> table = stored_groups();
         const QMutexLocker lock(&group_tables_mutex);
-        table->counts.clear();
-        table->spelling.clear();
+        m_settings->clear();
+        group_table &table = current_groups();
+        table.counts.clear();
+        table.spelling.clear();
     }
     forget_spellings();
 }
 
 QStringList settings_file::groups() const
 {
-    const std::shared_ptr<group_table> table = stored_groups();
     const QMutexLocker lock(&group_tables_mutex);
-    return table->counts.keys();
+    return current_groups().counts.keys();
 }
 
 QStringList settings_file::keys(const QString &group) const
@@ -251,7 +291,7 @@ bool settings_file::sync()
     forget_spellings();
     {
         const QMutexLocker lock(&group_tables_mutex);
-        group_tables().remove(m_settings->fileName());
+        m_groups->read = false;
     }
     return m_settings->status() == QSettings::NoError;
 }

@@ -41,18 +41,22 @@ private:
         QHash<QString, QString> keys;
     };
     const spellings &stored_spellings() const;
-    /// The file's groups, shared by every object of this process that reads the same file for as
-    /// long as the file stays as it was read, and kept up to date by their changes: a file is
-    /// walked for its groups once, however many objects ask.
+    /// The file's groups, shared by every object of this process that holds the same file open and
+    /// kept up to date by their changes: a file is walked for its groups once, however many
+    /// objects ask. The table lives as long as they do, as the settings' own reading of the file
+    /// does, so that it is never older than the values it stands for.
     struct group_table;
-    std::shared_ptr<group_table> stored_groups() const;
-    /// The group tables of the files read so far, by path.
-    static QHash<QString, std::shared_ptr<group_table>> &group_tables();
-    /// Counts a key of the file's spelling in or out of the groups.
-    void count_key(const QString &stored, int change);
+    /// The table of the objects that hold `path` open, made when none does.
+    static std::shared_ptr<group_table> shared_groups(const QString &path);
+    /// The groups as the settings hold them now; the caller holds the tables' lock.
+    group_table &current_groups() const;
+    /// Counts `count` keys of the file's spelling in or out of their group; the caller holds the
+    /// tables' lock.
+    void count_keys(const QString &stored, qsizetype count) const;
     void forget_spellings() { m_spellings.reset(); }
 
     std::unique_ptr<QSettings> m_settings;
+    std::shared_ptr<group_table> m_groups;
     mutable std::optional<spellings> m_spellings;
 };
 
