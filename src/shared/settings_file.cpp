@@ -105,15 +105,27 @@ std::shared_ptr<settings_file::group_table> settings_file::shared_groups(const Q
     return made;
 }
 
-const settings_file::spellings &settings_file::stored_spellings() const
+const QHash<QString, QString> &settings_file::stored_keys(const QString &stored_group) const
 {
-    if (!m_spellings) {
-        spellings found;
-        for (const QString &key : m_settings->allKeys())
-            found.keys.insert(key.toLower(), key);
-        m_spellings = std::move(found);
+    const QString lower = stored_group.toLower();
+    auto known = m_spellings.find(lower);
+    if (known == m_spellings.end()) {
+        QHash<QString, QString> found;
+        if (stored_group.isEmpty()) {
+            for (const QString &key : m_settings->childKeys())
+                found.insert(key.toLower(), key);
+        } else {
+            m_settings->beginGroup(stored_group);
+            const QStringList keys = m_settings->allKeys();
+            m_settings->endGroup();
+            for (const QString &key : keys) {
+                const QString stored = stored_group + u'/' + key;
+                found.insert(stored.toLower(), stored);
+            }
+        }
+        known = m_spellings.insert(lower, std::move(found));
     }
-    return *m_spellings;
+    return *known;
 }
 
 settings_file::group_table &settings_file::current_groups() const
@@ -173,15 +185,15 @@ QString settings_file::stored_key(const QString &group, const QString &key) cons
     // Keys are almost always asked for as they were written.
     if (m_settings->contains(asked))
         return asked;
-    const spellings &known = stored_spellings();
-    const QString stored = known.keys.value(asked.toLower());
-    if (!stored.isEmpty())
-        return stored;
-    if (group.isEmpty())
-        return key;
-    // A new key goes into the group as the file already spells it.
-    const QString existing_group = stored_group(group);
-    return (existing_group.isEmpty() ? group : existing_group) + u'/' + key;
+    const QString asked_group = group_of(asked);
+    if (asked_group.isEmpty())
+        return stored_keys({}).value(asked.toLower(), asked);
+    // Only the key's own group is searched; a new key goes into it as the file already spells it.
+    const QString existing_group = stored_group(asked_group);
+    if (existing_group.isEmpty())
+        return asked;
+    const QString stored = stored_keys(existing_group).value(asked.toLower());
+    return stored.isEmpty() ? existing_group + asked.mid(asked_group.size()) : stored;
 }
 
 QVariant settings_file::value(const QString &group, const QString &key, const QVariant &fallback) const
@@ -203,8 +215,9 @@ void settings_file::set_value(const QString &group, const QString &key, const QV
             count_keys(stored, 1);
         m_settings->setValue(stored, value);
     }
-    if (m_spellings)
-        m_spellings->keys.insert(stored.toLower(), stored);
+    const auto known = m_spellings.find(group_of(stored).toLower());
+    if (known != m_spellings.end())
+        known->insert(stored.toLower(), stored);
 }
 
 void settings_file::remove(const QString &group, const QString &key)
@@ -226,11 +239,14 @@ void settings_file::remove(const QString &group, const QString &key)
         }
         m_settings->remove(stored);
     }
-    if (m_spellings) {
-        const QString lower = stored.toLower();
-        m_spellings->keys.remove(lower);
+    const QString lower = stored.toLower();
+    if (under > 0 && group_of(stored).isEmpty())
+        m_spellings.remove(lower);
+    const auto known = m_spellings.find(group_of(stored).toLower());
+    if (known != m_spellings.end()) {
+        known->remove(lower);
         if (under > 0)
-            m_spellings->keys.removeIf([&](const auto &entry) { return entry.key().startsWith(lower + u'/'); });
+            known->removeIf([&](const auto &entry) { return entry.key().startsWith(lower + u'/'); });
     }
 }
 
@@ -246,10 +262,7 @@ void settings_file::remove_group(const QString &group)
         table.counts.remove(stored);
         table.spelling.remove(stored.toLower());
     }
-    if (m_spellings) {
-        const QString prefix = stored.toLower() + u'/';
-        m_spellings->keys.removeIf([&](const auto &entry) { return entry.key().startsWith(prefix); });
-    }
+    m_spellings.remove(stored.toLower());
 }
 
 void settings_file::clear()
