@@ -6,6 +6,9 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QMutex>
+#include <tuple>
 
 namespace {
 
@@ -29,7 +32,8 @@ QByteArray stream_bytes(const T &value)
 } // namespace
 
 settings_file::settings_file(const QString &folder, const QString &name)
-    : m_settings(std::make_unique<QSettings>(find_file(folder, name), QSettings::IniFormat))
+    : m_settings(std::make_unique<QSettings>(find_file(folder, name), QSettings::IniFormat)),
+      m_groups(shared_groups(m_settings->fileName()))
 {}
 
 settings_file::settings_file(const QString &path)
@@ -37,6 +41,7 @@ settings_file::settings_file(const QString &path)
     QString name;
     const QString folder = split_folder(path, name);
     m_settings = std::make_unique<QSettings>(find_file(folder, name), QSettings::IniFormat);
+    m_groups = shared_groups(m_settings->fileName());
 }
 
 bool settings_file::exists() const
@@ -49,24 +54,129 @@ QString settings_file::path() const
     return m_settings->fileName();
 }
 
-const settings_file::spellings &settings_file::stored_spellings() const
+struct settings_file::group_table {
+    /// Whether the groups below were read, and the file as it was then.
+    bool read = false;
+    qint64 size = -1;
+    QDateTime modified;
+    /// Each group by its spelling in the file, with the number of its keys, in order.
+    QMap<QString, qsizetype> counts;
+    /// The spelling by the lower-case one.
+    QHash<QString, QString> spelling;
+};
+
+namespace {
+
+/// Guards the group tables, which objects of several threads share, and the objects' use of them.
+QMutex group_tables_mutex;
+
+/// The group of a key in the file's spelling ("group/key"), or empty outside any group.
+QString group_of(const QString &stored)
 {
-    if (!m_spellings) {
-        spellings found;
-        for (const QString &key : m_settings->allKeys()) {
-            found.keys.insert(key.toLower(), key);
-            const qsizetype slash = key.indexOf(u'/');
-            if (slash > 0)
-                found.groups.insert(key.left(slash).toLower(), key.left(slash));
+    const qsizetype slash = stored.indexOf(u'/');
+    return slash > 0 ? stored.left(slash) : QString();
+}
+
+/// The stamp of a file: its size (-1 without it) and when it was last written.
+std::pair<qint64, QDateTime> stamp_of(const QString &path)
+{
+    const QFileInfo file(path);
+    return {file.exists() ? file.size() : qint64(-1), file.lastModified()};
+}
+
+} // namespace
+
+std::shared_ptr<settings_file::group_table> settings_file::shared_groups(const QString &path)
+{
+    // Kept for the whole run: objects may still go while the program's statics are destroyed.
+    static auto *tables = new QHash<QString, std::weak_ptr<group_table>>;
+    const QMutexLocker lock(&group_tables_mutex);
+    std::weak_ptr<group_table> &known = (*tables)[path];
+    if (auto shared = known.lock())
+        return shared;
+    std::shared_ptr<group_table> made(new group_table, [path](group_table *table) {
+        const QMutexLocker lock(&group_tables_mutex);
+        const auto entry = tables->constFind(path);
+        if (entry != tables->cend() && entry->expired())
+            tables->erase(entry);
+        delete table;
+    });
+    known = made;
+    return made;
+}
+
+const QHash<QString, QString> &settings_file::stored_keys(const QString &stored_group) const
+{
+    const QString lower = stored_group.toLower();
+    auto known = m_spellings.find(lower);
+    if (known == m_spellings.end()) {
+        QHash<QString, QString> found;
+        if (stored_group.isEmpty()) {
+            for (const QString &key : m_settings->childKeys())
+                found.insert(key.toLower(), key);
+        } else {
+            m_settings->beginGroup(stored_group);
+            const QStringList keys = m_settings->allKeys();
+            m_settings->endGroup();
+            for (const QString &key : keys) {
+                const QString stored = stored_group + u'/' + key;
+                found.insert(stored.toLower(), stored);
+            }
         }
-        m_spellings = std::move(found);
+        known = m_spellings.insert(lower, std::move(found));
     }
-    return *m_spellings;
+    return *known;
+}
+
+settings_file::group_table &settings_file::current_groups() const
+{
+    group_table &table = *m_groups;
+    auto [size, modified] = stamp_of(m_settings->fileName());
+    // A missing file may have been removed under settings that still hold its keys until they
+    // read it again: without a file, what the settings hold is read at every call.
+    if (table.read && size >= 0 && table.size == size && table.modified == modified)
+        return table;
+    if (size >= 0) {
+        // Written since, by another process or by settings of this one: read again here, the
+        // settings hold what the file holds. Without a file nothing is read, and nothing written.
+        m_settings->sync();
+        std::tie(size, modified) = stamp_of(m_settings->fileName());
+    }
+    table.read = true;
+    table.size = size;
+    table.modified = modified;
+    table.counts.clear();
+    table.spelling.clear();
+    for (const QString &key : m_settings->allKeys()) {
+        const QString group = group_of(key);
+        if (!group.isEmpty() && table.counts[group]++ == 0)
+            table.spelling.insert(group.toLower(), group);
+    }
+    return table;
+}
+
+void settings_file::count_keys(const QString &stored, qsizetype count) const
+{
+    const QString group = group_of(stored);
+    if (group.isEmpty() || count == 0)
+        return;
+    group_table &table = current_groups();
+    const auto found = table.counts.find(group);
+    if (found == table.counts.end()) {
+        if (count > 0) {
+            table.counts.insert(group, count);
+            table.spelling.insert(group.toLower(), group);
+        }
+    } else if ((*found += count) <= 0) {
+        table.counts.erase(found);
+        table.spelling.remove(group.toLower());
+    }
 }
 
 QString settings_file::stored_group(const QString &group) const
 {
-    return stored_spellings().groups.value(group.toLower());
+    const QMutexLocker lock(&group_tables_mutex);
+    return current_groups().spelling.value(group.toLower());
 }
 
 QString settings_file::stored_key(const QString &group, const QString &key) const
@@ -75,15 +185,15 @@ QString settings_file::stored_key(const QString &group, const QString &key) cons
     // Keys are almost always asked for as they were written.
     if (m_settings->contains(asked))
         return asked;
-    const spellings &known = stored_spellings();
-    const QString stored = known.keys.value(asked.toLower());
-    if (!stored.isEmpty())
-        return stored;
-    if (group.isEmpty())
-        return key;
-    // A new key goes into the group as the file already spells it.
-    const QString existing_group = known.groups.value(group.toLower());
-    return (existing_group.isEmpty() ? group : existing_group) + u'/' + key;
+    const QString asked_group = group_of(asked);
+    if (asked_group.isEmpty())
+        return stored_keys({}).value(asked.toLower(), asked);
+    // Only the key's own group is searched; a new key goes into it as the file already spells it.
+    const QString existing_group = stored_group(asked_group);
+    if (existing_group.isEmpty())
+        return asked;
+    const QString stored = stored_keys(existing_group).value(asked.toLower());
+    return stored.isEmpty() ? existing_group + asked.mid(asked_group.size()) : stored;
 }
 
 QVariant settings_file::value(const QString &group, const QString &key, const QVariant &fallback) const
@@ -99,21 +209,45 @@ bool settings_file::contains(const QString &group, const QString &key) const
 void settings_file::set_value(const QString &group, const QString &key, const QVariant &value)
 {
     const QString stored = stored_key(group, key);
-    m_settings->setValue(stored, value);
-    if (m_spellings) {
-        m_spellings->keys.insert(stored.toLower(), stored);
-        const qsizetype slash = stored.indexOf(u'/');
-        if (slash > 0)
-            m_spellings->groups.insert(stored.left(slash).toLower(), stored.left(slash));
+    {
+        const QMutexLocker lock(&group_tables_mutex);
+        if (!m_settings->contains(stored))
+            count_keys(stored, 1);
+        m_settings->setValue(stored, value);
     }
+    const auto known = m_spellings.find(group_of(stored).toLower());
+    if (known != m_spellings.end())
+        known->insert(stored.toLower(), stored);
 }
 
 void settings_file::remove(const QString &group, const QString &key)
 {
     const QString stored = stored_key(group, key);
-    m_settings->remove(stored);
-    if (m_spellings)
-        m_spellings->keys.remove(stored.toLower());
+    qsizetype under = 0;
+    {
+        const QMutexLocker lock(&group_tables_mutex);
+        // The key goes, and every key under it.
+        m_settings->beginGroup(stored);
+        under = m_settings->allKeys().size();
+        m_settings->endGroup();
+        count_keys(stored, -(under + (m_settings->contains(stored) ? 1 : 0)));
+        if (under > 0 && group_of(stored).isEmpty()) {
+            // A name outside any group that holds keys is a group itself.
+            group_table &table = current_groups();
+            table.counts.remove(stored);
+            table.spelling.remove(stored.toLower());
+        }
+        m_settings->remove(stored);
+    }
+    const QString lower = stored.toLower();
+    if (under > 0 && group_of(stored).isEmpty())
+        m_spellings.remove(lower);
+    const auto known = m_spellings.find(group_of(stored).toLower());
+    if (known != m_spellings.end()) {
+        known->remove(lower);
+        if (under > 0)
+            known->removeIf([&](const auto &entry) { return entry.key().startsWith(lower + u'/'); });
+    }
 }
 
 void settings_file::remove_group(const QString &group)
@@ -121,21 +255,33 @@ void settings_file::remove_group(const QString &group)
     const QString stored = stored_group(group);
     if (stored.isEmpty())
         return;
-    m_settings->remove(stored);
-    const QString prefix = stored.toLower() + u'/';
-    m_spellings->groups.remove(stored.toLower());
-    m_spellings->keys.removeIf([&](const auto &entry) { return entry.key().startsWith(prefix); });
+    {
+        const QMutexLocker lock(&group_tables_mutex);
+        m_settings->remove(stored);
+        group_table &table = current_groups();
+        table.counts.remove(stored);
+        table.spelling.remove(stored.toLower());
+    }
+    m_spellings.remove(stored.toLower());
 }
 
 void settings_file::clear()
 {
-    m_settings->clear();
+    {
+        // Every object of the file shares the emptied settings.
+        const QMutexLocker lock(&group_tables_mutex);
+        m_settings->clear();
+        group_table &table = current_groups();
+        table.counts.clear();
+        table.spelling.clear();
+    }
     forget_spellings();
 }
 
 QStringList settings_file::groups() const
 {
-    return m_settings->childGroups();
+    const QMutexLocker lock(&group_tables_mutex);
+    return current_groups().counts.keys();
 }
 
 QStringList settings_file::keys(const QString &group) const
@@ -156,6 +302,10 @@ bool settings_file::sync()
     m_settings->sync();
     // Another writer's changes are read in with the file.
     forget_spellings();
+    {
+        const QMutexLocker lock(&group_tables_mutex);
+        m_groups->read = false;
+    }
     return m_settings->status() == QSettings::NoError;
 }
 

@@ -35,17 +35,29 @@ private:
     /// The spelling under which the file holds a key, or the key as asked for when it holds none.
     QString stored_key(const QString &group, const QString &key) const;
     QString stored_group(const QString &group) const;
-    /// The file's groups and keys by their lower-case spelling, read once and kept up to date by
-    /// this object's own changes: a look-up is one search however large the file.
-    struct spellings {
-        QHash<QString, QString> groups;
-        QHash<QString, QString> keys;
-    };
-    const spellings &stored_spellings() const;
-    void forget_spellings() { m_spellings.reset(); }
+    /// The keys of one group of the file (by its spelling there, empty for the keys outside any)
+    /// by their whole lower-case spelling, read when first asked for and kept up to date by this
+    /// object's own changes: a look-up is one search however large the group, and a look-up in
+    /// another group reads none of this one.
+    const QHash<QString, QString> &stored_keys(const QString &stored_group) const;
+    /// The file's groups, shared by every object of this process that holds the same file open and
+    /// kept up to date by their changes: a file is walked for its groups once, however many
+    /// objects ask. The table lives as long as they do, as the settings' own reading of the file
+    /// does, so that it is never older than the values it stands for.
+    struct group_table;
+    /// The table of the objects that hold `path` open, made when none does.
+    static std::shared_ptr<group_table> shared_groups(const QString &path);
+    /// The groups as the settings hold them now; the caller holds the tables' lock.
+    group_table &current_groups() const;
+    /// Counts `count` keys of the file's spelling in or out of their group; the caller holds the
+    /// tables' lock.
+    void count_keys(const QString &stored, qsizetype count) const;
+    void forget_spellings() { m_spellings.clear(); }
 
     std::unique_ptr<QSettings> m_settings;
-    mutable std::optional<spellings> m_spellings;
+    std::shared_ptr<group_table> m_groups;
+    /// By the group's lower-case spelling.
+    mutable QHash<QString, QHash<QString, QString>> m_spellings;
 };
 
 // Values that hold one data stream (stream version Qt 5.4) inside a byte array, outside any group.

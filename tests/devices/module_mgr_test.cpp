@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
@@ -265,6 +266,8 @@ TEST_F(modules, tells_its_listeners_and_answers_its_named_values)
     ASSERT_NE(listeners, nullptr);
     listeners->add_listener(&listener);
     listeners->add_listener(&listener);
+    // A failed wait ends the test here: the listener, which goes with it, leaves the list first.
+    auto forget_listener = qScopeGuard([&] { listeners->remove_listener(&listener); });
 
     rig::simulator().plug("mouse");
     ASSERT_TRUE(rig::wait_until([&] { return listener.calls.contains(QStringLiteral("ready 301")); }));
@@ -312,6 +315,7 @@ TEST_F(modules, tells_its_listeners_and_answers_its_named_values)
     EXPECT_EQ(listener.calls.mid(listener.calls.indexOf(QStringLiteral("unloading 301"))),
               (QStringList{"unloading 301", "unloaded 301"}));
 
+    forget_listener.dismiss();
     listeners->remove_listener(&listener);
     kernel->release();
     kernel = nullptr;

@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes to the readers of the suite's own files, as a damaged or hand-edited file
 // could hold them: settings files, the product database (products.json), and the cached campaign
-// list and notifications.
+// list and notifications. The programs that read these files have a GUI application, and so has
+// the harness: a stored value may be a picture.
 #include "server/campaigns/campaign_info.h"
 #include "server/notifications/notification_info.h"
 #include "shared/paths.h"
 #include "shared/settings_file.h"
 #include "standins/quillet/settings_tool.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -60,8 +62,11 @@ void read_products(const QByteArray &bytes)
 
 }
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(*argc, *argv);
     qputenv("HOME", QFile::encodeName(home().path()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home().path() + QStringLiteral("/data")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home().path() + QStringLiteral("/config")));

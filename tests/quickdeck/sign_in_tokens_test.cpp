@@ -7,12 +7,28 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
-TEST(sign_in_tokens, a_store_that_never_answers_leaves_no_token_in_clear_and_says_so)
-{
+namespace {
+
+/// The program's connection to the session bus is made once: one bus serves every test.
+class silent_store : public ::testing::Test {
+protected:
     // The bus comes before anything of the program reaches for the session bus.
-    rig::silent_secret_service store;
-    ASSERT_TRUE(store.ready());
+    static void SetUpTestSuite() { silent = std::make_unique<rig::silent_secret_service>(); }
+    static void TearDownTestSuite() { silent.reset(); }
+    void SetUp() override { ASSERT_TRUE(silent->ready()); }
+
+    static std::unique_ptr<rig::silent_secret_service> silent;
+    rig::silent_secret_service &store = *silent;
+};
+
+std::unique_ptr<rig::silent_secret_service> silent_store::silent;
+
+} // namespace
+
+TEST_F(silent_store, a_store_that_never_answers_leaves_no_token_in_clear_and_says_so)
+{
     QTemporaryDir home;
     program_log().open(home.path() + u'/', QStringLiteral("Quickdeck"));
     const QString path = home.path() + QStringLiteral("/QuickdeckSettings.ini");
@@ -34,4 +50,24 @@ TEST(sign_in_tokens, a_store_that_never_answers_leaves_no_token_in_clear_and_say
     EXPECT_TRUE(tokens.complete());
     EXPECT_TRUE(rig::log_text(program_log().folder()).contains("the secret store did not answer"))
         << rig::log_text(program_log().folder()).toStdString();
+}
+
+TEST_F(silent_store, a_file_with_tokens_in_clear_is_its_users_alone_once_read_while_the_store_is_silent)
+{
+    QTemporaryDir home;
+    const QString path = home.path() + QStringLiteral("/QuickdeckSettings.ini");
+    constexpr auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    for (const QFileDevice::Permissions mode : {owner_only | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+                                                owner_only | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                    QFileDevice::ReadOther | QFileDevice::WriteOther,
+                                                owner_only | QFileDevice::ExeOwner | QFileDevice::ReadGroup}) {
+        ASSERT_TRUE(rig::write_file(path, "[Twitch]\ntoken=a-token-1\nre_token=r-token-1\n"));
+        ASSERT_TRUE(QFile::setPermissions(path, mode));
+        // The store's own limit is far off: nothing is written before the test looks.
+        sign_in_tokens tokens(path);
+        tokens.load([] {});
+        EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner_only)
+            << "from permissions 0x" << std::hex << mode.toInt();
+        EXPECT_TRUE(rig::read_file(path).contains("a-token-1")) << "the file is not written yet";
+    }
 }

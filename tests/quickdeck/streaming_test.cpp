@@ -192,6 +192,23 @@ TEST_F(streaming_client, a_late_redirect_in_two_pieces_signs_in_and_the_tokens_a
     EXPECT_EQ(user.opened.size(), 2);
 }
 
+TEST_F(streaming_client, without_a_configured_service_tokens_in_clear_are_still_their_users_alone_and_sign_nobody_in)
+{
+    rig::write_file(deployment.path() + "/deployment.ini", "[Twitch]\noauth_endpoint=\napi_endpoint=\nclient_id=\n");
+    const QString path = quickdeck_mgr_c::settings_path();
+    ASSERT_TRUE(rig::write_file(path, "[Twitch]\ntoken=a-token-1\nre_token=r-token-1\n"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+    make_plugin();
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        << "once the plug-in has started";
+    ASSERT_TRUE(rig::wait_until([&] { return stored_by_reference(); })) << "the tokens go to the store";
+    EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
+    EXPECT_FALSE(client->listening());
+    EXPECT_TRUE(service.requests("/oauth2/token").isEmpty());
+}
+
 TEST_F(streaming_client, a_wrong_or_missing_state_or_an_error_reply_signs_nobody_in)
 {
     struct row {

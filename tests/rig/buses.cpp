@@ -1,55 +1,90 @@
 #include "rig/buses.h"
+#include "rig/files.h"
 #include "rig/wait.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVirtualObject>
-#include <QDir>
-#include <QUuid>
 #include <cstring>
 #include <gio/gio.h>
 
 namespace rig {
 
+namespace {
+
+/// The rules of a session bus, with no folder of services: the bus starts no program of its own
+/// (a keyring, a prompt), only the tests do. The limits are a session bus's, which no test meets.
+QByteArray bus_configuration(const QString &address, int matches_per_connection)
+{
+    return QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                          "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n<busconfig>"
+                          "<type>session</type><keep_umask/><listen>%1</listen><auth>EXTERNAL</auth>"
+                          "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                          "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
+                          "<limit name=\"max_incoming_bytes\">1000000000</limit>"
+                          "<limit name=\"max_outgoing_bytes\">1000000000</limit>"
+                          "<limit name=\"max_message_size\">1000000000</limit>"
+                          "<limit name=\"max_completed_connections\">100000</limit>"
+                          "<limit name=\"max_connections_per_user\">100000</limit>"
+                          "<limit name=\"max_names_per_connection\">50000</limit>"
+                          "<limit name=\"max_match_rules_per_connection\">%2</limit>"
+                          "<limit name=\"max_replies_per_connection\">50000</limit>"
+                          "</busconfig>\n")
+        .arg(address)
+        .arg(matches_per_connection > 0 ? matches_per_connection : 50000)
+        .toUtf8();
+}
+
+} // namespace
+
 bus::bus(const char *variable, int matches_per_connection)
 {
-    const QString socket =
-        QDir::tempPath() + QStringLiteral("/bus-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (!m_folder.valid()) {
+        m_failure = QStringLiteral("no folder for the bus's socket: ") + m_folder.error();
+        return;
+    }
+    const QString socket = m_folder.file(QStringLiteral("bus"));
     m_address = QStringLiteral("unix:path=") + socket;
     m_connection_name = QStringLiteral("rig-") + QString::fromLatin1(variable);
-    QString configuration = QStringLiteral("--session");
-    if (matches_per_connection > 0) {
-        // The session bus's own rules with one limit more; the file is read at the daemon's start.
-        m_configuration.setFileTemplate(QDir::tempPath() + QStringLiteral("/bus-XXXXXX.conf"));
-        if (!m_configuration.open())
-            return;
-        m_configuration.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
-                                             "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/"
-                                             "busconfig.dtd\">\n<busconfig><include>/usr/share/dbus-1/session.conf"
-                                             "</include><limit name=\"max_match_rules_per_connection\">%1</limit>"
-                                             "</busconfig>\n")
-                                  .arg(matches_per_connection)
-                                  .toUtf8());
-        m_configuration.close();
-        configuration = QStringLiteral("--config-file=") + m_configuration.fileName();
+    const QString configuration = m_folder.file(QStringLiteral("bus.conf"));
+    if (!write_file(configuration, bus_configuration(m_address, matches_per_connection))) {
+        m_failure = QStringLiteral("can't write ") + configuration;
+        return;
     }
-    if (!m_daemon.start(QStringLiteral("dbus-daemon"),
-                        {configuration, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                         QStringLiteral("--address=") + m_address}))
+    if (!m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + configuration,
+                                                        QStringLiteral("--nofork"), QStringLiteral("--nopidfile")})) {
+        m_failure = QStringLiteral("dbus-daemon did not start");
         return;
-    if (!wait_until([&] { return QFile::exists(socket); }))
+    }
+    if (!wait_until([&] { return QFile::exists(socket) || !m_daemon.running(); }) || !m_daemon.running()) {
+        m_failure = QStringLiteral("dbus-daemon made no socket at %1: %2").arg(socket, m_daemon.output());
         return;
+    }
     qputenv(variable, m_address.toUtf8());
-    m_ready = connection().isConnected();
+    const QDBusConnection test_connection = connection();
+    if (!test_connection.isConnected()) {
+        m_failure = QStringLiteral("no connection to the bus at %1: %2")
+                        .arg(socket, test_connection.lastError().message() + u' ' + m_daemon.output());
+        return;
+    }
+    m_ready = true;
     // The program's own connection to the session bus (the secret store's) would end the program
     // with SIGTERM when this bus goes, even at the end of a test; it outlives the bus instead.
-    if (m_ready && std::strcmp(variable, "DBUS_SESSION_BUS_ADDRESS") == 0)
+    if (std::strcmp(variable, "DBUS_SESSION_BUS_ADDRESS") == 0)
         if (GDBusConnection *session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
             g_dbus_connection_set_exit_on_close(session, FALSE);
             g_object_unref(session);
         }
+}
+
+::testing::AssertionResult bus::ready() const
+{
+    if (m_ready)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the test's bus is not there: " << m_failure.toStdString();
 }
 
 bus::~bus()
@@ -83,13 +118,27 @@ secret_service::secret_service() : m_bus("DBUS_SESSION_BUS_ADDRESS")
     if (!m_keyring.start(
             QStringLiteral("gnome-keyring-daemon"),
             {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")},
-            environment))
+            environment)) {
+        m_failure = QStringLiteral("gnome-keyring-daemon did not start");
         return;
+    }
     // The password of the login keyring, read to the end of the input.
     m_keyring.send_input("test");
     const QDBusConnection connection = m_bus.connection();
-    m_ready = wait_until(
-        [&] { return connection.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value(); });
+    if (!wait_until([&] {
+            return !m_keyring.running() ||
+                   connection.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
+        }) ||
+        !m_keyring.running())
+        m_failure = QStringLiteral("gnome-keyring-daemon took no Secret Service: ") + m_keyring.output();
+}
+
+::testing::AssertionResult secret_service::ready() const
+{
+    if (!m_bus.ready())
+        return m_bus.ready();
+    return m_failure.isEmpty() ? ::testing::AssertionSuccess()
+                               : ::testing::AssertionFailure() << m_failure.toStdString();
 }
 
 secret_service::~secret_service()
@@ -130,6 +179,14 @@ silent_secret_service::~silent_secret_service()
     connection.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
 }
 
+::testing::AssertionResult silent_secret_service::ready() const
+{
+    if (!m_bus.ready())
+        return m_bus.ready();
+    return m_ready ? ::testing::AssertionSuccess()
+                   : ::testing::AssertionFailure() << "the test could not take the Secret Service's name";
+}
+
 int silent_secret_service::calls() const
 {
     return m_object->calls;
@@ -137,20 +194,32 @@ int silent_secret_service::calls() const
 
 namespace {
 
-/// Starts the mock of one of the templates on the system bus; true once its service is there.
-bool start_mock(program &mock, const bus &system_bus, const QString &mock_template, const QString &service)
+/// Starts the mock of one of the templates on the system bus; empty once its service is there, else
+/// the reason.
+QString start_mock(program &mock, const bus &system_bus, const QString &mock_template, const QString &service)
 {
     if (!system_bus.ready())
-        return false;
+        return QStringLiteral("no bus");
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), system_bus.address());
     if (!mock.start(QStringLiteral("/usr/bin/python3"),
                     {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                      QStringLiteral("--template"), mock_template},
                     environment))
-        return false;
+        return QStringLiteral("python3 did not start");
     auto connection = system_bus.connection();
-    return wait_until([&] { return connection.interface()->isServiceRegistered(service).value(); });
+    if (!wait_until([&] { return !mock.running() || connection.interface()->isServiceRegistered(service).value(); }) ||
+        !mock.running())
+        return QStringLiteral("the %1 mock took no %2: %3").arg(mock_template, service, mock.output());
+    return {};
+}
+
+/// Success, or the bus's reason, or the mock's.
+::testing::AssertionResult mock_outcome(const bus &system_bus, const QString &failure)
+{
+    if (!system_bus.ready())
+        return system_bus.ready();
+    return failure.isEmpty() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << failure.toStdString();
 }
 
 const QString network_manager = QStringLiteral("org.freedesktop.NetworkManager");
@@ -159,7 +228,12 @@ const QString network_manager = QStringLiteral("org.freedesktop.NetworkManager")
 
 mock_network_manager::mock_network_manager() : m_bus("DBUS_SYSTEM_BUS_ADDRESS")
 {
-    m_ready = start_mock(m_mock, m_bus, QStringLiteral("networkmanager"), network_manager);
+    m_failure = start_mock(m_mock, m_bus, QStringLiteral("networkmanager"), network_manager);
+}
+
+::testing::AssertionResult mock_network_manager::ready() const
+{
+    return mock_outcome(m_bus, m_failure);
 }
 
 mock_network_manager::~mock_network_manager()
@@ -179,7 +253,12 @@ bool mock_network_manager::set_online(bool online)
 
 mock_logind::mock_logind(int matches_per_connection) : m_bus("DBUS_SYSTEM_BUS_ADDRESS", matches_per_connection)
 {
-    m_ready = start_mock(m_mock, m_bus, QStringLiteral("logind"), QStringLiteral("org.freedesktop.login1"));
+    m_failure = start_mock(m_mock, m_bus, QStringLiteral("logind"), QStringLiteral("org.freedesktop.login1"));
+}
+
+::testing::AssertionResult mock_logind::ready() const
+{
+    return mock_outcome(m_bus, m_failure);
 }
 
 mock_logind::~mock_logind()

@@ -1,14 +1,16 @@
 #pragma once
 #include "rig/program.h"
+#include "rig/socket_folder.h"
 
 #include <QDBusConnection>
 #include <QString>
-#include <QTemporaryFile>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace rig {
 
-/// A message bus of the test's own, started with dbus-daemon on a socket in the private tmp.
+/// A message bus of the test's own, started with dbus-daemon on a socket in a folder of its own.
+/// It starts no service by itself: what is on it, the test put there.
 class bus {
 public:
     /// `variable` names the environment variable that points programs at it
@@ -17,7 +19,8 @@ public:
     explicit bus(const char *variable, int matches_per_connection = 0);
     ~bus();
 
-    bool ready() const { return m_ready; }
+    /// Fails with the reason that the daemon gave when it could not start.
+    ::testing::AssertionResult ready() const;
     QString address() const { return m_address; }
     /// A connection of the test to the bus.
     QDBusConnection connection() const;
@@ -27,10 +30,11 @@ public:
     void resume();
 
 private:
-    QTemporaryFile m_configuration;
+    socket_folder m_folder;
     program m_daemon;
     QString m_address;
     QString m_connection_name;
+    QString m_failure;
     bool m_ready = false;
 };
 
@@ -42,14 +46,15 @@ public:
     secret_service();
     ~secret_service();
 
-    bool ready() const { return m_ready; }
+    /// Fails with the reason of the bus or the keyring.
+    ::testing::AssertionResult ready() const;
     /// Ends the Secret Service and leaves the bus.
     void stop_keyring();
 
 private:
     bus m_bus;
     program m_keyring;
-    bool m_ready = false;
+    QString m_failure;
 };
 
 /// A session bus on which the Secret Service's name is taken by the test itself, which takes
@@ -59,7 +64,7 @@ public:
     silent_secret_service();
     ~silent_secret_service();
 
-    bool ready() const { return m_ready; }
+    ::testing::AssertionResult ready() const;
     /// The calls taken so far.
     int calls() const;
 
@@ -77,14 +82,15 @@ public:
     mock_network_manager();
     ~mock_network_manager();
 
-    bool ready() const { return m_ready; }
+    /// Fails with the reason of the bus or the mock.
+    ::testing::AssertionResult ready() const;
     /// Connected to the internet, or not connected at all.
     bool set_online(bool online);
 
 private:
     bus m_bus;
     program m_mock;
-    bool m_ready = false;
+    QString m_failure;
 };
 
 /// A system bus with a mock of the session manager, which the test drives.
@@ -94,7 +100,8 @@ public:
     explicit mock_logind(int matches_per_connection = 0);
     ~mock_logind();
 
-    bool ready() const { return m_ready; }
+    /// Fails with the reason of the bus or the mock.
+    ::testing::AssertionResult ready() const;
     /// Adds a session of the given user; returns its object path, or empty.
     QString add_session(const QString &id, uint uid, bool active = true);
     /// Raises a signal of the manager ("PrepareForSleep", ...) or of a session ("Lock", ...).
@@ -113,7 +120,7 @@ public:
 private:
     bus m_bus;
     program m_mock;
-    bool m_ready = false;
+    QString m_failure;
 };
 
 }

@@ -39,11 +39,22 @@ content_server::content_server(const QString &aes_key)
     QStringList arguments{QStringLiteral(ORVEX_CONTENT_SERVER_SCRIPT), m_folder.path()};
     if (!aes_key.isEmpty())
         arguments << QStringLiteral("--aes-key") << aes_key;
-    if (!m_process.start(QStringLiteral("python3"), arguments))
+    if (!m_process.start(QStringLiteral("python3"), arguments)) {
+        m_failure = QStringLiteral("python3 did not start");
         return;
+    }
     const QString port_file = m_folder.filePath(QStringLiteral("port"));
     if (wait_until([&] { return QFile::exists(port_file) || !m_process.running(); }, 60000))
         m_port = static_cast<quint16>(read_file(port_file).trimmed().toUInt());
+    if (m_port == 0)
+        m_failure = QStringLiteral("it named no port: ") + m_process.output();
+}
+
+::testing::AssertionResult content_server::ready() const
+{
+    if (m_port != 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the content server is not there: " << m_failure.toStdString();
 }
 
 content_server::~content_server()

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace rig {
 
@@ -42,7 +43,8 @@ public:
     explicit content_server(const QString &aes_key = {});
     ~content_server();
 
-    bool ready() const { return m_port != 0; }
+    /// Fails with what the server said when it could not start.
+    ::testing::AssertionResult ready() const;
     quint16 port() const { return m_port; }
     /// "127.0.0.1:<port>", as deployment.ini names a host.
     QString host() const;
@@ -75,6 +77,7 @@ private:
     QTemporaryDir m_folder;
     program m_process;
     quint16 m_port = 0;
+    QString m_failure;
     QJsonObject m_defaults;
     QJsonObject m_routes;
 };

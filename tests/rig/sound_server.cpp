@@ -31,10 +31,21 @@ sound_server::sound_server(const QStringList &modules) : m_old_server(qgetenv("P
                              QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket)};
     for (const QString &module : modules)
         arguments << QStringLiteral("-L") << module;
-    if (!m_daemon.start(QStringLiteral("pulseaudio"), arguments))
+    if (!m_daemon.start(QStringLiteral("pulseaudio"), arguments)) {
+        m_failure = QStringLiteral("pulseaudio did not start");
         return;
+    }
     m_ready = wait_until([this] { return pactl({QStringLiteral("info")}) == 0 || !m_daemon.running(); }) &&
               m_daemon.running();
+    if (!m_ready)
+        m_failure = QStringLiteral("pulseaudio answers nothing at %1: %2").arg(socket, m_daemon.output());
+}
+
+::testing::AssertionResult sound_server::ready() const
+{
+    if (m_ready)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the test's sound server is not there: " << m_failure.toStdString();
 }
 
 sound_server::~sound_server()

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 namespace rig {
 
@@ -16,7 +17,8 @@ public:
     explicit sound_server(const QStringList &modules);
     ~sound_server();
 
-    bool ready() const { return m_ready; }
+    /// Fails with what the server said when it could not start.
+    ::testing::AssertionResult ready() const;
     /// Runs `pactl` with the arguments against this server; its exit code, its output in `out`.
     int pactl(const QStringList &arguments, QString *out = nullptr) const;
     /// Its output; empty when it fails.
@@ -36,6 +38,7 @@ public:
 private:
     program m_daemon;
     QByteArray m_old_server;
+    QString m_failure;
     bool m_ready = false;
 };
 

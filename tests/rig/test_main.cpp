@@ -2,6 +2,7 @@
 // application for the whole run, and a message handler that fails the running test on any Qt
 // warning it did not expect.
 #include "rig/qt_messages.h"
+#include "rig/socket_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,8 +13,9 @@
 namespace {
 
 /// Every test process gets a home of its own, so that tests run side by side and never touch the
-/// user's files.
-void make_private_home(const QString &root)
+/// user's files. The runtime and temporary folders, where sockets are made, lie apart in short
+/// folders of their own, so that a long TMPDIR makes no socket's path too long.
+void make_private_home(const QString &root, const QString &runtime, const QString &temporary)
 {
     const std::pair<const char *, const char *> folders[] = {
         {"HOME", "home"},
@@ -21,8 +23,6 @@ void make_private_home(const QString &root)
         {"XDG_CONFIG_HOME", "home/.config"},
         {"XDG_CACHE_HOME", "home/.cache"},
         {"XDG_STATE_HOME", "home/.local/state"},
-        {"XDG_RUNTIME_DIR", "runtime"},
-        {"TMPDIR", "tmp"},
     };
     for (const auto &[variable, folder] : folders) {
         const QString path = root + u'/' + QLatin1String(folder);
@@ -30,6 +30,8 @@ void make_private_home(const QString &root)
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv(variable, QFile::encodeName(path));
     }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    qputenv("TMPDIR", QFile::encodeName(temporary));
     qunsetenv("XDG_SESSION_ID");
 }
 
@@ -39,7 +41,8 @@ int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/orvex-test-XXXXXX"));
-    make_private_home(root.path());
+    const rig::socket_folder runtime, temporary;
+    make_private_home(root.path(), runtime.path(), temporary.path());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     rig::install_message_handler();

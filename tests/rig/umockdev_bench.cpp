@@ -82,6 +82,29 @@ bool under_umockdev()
     return false; // the bench reports that it is not ready
 }();
 
+// A program that leads a session of its own and has no terminal, as one started detached does,
+// takes the first terminal that it opens as its own: the first node that the back end opens,
+// which is the bench's pty. Unplugged, it would end the program with SIGHUP. Such a program holds
+// a terminal of the bench's instead, for its whole run.
+void hold_a_terminal()
+{
+    if (getsid(0) != getpid())
+        return;
+    const int current = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (current >= 0) {
+        close(current);
+        return;
+    }
+    // The terminal stays while its master end is open; the end that the program would count as
+    // a node is closed.
+    int master = -1, terminal = -1;
+    if (openpty(&master, &terminal, nullptr, nullptr, nullptr) == 0) {
+        [[maybe_unused]] const int held = ioctl(terminal, TIOCSCTTY, 0);
+        close(terminal);
+        fcntl(master, F_SETFD, FD_CLOEXEC);
+    }
+}
+
 // The gamepad's axes as its event node reports them, and its buttons by code: a table of the bench's
 // own, so that a mapping that the back end gets wrong shows.
 struct pad_axis {
@@ -143,6 +166,9 @@ umockdev_bench::umockdev_bench()
 {
     if (!under_umockdev())
         return;
+    hold_a_terminal();
+    // The bed makes its folder, and a socket in it for each node, in the test's temporary folder,
+    // which is short.
     m_bed = umockdev_testbed_new();
     m_context = g_main_context_new();
     m_loop = g_main_loop_new(m_context, FALSE);

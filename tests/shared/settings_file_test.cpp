@@ -1,8 +1,12 @@
+#include "rig/files.h"
 #include "shared/settings_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 TEST(settings_file, groups_keys_and_the_file_name_match_without_case)
 {
@@ -149,4 +153,119 @@ TEST(settings_file, spellings_stay_true_through_changes_and_a_group_goes_at_once
     ASSERT_TRUE(settings.sync());
     EXPECT_EQ(settings_file(folder, QStringLiteral("Update.ini")).keys(QStringLiteral("kept")),
               (QStringList{QStringLiteral("Written_Elsewhere"), QStringLiteral("new")}));
+}
+
+TEST(settings_file, groups_read_once_stay_true_for_every_object_of_the_file)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QuickdeckSettings.ini"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("top=1\n[Volume]\nEffect=1\n[Mute]\nEffect=2\nSpeed=3\n[Deep]\nInner/Key=4\n");
+    }
+    const QStringList first{QStringLiteral("Deep"), QStringLiteral("Mute"), QStringLiteral("Volume")};
+    settings_file writer(path);
+    EXPECT_EQ(writer.groups(), first);
+    EXPECT_EQ(settings_file(path).groups(), first) << "a second object reads what the first read";
+
+    // Changes not yet written are seen by every object of the file, as its values are.
+    writer.set_value(QStringLiteral("Media"), QStringLiteral("Effect"), 1);
+    writer.remove(QStringLiteral("volume"), QStringLiteral("effect"));
+    writer.remove(QStringLiteral("Mute"), QStringLiteral("Speed"));
+    const QStringList changed{QStringLiteral("Deep"), QStringLiteral("Media"), QStringLiteral("Mute")};
+    EXPECT_EQ(writer.groups(), changed);
+    settings_file reader(path);
+    EXPECT_EQ(reader.groups(), changed);
+    writer.remove_group(QStringLiteral("MEDIA"));
+    EXPECT_EQ(reader.groups(), (QStringList{QStringLiteral("Deep"), QStringLiteral("Mute")}));
+    EXPECT_EQ(reader.value(QStringLiteral("mute"), QStringLiteral("effect")).toInt(), 2);
+    ASSERT_TRUE(writer.sync());
+
+    // Another program's file is read again.
+    ASSERT_TRUE(rig::write_file(path, "[Other]\nName=other program\n[Volume]\nEffect=1\n"));
+    EXPECT_EQ(settings_file(path).groups(), (QStringList{QStringLiteral("Other"), QStringLiteral("Volume")}));
+    settings_file emptied(path);
+    emptied.clear();
+    EXPECT_TRUE(settings_file(path).groups().isEmpty());
+
+    // A file written and then removed has no groups left.
+    const QString written = dir.filePath(QStringLiteral("Written.ini"));
+    {
+        settings_file file(written);
+        file.set_value(QStringLiteral("Kept"), QStringLiteral("Name"), 1);
+        ASSERT_TRUE(file.sync());
+    }
+    ASSERT_TRUE(QFile::remove(written));
+    EXPECT_TRUE(settings_file(written).groups().isEmpty());
+}
+
+TEST(settings_file, groups_are_never_older_than_the_values_even_after_a_write_of_the_same_size_and_time)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QuickdeckSettings.ini"));
+    // Large enough that the settings read it again when nobody holds it open.
+    const auto file_with = [](const char *group) {
+        QByteArray text = QByteArray("[") + group + "]\n";
+        for (int i = 0; i < 1000; ++i)
+            text += "Entry" + QByteArray::number(1000 + i) + "=1\n";
+        return text;
+    };
+    ASSERT_TRUE(rig::write_file(path, file_with("Alpha")));
+    const QDateTime written = QFileInfo(path).lastModified();
+    EXPECT_EQ(settings_file(path).groups(), QStringList{QStringLiteral("Alpha")});
+
+    // Another program writes as much within the same tick of the clock.
+    ASSERT_TRUE(rig::write_file(path, file_with("Gamma")));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    const settings_file reader(path);
+    EXPECT_EQ(reader.value(QStringLiteral("Gamma"), QStringLiteral("Entry1000")).toInt(), 1);
+    EXPECT_EQ(reader.groups(), QStringList{QStringLiteral("Gamma")});
+    EXPECT_EQ(reader.keys(QStringLiteral("gamma")).size(), 1000);
+}
+
+TEST(settings_file, a_removed_key_takes_the_keys_under_it_out_of_the_groups)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Nested.ini"));
+    ASSERT_TRUE(rig::write_file(path, "[Deep]\nInner/Key=4\nInner/Other=5\n[Kept]\nName=1\n[Whole]\nKey=1\n"));
+    settings_file file(path);
+    EXPECT_EQ(file.groups(), (QStringList{QStringLiteral("Deep"), QStringLiteral("Kept"), QStringLiteral("Whole")}));
+    file.remove(QStringLiteral("deep"), QStringLiteral("Inner"));
+    file.remove({}, QStringLiteral("Whole"));
+    EXPECT_EQ(file.groups(), QStringList{QStringLiteral("Kept")});
+    EXPECT_EQ(settings_file(path).groups(), QStringList{QStringLiteral("Kept")});
+    EXPECT_FALSE(file.contains(QStringLiteral("Deep"), QStringLiteral("Inner/Key")));
+    file.set_value(QStringLiteral("Deep"), QStringLiteral("Inner/Key"), 6);
+    EXPECT_EQ(file.groups(), (QStringList{QStringLiteral("Deep"), QStringLiteral("Kept")}));
+}
+
+TEST(settings_file, objects_of_several_threads_keep_the_groups_of_one_file_true)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Shared.ini"));
+    ASSERT_TRUE(rig::write_file(path, "[Kept]\nName=1\n"));
+    const settings_file held(path);
+    ASSERT_EQ(held.groups(), QStringList{QStringLiteral("Kept")});
+    // Every thread adds and removes the same keys, each through an object of its own.
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&path] {
+            settings_file file(path);
+            for (int round = 0; round < 200; ++round) {
+                const QString group = QStringLiteral("Group%1").arg(round % 5);
+                file.set_value(group, QStringLiteral("Key%1").arg(round % 3), round);
+                file.remove(group, QStringLiteral("Key%1").arg((round + 1) % 3));
+            }
+            for (int group = 0; group < 5; ++group)
+                file.remove_group(QStringLiteral("Group%1").arg(group));
+        });
+    for (auto &thread : threads)
+        thread.join();
+    EXPECT_EQ(held.groups(), QStringList{QStringLiteral("Kept")});
+    EXPECT_EQ(settings_file(path).groups(), QStringList{QStringLiteral("Kept")});
 }

@@ -3,11 +3,13 @@
 #include "rig/buses.h"
 #include "rig/desktop.h"
 #include "rig/program.h"
+#include "rig/socket_folder.h"
 #include "rig/wait.h"
 #include "shared/paths.h"
 #include "shared/settings_file.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
 #include <unistd.h>
@@ -18,9 +20,10 @@ const QString main_program = QStringLiteral(ORVEX_APP_DIR "/Kelvane Orvex II");
 const QString wardex_program = QStringLiteral(ORVEX_APP_DIR "/Kelvane Orvex II Wardex");
 const QString session_interface = QStringLiteral("org.freedesktop.login1.Session");
 
+/// The processes of `path` in this test's session: other test programs run the same files.
 std::vector<int> running(const QString &path)
 {
-    return platform::processes_running(path.toStdString());
+    return platform::session_processes_running(path.toStdString());
 }
 
 /// The one process of `path`, once there is exactly one.
@@ -73,6 +76,27 @@ QProcessEnvironment on_desktop()
     return environment;
 }
 
+/// The same user's session beside this one: a home, runtime and temporary folder of its own, and
+/// no session manager, so that its own watchdog ends at once.
+struct other_session {
+    QProcessEnvironment environment() const
+    {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            environment.remove(QLatin1String(variable));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + runtime.file("none"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return environment;
+    }
+
+    QTemporaryDir home;
+    rig::socket_folder runtime, temporary;
+};
+
 class wardex : public ::testing::Test {
 protected:
     void SetUp() override
@@ -87,8 +111,11 @@ protected:
 
     void TearDown() override
     {
-        platform::end_processes(main_program.toStdString(), std::chrono::seconds(10));
-        platform::end_processes(wardex_program.toStdString(), std::chrono::seconds(5));
+        // What this test's session started, and nothing of the sessions beside it.
+        for (int pid : running(main_program))
+            platform::end_process(pid, std::chrono::seconds(10));
+        for (int pid : running(wardex_program))
+            platform::end_process(pid, std::chrono::seconds(5));
     }
 
     bool lock() { return logind->emit_signal(own, session_interface, QStringLiteral("Lock"), {}); }
@@ -104,6 +131,11 @@ TEST_F(wardex, started_by_the_main_program_it_outlives_it_and_restarts_it_after_
 {
     rig::virtual_desktop desktop;
     ASSERT_TRUE(desktop.ready());
+    // The user's program in another session, started first: it comes first among the user's.
+    const other_session elsewhere;
+    ASSERT_TRUE(elsewhere.home.isValid() && elsewhere.runtime.valid() && elsewhere.temporary.valid());
+    rig::program other;
+    ASSERT_TRUE(other.start(main_program, {QStringLiteral(" 0")}, elsewhere.environment()));
     rig::program orvex;
     ASSERT_TRUE(orvex.start(main_program, {}, on_desktop()));
     ASSERT_TRUE(rig::wait_until(main_window_shown));
@@ -115,6 +147,7 @@ TEST_F(wardex, started_by_the_main_program_it_outlives_it_and_restarts_it_after_
     ASSERT_TRUE(orvex.wait_for_exit()) << "the lock closes the main program";
     EXPECT_EQ(orvex.exit_code(), 0) << "asked to end, it ends by itself";
     EXPECT_EQ(running(wardex_program), std::vector<int>{watchdog}) << "the watchdog stays";
+    EXPECT_TRUE(other.running()) << "the other session's program stays: " << other.output().toStdString();
 
     ASSERT_TRUE(unlock());
     const int restarted = the_one(main_program);

@@ -5,6 +5,7 @@
 #include "widgets/gallery/widget_gallery.h"
 
 #include "widgets/buttons/zorvik_button.h"
+#include "widgets/buttons/zorvik_fade_button.h"
 #include "widgets/gamepad/gamepad_stick_test_panel.h"
 #include "widgets/gamepad/gamepad_trigger_test_panel.h"
 #include "widgets/lists/zorvik_combobox.h"
@@ -59,6 +60,15 @@ TEST_F(gallery, shows_every_widget_at_rest)
 {
     shot(QStringLiteral("gallery"));
     shot(QStringLiteral("gallery_full"), window->body());
+}
+
+TEST_F(gallery, its_pictures_are_as_sharp_as_the_screen)
+{
+    // At twice the scale a picture of ratio 1 is blown up, softer than the suite's own.
+    auto *fade = find<zorvik_fade_button_c>("btn_fade");
+    ASSERT_NE(fade, nullptr);
+    for (const QPixmap &picture : {fade->normal_pixmap(), fade->hover_pixmap(), fade->press_pixmap()})
+        EXPECT_EQ(picture.devicePixelRatio(), window->devicePixelRatio());
 }
 
 TEST_F(gallery, pointer_and_keys_drive_the_widgets)

@@ -15,15 +15,23 @@ const QString group = QStringLiteral("Twitch");
 const QString access_key = QStringLiteral("token");
 const QString refresh_key = QStringLiteral("re_token");
 
+constexpr auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+/// Takes from others whatever the file lets them do; its user keeps reading and writing it.
+void keep_to_owner(const QString &path)
+{
+    if ((QFile::permissions(path) & ~(owner_only | QFileDevice::ReadUser | QFileDevice::WriteUser)) != 0)
+        QFile::setPermissions(path, owner_only);
+}
+
 void write_file_value(const QString &path, const QString &key, const QString &value)
 {
     // The file may hold a token in clear until the store has it: its user alone reads it. A new
     // file is made so before anything is in it, and the settings keep an old file's permissions.
-    constexpr auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (!QFileInfo::exists(path))
         save_file(path, {}, owner_only);
-    else if ((QFile::permissions(path) & ~(owner_only | QFileDevice::ReadUser | QFileDevice::WriteUser)) != 0)
-        QFile::setPermissions(path, owner_only);
+    else
+        keep_to_owner(path);
     settings_file file(path);
     file.set_value(group, key, value);
     file.sync();
@@ -67,6 +75,10 @@ void sign_in_tokens::load(std::function<void()> done)
         if (stored != reference()) {
             if (!stored.isEmpty()) {
                 *token = stored;
+                // A token in clear is its user's alone at once, not only once the store has
+                // answered, which a silent store never does.
+                if (!pending->in_clear)
+                    keep_to_owner(m_path);
                 pending->in_clear = true;
             }
             finish();

@@ -141,11 +141,12 @@ void twitch_c::init(quickdeck_mgr_i *mgr)
     m_poll_timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(m_poll_timer, &QTimer::timeout, this, &twitch_c::refresh_user_state);
 
-    if (!configured())
-        return;
-    build_authorize_url();
+    if (configured())
+        build_authorize_url();
+    // The stored tokens are read whatever the configuration, so that a file that holds them in
+    // clear is its user's alone from the start; only a configured client signs in with them.
     m_tokens->load([this] {
-        if (m_sign_in == signed_out && m_tokens->complete()) {
+        if (configured() && m_sign_in == signed_out && m_tokens->complete()) {
             set_sign_in(refresh_pending);
             refresh_tokens();
         }

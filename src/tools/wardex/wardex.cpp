@@ -165,8 +165,9 @@ void wardex_c::close_program()
 
 int wardex_c::wardex_find_main_pid() const
 {
-    // Only this user's processes of that very file count.
-    const auto pids = platform::processes_running(m_program);
+    // Only this session's processes of that very file count: a lock here leaves the program of the
+    // user's other sessions alone.
+    const auto pids = platform::session_processes_running(m_program);
     return pids.empty() ? 0 : pids.front();
 }
 

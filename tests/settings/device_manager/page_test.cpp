@@ -5,6 +5,7 @@
 #include "settings/device_manager/device_mgr_settings.h"
 #include "settings/device_manager/device_mgr_settings_fm.h"
 #include "settings/device_manager/module_panel_fm.h"
+#include "shared/kernel_access.h"
 #include "shared/message_ids.h"
 
 #include <QAction>
@@ -173,6 +174,22 @@ TEST_F(page_test, message_52_rebuilds_the_shown_page_and_refreshes_the_sections)
     host.post(MSG_MIGRATION_DONE, {});
     ASSERT_TRUE(rig::wait_until([&] { return manager.refreshes == 2; }));
     EXPECT_EQ(page->connected_cards().keys(), QList<u16>{mouse});
+}
+
+TEST_F(page_test, the_previous_suites_monitor_coming_or_going_rebuilds_the_page)
+{
+    device_mgr_settings_fm_c *page = show_page();
+    EXPECT_TRUE(page->available_cards().isEmpty());
+    // The keyboard is the previous suite's once its monitor is there.
+    host.modules.plug(keyboard).state = 8;
+    host.post(MSG_LEGACY_MONITOR_CONNECTION, make_payload(qint8(1)));
+    ASSERT_TRUE(rig::wait_until([&] { return page->available_cards().keys() == QList<u16>{keyboard}; }));
+    EXPECT_TRUE(visible("btn_migrate_all"));
+
+    host.modules.plug(keyboard).state = 0;
+    host.post(MSG_LEGACY_MONITOR_CONNECTION, make_payload(qint8(0)));
+    ASSERT_TRUE(rig::wait_until([&] { return page->available_cards().isEmpty(); }));
+    EXPECT_EQ(page->connected_cards().keys(), QList<u16>{keyboard});
 }
 
 TEST_F(page_test, page_and_entry_may_go_in_either_order)

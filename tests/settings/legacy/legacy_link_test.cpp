@@ -22,6 +22,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/shm.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -440,6 +441,34 @@ TEST_F(legacy_link, joined_split_huge_and_truncated_frames_do_no_harm)
     ASSERT_TRUE(rig::wait_until([this] { return monitor.connections == 2 && link->is_connected(); }, about_a_second));
     monitor.send_raw(a);
     ASSERT_TRUE(echoed(2, 5));
+}
+
+TEST_F(legacy_link, a_segment_given_to_another_user_is_not_read)
+{
+    start_monitor();
+    if (program_log().folder().isEmpty())
+        program_log().open(data_dir(), QStringLiteral("OrvexII"));
+    const QString key = monitor.make_segment(QByteArray::fromHex("01"));
+    ASSERT_FALSE(key.isEmpty());
+    // Its creator hands it to another user (nobody, or another for nobody), as another user's
+    // process may have made it; the creator may still attach it, and so could the link, were the
+    // owner not checked.
+    const int id = ::shmget(::ftok(QFile::encodeName(QSharedMemory(key).nativeKey()).constData(), 'Q'), 0, 0);
+    ASSERT_NE(id, -1);
+    shmid_ds details{};
+    ASSERT_EQ(::shmctl(id, IPC_STAT, &details), 0);
+    details.shm_perm.uid = ::getuid() == 65534 ? 65533 : 65534;
+    ASSERT_EQ(::shmctl(id, IPC_SET, &details), 0);
+    monitor.send_raw(test_monitor_c::frame(2, key.toUtf8()));
+    monitor.send_raw(test_monitor_c::frame(2, monitor.make_segment(QByteArray::fromHex("02")).toUtf8()));
+    // Frames are handled in turn: once the second is echoed, the first had its chance.
+    ASSERT_TRUE(echoed(2, 1));
+    EXPECT_EQ(
+        std::count_if(monitor.requests.begin(), monitor.requests.end(), [](const auto &r) { return r.command == 2; }),
+        1);
+    EXPECT_EQ(monitor.requests.last().payload, QByteArray::fromHex("02"));
+    EXPECT_TRUE(
+        rig::log_text(program_log().folder()).contains(QStringLiteral("Read data from Orvex1 refused, key : ") + key));
 }
 
 TEST_F(legacy_link, sends_frames_apart_without_holding_the_thread)

@@ -131,11 +131,11 @@ void widget_gallery_c::build_title_bar()
     line->addWidget(m_title);
     line->addStretch();
     auto *minimise = named(new zorvik_colorize_button_c(bar), "btn_minimise");
-    minimise->set_pixmap(QPixmap(QStringLiteral(":/gallery/minimise.png")));
+    minimise->set_pixmap(kit::picture(QStringLiteral(":/gallery/minimise.png")));
     minimise->setFixedSize(40, 40);
     minimise->set_icon_align_style(0);
     auto *close = named(new zorvik_colorize_button_c(bar), "btn_close");
-    close->set_pixmap(QPixmap(QStringLiteral(":/gallery/close.png")));
+    close->set_pixmap(kit::picture(QStringLiteral(":/gallery/close.png")));
     close->setFixedSize(40, 40);
     close->set_icon_align_style(0);
     close->set_hover_background_color(QColor(255, 38, 90, 204));
@@ -214,7 +214,7 @@ void widget_gallery_c::build_buttons()
 
     auto *second = row(box);
     auto *colorize = named(new zorvik_colorize_button_c(box), "btn_colorize");
-    colorize->set_pixmap(QPixmap(QStringLiteral(":/gallery/home.png")));
+    colorize->set_pixmap(kit::picture(QStringLiteral(":/gallery/home.png")));
     colorize->setText(QStringLiteral("HOME"));
     colorize->setFixedSize(120, 40);
     add_text_item(colorize, QStringLiteral("KELVANE"), 14, 0.05);
@@ -227,16 +227,16 @@ void widget_gallery_c::build_buttons()
     scaled->setFixedSize(40, 40);
     second->addWidget(scaled);
     auto *rotation = named(new zorvik_rotation_button_c(box), "btn_rotation");
-    rotation->set_pixmap(QPixmap(QStringLiteral(":/gallery/plus.png")));
+    rotation->set_pixmap(kit::picture(QStringLiteral(":/gallery/plus.png")));
     rotation->setText(QStringLiteral("ADD DEVICE"));
     rotation->set_style(zorvik_rotation_button_c::ICON_LEFT);
     rotation->setFixedSize(150, 40);
     add_text_item(rotation, QStringLiteral("KELVANE"), 14, 0.05);
     second->addWidget(rotation);
     auto *fade = named(new zorvik_fade_button_c(box), "btn_fade");
-    fade->set_normal_pixmap(QPixmap(QStringLiteral(":/gallery/plus.png")));
-    fade->set_hover_pixmap(QPixmap(QStringLiteral(":/gallery/plus_hover.png")));
-    fade->set_press_pixmap(QPixmap(QStringLiteral(":/gallery/plus_hover.png")));
+    fade->set_normal_pixmap(kit::picture(QStringLiteral(":/gallery/plus.png")));
+    fade->set_hover_pixmap(kit::picture(QStringLiteral(":/gallery/plus_hover.png")));
+    fade->set_press_pixmap(kit::picture(QStringLiteral(":/gallery/plus_hover.png")));
     fade->set_press_color(QColor(0x75, 0x38, 0xFF));
     fade->setFixedSize(40, 40);
     second->addWidget(fade);
