@@ -81,18 +81,29 @@ function(orvex_library name)
     endif()
 endfunction()
 
-# orvex_module(name OUTPUT "Folder/Name" [NODELETE] [DEVICE_MODULE] EXPORTS names... DEPENDS ... SOURCES ...)
+# orvex_module(name OUTPUT "Folder/Name" [NODELETE] [DEVICE_MODULE] EXPORTS names... [EXPORT_CLASSES classes...]
+#              DEPENDS ... SOURCES ...)
 # A library that the suite loads at run time, placed in the application folder. It exports its
 # entry points, EXPORTS, and nothing else: not even the template code that it instantiates.
+# EXPORT_CLASSES: classes of its public header that callers make themselves; their members,
+# virtual table and type information are exported too.
 function(orvex_module name)
-    cmake_parse_arguments(arg "NODELETE;DEVICE_MODULE" "OUTPUT" "DEPENDS;LIBS;SOURCES;EXPORTS" ${ARGN})
+    cmake_parse_arguments(arg "NODELETE;DEVICE_MODULE" "OUTPUT" "DEPENDS;LIBS;SOURCES;EXPORTS;EXPORT_CLASSES" ${ARGN})
     if(NOT arg_EXPORTS)
         message(FATAL_ERROR "orvex_module(${name}) names no EXPORTS")
     endif()
     add_library(${name} MODULE ${arg_SOURCES})
     list(JOIN arg_EXPORTS "; " exported)
+    set(classes "")
+    foreach(class IN LISTS arg_EXPORT_CLASSES)
+        string(APPEND classes " ${class}::*; \"vtable for ${class}\"; \"typeinfo for ${class}\";"
+            " \"typeinfo name for ${class}\";")
+    endforeach()
+    if(classes)
+        set(classes "\n  extern \"C++\" {${classes} };")
+    endif()
     set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.exports")
-    file(CONFIGURE OUTPUT "${script}" CONTENT "{\n  global: ${exported};\n  local: *;\n};\n")
+    file(CONFIGURE OUTPUT "${script}" CONTENT "{\n  global: ${exported};${classes}\n  local: *;\n};\n")
     # A shared library ahead of the static ones on the link line (Qt's network library) may
     # define template code that they define too; the linker then keeps those symbols in the
     # dynamic table, as locals, whatever the script says. Nothing of a static library is exported.

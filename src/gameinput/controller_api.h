@@ -75,14 +75,15 @@ static_assert(offsetof(ControllerInputState, left_thumb_x) == 12 &&
               offsetof(ControllerInputState, left_trigger) == 28 && offsetof(ControllerInputState, valid) == 36);
 Q_DECLARE_METATYPE(ControllerInputState)
 
-/// A reading for one receiver, posted to it every cycle while input runs. Its type information is
-/// emitted wherever it is used, so that a module checks the events it gets without linking the
-/// library.
+/// A reading for one receiver, posted to it every cycle while input runs. Its destructor, virtual
+/// table and type information are emitted wherever it is used, so that a module checks the events
+/// it gets without linking the library; the library exports them too, with its constructors and
+/// assignment.
 class Q_DECL_EXPORT controller_data_event_c : public QEvent {
 public:
     explicit controller_data_event_c(QEvent::Type type);
     controller_data_event_c(const controller_data_event_c &other);
-    ~controller_data_event_c() override = default;
+    Q_DECL_EXPORT ~controller_data_event_c() override = default;
     controller_data_event_c &operator=(const controller_data_event_c &other);
 
     QVariant state; ///< a `ControllerInputState`

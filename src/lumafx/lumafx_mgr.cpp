@@ -258,6 +258,7 @@ void lumafx_mgr_c::stop_all_effects()
         for (light_module_i *device : effect->devices())
             effect->remove_device(device);
     m_stopped.append(effects);
+    m_release_due = true;
     const quint64 batch = ++m_stop_batch;
     m_stopping = QtConcurrent::run([this, effects, batch] {
         log_line(QStringLiteral("Stopping all effect..."));
@@ -265,7 +266,6 @@ void lumafx_mgr_c::stop_all_effects()
             effect->request_stop();
         for (lumafx_i *effect : effects)
             effect->wait();
-        log_line(QStringLiteral("All effect stopped and released."));
         // The task may not count as finished yet when this call comes; the effects are done with
         // all the same. A later stop has its own batch, which this call leaves alone.
         QMetaObject::invokeMethod(
@@ -288,6 +288,8 @@ void lumafx_mgr_c::release_stopped()
 {
     for (lumafx_i *effect : std::exchange(m_stopped, {}))
         effect->release();
+    if (std::exchange(m_release_due, false))
+        log_line(QStringLiteral("All effect stopped and released."));
 }
 
 void lumafx_mgr_c::trigger_effects(light_module_i *device, int kind, const QColor *colour, int value, int param)

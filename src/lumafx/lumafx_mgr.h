@@ -77,4 +77,6 @@ private:
     QFuture<void> m_stopping;
     quint64 m_stop_batch = 0;
     QList<lumafx_i *> m_stopped;
+    /// A stop of all effects whose releases are still to come, and to be logged after them.
+    bool m_release_due = false;
 };

@@ -74,7 +74,8 @@ public:
     /// when ids are used): its size, 0 when none came within `timeout_ms` (-1: no limit), -1
     /// on a failure, when the device is gone, or after `stop_read`.
     virtual int read(std::uint8_t *data, std::size_t length, int timeout_ms) = 0;
-    /// Ends a read blocked in another thread; a stop that finds no read waiting ends the next.
+    /// Ends the read that runs in another thread, also one that has not begun to wait yet; a stop
+    /// while no read runs changes nothing and is not kept for the next read.
     virtual void stop_read() = 0;
     /// The report id comes first (0 when ids are not used); no padding is added.
     virtual int write(const std::uint8_t *data, std::size_t length) = 0;

@@ -102,8 +102,20 @@ QString find_file(const QString &folder, const QString &name)
     return exact;
 }
 
+bool is_replaceable(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return true;
+    // The owner's write permission is the file's own read-only mark, which binds root too.
+    return !file.isDir() && file.permissions().testFlag(QFileDevice::WriteOwner) &&
+           QFileInfo(file.absolutePath()).isWritable();
+}
+
 bool copy_file_replacing(const QString &from, const QString &to)
 {
+    if (!is_replaceable(to))
+        return false;
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
@@ -141,8 +153,9 @@ bool copy_dir(const QString &source, const QString &destination)
     for (const QString &name : from.entryList(QDir::Files | QDir::Hidden)) {
         const QString from_file = source + name;
         const QString to_file = destination + name;
-        // What stands at the destination goes first, read-only or not; the copy is tried anyway.
-        if (QFileInfo(to_file).exists() && !QFile::remove(to_file))
+        // The old file stays until the new one is renamed over it, so a copy that fails or ends
+        // half way leaves it whole.
+        if (!is_replaceable(to_file))
             log_line(QStringLiteral("On copy dir, remove file failed, file = %1").arg(to_file));
         all = copy_file_retrying(from_file, to_file) && all;
     }

@@ -66,8 +66,8 @@ auto_updater_c::auto_updater_c(interface_i *kernel) : m_kernel(kernel), m_books(
     m_books.prune_autoupdate_groups();
 
     // The watch is made whether or not the network is up now: a client started offline must
-    // still hear of a later loss.
-    if (!network_online())
+    // still hear of a later loss. Without a content server nothing asks the network.
+    if (m_connection->environment().configured() && !network_online())
         write_update_log(prefix + QStringLiteral("Network error."));
     watch_reachability();
 

@@ -367,8 +367,9 @@ void auto_updater_c::on_download_run_finished(bool ok)
             notify_listeners([](auto_updater_listener_i *listener) { listener->on_download_finished(false); });
             return;
         }
+        // A refused preparation installs nothing: the cards hear of that alone.
         if (!make_processor()->prepare_device_data())
-            on_preparation_failed();
+            return on_preparation_failed();
     } else {
         notify_listeners([ok](auto_updater_listener_i *listener) { listener->on_download_finished(ok); });
         if (!ok)

@@ -40,8 +40,15 @@ TEST(exports, every_library_and_plugin_lists_its_entry_points_alone)
          {"ControllerDll_GetControllerCount", "ControllerDll_GetControllerInfo", "ControllerDll_Initialize",
           "ControllerDll_RefreshControllerList", "ControllerDll_SelectController", "ControllerDll_SetInputCallback",
           "ControllerDll_SetRumble", "ControllerDll_Shutdown", "ControllerDll_StartInput", "ControllerDll_StopInput",
-          "add_controller_data_event_receiver", "remove_controller_data_event_receiver"})
+          "add_controller_data_event_receiver", "remove_controller_data_event_receiver",
+          // The event class: its constructors, destructors, assignment, virtual table and type information.
+          "_ZN23controller_data_event_cC1EN6QEvent4TypeE", "_ZN23controller_data_event_cC2EN6QEvent4TypeE",
+          "_ZN23controller_data_event_cC1ERKS_", "_ZN23controller_data_event_cC2ERKS_",
+          "_ZN23controller_data_event_cD0Ev", "_ZN23controller_data_event_cD1Ev", "_ZN23controller_data_event_cD2Ev",
+          "_ZN23controller_data_event_caSERKS_", "_ZTV23controller_data_event_c", "_ZTI23controller_data_event_c",
+          "_ZTS23controller_data_event_c"})
         controllers.append(QLatin1String(name));
+    controllers.sort();
     const QHash<QString, QStringList> expected{
         {QStringLiteral("Depotra.so"), {QStringLiteral("init_module")}},
         {QStringLiteral("Quillet.so"), device_module},
@@ -71,4 +78,14 @@ TEST(exports, every_library_and_plugin_lists_its_entry_points_alone)
             << name.toStdString();
     }
     EXPECT_EQ(seen.size(), expected.size()) << seen.join(u' ').toStdString();
+}
+
+TEST(exports, a_program_built_against_the_controller_header_makes_copies_and_assigns_events)
+{
+    QProcess user;
+    user.start(QStringLiteral(ORVEX_CONTROLLER_EVENT_USER));
+    ASSERT_TRUE(user.waitForFinished()) << user.errorString().toStdString();
+    EXPECT_EQ(user.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(user.exitCode(), 0) << user.readAllStandardError().toStdString();
+    EXPECT_EQ(user.readAllStandardOutput(), "3 4 0.50 1 /dev/hidraw3 {container}\n");
 }

@@ -17,7 +17,9 @@
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -53,7 +55,13 @@ public:
     }
 
     void *query_interface(const iid &asked) override { return answer_query<lumafx_i>(this, asked); }
-    void release() override { note(QStringLiteral("release")); }
+    void release() override
+    {
+        note(QStringLiteral("release"));
+        if (on_release)
+            on_release();
+    }
+    std::function<void()> on_release;
     void init(lumafx_mgr_i *, u32, u32) override {}
     u32 mode() override { return 0; }
     u32 zone() override { return 1; }
@@ -228,11 +236,21 @@ TEST(manager, stopping_all_releases_on_the_managers_thread_and_a_start_right_aft
     device.zones[0][1] = {1, 6, 255, 2, grid(2, 2)};
     device.own_effect = &effect;
     manager->start_device_effects(&device);
-    // The effects end elsewhere, so that the caller does not block, and go where they were made.
+    // The effects end elsewhere, so that the caller does not block, and go where they were made;
+    // the log tells of it after the releases.
+    program_log().open(data_dir(), QStringLiteral("Lumafx"), log_c::pruning::on_new_file);
+    const QString released = QStringLiteral("All effect stopped and released.");
+    const auto logged = [&] { return rig::log_text(program_log().folder()).count(released); };
+    const qsizetype before = logged();
+    std::optional<qsizetype> logged_at_release;
+    effect.on_release = [&] { logged_at_release = logged(); };
     manager->stop_all_effects();
     ASSERT_TRUE(rig::wait_until([&] { return effect.calls().contains(QStringLiteral("release")); }));
+    effect.on_release = nullptr;
     EXPECT_NE(effect.thread_of(QStringLiteral("wait")), QThread::currentThread());
     EXPECT_EQ(effect.thread_of(QStringLiteral("release")), QThread::currentThread());
+    EXPECT_EQ(logged_at_release, before);
+    EXPECT_EQ(logged(), before + 1);
 
     manager->start_device_effects(&device);
     manager->stop_all_effects();

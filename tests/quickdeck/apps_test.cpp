@@ -12,6 +12,7 @@
 #include "streaming_app.h"
 
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,11 +115,15 @@ TEST_F(app_keys, a_state_switched_off_takes_the_key_dark)
     EXPECT_FALSE(in_effect(f::instant_call));
     mgr->run_action(f::instant_call, 0, &keys);
     EXPECT_EQ(chat.hang_ups, 1);
-    // Switching off the state shown takes the key dark at once; back on, it lights again.
-    call()->set_state_enabled(instant_call_func_c::answer, true);
-    EXPECT_TRUE(lit(f::instant_call));
-    call()->set_state_enabled(instant_call_func_c::answer, false);
-    EXPECT_FALSE(lit(f::instant_call));
+    // The state shown switched back on lights the key once the edits pause, as any edit of it
+    // does; switched off again, the key goes dark then.
+    for (const bool on : {true, false}) {
+        call()->set_state_enabled(instant_call_func_c::answer, on);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(lit(f::instant_call), !on) << on;
+        ASSERT_TRUE(rig::wait_until([&] { return lit(f::instant_call) == on && in_effect(f::instant_call) == on; }))
+            << on;
+    }
     // With the decline light off, a declined call shows nothing and no hang-up time runs.
     call()->set_state_enabled(instant_call_func_c::decline, false);
     chat.active = false;
@@ -126,6 +131,48 @@ TEST_F(app_keys, a_state_switched_off_takes_the_key_dark)
     EXPECT_EQ(call()->call_state(), instant_call_func_c::decline);
     EXPECT_FALSE(call()->hanging_up());
     EXPECT_FALSE(lit(f::instant_call));
+}
+
+TEST_F(app_keys, the_call_key_takes_a_new_look_once_the_edits_pause)
+{
+    mgr->attach_listener(f::instant_call, &keys);
+    chat.incoming = true;
+    change();
+    ASSERT_TRUE(rig::wait_until([&] { return keys.last_color(f::instant_call) == QColor(255, 255, 255); }));
+    event_counter updates(quickdeck_event_type::effect_update);
+    call()->installEventFilter(&updates);
+    // A colour picked in a few steps: none of them asks for the effect at once.
+    for (const QColor &color : {QColor(10, 20, 30), QColor(20, 40, 60), QColor(30, 60, 90)}) {
+        call()->set_state_color(instant_call_func_c::incoming, color);
+        call()->set_state_speed(instant_call_func_c::incoming, color.red() / 10);
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_EQ(updates.seen, 0);
+    EXPECT_TRUE(lit(f::instant_call));
+    // The update timer, after the last of them, asks once.
+    ASSERT_TRUE(rig::wait_until([&] { return updates.seen > 0; }));
+    ASSERT_TRUE(rig::wait_until([&] { return keys.last_color(f::instant_call) == QColor(30, 60, 90); }));
+    EXPECT_EQ(updates.seen, 1);
+
+    // Without a call, an edit that the update timer follows lights nothing.
+    chat.incoming = false;
+    change();
+    ASSERT_FALSE(lit(f::instant_call));
+    call()->set_display_option(1);
+    call()->set_state_color(instant_call_func_c::incoming, QColor(1, 2, 3));
+    QCoreApplication::sendPostedEvents();
+    const int seen = updates.seen;
+    // The update timer is the one timer of the key that runs without a call.
+    QTimer *update_timer = nullptr;
+    for (QTimer *timer : call()->findChildren<QTimer *>())
+        if (timer->isActive())
+            update_timer = timer;
+    ASSERT_NE(update_timer, nullptr);
+    ASSERT_TRUE(rig::wait_until([&] { return !update_timer->isActive(); }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(updates.seen, seen);
+    EXPECT_FALSE(lit(f::instant_call));
+    EXPECT_FALSE(in_effect(f::instant_call));
 }
 
 TEST_F(app_keys, rebinding_starts_the_new_app_and_stops_an_app_only_when_no_running_key_needs_it)
@@ -310,8 +357,22 @@ TEST_F(app_keys, the_streaming_key_follows_the_live_state_and_a_press_starts_or_
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(lit(f::streaming)) << "another app's stream";
 
-    // Switched off, the key stays dark and a press does nothing.
+    // Switched off while live, the key goes dark once the edits pause, not at once; then it stays
+    // dark and a press does nothing. A new look, by contrast, shows at once.
+    studio.post_live(true);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(lit(f::streaming));
+    ASSERT_TRUE(rig::wait_until([&] { return in_effect(f::streaming); }));
+    event_counter look_updates(quickdeck_event_type::effect_update);
+    stream()->installEventFilter(&look_updates);
+    stream()->set_color(QColor(1, 2, 3));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(look_updates.seen, 1);
+    stream()->removeEventFilter(&look_updates);
     stream()->set_enabled(false);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(lit(f::streaming));
+    ASSERT_TRUE(rig::wait_until([&] { return !lit(f::streaming) && !in_effect(f::streaming); }));
     studio.post_live(true);
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(stream()->live());

@@ -561,6 +561,22 @@ TEST_F(battery_keys, a_charge_shows_in_its_level_and_the_first_report_of_none_co
     EXPECT_EQ(fn(f::keyboard_battery)->value(), 15);
 }
 
+TEST_F(battery_keys, every_new_charge_asks_for_the_effect_also_within_its_level)
+{
+    report(7, 60);
+    event_counter updates(quickdeck_event_type::effect_update);
+    fn()->installEventFilter(&updates);
+    // Every charge here is High's.
+    const QList<QPair<int, int>> charges = {{70, 1}, {70, 0}, {100, 1}, {55, 1}};
+    for (const auto &[charge, asked] : charges) {
+        const int before = updates.seen;
+        report(7, qint16(charge));
+        EXPECT_EQ(fn()->current_level(), 3) << charge;
+        EXPECT_EQ(updates.seen - before, asked) << charge;
+    }
+    EXPECT_TRUE(lit());
+}
+
 TEST_F(battery_keys, the_first_device_to_report_shows_until_it_goes)
 {
     report(0, 40);
@@ -583,6 +599,12 @@ TEST_F(battery_keys, the_first_device_to_report_shows_until_it_goes)
     owner->set_level_threshold(2, 90);
     EXPECT_TRUE(lit()) << "Mid reaches 70 now";
     EXPECT_EQ(fn()->current_level(), 2);
+    // A charging device lights the key; an edit then finds no level that holds the charge.
+    report(5, 101);
+    EXPECT_TRUE(lit());
+    owner->set_level_color(2, QColor(1, 2, 3));
+    EXPECT_FALSE(lit()) << "no level holds 101";
+    EXPECT_EQ(fn()->battery_level(), 101);
 }
 
 TEST_F(battery_keys, without_the_product_database_every_report_is_the_mouses)

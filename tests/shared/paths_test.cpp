@@ -1,4 +1,5 @@
 #include "rig/files.h"
+#include "rig/program.h"
 #include "shared/paths.h"
 
 #include <QDir>
@@ -56,7 +57,6 @@ TEST_F(paths, copy_dir_replaces_files_keeps_modes_and_leaves_other_files)
     write_file(from + QStringLiteral("sub/tool"), "#!");
     QFile::setPermissions(from + QStringLiteral("sub/tool"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     write_file(to + QStringLiteral("a.txt"), "old");
-    QFile::setPermissions(to + QStringLiteral("a.txt"), QFile::ReadOwner); // read-only is replaced too
     write_file(to + QStringLiteral("keep.txt"), "mine");
 
     EXPECT_TRUE(copy_dir(from, to));
@@ -80,6 +80,44 @@ TEST_F(paths, copy_dir_tells_of_a_destination_that_it_cannot_remove)
         << log.toStdString();
     EXPECT_EQ(read_file(to + QStringLiteral("a.txt/inside")), "mine");
     EXPECT_EQ(read_file(to + QStringLiteral("b.txt")), "new") << "the other files are copied";
+}
+
+TEST_F(paths, copy_dir_keeps_a_file_that_its_user_made_read_only)
+{
+    write_file(from + QStringLiteral("a.txt"), "new");
+    write_file(from + QStringLiteral("b.txt"), "new");
+    write_file(to + QStringLiteral("a.txt"), "mine");
+    // The file's own mark, which root does not pass either.
+    ASSERT_TRUE(QFile::setPermissions(to + QStringLiteral("a.txt"), QFile::ReadOwner | QFile::ReadGroup));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(copy_dir(from, to));
+    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(log.count(QStringLiteral("On copy dir, remove file failed, file = ") + to + QStringLiteral("a.txt")), 1)
+        << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("On copy dir, copy file failed, source file = %1, destination file = %2")
+                            .arg(from + QStringLiteral("a.txt"), to + QStringLiteral("a.txt"))),
+              20);
+    EXPECT_EQ(read_file(to + QStringLiteral("a.txt")), "mine");
+    const auto user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    EXPECT_EQ(QFile::permissions(to + QStringLiteral("a.txt")) & ~user, QFile::ReadOwner | QFile::ReadGroup);
+    EXPECT_EQ(read_file(to + QStringLiteral("b.txt")), "new") << "the other files are copied";
+    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden).size(), 2) << "nothing is left beside them";
+}
+
+TEST_F(paths, a_copy_that_fails_part_way_keeps_the_old_file)
+{
+    // A file-size limit fails the write part of the way, as a full volume does.
+    write_file(from + QStringLiteral("devices.json"), QByteArray(8192, 'n'));
+    write_file(to + QStringLiteral("devices.json"), "old");
+    rig::program copier;
+    copier.limit_file_size(4096);
+    ASSERT_TRUE(copier.start(QStringLiteral(ORVEX_SAVE_LOOP), {QStringLiteral("copy"), from, to}));
+    ASSERT_TRUE(copier.wait_for_exit());
+    EXPECT_EQ(copier.exit_code(), 1) << copier.output().toStdString();
+    EXPECT_TRUE(copier.output().contains(QStringLiteral("On copy dir, copy file failed")))
+        << copier.output().toStdString();
+    EXPECT_EQ(read_file(to + QStringLiteral("devices.json")), "old");
+    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("devices.json")});
 }
 
 TEST_F(paths, copy_dir_of_a_missing_source_creates_nothing)

@@ -361,26 +361,40 @@ protected:
 
 TEST_F(sequence_fixture, a_file_that_cannot_be_replaced_keeps_the_old_version_and_its_neighbours)
 {
-    // A folder where the new file should go can't be renamed over.
-    ASSERT_TRUE(QDir().mkpath(install + QStringLiteral("README/inside")));
-    install_sequence_c run = sequence();
-    // The program log of this test program is not open: its lines go to the error output.
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(run.run(), install_sequence_c::outcome::incomplete);
-    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
-    EXPECT_EQ(
-        log.count(QStringLiteral("On copy dir, remove file failed, file = ") + install + QStringLiteral("README")), 1)
-        << log.toStdString();
-    EXPECT_EQ(log.count(QStringLiteral("On copy dir, copy file failed, source file = ")), 20);
-    EXPECT_TRUE(QFileInfo::exists(install + QStringLiteral("README/inside")));
-    EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/Devices/module.json")), "new");
-    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Data/Devices/ORVEX_II/version.ini")));
-    EXPECT_EQ(platform::install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion"), "2.0.0");
-    EXPECT_TRUE(QFileInfo::exists(install + QStringLiteral("crash.checkpoint")));
-    ASSERT_FALSE(progress.isEmpty());
-    EXPECT_EQ(progress.first(), 0);
-    EXPECT_EQ(progress.last(), 100);
-    EXPECT_TRUE(std::is_sorted(progress.cbegin(), progress.cend()));
+    const QString readme = install + QStringLiteral("README");
+    // Where the new file should go: a folder, which can't be renamed over, or a file that its
+    // user made read-only, which stays for root too.
+    for (const bool read_only : {false, true}) {
+        SCOPED_TRACE(read_only ? "read-only file" : "folder");
+        if (read_only) {
+            ASSERT_TRUE(QDir(readme).removeRecursively());
+            ASSERT_TRUE(rig::write_file(readme, "mine"));
+            ASSERT_TRUE(QFile::setPermissions(readme, QFile::ReadOwner | QFile::ReadGroup));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(readme + QStringLiteral("/inside")));
+        }
+        progress.clear();
+        install_sequence_c run = sequence();
+        // The program log of this test program is not open: its lines go to the error output.
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run.run(), install_sequence_c::outcome::incomplete);
+        const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+        EXPECT_EQ(log.count(QStringLiteral("On copy dir, remove file failed, file = ") + readme), 1)
+            << log.toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("On copy dir, copy file failed, source file = ")), 20);
+        if (read_only)
+            EXPECT_EQ(rig::read_file(readme), "mine");
+        else
+            EXPECT_TRUE(QFileInfo::exists(readme + QStringLiteral("/inside")));
+        EXPECT_EQ(rig::read_file(install + QStringLiteral("Data/Devices/module.json")), "new");
+        EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Data/Devices/ORVEX_II/version.ini")));
+        EXPECT_EQ(platform::install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion"), "2.0.0");
+        EXPECT_TRUE(QFileInfo::exists(install + QStringLiteral("crash.checkpoint")));
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_EQ(progress.first(), 0);
+        EXPECT_EQ(progress.last(), 100);
+        EXPECT_TRUE(std::is_sorted(progress.cbegin(), progress.cend()));
+    }
 }
 
 TEST_F(sequence_fixture, an_empty_update_installs_nothing_and_records_no_version)

@@ -616,6 +616,62 @@ TEST_F(auto_updater, a_failed_device_data_download_tells_the_device_cards)
     updater->books().reset_update_folder();
 }
 
+TEST_F(auto_updater, device_data_that_cannot_be_installed_tell_the_cards_that_alone)
+{
+    const QString package = make_package(packages.path(), QStringLiteral("DeviceJson_9.7z"),
+                                         {{QStringLiteral("Data/DeviceJson/devices.json"), "new devices"}});
+    ASSERT_FALSE(package.isEmpty());
+    const QString file_path = QStringLiteral("/files/DeviceJson_9.7z");
+    const QString installed = installation.filePath(QStringLiteral("Data/DeviceJson/devices.json"));
+    ASSERT_TRUE(rig::write_file(installed, "old devices"));
+    // First the updater program runs from "Install/", so the preparation is refused; then the
+    // installed file is one that its user made read-only, so the copy fails. Each with a client
+    // of its own, as the CDN page is asked for once a minute.
+    const QString running = data_dir() + QStringLiteral("Install/") + update_processor_c::updater_name();
+    QProcess program;
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "copy failed");
+        if (refused) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(running).path()));
+            ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), running));
+            program.start(running, {QStringLiteral("60")});
+            ASSERT_TRUE(program.waitForStarted());
+        } else {
+            program.kill();
+            program.waitForFinished();
+            ASSERT_TRUE(QFile::setPermissions(installed, QFile::ReadOwner));
+            stop();
+            start();
+        }
+        ASSERT_NO_FATAL_FAILURE(offer_device_data(package));
+        server().route(QStringLiteral("GET"), device_data_page, plain(server().url(file_path) + u'\n'));
+        server().route(QStringLiteral("GET"), file_path, QJsonObject{{QStringLiteral("body_file"), package}});
+        auto *center = service<notification_center_i>();
+        ASSERT_NE(center, nullptr);
+        const u32 notes = center->unread_count();
+        rig::message_recorder messages({MSG_AUTO_UPDATE_RESULT});
+
+        ASSERT_TRUE(search()) << log().toStdString();
+        ASSERT_TRUE(updater->device_data_mode());
+        ASSERT_TRUE(rig::wait_until([&] { return !listener->finished.isEmpty(); })) << log().toStdString();
+        ASSERT_TRUE(rig::wait_until([&] { return !updater->processor() || !updater->processor()->busy(); }));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(listener->finished, QList<bool>{false});
+        EXPECT_EQ(listener->updates, 0);
+        EXPECT_FALSE(updater->device_data_mode());
+        EXPECT_EQ(rig::read_file(installed), "old devices");
+        if (refused) {
+            // Nothing was installed: the failure alone, with no "downloaded" notice.
+            EXPECT_EQ(messages.count(MSG_AUTO_UPDATE_RESULT), 0);
+            EXPECT_EQ(center->unread_count(), notes);
+        } else {
+            EXPECT_TRUE(log().contains(QStringLiteral("auto update: update device json failed")))
+                << log().toStdString();
+        }
+    }
+    updater->books().reset_update_folder();
+}
+
 TEST_F(auto_updater, progress_is_a_share_of_the_whole_run)
 {
     EXPECT_EQ(auto_updater_c::progress_percent(150, 600), 25);

@@ -394,6 +394,17 @@ TEST_F(update_processor, a_preparation_started_after_the_device_data_keeps_its_p
     EXPECT_NE(updater->processor(), nullptr);
 }
 
+TEST_F(update_processor, a_client_without_a_content_server_logs_no_network_error)
+{
+    const qsizetype before = log().size();
+    {
+        const auto_updater_c client(nullptr);
+    }
+    const QString written = log().mid(before);
+    EXPECT_TRUE(written.contains(QLatin1String("Auto updater init"))) << written.toStdString();
+    EXPECT_FALSE(written.contains(QLatin1String("Network error."))) << written.toStdString();
+}
+
 TEST(archive_guard, members_that_stay_inside_pass)
 {
     QTemporaryDir target;

@@ -7,6 +7,7 @@
 #include "shared/settings_file.h"
 
 #include <QDataStream>
+#include <type_traits>
 
 namespace {
 const QString app_id_key = QStringLiteral("AppID");
@@ -181,8 +182,11 @@ void app_func_c::change(int index, T level_look::*member, T value)
     if (!old)
         return;
     light_edited(index);
-    // The state shown takes its new light at once; one switched off goes dark.
-    if (index == shown_light())
+    // The state shown takes its new light at once, unless the update timer brings it; one
+    // switched off goes dark.
+    const bool deferred = m_deferred_edits == deferred_edits::all ||
+                          (std::is_same_v<T, bool> && m_deferred_edits == deferred_edits::switches);
+    if (index == shown_light() && !deferred)
         show_light(index);
     mark_changed();
     post_look_change(state_name(index), *old, m_lights.levels[index]);

@@ -85,6 +85,18 @@ protected:
     template <class T>
     void change(int state, T level_look::*member, T value);
 
+    /// Which edits of the state shown wait for the update timer, 300 ms after the last edit, whose
+    /// `on_update_timer` shows the light then; the others show at once.
+    enum class deferred_edits { none, switches, all };
+    deferred_edits m_deferred_edits = deferred_edits::none;
+    /// The edits have paused: the state shown lights in its new look, or goes dark when its light
+    /// is switched off.
+    void on_update_timer() override
+    {
+        if (m_deferred_edits != deferred_edits::none)
+            show_light(shown_light());
+    }
+
 private:
     const level_look &light();
     /// Starts the bound app: at once when it can, else it is asked to connect.

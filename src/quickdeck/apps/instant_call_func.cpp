@@ -32,6 +32,7 @@ instant_call_func_c::instant_call_func_c()
                  {QStringLiteral("Calls_Incoming"), QStringLiteral("Calls_Answer"), QStringLiteral("Calls_Decline")},
                  default_lights(), default_lights(), {communication, communication, false}, call_keys())
 {
+    m_deferred_edits = deferred_edits::all;
     m_hang_up_timer = new QTimer(this);
     m_hang_up_timer->setSingleShot(true);
     connect(m_hang_up_timer, &QTimer::timeout, this, &instant_call_func_c::hand_up_call_timer_triggered);

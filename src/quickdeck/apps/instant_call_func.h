@@ -22,7 +22,6 @@ public:
 protected:
     int shown_light() override { return m_call_state == none ? -1 : m_call_state; }
     void on_app_connected(QDataStream &rest) override;
-    void on_update_timer() override { request_effect_update(); }
 
 private:
     void hand_up_call_timer_triggered();

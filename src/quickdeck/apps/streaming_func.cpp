@@ -27,7 +27,9 @@ level_table streaming_func_c::default_light()
 streaming_func_c::streaming_func_c()
     : app_func_c(QStringLiteral("Streaming"), {QStringLiteral("Stream")}, default_light(), default_light(),
                  {quickdeck_app_id::streaming_service, quickdeck_app_id::broadcaster, true}, streaming_keys())
-{}
+{
+    m_deferred_edits = deferred_edits::switches;
+}
 
 streaming_func_c::~streaming_func_c()
 {

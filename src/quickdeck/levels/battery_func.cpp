@@ -134,7 +134,9 @@ void device_battery_func_c::do_action(int charge, quickdeck_key_listener_i *list
     m_has_charge = true;
     level_func_c::do_action(charge, listener);
     if (charge <= 100) {
-        take_value(charge);
+        // Each new charge asks for its level's effect again, also one that stays in its level.
+        store_value(charge);
+        show_level(current_level());
     } else {
         store_value(charge);
         // Charging shows its fixed look even before any device of the category reported.
@@ -149,10 +151,8 @@ void device_battery_func_c::do_action(int charge, quickdeck_key_listener_i *list
 
 void device_battery_func_c::show_value()
 {
-    if (!m_battery_levels.value(u16(category())).isEmpty() && value() == charging) {
-        set_lit(true);
-        request_effect_update();
-    } else if (value() > 100 || m_battery_levels.value(u16(category())).isEmpty()) {
+    // No level holds a charge above 100, charging's neither: the key goes dark.
+    if (value() > 100 || m_battery_levels.value(u16(category())).isEmpty()) {
         show_level(-1);
     } else {
         show_level(current_level());

@@ -283,8 +283,9 @@ QByteArray aes_cipher_c::decrypt(const QByteArray &cipher_text, const QByteArray
         return {};
     if (m_mode == OFB)
         return xor_bytes(cipher_text, key_stream(round_keys, iv, cipher_text.size()), cipher_text.size());
-    // A trailing partial block is no block: the whole text is refused.
-    if (cipher_text.size() % block_length != 0)
+    // A trailing partial block is no block for a block cipher: the whole text is refused. CFB
+    // feeds the cipher blocks back and takes a short last one over its length.
+    if (m_mode != CFB && cipher_text.size() % block_length != 0)
         return {};
     QByteArray out;
     out.reserve(cipher_text.size());
@@ -299,7 +300,7 @@ QByteArray aes_cipher_c::decrypt(const QByteArray &cipher_text, const QByteArray
             out += xor_bytes(inv_cipher(round_keys, chunk), feedback, block_length);
             break;
         default:
-            out += xor_bytes(chunk, cipher(round_keys, feedback), block_length);
+            out += xor_bytes(chunk, cipher(round_keys, feedback), chunk.size());
             break;
         }
         feedback = chunk;

@@ -167,7 +167,7 @@ bool install_sequence_c::copy_one(const QString &source, const QString &target)
 {
     // The old file stays in place until the new one is renamed over it; one that nothing can take away
     // is told before the tries.
-    if (const QFileInfo old(target); old.exists() && (old.isDir() || !QFileInfo(old.path()).isWritable()))
+    if (!is_replaceable(target))
         write_log(QStringLiteral("On copy dir, remove file failed, file = %1").arg(target));
     if (!copy_file_retrying(source, target))
         return false;

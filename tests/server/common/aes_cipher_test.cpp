@@ -185,7 +185,7 @@ TEST(aes_cipher, uses_only_the_first_key_bytes_of_its_level)
               aes::encrypt_data(aes::AES_256, aes::CBC, "text", long_key.left(32), iv, aes::PKCS7));
 }
 
-TEST(aes_cipher, refuses_short_keys_bad_ivs_and_partial_blocks)
+TEST(aes_cipher, refuses_short_keys_bad_ivs_and_partial_blocks_but_in_cfb)
 {
     const QByteArray key = random_bytes(32);
     const QByteArray iv = random_bytes(16);
@@ -199,6 +199,14 @@ TEST(aes_cipher, refuses_short_keys_bad_ivs_and_partial_blocks)
     ASSERT_EQ(cipher_text.size(), 48);
     EXPECT_TRUE(aes::decrypt_data(aes::AES_256, aes::CBC, cipher_text.left(40), key, iv, aes::PKCS7).isEmpty());
     EXPECT_TRUE(aes::decrypt_data(aes::AES_256, aes::ECB, cipher_text.left(40), key, {}, aes::PKCS7).isEmpty());
+    // CFB takes a trailing partial block over its length.
+    const QByteArray plain = random_bytes(40);
+    const QByteArray fed_back = aes::encrypt_data(aes::AES_256, aes::CFB, plain, key, iv, aes::ZERO);
+    ASSERT_EQ(fed_back.size(), 48);
+    for (int length : {40, 33, 17, 5})
+        EXPECT_EQ(aes::decrypt_data(aes::AES_256, aes::CFB, fed_back.left(length), key, iv, aes::PKCS7).toHex(),
+                  plain.left(length).toHex())
+            << length;
 }
 
 } // namespace
