@@ -271,6 +271,16 @@ void ipc_server_c::socket_disconnect(QLocalSocket *socket)
     socket->deleteLater();
 }
 
+void ipc_server_c::serve_arrived()
+{
+    // Each wait takes one connection, through `new_connect`.
+    for (bool timed_out = false; !timed_out && m_server->isListening();)
+        m_server->waitForNewConnection(0, &timed_out);
+    for (QLocalSocket *socket : m_clients.keys())
+        if (m_clients.contains(socket))
+            socket->waitForReadyRead(0);
+}
+
 bool ipc_server_c::has_socket(quint16 product) const
 {
     return !m_sockets.value(product).isNull();

@@ -27,6 +27,10 @@ public:
     /// product the entry kept under 1.
     void send_data(quint16 product, const QByteArray &frame);
     bool has_socket(quint16 product) const;
+    /// Serves at once the connections and frames that have come but that the event loop has not
+    /// served, as it would have: a device service that said its hello while the loop was held up
+    /// is then known.
+    void serve_arrived();
     /// The name the server listens under; empty when it could not listen.
     QString server_name() const { return m_name; }
 

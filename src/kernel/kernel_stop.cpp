@@ -84,9 +84,13 @@ void orvex_kernel_c::stop_device_service()
     // A service that another start of this session left, connected or not, is this session's too.
     if (!own_running && !is_session_process_running(path))
         return;
-    // Without a connected service the local server drops the frame.
-    if (m_ipc_server)
+    // A service that connected while the event loop was held up (by the start of the plug-ins,
+    // say) has said its hello by now: taken in, it hears the quit. Without a connected service the
+    // local server drops the frame.
+    if (m_ipc_server) {
+        m_ipc_server->serve_arrived();
         m_ipc_server->send_data(device_service_product, make_payload(qint16(IPC_CMD_SERVICE_QUIT)));
+    }
     // The child gets its grace first; then every process of the program file that the user runs
     // in this session, started here or not, is asked to end and, after a short grace, killed.
     // Those of other sessions can't reach this program and are left alone.

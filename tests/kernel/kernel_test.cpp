@@ -21,12 +21,14 @@
 #include "update/auto_updater.h"
 #include "update/update_processor.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFontInfo>
 #include <QLibrary>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <functional>
 
@@ -536,6 +538,20 @@ protected:
     QProcess service;
 };
 
+/// A kernel whose event loop has not run yet when it stops, as when a quit comes while the
+/// plug-ins load: the test serves no events.
+class kernel_held_up : public kernel_fixture {
+protected:
+    void SetUp() override
+    {
+        connections = rig::log_text(service_log).count(QStringLiteral("dev service socket_connected"));
+        kernel_fixture::SetUp();
+    }
+    const QString service_log = data_dir() + QStringLiteral("Log/DeviceService/");
+    /// The services' connections that earlier kernels saw.
+    qsizetype connections = 0;
+};
+
 } // namespace
 
 TEST_F(running_kernel, tells_its_listeners_of_the_stop_while_its_services_are_held_and_opens_no_window)
@@ -595,6 +611,31 @@ TEST_F(running_kernel, ends_the_service_it_started_from_the_folder_it_was_starte
     kernel->release();
     kernel = nullptr;
     EXPECT_TRUE(platform::session_processes_running(service).empty());
+}
+
+TEST_F(kernel_held_up, a_service_that_said_its_hello_meanwhile_hears_the_quit)
+{
+    const auto count = [](const QString &text, const QString &line) { return text.count(line); };
+    const QString quit = QStringLiteral("dev service socket_read_data, cmd = 65282");
+    const QString hello_taken = QStringLiteral("IPC_CONNECTED_KELVANE_DEVICE_SERVICE: 65535");
+    const QString stopped = QStringLiteral("Stop Kelvane Device Service.exe finish");
+    const qsizetype quits = count(rig::log_text(service_log), quit);
+    const qsizetype hellos = count(program_log_text(), hello_taken);
+    const qsizetype stops = count(program_log_text(), stopped);
+    // Serving no events, as the kernel's loop serves none while the plug-ins load.
+    QDeadlineTimer limit(20000);
+    while (count(rig::log_text(service_log), QStringLiteral("dev service socket_connected")) == connections &&
+           !limit.hasExpired())
+        QThread::msleep(5);
+    ASSERT_EQ(count(program_log_text(), hello_taken), hellos) << "the event loop served the hello";
+    kernel->release();
+    kernel = nullptr;
+    EXPECT_EQ(count(rig::log_text(service_log), quit), quits + 1) << rig::log_text(service_log).toStdString();
+    // Its hello was taken in before the stop sent the quit.
+    const QString text = program_log_text();
+    EXPECT_EQ(count(text, hello_taken), hellos + 1);
+    EXPECT_EQ(count(text, stopped), stops + 1);
+    EXPECT_LT(text.lastIndexOf(hello_taken), text.lastIndexOf(stopped));
 }
 
 TEST_F(kernel_with_a_running_service, ends_at_its_stop_a_service_of_the_session_that_it_did_not_start)
