@@ -538,16 +538,18 @@ protected:
     QProcess service;
 };
 
-/// A kernel whose event loop has not run yet when it stops, as when a quit comes while the
-/// plug-ins load: the test serves no events.
-class kernel_held_up : public kernel_fixture {
+/// A kernel whose event loop has not run when it stops, as when a quit comes while the plug-ins
+/// load: the test serves no events. Its service is stopped at once, before it has connected, or
+/// once it has connected and its hello waits unread.
+class kernel_held_up : public kernel_fixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
-        connections = rig::log_text(service_log).count(QStringLiteral("dev service socket_connected"));
+        connections = rig::log_text(service_log).count(connected);
         kernel_fixture::SetUp();
     }
     const QString service_log = data_dir() + QStringLiteral("Log/DeviceService/");
+    const QString connected = QStringLiteral("dev service socket_connected");
     /// The services' connections that earlier kernels saw.
     qsizetype connections = 0;
 };
@@ -613,30 +615,32 @@ TEST_F(running_kernel, ends_the_service_it_started_from_the_folder_it_was_starte
     EXPECT_TRUE(platform::session_processes_running(service).empty());
 }
 
-TEST_F(kernel_held_up, a_service_that_said_its_hello_meanwhile_hears_the_quit)
+TEST_P(kernel_held_up, its_service_hears_the_quit)
 {
-    const auto count = [](const QString &text, const QString &line) { return text.count(line); };
     const QString quit = QStringLiteral("dev service socket_read_data, cmd = 65282");
     const QString hello_taken = QStringLiteral("IPC_CONNECTED_KELVANE_DEVICE_SERVICE: 65535");
     const QString stopped = QStringLiteral("Stop Kelvane Device Service.exe finish");
-    const qsizetype quits = count(rig::log_text(service_log), quit);
-    const qsizetype hellos = count(program_log_text(), hello_taken);
-    const qsizetype stops = count(program_log_text(), stopped);
-    // Serving no events, as the kernel's loop serves none while the plug-ins load.
+    const qsizetype quits = rig::log_text(service_log).count(quit);
+    const qsizetype hellos = program_log_text().count(hello_taken);
+    const qsizetype stops = program_log_text().count(stopped);
+    // Serving no events meanwhile.
     QDeadlineTimer limit(20000);
-    while (count(rig::log_text(service_log), QStringLiteral("dev service socket_connected")) == connections &&
-           !limit.hasExpired())
+    while (GetParam() && rig::log_text(service_log).count(connected) == connections && !limit.hasExpired())
         QThread::msleep(5);
-    ASSERT_EQ(count(program_log_text(), hello_taken), hellos) << "the event loop served the hello";
+    ASSERT_EQ(program_log_text().count(hello_taken), hellos) << "the event loop served the hello";
     kernel->release();
     kernel = nullptr;
-    EXPECT_EQ(count(rig::log_text(service_log), quit), quits + 1) << rig::log_text(service_log).toStdString();
+    EXPECT_EQ(rig::log_text(service_log).count(quit), quits + 1) << rig::log_text(service_log).toStdString();
     // Its hello was taken in before the stop sent the quit.
     const QString text = program_log_text();
-    EXPECT_EQ(count(text, hello_taken), hellos + 1);
-    EXPECT_EQ(count(text, stopped), stops + 1);
+    EXPECT_EQ(text.count(hello_taken), hellos + 1);
+    EXPECT_EQ(text.count(stopped), stops + 1);
     EXPECT_LT(text.lastIndexOf(hello_taken), text.lastIndexOf(stopped));
 }
+
+INSTANTIATE_TEST_SUITE_P(kernel_stop, kernel_held_up, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "connected_unserved" : "just_started");
+});
 
 TEST_F(kernel_with_a_running_service, ends_at_its_stop_a_service_of_the_session_that_it_did_not_start)
 {
