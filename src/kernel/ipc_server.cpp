@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/readiness.h"
 #include "platform/socket_peer.h"
 
 namespace {
@@ -269,6 +270,32 @@ void ipc_server_c::socket_disconnect(QLocalSocket *socket)
             it.value() = nullptr;
     m_clients.remove(socket);
     socket->deleteLater();
+}
+
+void ipc_server_c::serve_arrived()
+{
+    // Each wait takes one connection, through `new_connect`.
+    for (bool timed_out = false; !timed_out && m_server->isListening();)
+        m_server->waitForNewConnection(0, &timed_out);
+    for (QLocalSocket *socket : m_clients.keys())
+        if (m_clients.contains(socket))
+            socket->waitForReadyRead(0);
+}
+
+bool ipc_server_c::wait_for_service(QDeadlineTimer deadline)
+{
+    for (;;) {
+        serve_arrived();
+        if (has_socket(device_service_product))
+            return true;
+        if (deadline.hasExpired() || !m_server->isListening())
+            return false;
+        // Until a connection comes or a client writes.
+        std::vector<int> sources{int(m_server->socketDescriptor())};
+        for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it)
+            sources.push_back(int(it.key()->socketDescriptor()));
+        platform::wait_readable(sources, std::chrono::milliseconds(deadline.remainingTime()));
+    }
 }
 
 bool ipc_server_c::has_socket(quint16 product) const

@@ -2,6 +2,7 @@
 #include "kernel/ipc_frame.h"
 
 #include <QBasicTimer>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -27,6 +28,10 @@ public:
     /// product the entry kept under 1.
     void send_data(quint16 product, const QByteArray &frame);
     bool has_socket(quint16 product) const;
+    /// Serves the connections and frames that come until a device service has said its hello, or
+    /// until `deadline`, as the event loop would have served them; at once those that came while
+    /// the loop was held up. True once the service is known.
+    bool wait_for_service(QDeadlineTimer deadline);
     /// The name the server listens under; empty when it could not listen.
     QString server_name() const { return m_name; }
 
@@ -49,6 +54,8 @@ private:
     };
 
     bool start_server();
+    /// Serves at once the connections and frames that have come but that no event loop served.
+    void serve_arrived();
     /// Listens again when the server stopped (it closes itself when it can't accept).
     void check_listening();
     void new_connect();

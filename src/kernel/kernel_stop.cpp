@@ -21,6 +21,7 @@
 #include "update/auto_updater.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -84,14 +85,20 @@ void orvex_kernel_c::stop_device_service()
     // A service that another start of this session left, connected or not, is this session's too.
     if (!own_running && !is_session_process_running(path))
         return;
-    // Without a connected service the local server drops the frame.
-    if (m_ipc_server)
+    // A service started here a moment ago may not have connected yet, and one that connected while
+    // the event loop was held up (by the start of the plug-ins, say) has its hello waiting unread:
+    // within the child's grace it is taken in and hears the quit. Without a connected service the
+    // local server drops the frame.
+    const QDeadlineTimer grace(own_running ? service_quit_grace_ms : 0);
+    if (m_ipc_server) {
+        m_ipc_server->wait_for_service(grace);
         m_ipc_server->send_data(device_service_product, make_payload(qint16(IPC_CMD_SERVICE_QUIT)));
-    // The child gets its grace first; then every process of the program file that the user runs
-    // in this session, started here or not, is asked to end and, after a short grace, killed.
-    // Those of other sessions can't reach this program and are left alone.
+    }
+    // The child has the rest of its grace to end; then every process of the program file that the
+    // user runs in this session, started here or not, is asked to end and, after a short grace,
+    // killed. Those of other sessions can't reach this program and are left alone.
     if (own_running)
-        m_device_service->waitForFinished(service_quit_grace_ms);
+        m_device_service->waitForFinished(int(grace.remainingTime()));
     for (int pid : platform::session_processes_running(QFile::encodeName(path).toStdString()))
         platform::end_process(pid, std::chrono::milliseconds(service_quit_grace_ms));
     if (m_device_service)

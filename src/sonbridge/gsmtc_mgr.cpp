@@ -1,6 +1,7 @@
 #include "gsmtc_mgr.h"
 #include "pipe_server.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -121,10 +122,17 @@ bool gsmtc_mgr_c::start_console()
 
 void gsmtc_mgr_c::stop_console()
 {
+    const bool running = m_process && m_process->state() != QProcess::NotRunning;
+    const QDeadlineTimer close_limit(close_limit_ms);
+    // A helper started a moment ago may not have connected yet, or its connection may wait for an
+    // event loop that has stopped running: it hears the close as soon as it is connected, within
+    // the time that it has to end.
+    if (running)
+        m_pipe->wait_for_client(close_limit);
     if (m_pipe->is_connected())
         send_request(QStringLiteral("close"));
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        if (!m_process->waitForFinished(close_limit_ms)) {
+    if (running) {
+        if (!m_process->waitForFinished(int(close_limit.remainingTime()))) {
             Q_EMIT log_message(QStringLiteral("console app did not exit in time, terminating..."));
             m_process->terminate();
             if (!m_process->waitForFinished(terminate_limit_ms)) {

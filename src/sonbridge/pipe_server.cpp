@@ -44,6 +44,18 @@ bool PipeServer::is_connected() const
     return m_client && m_client->state() == QLocalSocket::ConnectedState;
 }
 
+bool PipeServer::wait_for_client(QDeadlineTimer deadline)
+{
+    // Each wait takes one connection, through `onNewConnection`; a refused one leaves it waiting.
+    while (!is_connected() && m_server.isListening()) {
+        bool timed_out = false;
+        m_server.waitForNewConnection(int(deadline.remainingTime()), &timed_out);
+        if (timed_out)
+            break;
+    }
+    return is_connected();
+}
+
 void PipeServer::drop_client()
 {
     if (m_client) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDeadlineTimer>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QObject>
@@ -21,6 +22,9 @@ public:
     bool start(const QString &name);
     void stop();
     bool is_connected() const;
+    /// Takes the connections that have come without the event loop taking them, and waits for one
+    /// until `deadline` while none is connected; true once a client is connected.
+    bool wait_for_client(QDeadlineTimer deadline);
     /// Writes the line and a line end; false without a connected client.
     bool send(const QString &line);
 

@@ -21,12 +21,14 @@
 #include "update/auto_updater.h"
 #include "update/update_processor.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFontInfo>
 #include <QLibrary>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <functional>
 
@@ -536,6 +538,22 @@ protected:
     QProcess service;
 };
 
+/// A kernel whose event loop has not run when it stops, as when a quit comes while the plug-ins
+/// load: the test serves no events. Its service is stopped at once, before it has connected, or
+/// once it has connected and its hello waits unread.
+class kernel_held_up : public kernel_fixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        connections = rig::log_text(service_log).count(connected);
+        kernel_fixture::SetUp();
+    }
+    const QString service_log = data_dir() + QStringLiteral("Log/DeviceService/");
+    const QString connected = QStringLiteral("dev service socket_connected");
+    /// The services' connections that earlier kernels saw.
+    qsizetype connections = 0;
+};
+
 } // namespace
 
 TEST_F(running_kernel, tells_its_listeners_of_the_stop_while_its_services_are_held_and_opens_no_window)
@@ -596,6 +614,33 @@ TEST_F(running_kernel, ends_the_service_it_started_from_the_folder_it_was_starte
     kernel = nullptr;
     EXPECT_TRUE(platform::session_processes_running(service).empty());
 }
+
+TEST_P(kernel_held_up, its_service_hears_the_quit)
+{
+    const QString quit = QStringLiteral("dev service socket_read_data, cmd = 65282");
+    const QString hello_taken = QStringLiteral("IPC_CONNECTED_KELVANE_DEVICE_SERVICE: 65535");
+    const QString stopped = QStringLiteral("Stop Kelvane Device Service.exe finish");
+    const qsizetype quits = rig::log_text(service_log).count(quit);
+    const qsizetype hellos = program_log_text().count(hello_taken);
+    const qsizetype stops = program_log_text().count(stopped);
+    // Serving no events meanwhile.
+    QDeadlineTimer limit(20000);
+    while (GetParam() && rig::log_text(service_log).count(connected) == connections && !limit.hasExpired())
+        QThread::msleep(5);
+    ASSERT_EQ(program_log_text().count(hello_taken), hellos) << "the event loop served the hello";
+    kernel->release();
+    kernel = nullptr;
+    EXPECT_EQ(rig::log_text(service_log).count(quit), quits + 1) << rig::log_text(service_log).toStdString();
+    // Its hello was taken in before the stop sent the quit.
+    const QString text = program_log_text();
+    EXPECT_EQ(text.count(hello_taken), hellos + 1);
+    EXPECT_EQ(text.count(stopped), stops + 1);
+    EXPECT_LT(text.lastIndexOf(hello_taken), text.lastIndexOf(stopped));
+}
+
+INSTANTIATE_TEST_SUITE_P(kernel_stop, kernel_held_up, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "connected_unserved" : "just_started");
+});
 
 TEST_F(kernel_with_a_running_service, ends_at_its_stop_a_service_of_the_session_that_it_did_not_start)
 {

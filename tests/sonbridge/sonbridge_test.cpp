@@ -512,6 +512,36 @@ TEST_F(sonbridge, release_ends_a_stopped_helper)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(platform::local_socket_path("KVMediaPipe"))));
 }
 
+TEST_F(sonbridge, a_helper_stopped_as_it_starts_hears_the_close_and_ends_by_itself)
+{
+    // Stopped before an event loop has served the helper's connection, as when the program quits
+    // while its plug-ins load: the close still reaches the helper, which ends by itself.
+    QStringList lines;
+    {
+        gsmtc_mgr_c media;
+        QObject::connect(&media, &gsmtc_mgr_c::log_message, [&](const QString &line) { lines.append(line); });
+        media.set_console_program(helper_program, {});
+        ASSERT_TRUE(media.start_server(QStringLiteral("KVMediaPipe")));
+    }
+    const auto first = [&](const QString &part) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(part))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype connected = first(QStringLiteral("client connected"));
+    const qsizetype close = first(QStringLiteral(R"(send: {"command":"close","type":"request"})"));
+    const qsizetype heard = first(QStringLiteral("[App] Close command received. Exiting."));
+    const qsizetype finished = first(QStringLiteral("console app finished, exitCode=0, status=NormalExit"));
+    const QString all = lines.join(u'\n');
+    ASSERT_GE(connected, 0) << all.toStdString();
+    EXPECT_LT(connected, close) << all.toStdString();
+    EXPECT_LT(close, heard) << all.toStdString();
+    EXPECT_LT(heard, finished) << all.toStdString();
+    EXPECT_LT(first(QStringLiteral("console app did not exit in time")), 0) << all.toStdString();
+    EXPECT_TRUE(helpers().empty());
+}
+
 TEST_F(sonbridge, the_pipe_servers_own_messages_reach_the_plugins_log)
 {
     rig::expected_warning no_sound(no_sound_server(), rig::expected_warning::may_come);
