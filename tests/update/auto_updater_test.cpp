@@ -40,6 +40,7 @@ protected:
     void SetUp() override
     {
         help_fixture::SetUp();
+        clear_install_folders();
         attach();
         // A package of a few megabytes, so that a cut transfer leaves part of it.
         QMap<QString, QByteArray> files;

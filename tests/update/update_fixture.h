@@ -5,6 +5,7 @@
 #include "rig/files.h"
 #include "rig/wait.h"
 #include "shared/framework.h"
+#include "shared/paths.h"
 #include "shared/update_interfaces.h"
 #include "update/auto_updater.h"
 #include "update/update_books.h"
@@ -63,6 +64,14 @@ private:
     auto_updater_c *m_client;
     listener_i *m_listener;
 };
+
+/// Clears what an earlier preparation left in the data folder. The updater that a test's preparation
+/// started may still be running from "Install/" as the next kernel starts, which then keeps the folder.
+inline void clear_install_folders()
+{
+    for (const QString &folder : {QStringLiteral("Install/"), QStringLiteral("InstallDeviceJson/")})
+        QDir(data_dir() + folder).removeRecursively();
+}
 
 /// An archive of `files` (name -> content) made by the archive program in `folder`; those named in
 /// `programs` are stored executable.

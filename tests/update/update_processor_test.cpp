@@ -66,9 +66,8 @@ protected:
     void SetUp() override
     {
         kernel_fixture::SetUp();
-        for (const QString &folder : QStringList{update_dir(), data_dir() + QStringLiteral("Install/"),
-                                                 data_dir() + QStringLiteral("InstallDeviceJson/")})
-            QDir(folder).removeRecursively();
+        QDir(update_dir()).removeRecursively();
+        clear_install_folders();
         QFile::remove(hand_over());
         updater = dynamic_cast<auto_updater_c *>(kernel->auto_updater());
         ASSERT_NE(updater, nullptr);
