@@ -129,12 +129,13 @@ void *quickdeck_mgr_c::query_interface(const iid &asked)
 
 void quickdeck_mgr_c::init()
 {
+    const QString path = settings_path();
+    // Settings objects of one process share a file while one of them has it open: the apps (the
+    // streaming client's stored sign-in) and the functions read it as this one read it, once,
+    // however large it is.
+    const settings_file shared_reading(path);
     for (auto *app : std::as_const(m_apps))
         app->init(this);
-    const QString path = settings_path();
-    // Settings objects of one process share a file while one of them has it open: the functions
-    // read it as this one read it, once, however large it is.
-    const settings_file shared_reading(path);
     for (auto *function : std::as_const(m_functions))
         function->load_settings(path);
 }
