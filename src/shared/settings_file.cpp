@@ -88,19 +88,14 @@ std::pair<qint64, QDateTime> stamp_of(const QString &path)
 
 std::shared_ptr<settings_file::group_table> settings_file::shared_groups(const QString &path)
 {
-    // Kept for the whole run: objects may still go while the program's statics are destroyed.
-    static auto *tables = new QHash<QString, std::weak_ptr<group_table>>;
+    // A table that its last object let go stays listed, expired, until its file is asked for again.
+    // The list is no heap object kept for the whole run: a device module that holds it unloads.
+    static QHash<QString, std::weak_ptr<group_table>> tables;
     const QMutexLocker lock(&group_tables_mutex);
-    std::weak_ptr<group_table> &known = (*tables)[path];
+    std::weak_ptr<group_table> &known = tables[path];
     if (auto shared = known.lock())
         return shared;
-    std::shared_ptr<group_table> made(new group_table, [path](group_table *table) {
-        const QMutexLocker lock(&group_tables_mutex);
-        const auto entry = tables->constFind(path);
-        if (entry != tables->cend() && entry->expired())
-            tables->erase(entry);
-        delete table;
-    });
+    auto made = std::make_shared<group_table>();
     known = made;
     return made;
 }
