@@ -130,6 +130,33 @@ TEST(processes, are_found_by_program_file_and_ended)
     EXPECT_TRUE(platform::processes_running(sleeper).empty());
 }
 
+// All processes of the program are asked at once; one that ignores the request is killed after
+// the grace, and a process of another program is left alone.
+TEST(processes, that_ignore_the_request_to_end_are_killed_after_the_grace)
+{
+    QTemporaryDir folder;
+    const QString copy = folder.path() + QStringLiteral("/stubborn");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/sleep"), copy));
+    QProcess polite, stubborn, other;
+    stubborn.setChildProcessModifier([] { ::signal(SIGTERM, SIG_IGN); });
+    for (QProcess *process : {&polite, &stubborn}) {
+        process->start(copy, {QStringLiteral("60")});
+        ASSERT_TRUE(process->waitForStarted());
+    }
+    other.start(QStringLiteral("/usr/bin/sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+    ASSERT_EQ(platform::processes_running(copy.toStdString()).size(), 2u);
+    EXPECT_TRUE(platform::end_processes(copy.toStdString(), std::chrono::milliseconds(200)));
+    ASSERT_TRUE(polite.waitForFinished(10000));
+    ASSERT_TRUE(stubborn.waitForFinished(10000));
+    EXPECT_EQ(polite.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(stubborn.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(stubborn.error(), QProcess::Crashed);
+    EXPECT_EQ(other.state(), QProcess::Running);
+    other.kill();
+    other.waitForFinished();
+}
+
 TEST(processes, are_found_through_a_link_to_their_folder_also_once_their_file_is_gone)
 {
     QTemporaryDir folder, elsewhere;
