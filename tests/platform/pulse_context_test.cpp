@@ -27,7 +27,9 @@ struct told {
 } // namespace
 
 // A server that takes the connection and stands still past the attempt's limit is slow, not
-// gone: the attempt is made anew, and the server that goes on is answered, with no failure told.
+// gone: the attempt is made anew, also once the server's queue of attempts that it has not taken
+// is full and it refuses the next ones, and the server that goes on is answered, with no failure
+// told.
 TEST(pulse_context, an_attempt_that_runs_out_of_time_is_made_anew_until_the_server_answers)
 {
     rig::sound_server sound;
@@ -37,7 +39,8 @@ TEST(pulse_context, an_attempt_that_runs_out_of_time_is_made_anew_until_the_serv
     told seen;
     pulse_context pulse("pulse context test", pulse_context::answer_limit, 200ms);
     seen.listen(pulse);
-    ASSERT_TRUE(rig::wait_until([&] { return pulse.attempts() >= 3; })) << "two attempts ran out";
+    // The queue holds six attempts: the eighth was refused at least once.
+    ASSERT_TRUE(rig::wait_until([&] { return pulse.attempts() >= 8; }));
     EXPECT_EQ(seen.failures.load(), 0);
     EXPECT_FALSE(pulse.ready());
 

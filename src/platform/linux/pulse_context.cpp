@@ -1,5 +1,7 @@
 #include "platform/linux/pulse_context.h"
 
+#include <algorithm>
+
 namespace platform::linux_impl {
 
 pulse_context::pulse_context(const char *client_name, std::chrono::milliseconds limit,
@@ -43,8 +45,10 @@ bool pulse_context::connect()
             auto *me = static_cast<pulse_context *>(self);
             me->forget_connect_timer();
             const pa_context_state_t s = pa_context_get_state(me->m_context);
-            if (s != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(s))
+            if (s != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(s)) {
+                me->m_slow = true;
                 me->connect_again();
+            }
         },
         this);
     return true;
@@ -58,6 +62,22 @@ void pulse_context::connect_again()
         signal();
         tell_state();
     }
+}
+
+void pulse_context::connect_again_after(std::chrono::milliseconds delay)
+{
+    if (m_again)
+        return;
+    const auto usec = pa_usec_t(std::chrono::microseconds(delay).count());
+    m_again = pa_context_rttime_new(
+        m_context, pa_rtclock_now() + usec,
+        [](pa_mainloop_api *api, pa_time_event *event, const timeval *, void *self) {
+            api->time_free(event);
+            auto *me = static_cast<pulse_context *>(self);
+            me->m_again = nullptr;
+            me->connect_again();
+        },
+        this);
 }
 
 void pulse_context::forget_connect_timer()
@@ -256,19 +276,18 @@ void pulse_context::on_state(pa_context *c, void *self)
     } else if (!PA_CONTEXT_IS_GOOD(s)) {
         me->forget_connect_timer();
         // libpulse gave up on a server that took the connection and did not answer it in time:
-        // a slow server, not an absent or refusing one. Begun anew outside this callback, which
-        // the context that it calls from outlives.
-        if (!me->m_was_ready && pa_context_errno(c) == PA_ERR_TIMEOUT && !me->m_again) {
-            pa_mainloop_api *api = pa_threaded_mainloop_get_api(me->m_loop);
-            me->m_again = api->defer_new(
-                api,
-                [](pa_mainloop_api *a, pa_defer_event *e, void *self) {
-                    a->defer_free(e);
-                    auto *me = static_cast<pulse_context *>(self);
-                    me->m_again = nullptr;
-                    me->connect_again();
-                },
-                me);
+        // a slow server, not an absent or refusing one. While it stands still, its queue of
+        // attempts not yet taken fills up, and it refuses the next ones: those too are made
+        // again, a little later. Begun anew outside this callback, which the context that it
+        // calls from outlives.
+        const int error = pa_context_errno(c);
+        if (error == PA_ERR_TIMEOUT)
+            me->m_slow = true;
+        if (!me->m_was_ready && me->m_slow) {
+            if (error == PA_ERR_TIMEOUT)
+                me->connect_again_after(std::chrono::milliseconds(0));
+            else if (error == PA_ERR_CONNECTIONREFUSED)
+                me->connect_again_after(std::min(queue_full_delay, me->m_connect_limit));
         }
     }
     // Wakes every `wait`, which then looks at the new state.

@@ -23,13 +23,17 @@ public:
     /// answering does not hold up a window.
     static constexpr std::chrono::milliseconds answer_limit{400};
     /// How long one attempt to connect waits for the server's first answer before it is made
-    /// anew: below libpulse's own limit of 30 s, after which it gives the attempt up.
-    static constexpr std::chrono::milliseconds first_answer_limit{20000};
+    /// anew: libpulse's own limit, after which it gives the attempt up.
+    static constexpr std::chrono::milliseconds first_answer_limit{30000};
+    /// A server that stands still keeps the attempts that it has not taken in a short queue, and
+    /// refuses more once it is full: an attempt refused after one ran out of time is made again
+    /// this much later (or after `connect_limit`, if shorter).
+    static constexpr std::chrono::milliseconds queue_full_delay{1000};
 
     /// Starts connecting and returns at once; a server that is slow to accept is waited for
     /// without end (an attempt that runs out of time, by `connect_limit` or by libpulse's own
-    /// limit, is made anew), and one that refuses, or none, leaves the connection failed. Every
-    /// `wait` waits no longer than `limit`.
+    /// limit, is made anew, and so is one refused after that), and one that refuses from the
+    /// first, or none, leaves the connection failed. Every `wait` waits no longer than `limit`.
     explicit pulse_context(const char *client_name, std::chrono::milliseconds limit = answer_limit,
                            std::chrono::milliseconds connect_limit = first_answer_limit);
     ~pulse_context();
@@ -104,6 +108,8 @@ private:
     bool connect();
     /// Loop thread, lock held: the attempt under way ran out of time; another one is begun.
     void connect_again();
+    /// Loop thread, lock held: another attempt begins after `delay`.
+    void connect_again_after(std::chrono::milliseconds delay);
     /// Loop thread, lock held: the attempt's own limit is no longer needed.
     void forget_connect_timer();
     /// Lock held: ready, or failed for good (an attempt that is begun anew has not).
@@ -128,8 +134,9 @@ private:
     std::chrono::milliseconds m_limit;
     std::chrono::milliseconds m_connect_limit;
     pa_time_event *m_connect_timer = nullptr; ///< the attempt's own limit; loop thread
-    pa_defer_event *m_again = nullptr;        ///< another attempt is due; lock held
+    pa_time_event *m_again = nullptr;         ///< another attempt is due; lock held
     bool m_was_ready = false;                 ///< lock held
+    bool m_slow = false;                      ///< an attempt ran out of time; lock held
     int m_attempts = 0;                       ///< lock held
     bool m_stopped = false;                   ///< lock held
     bool m_unanswered = false;                ///< a wait ran out, and the server has not answered since; lock held
