@@ -27,7 +27,8 @@ bool pulse_context::connect()
     if (!fresh)
         return false;
     if (m_context) {
-        // The attempt that ran out of time; the server sees it closed once it goes on.
+        // The attempt before, which ran out of time or was refused; the server sees it closed once
+        // it goes on.
         pa_context_set_state_callback(m_context, nullptr, nullptr);
         pa_context_disconnect(m_context);
         pa_context_unref(m_context);
@@ -57,7 +58,7 @@ bool pulse_context::connect()
 void pulse_context::connect_again()
 {
     forget_connect_timer();
-    // A new context that can't be begun is a failure for good, told as such.
+    // An attempt that can't be begun is a failure, told as such unless it is to be made again.
     if (!connect()) {
         signal();
         tell_state();

@@ -106,7 +106,8 @@ public:
 private:
     /// Begins an attempt on a new context. False when it could not be begun.
     bool connect();
-    /// Loop thread, lock held: the attempt under way ran out of time; another one is begun.
+    /// Loop thread, lock held: the attempt before ran out of time or was refused after that;
+    /// another one is begun.
     void connect_again();
     /// Loop thread, lock held: another attempt begins after `delay`.
     void connect_again_after(std::chrono::milliseconds delay);
