@@ -74,3 +74,17 @@ TEST(pulse_context, a_server_that_is_not_there_is_not_asked_again)
         EXPECT_EQ(seen.answers.load(), 0) << server;
     }
 }
+
+// Refused attempts after one ran out of time are made later each time, and never more often than
+// attempts that the server takes and leaves unanswered: a server that has ended and left its
+// socket behind is not asked every second for as long as the program runs.
+TEST(pulse_context, refused_attempts_are_made_later_each_time_up_to_the_attempts_limit)
+{
+    struct step {
+        std::chrono::milliseconds before, limit, after;
+    };
+    for (const step &one : {step{0ms, 30s, 1s}, step{1s, 30s, 2s}, step{8s, 30s, 16s}, step{16s, 30s, 30s},
+                            step{30s, 30s, 30s}, step{0ms, 200ms, 200ms}, step{200ms, 200ms, 200ms}})
+        EXPECT_EQ(pulse_context::after_refusal(one.before, one.limit), one.after)
+            << one.before.count() << " ms before, " << one.limit.count() << " ms limit";
+}

@@ -1,7 +1,5 @@
 #include "platform/linux/pulse_context.h"
 
-#include <algorithm>
-
 namespace platform::linux_impl {
 
 pulse_context::pulse_context(const char *client_name, std::chrono::milliseconds limit,
@@ -48,6 +46,7 @@ bool pulse_context::connect()
             const pa_context_state_t s = pa_context_get_state(me->m_context);
             if (s != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(s)) {
                 me->m_slow = true;
+                me->m_refused_delay = std::chrono::milliseconds(0);
                 me->connect_again();
             }
         },
@@ -279,16 +278,20 @@ void pulse_context::on_state(pa_context *c, void *self)
         // libpulse gave up on a server that took the connection and did not answer it in time:
         // a slow server, not an absent or refusing one. While it stands still, its queue of
         // attempts not yet taken fills up, and it refuses the next ones: those too are made
-        // again, a little later. Begun anew outside this callback, which the context that it
+        // again, later each time. Begun anew outside this callback, which the context that it
         // calls from outlives.
         const int error = pa_context_errno(c);
-        if (error == PA_ERR_TIMEOUT)
+        if (error == PA_ERR_TIMEOUT) {
             me->m_slow = true;
+            me->m_refused_delay = std::chrono::milliseconds(0);
+        }
         if (!me->m_was_ready && me->m_slow) {
-            if (error == PA_ERR_TIMEOUT)
+            if (error == PA_ERR_TIMEOUT) {
                 me->connect_again_after(std::chrono::milliseconds(0));
-            else if (error == PA_ERR_CONNECTIONREFUSED)
-                me->connect_again_after(std::min(queue_full_delay, me->m_connect_limit));
+            } else if (error == PA_ERR_CONNECTIONREFUSED) {
+                me->m_refused_delay = after_refusal(me->m_refused_delay, me->m_connect_limit);
+                me->connect_again_after(me->m_refused_delay);
+            }
         }
     }
     // Wakes every `wait`, which then looks at the new state.

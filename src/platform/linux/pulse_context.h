@@ -3,6 +3,7 @@
 // thread with the loop locked; everything else that touches the context takes the lock first.
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -27,8 +28,18 @@ public:
     static constexpr std::chrono::milliseconds first_answer_limit{30000};
     /// A server that stands still keeps the attempts that it has not taken in a short queue, and
     /// refuses more once it is full: an attempt refused after one ran out of time is made again
-    /// this much later (or after `connect_limit`, if shorter).
+    /// this much later (or after `connect_limit`, if shorter), and each further refused one
+    /// twice as late as the one before, up to `connect_limit`: no more often than a server that
+    /// takes the attempts and stands still is asked anyway, also where it has ended meanwhile
+    /// and left its socket behind.
     static constexpr std::chrono::milliseconds queue_full_delay{1000};
+    /// How long after a refusal, `before` after the one before it (zero for the first), the next
+    /// attempt is made.
+    static std::chrono::milliseconds after_refusal(std::chrono::milliseconds before,
+                                                   std::chrono::milliseconds connect_limit)
+    {
+        return std::min(before.count() ? 2 * before : queue_full_delay, connect_limit);
+    }
 
     /// Starts connecting and returns at once; a server that is slow to accept is waited for
     /// without end (an attempt that runs out of time, by `connect_limit` or by libpulse's own
@@ -138,9 +149,12 @@ private:
     pa_time_event *m_again = nullptr;         ///< another attempt is due; lock held
     bool m_was_ready = false;                 ///< lock held
     bool m_slow = false;                      ///< an attempt ran out of time; lock held
-    int m_attempts = 0;                       ///< lock held
-    bool m_stopped = false;                   ///< lock held
-    bool m_unanswered = false;                ///< a wait ran out, and the server has not answered since; lock held
+    /// How long after the last refusal the attempt after it was made; zero once one was taken
+    /// and ran out of time. Lock held.
+    std::chrono::milliseconds m_refused_delay{0};
+    int m_attempts = 0;        ///< lock held
+    bool m_stopped = false;    ///< lock held
+    bool m_unanswered = false; ///< a wait ran out, and the server has not answered since; lock held
     std::function<void(pa_subscription_event_type_t, uint32_t)> m_on_event;
     bool m_answer_told = false; ///< `on_answer` has heard of the ready connection; lock held
     bool m_failure_told = false;
