@@ -212,6 +212,32 @@ void keep_unended(std::vector<held_process> &processes, std::chrono::millisecond
     }
 }
 
+/// The current user's processes of `path`, each held by its descriptor from the scan on, so that
+/// an id that another process takes meanwhile is never signalled.
+std::vector<held_process> hold_processes(const std::string &path)
+{
+    std::vector<held_process> processes;
+    for (const int pid : processes_running(path))
+        if (const int descriptor = open_process(pid); descriptor >= 0)
+            processes.push_back({pid, descriptor});
+    // An id taken again between the scan and the opening runs another program.
+    const std::vector<int> running = processes_running(path);
+    std::erase_if(processes, [&](const held_process &process) {
+        const bool gone = std::find(running.begin(), running.end(), process.pid) == running.end();
+        if (gone)
+            close(process.descriptor);
+        return gone;
+    });
+    return processes;
+}
+
+void let_go(std::vector<held_process> &processes)
+{
+    for (const held_process &process : processes)
+        close(process.descriptor);
+    processes.clear();
+}
+
 class child_process final : public child_process_i {
 public:
     child_process(int pid, int descriptor) : m_pid(pid), m_descriptor(descriptor) {}
@@ -243,30 +269,19 @@ private:
 
 bool end_processes(const std::string &path, std::chrono::milliseconds grace)
 {
-    // Each process is held by its descriptor from the scan on, so that an id that another
-    // process takes meanwhile is never signalled.
-    std::vector<held_process> processes;
-    for (const int pid : processes_running(path))
-        if (const int descriptor = open_process(pid); descriptor >= 0)
-            processes.push_back({pid, descriptor});
-    // An id taken again between the scan and the opening runs another program.
-    const std::vector<int> running = processes_running(path);
-    std::erase_if(processes, [&](const held_process &process) {
-        const bool gone = std::find(running.begin(), running.end(), process.pid) == running.end();
-        if (gone)
-            close(process.descriptor);
-        return gone;
-    });
+    std::vector<held_process> processes = hold_processes(path);
     for (const held_process &process : processes)
         send_signal(process.descriptor, SIGTERM);
     keep_unended(processes, grace);
+    // Those left, and those that started meanwhile and were never asked, are killed: held anew by
+    // a scan of their own.
+    let_go(processes);
+    processes = hold_processes(path);
     for (const held_process &process : processes)
         send_signal(process.descriptor, SIGKILL);
     keep_unended(processes, std::chrono::milliseconds(1000));
     const bool all_ended = processes.empty();
-    for (const held_process &process : processes)
-        close(process.descriptor);
-    // One that started meanwhile is left too.
+    let_go(processes);
     return all_ended && processes_running(path).empty();
 }
 
