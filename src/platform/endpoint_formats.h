@@ -41,9 +41,9 @@ public:
     using handler = std::function<void(const sound_endpoint &)>;
 
     /// Connects without waiting for the sound server: the listening starts once it answers,
-    /// however late. `on_change` runs on a thread of the connection's own, for every endpoint
-    /// that appears under a new id and every one whose rate or width changes (also when it comes
-    /// back in another format); other changes, such as its volume, are not told.
+    /// however late (a server that takes the connection and stands still is asked again). `on_change` runs on a thread
+    /// of the connection's own, for every endpoint that appears under a new id and every one whose rate or width
+    /// changes (also when it comes back in another format); other changes, such as its volume, are not told.
     /// `on_unavailable` runs, once, when no sound server takes the connection: on that thread, or
     /// at once on this one for a refusal known before this returns. A connection lost after the
     /// server answered is not told; each ask then fails.
@@ -58,6 +58,10 @@ public:
     /// ALSA endpoint); elsewhere, and with 0, the endpoint keeps its own.
     virtual format_change set_format(const sound_endpoint &endpoint, std::uint32_t rate, std::uint16_t bits,
                                      std::uint8_t channels) = 0;
+
+    /// From any thread: the wait for the server under way, and every later one, ends at once as
+    /// one that ran out, so that an owner that is ending is held up by no server.
+    virtual void stop_waiting() = 0;
 
     virtual ~endpoint_formats_i() = default;
 };

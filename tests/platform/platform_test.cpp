@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <array>
 #include <csignal>
@@ -25,6 +26,7 @@
 #include "platform/readiness.h"
 #include "platform/socket_peer.h"
 #include "rig/program.h"
+#include "rig/wait.h"
 
 namespace {
 
@@ -128,6 +130,60 @@ TEST(processes, are_found_by_program_file_and_ended)
     EXPECT_TRUE(platform::end_processes(sleeper, std::chrono::milliseconds(5000)));
     EXPECT_TRUE(process.waitForFinished(10000));
     EXPECT_TRUE(platform::processes_running(sleeper).empty());
+}
+
+// All processes of the program are asked at once; one that ignores the request is killed after
+// the grace, and a process of another program is left alone.
+TEST(processes, that_ignore_the_request_to_end_are_killed_after_the_grace)
+{
+    QTemporaryDir folder;
+    const QString copy = folder.path() + QStringLiteral("/stubborn");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/sleep"), copy));
+    QProcess polite, stubborn, other;
+    stubborn.setChildProcessModifier([] { ::signal(SIGTERM, SIG_IGN); });
+    for (QProcess *process : {&polite, &stubborn}) {
+        process->start(copy, {QStringLiteral("60")});
+        ASSERT_TRUE(process->waitForStarted());
+    }
+    other.start(QStringLiteral("/usr/bin/sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+    ASSERT_EQ(platform::processes_running(copy.toStdString()).size(), 2u);
+    EXPECT_TRUE(platform::end_processes(copy.toStdString(), std::chrono::milliseconds(200)));
+    ASSERT_TRUE(polite.waitForFinished(10000));
+    ASSERT_TRUE(stubborn.waitForFinished(10000));
+    EXPECT_EQ(polite.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(stubborn.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(stubborn.error(), QProcess::Crashed);
+    EXPECT_EQ(other.state(), QProcess::Running);
+    other.kill();
+    other.waitForFinished();
+}
+
+// One of the program's processes that started while the others were given their grace was never
+// asked to end: it is killed with those that stayed.
+TEST(processes, that_start_during_the_grace_are_killed_too)
+{
+    QTemporaryDir folder;
+    const QString copy = folder.path() + QStringLiteral("/spawner");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sh"), copy));
+    const std::string program = copy.toStdString();
+    auto leftovers = qScopeGuard([&] {
+        for (const int pid : platform::processes_running(program))
+            kill(pid, SIGKILL);
+    });
+    // Asked to end, it starts another of its kind, which ignores the request, and goes on.
+    QProcess spawner;
+    spawner.start(
+        copy, {QStringLiteral("-c"),
+               QStringLiteral("trap '\"$0\" -c \"trap \\\"\\\" TERM; while :; do sleep 1; done\" &' TERM; echo ready; "
+                              "while :; do sleep 1 & wait $!; done"),
+               copy});
+    ASSERT_TRUE(spawner.waitForStarted());
+    ASSERT_TRUE(spawner.waitForReadyRead(10000));
+    ASSERT_EQ(spawner.readAll(), "ready\n");
+    EXPECT_TRUE(platform::end_processes(program, std::chrono::milliseconds(2000)));
+    EXPECT_TRUE(platform::processes_running(program).empty());
+    ASSERT_TRUE(spawner.waitForFinished(10000));
 }
 
 TEST(processes, are_found_through_a_link_to_their_folder_also_once_their_file_is_gone)

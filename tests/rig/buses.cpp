@@ -54,13 +54,16 @@ bus::bus(const char *variable, int matches_per_connection)
         m_failure = QStringLiteral("can't write ") + configuration;
         return;
     }
-    if (!m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + configuration,
-                                                        QStringLiteral("--nofork"), QStringLiteral("--nopidfile")})) {
+    // The daemon tells its address once it listens; its socket file is there a moment before.
+    if (!m_daemon.start(QStringLiteral("dbus-daemon"),
+                        {QStringLiteral("--config-file=") + configuration, QStringLiteral("--nofork"),
+                         QStringLiteral("--nopidfile"), QStringLiteral("--print-address")})) {
         m_failure = QStringLiteral("dbus-daemon did not start");
         return;
     }
-    if (!wait_until([&] { return QFile::exists(socket) || !m_daemon.running(); }) || !m_daemon.running()) {
-        m_failure = QStringLiteral("dbus-daemon made no socket at %1: %2").arg(socket, m_daemon.output());
+    if (!wait_until([&] { return m_daemon.output().contains(m_address) || !m_daemon.running(); }) ||
+        !m_daemon.running()) {
+        m_failure = QStringLiteral("dbus-daemon does not listen at %1: %2").arg(socket, m_daemon.output());
         return;
     }
     qputenv(variable, m_address.toUtf8());
@@ -73,11 +76,13 @@ bus::bus(const char *variable, int matches_per_connection)
     m_ready = true;
     // The program's own connection to the session bus (the secret store's) would end the program
     // with SIGTERM when this bus goes, even at the end of a test; it outlives the bus instead.
-    if (std::strcmp(variable, "DBUS_SESSION_BUS_ADDRESS") == 0)
-        if (GDBusConnection *session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
-            g_dbus_connection_set_exit_on_close(session, FALSE);
-            g_object_unref(session);
-        }
+    // The process keeps that connection only while someone holds it: let go, it would be made
+    // anew, ending the program again, at the next use.
+    if (std::strcmp(variable, "DBUS_SESSION_BUS_ADDRESS") == 0) {
+        m_session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        if (m_session)
+            g_dbus_connection_set_exit_on_close(m_session, FALSE);
+    }
 }
 
 ::testing::AssertionResult bus::ready() const
@@ -92,6 +97,8 @@ bus::~bus()
     QDBusConnection::disconnectFromBus(m_connection_name);
     resume();
     m_daemon.terminate();
+    if (m_session)
+        g_object_unref(m_session);
 }
 
 void bus::pause()

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+typedef struct _GDBusConnection GDBusConnection;
+
 namespace rig {
 
 /// A message bus of the test's own, started with dbus-daemon on a socket in a folder of its own.
@@ -36,6 +38,8 @@ private:
     QString m_connection_name;
     QString m_failure;
     bool m_ready = false;
+    /// The process's own connection to a session bus, held for the bus's life.
+    GDBusConnection *m_session = nullptr;
 };
 
 /// A session bus with a Secret Service on it (gnome-keyring, its login keyring unlocked), keeping

@@ -37,8 +37,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -466,6 +468,42 @@ TEST_F(sonbridge, a_sound_server_that_stands_still_at_the_start_is_waited_for)
     QByteArray out;
     ASSERT_TRUE(plugin->get(vol, out));
     EXPECT_EQ(read_answer<qint32>(out), 40);
+}
+
+// A level set on a session that is still listed while the server can't take it: the reason tells
+// a stream that has ended from a server that has gone.
+TEST_F(sonbridge, a_level_that_no_stream_or_no_server_takes_says_why)
+{
+    std::optional<rig::sound_server> sound(std::in_place);
+    ASSERT_TRUE(sound->ready());
+    plugin = std::make_unique<sonbridge_c>();
+    const QString vol = KV_SB::AUDIO_SESSION_VOL + u"rig.tone";
+    const auto reasons = [&] {
+        debug_lines debug;
+        plugin->set(vol, bytes_of(qint32(50)));
+        return debug.lines.filter(QRegularExpression(QStringLiteral("^Reason: "))).join(u'\n').toStdString();
+    };
+    const auto reason = [](int code) {
+        return u"Reason: \"%1\""_qs.arg(QString::fromLocal8Bit(std::strerror(code))).toStdString();
+    };
+    rig::program tone;
+    ASSERT_TRUE(start_tone(tone));
+    ASSERT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).size() == 1; }));
+    // The stream ends, and is waited for on another thread: this one serves no event meanwhile,
+    // so the monitor still lists the session.
+    tone.kill();
+    ASSERT_TRUE(std::async(std::launch::async, [&] {
+                    return rig::wait_until([&] { return sound->stream_count() == 0; });
+                }).get());
+    EXPECT_EQ(reasons(), reason(ENOENT));
+    ASSERT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).isEmpty(); }));
+
+    ASSERT_TRUE(start_tone(tone));
+    ASSERT_TRUE(rig::wait_until([&] { return list(KV_SB::AUDIO_SESSION_LIST).size() == 1; }));
+    // The server goes: the sessions that it listed stay, with nothing to act on them.
+    sound.reset();
+    EXPECT_EQ(reasons(), reason(ENOTCONN));
+    EXPECT_EQ(list(KV_SB::AUDIO_SESSION_LIST).size(), 1);
 }
 
 TEST(sonbridge_icons, every_session_that_waits_for_an_icon_gets_it)

@@ -242,6 +242,26 @@ TEST_F(service_on_a_desktop, clicks_arrive_in_order_while_temperatures_flow_and_
     EXPECT_TRUE(service_log().contains(QStringLiteral("Stop mouse hook process...")));
 }
 
+// The main program quits while a read waits for a sound server that stands still: the read gives
+// up at once, and the service ends by itself within its grace, letting go of the mouse.
+TEST_F(service_on_a_desktop, a_quit_while_a_read_waits_for_a_stopped_sound_server_ends_the_service_by_itself)
+{
+    // This test's service is the last to write to the log.
+    const auto since_start = [](const QString &line) {
+        const QString log = service_log();
+        return log.lastIndexOf(line) > log.lastIndexOf(QStringLiteral("dev service Ready to connect."));
+    };
+    const QString read = QStringLiteral("IPC_READ_HIGH_BAND_WIDTH_AUDIO");
+    ASSERT_TRUE(rig::wait_until([&] { return since_start(QStringLiteral("Start mouse hook process...")); }));
+    sound.pause();
+    auto resume = qScopeGuard([&] { sound.resume(); });
+    send(read_render_format, 0, make_payload(QStringLiteral("Headset")));
+    ASSERT_TRUE(rig::wait_until([&] { return since_start(read); }));
+    stop_kernel();
+    EXPECT_TRUE(services_running().empty());
+    EXPECT_TRUE(since_start(QStringLiteral("Stop mouse hook process..."))) << "the service ended by itself, not killed";
+}
+
 TEST_F(service_on_a_desktop, a_null_sinks_format_is_read_changed_and_read_again)
 {
     rig::message_recorder recorder{MSG_HIGH_BAND_MIC_DATA, MSG_HIGH_BAND_AUDIO_DATA};

@@ -146,10 +146,16 @@ public:
         const unsigned wanted_channels = linux_impl::takes_channels(name) ? channels : 0;
         if (load(name, linux_impl::with_sample_format(arguments, rate, format, wanted_channels)))
             return format_change::changed;
+        // Asked while the owner ends: the load may still be carried out, and a second one must
+        // not follow it.
+        if (m_pulse.stopped())
+            return format_change::gone;
         // The server refused the format: the endpoint comes back as it was.
         load(name, arguments);
         return format_change::refused;
     }
+
+    void stop_waiting() override { m_pulse.stop_waiting(); }
 
 private:
     using endpoint_key = std::pair<endpoint_flow, std::string>;

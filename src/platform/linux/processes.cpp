@@ -11,7 +11,6 @@
 #include <iterator>
 #include <string_view>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -150,25 +149,6 @@ std::vector<int> session_processes_running(const std::string &path)
     return found;
 }
 
-bool end_processes(const std::string &path, std::chrono::milliseconds grace)
-{
-    auto pids = processes_running(path);
-    for (int pid : pids)
-        kill(pid, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + grace;
-    while (!pids.empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        pids = processes_running(path);
-    }
-    for (int pid : pids)
-        kill(pid, SIGKILL);
-    for (int attempt = 0; attempt < 50 && !pids.empty(); ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        pids = processes_running(path);
-    }
-    return pids.empty();
-}
-
 }
 
 // Single processes, watched through their process descriptors: no polling.
@@ -195,6 +175,67 @@ bool ends_within(int descriptor, std::chrono::milliseconds limit)
     while ((result = poll(&entry, 1, static_cast<int>(limit.count()))) < 0 && errno == EINTR) {
     }
     return result > 0;
+}
+
+/// One process of a group to end, held by its descriptor.
+struct held_process {
+    int pid;
+    int descriptor;
+};
+
+bool send_signal(int descriptor, int signal)
+{
+    return syscall(SYS_pidfd_send_signal, descriptor, signal, nullptr, 0) == 0;
+}
+
+/// Waits up to `limit` for the processes to end, and keeps those that have not; the ended ones'
+/// descriptors are closed.
+void keep_unended(std::vector<held_process> &processes, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!processes.empty()) {
+        std::vector<pollfd> entries;
+        for (const held_process &process : processes)
+            entries.push_back({process.descriptor, POLLIN, 0});
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int result = poll(entries.data(), nfds_t(entries.size()), int(std::max<long long>(0, left.count())));
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result <= 0)
+            return;
+        for (std::size_t i = entries.size(); i-- > 0;)
+            if (entries[i].revents) {
+                close(processes[i].descriptor);
+                processes.erase(processes.begin() + std::ptrdiff_t(i));
+            }
+    }
+}
+
+/// The current user's processes of `path`, each held by its descriptor from the scan on, so that
+/// an id that another process takes meanwhile is never signalled.
+std::vector<held_process> hold_processes(const std::string &path)
+{
+    std::vector<held_process> processes;
+    for (const int pid : processes_running(path))
+        if (const int descriptor = open_process(pid); descriptor >= 0)
+            processes.push_back({pid, descriptor});
+    // An id taken again between the scan and the opening runs another program.
+    const std::vector<int> running = processes_running(path);
+    std::erase_if(processes, [&](const held_process &process) {
+        const bool gone = std::find(running.begin(), running.end(), process.pid) == running.end();
+        if (gone)
+            close(process.descriptor);
+        return gone;
+    });
+    return processes;
+}
+
+void let_go(std::vector<held_process> &processes)
+{
+    for (const held_process &process : processes)
+        close(process.descriptor);
+    processes.clear();
 }
 
 class child_process final : public child_process_i {
@@ -226,6 +267,24 @@ private:
 
 } // namespace
 
+bool end_processes(const std::string &path, std::chrono::milliseconds grace)
+{
+    std::vector<held_process> processes = hold_processes(path);
+    for (const held_process &process : processes)
+        send_signal(process.descriptor, SIGTERM);
+    keep_unended(processes, grace);
+    // Those left, and those that started meanwhile and were never asked, are killed: held anew by
+    // a scan of their own.
+    let_go(processes);
+    processes = hold_processes(path);
+    for (const held_process &process : processes)
+        send_signal(process.descriptor, SIGKILL);
+    keep_unended(processes, std::chrono::milliseconds(1000));
+    const bool all_ended = processes.empty();
+    let_go(processes);
+    return all_ended && processes_running(path).empty();
+}
+
 process_end end_process(int pid, std::chrono::milliseconds grace)
 {
     if (pid <= 0 || !owned_by_user(pid))
@@ -234,9 +293,7 @@ process_end end_process(int pid, std::chrono::milliseconds grace)
     if (descriptor < 0)
         return errno == ESRCH ? process_end::not_there : process_end::unknown;
     // Through the descriptor the signals reach this process even when its id is reused meanwhile.
-    auto send = [descriptor](int signal) {
-        return syscall(SYS_pidfd_send_signal, descriptor, signal, nullptr, 0) == 0;
-    };
+    auto send = [descriptor](int signal) { return send_signal(descriptor, signal); };
     process_end result = process_end::unknown;
     if (!send(SIGTERM))
         result = errno == ESRCH ? process_end::not_there : process_end::unknown;

@@ -105,7 +105,7 @@ audio_function_helper_c::audio_function_helper_c(device_service_c *window) : m_w
 void audio_function_helper_c::connect_to_sound_server()
 {
     // Listening lasts as long as the service.
-    m_formats = platform::endpoint_formats_i::connect(
+    auto formats = platform::endpoint_formats_i::connect(
         "Kelvane Device Service",
         [this](const auto &endpoint) {
             log_line(QStringLiteral("notification_client_c::OnPropertyValueChanged: %1 ")
@@ -116,8 +116,25 @@ void audio_function_helper_c::connect_to_sound_server()
             log_line(QStringLiteral("dev service listener failed at CoCreateInstance"), true);
             // No sound server to ask: from now on every read and set says so.
             QMetaObject::invokeMethod(
-                this, [this] { m_formats.reset(); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    std::lock_guard guard(m_formats_lock);
+                    m_formats.reset();
+                },
+                Qt::QueuedConnection);
         });
+    std::lock_guard guard(m_formats_lock);
+    m_formats = std::move(formats);
+    if (m_stopped)
+        m_formats->stop_waiting();
+}
+
+void audio_function_helper_c::stop_waiting()
+{
+    std::lock_guard guard(m_formats_lock);
+    m_stopped = true;
+    if (m_formats)
+        m_formats->stop_waiting();
 }
 
 audio_function_helper_c::~audio_function_helper_c() = default;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <mutex>
 
 #include "platform/endpoint_formats.h"
 
@@ -18,6 +19,9 @@ public:
 
     /// Connects to the sound server and listens for format changes for as long as it lives.
     void connect_to_sound_server();
+    /// From the service's thread, as it ends: the wait for the sound server under way, and every
+    /// later one, gives up at once.
+    void stop_waiting();
 
     /// The render report, then the capture report, of the endpoints that the payload names.
     void report_high_band_width(const QByteArray &payload);
@@ -52,4 +56,7 @@ private:
     device_service_c *m_window;
     QList<endpoint_format_entry> m_known;
     std::unique_ptr<platform::endpoint_formats_i> m_formats;
+    /// Held to let go of the connection, and to stop its waits from the service's thread.
+    std::mutex m_formats_lock;
+    bool m_stopped = false; ///< `m_formats_lock` held
 };

@@ -36,8 +36,9 @@ device_service_c::device_service_c()
 
 device_service_c::~device_service_c()
 {
-    // The sound thread ends once the call it is in returns (a wait for the sound server lasts
-    // 10 s at most), and deletes the helper as it ends.
+    // The sound thread ends once the call it is in returns, which waits for the sound server no
+    // longer, and deletes the helper as it ends.
+    m_audio->stop_waiting();
     m_sound_thread.quit();
     m_sound_thread.wait();
     m_hooker.reset();
