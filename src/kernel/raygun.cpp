@@ -105,7 +105,8 @@ void count_report(const QString &folder, const QString &code)
 {
     // The day's reports and the last code; nothing limits them.
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    QFile previous(folder + checkpoint_file);
+    const QString path = find_file(folder, checkpoint_file);
+    QFile previous(path);
     int count = 0;
     if (previous.open(QIODevice::ReadOnly)) {
         const QList<QByteArray> lines = previous.readAll().split('\n');
@@ -114,9 +115,8 @@ void count_report(const QString &folder, const QString &code)
         previous.close();
     }
     QString error;
-    if (!save_file(folder + checkpoint_file,
-                   today.toLatin1() + '\n' + QByteArray::number(count + 1) + '\n' + code.toUtf8() + '\n', &error))
-        log_line(QStringLiteral("Cannot store %1: %2").arg(folder + checkpoint_file, error));
+    if (!save_file(path, today.toLatin1() + '\n' + QByteArray::number(count + 1) + '\n' + code.toUtf8() + '\n', &error))
+        log_line(QStringLiteral("Cannot store %1: %2").arg(path, error));
 }
 
 } // namespace

@@ -353,8 +353,8 @@ void write_list(const QString &path, const QString &key, const QList<T> &values,
     stream << qint32(values.size());
     for (T value : values)
         stream << value;
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadUser | QFile::WriteUser);
     settings_file file(path);
+    QFile::setPermissions(file.path(), QFile::permissions(file.path()) | QFile::ReadUser | QFile::WriteUser);
     file.set_value({}, key, bytes);
     if (sync)
         file.sync();
