@@ -353,8 +353,9 @@ void write_list(const QString &path, const QString &key, const QList<T> &values,
     stream << qint32(values.size());
     for (T value : values)
         stream << value;
-    settings_file file(path);
-    QFile::setPermissions(file.path(), QFile::permissions(file.path()) | QFile::ReadUser | QFile::WriteUser);
+    const QString found = find_file(path);
+    QFile::setPermissions(found, QFile::permissions(found) | QFile::ReadUser | QFile::WriteUser);
+    settings_file file(found);
     file.set_value({}, key, bytes);
     if (sync)
         file.sync();

@@ -1,6 +1,7 @@
 #include "rig/files.h"
 #include "shared/settings_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -325,4 +326,20 @@ TEST(settings_file, an_integer_shorter_than_four_bytes_reads_as_zero_and_an_empt
     value = -1;
     EXPECT_FALSE(read_settings_int(path, QStringLiteral("Empty"), value));
     EXPECT_EQ(value, -1);
+}
+
+TEST(settings_file, a_list_goes_into_a_file_named_in_other_case_that_its_user_could_not_read)
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("orvex.INI"));
+    ASSERT_TRUE(rig::write_file(own, "Kept=1\n"));
+    ASSERT_TRUE(QFile::setPermissions(own, QFileDevice::WriteOwner));
+    write_type_list_file(dir.filePath(QStringLiteral("ORVEX.ini")), QStringLiteral("Migration"), {7}, true);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("orvex.INI")});
+    EXPECT_TRUE(QFile::permissions(own).testFlag(QFileDevice::ReadOwner));
+    const settings_file file(own);
+    EXPECT_EQ(file.value({}, QStringLiteral("Kept")).toInt(), 1);
+    QList<quint16> types;
+    EXPECT_TRUE(read_settings_u16_list(own, QStringLiteral("Migration"), types));
+    EXPECT_EQ(types, QList<quint16>{7});
 }

@@ -91,8 +91,9 @@ QList<saved_color_value> read_saved_colors(const QString &path)
 
 void write_saved_colors(const QString &path, const QList<saved_color_value> &colors)
 {
-    settings_file file(path);
-    QFile::setPermissions(file.path(), QFile::permissions(file.path()) | QFile::ReadUser | QFile::WriteUser);
+    const QString found = find_file(path);
+    QFile::setPermissions(found, QFile::permissions(found) | QFile::ReadUser | QFile::WriteUser);
+    settings_file file(found);
     file.set_value({}, colors_key, encode(colors, false));
     file.set_value({}, brightness_key, encode(colors, true));
     file.sync();
