@@ -344,6 +344,19 @@ bool read_list(const QString &path, const QString &key, QList<T> &out, Read read
     return true;
 }
 
+/// Reads one value of the value's data stream; false, and `out` untouched, without a byte to read.
+template <class T>
+bool read_stream_value(const QString &path, const QString &key, T &out)
+{
+    const QByteArray bytes = stored_bytes(path, key);
+    if (bytes.isEmpty())
+        return false;
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_5_4);
+    stream >> out;
+    return true;
+}
+
 template <class T>
 void write_list(const QString &path, const QString &key, const QList<T> &values, bool sync)
 {
@@ -385,27 +398,13 @@ void write_type_list_file(const QString &path, const QString &key, const QList<q
 
 bool read_settings_datetime(const QString &path, const QString &key, QDateTime &out)
 {
-    const QByteArray bytes = stored_bytes(path, key);
-    if (bytes.isEmpty())
-        return false;
-    QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_5_4);
-    stream >> out;
-    return true;
+    return read_stream_value(path, key, out);
 }
 
 bool read_settings_int(const QString &path, const QString &key, qint32 &out)
 {
-    const QByteArray bytes = stored_bytes(path, key);
-    if (bytes.isEmpty())
-        return false;
     // A value shorter than four bytes reads as the stream leaves it, 0.
-    QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_5_4);
-    qint32 value = 0;
-    stream >> value;
-    out = stream.status() == QDataStream::Ok ? value : 0;
-    return true;
+    return read_stream_value(path, key, out);
 }
 
 bool write_settings_int(const QString &path, const QString &key, qint32 value)
