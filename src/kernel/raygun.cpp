@@ -181,7 +181,7 @@ void Raygun::store_custom_data()
     QJsonObject fields;
     for (auto entry = m_custom_data.cbegin(); entry != m_custom_data.cend(); ++entry)
         fields.insert(entry.key(), entry.value());
-    const QString path = QDir(m_dump_folder).filePath(custom_data_file);
+    const QString path = find_file(QDir(m_dump_folder).filePath(custom_data_file));
     QString error;
     if (!save_file(path, QJsonDocument(fields).toJson(QJsonDocument::Compact),
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner, &error))
@@ -206,7 +206,7 @@ bool Raygun::send_crash_report(const QString &dump_file)
     log_line(QStringLiteral("Raygun::minidump_callback_2"));
 
     auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QFile stored(folder + custom_data_file);
+    QFile stored(find_file(folder, custom_data_file));
     if (stored.open(QIODevice::ReadOnly)) {
         const QJsonObject fields = QJsonDocument::fromJson(stored.readAll()).object();
         for (auto field = fields.begin(); field != fields.end(); ++field)
