@@ -281,7 +281,14 @@ void settings_file::clear()
 QStringList settings_file::groups() const
 {
     const QMutexLocker lock(&group_tables_mutex);
-    return current_groups().counts.keys();
+    const group_table &table = current_groups();
+    // A group that the file holds under several spellings is one group, listed under its first.
+    QStringList groups;
+    for (auto it = table.counts.cbegin(); it != table.counts.cend(); ++it)
+        if (const QStringList spellings = table.spelling.value(it.key().toLower());
+            spellings.isEmpty() || spellings.constFirst() == it.key())
+            groups.append(it.key());
+    return groups;
 }
 
 QStringList settings_file::keys(const QString &group) const

@@ -26,6 +26,7 @@ public:
     void remove_group(const QString &group);
     /// Removes every group and key.
     void clear();
+    /// Each group once, under the file's first spelling of it.
     QStringList groups() const;
     QStringList keys(const QString &group) const;
     /// Writes pending changes; false when the file could not be written.

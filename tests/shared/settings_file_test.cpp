@@ -294,6 +294,7 @@ TEST(settings_file, a_group_held_in_two_spellings_answers_for_the_keys_of_both)
     const QString path = dir.filePath(QStringLiteral("Twice.ini"));
     ASSERT_TRUE(rig::write_file(path, "[GROUP]\nFirst=1\n[group]\nSecond=2\n"));
     settings_file file(path);
+    EXPECT_EQ(file.groups(), QStringList{QStringLiteral("GROUP")}) << "one group";
     for (const QString &spelling : {QStringLiteral("GROUP"), QStringLiteral("group"), QStringLiteral("Group")}) {
         EXPECT_EQ(file.value(spelling, QStringLiteral("first")).toInt(), 1) << spelling.toStdString();
         EXPECT_EQ(file.value(spelling, QStringLiteral("SECOND")).toInt(), 2) << spelling.toStdString();
