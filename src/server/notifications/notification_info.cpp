@@ -88,7 +88,7 @@ notification_info from_json(const QJsonObject &object)
 /// (one copy, the latest), before the next save replaces the file.
 void keep_damaged(const QString &path, const QByteArray &bytes, const QString &why)
 {
-    const QString copy = path + QStringLiteral(".damaged");
+    const QString copy = find_file(path + QStringLiteral(".damaged"));
     if (bytes.isEmpty()) {
         log_line(QStringLiteral("The notification cache %1 is empty, %2.").arg(path, why), true);
         return;
