@@ -177,7 +177,7 @@ void orvex_kernel_c::init()
     QTimer::singleShot(leftovers_delay_ms, this, &orvex_kernel_c::remove_install_leftovers);
 
     // The quick guide waits in the overlay queue until the main window shows it.
-    m_quick_guide = std::make_unique<quick_guide_c>(setting_dir() + settings_file_name);
+    m_quick_guide = std::make_unique<quick_guide_c>(find_file(setting_dir(), settings_file_name));
     m_quick_guide->queue_if_new(queue_overlay_mgr());
     offer_waiting_update();
 

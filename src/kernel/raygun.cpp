@@ -105,7 +105,8 @@ void count_report(const QString &folder, const QString &code)
 {
     // The day's reports and the last code; nothing limits them.
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    QFile previous(folder + checkpoint_file);
+    const QString path = find_file(folder, checkpoint_file);
+    QFile previous(path);
     int count = 0;
     if (previous.open(QIODevice::ReadOnly)) {
         const QList<QByteArray> lines = previous.readAll().split('\n');
@@ -114,9 +115,8 @@ void count_report(const QString &folder, const QString &code)
         previous.close();
     }
     QString error;
-    if (!save_file(folder + checkpoint_file,
-                   today.toLatin1() + '\n' + QByteArray::number(count + 1) + '\n' + code.toUtf8() + '\n', &error))
-        log_line(QStringLiteral("Cannot store %1: %2").arg(folder + checkpoint_file, error));
+    if (!save_file(path, today.toLatin1() + '\n' + QByteArray::number(count + 1) + '\n' + code.toUtf8() + '\n', &error))
+        log_line(QStringLiteral("Cannot store %1: %2").arg(path, error));
 }
 
 } // namespace
@@ -181,7 +181,7 @@ void Raygun::store_custom_data()
     QJsonObject fields;
     for (auto entry = m_custom_data.cbegin(); entry != m_custom_data.cend(); ++entry)
         fields.insert(entry.key(), entry.value());
-    const QString path = QDir(m_dump_folder).filePath(custom_data_file);
+    const QString path = find_file(QDir(m_dump_folder).filePath(custom_data_file));
     QString error;
     if (!save_file(path, QJsonDocument(fields).toJson(QJsonDocument::Compact),
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner, &error))
@@ -206,7 +206,7 @@ bool Raygun::send_crash_report(const QString &dump_file)
     log_line(QStringLiteral("Raygun::minidump_callback_2"));
 
     auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QFile stored(folder + custom_data_file);
+    QFile stored(find_file(folder, custom_data_file));
     if (stored.open(QIODevice::ReadOnly)) {
         const QJsonObject fields = QJsonDocument::fromJson(stored.readAll()).object();
         for (auto field = fields.begin(); field != fields.end(); ++field)

@@ -30,7 +30,7 @@ const QString brightness_key = QStringLiteral("QiraBrightness");
 
 QString settings_path()
 {
-    return setting_dir() + settings_name;
+    return find_file(setting_dir(), settings_name);
 }
 
 template <class E>

@@ -26,7 +26,7 @@ const char general_settings_c::autostart_name[] = "Kelvane Orvex II";
 
 QString general_settings_path()
 {
-    return setting_dir() + QStringLiteral("OrvexSettings.ini");
+    return find_file(setting_dir(), QStringLiteral("OrvexSettings.ini"));
 }
 
 std::vector<std::string> general_settings_c::autostart_command()

@@ -5,7 +5,7 @@
 QString deployment_path()
 {
     const QString named = qEnvironmentVariable("ORVEX_DEPLOYMENT");
-    return named.isEmpty() ? application_dir() + QStringLiteral("deployment.ini") : named;
+    return named.isEmpty() ? find_file(application_dir(), QStringLiteral("deployment.ini")) : named;
 }
 
 QString deployment_value(const QString &section, const QString &key)

@@ -102,6 +102,12 @@ QString find_file(const QString &folder, const QString &name)
     return exact;
 }
 
+QString find_file(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return find_file(path.left(slash + 1), path.mid(slash + 1));
+}
+
 bool is_replaceable(const QString &path)
 {
     const QFileInfo file(path);

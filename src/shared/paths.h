@@ -36,6 +36,8 @@ QString language_code(unsigned language_index);
 
 /// `name` in `folder`, matched without regard to case; `folder + name` when there is no such file.
 QString find_file(const QString &folder, const QString &name);
+/// The same for a whole path: its last name is matched in its folder, which is taken as it stands.
+QString find_file(const QString &path);
 
 /// Whether a copy may replace what stands at `path`: nothing, or a file that its user has not made
 /// read-only (its owner may write it, for root as for anyone) in a folder this user may write. A

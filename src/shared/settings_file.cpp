@@ -8,16 +8,10 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <tuple>
 
 namespace {
-
-QString split_folder(const QString &path, QString &name)
-{
-    const int slash = path.lastIndexOf(u'/');
-    name = path.mid(slash + 1);
-    return path.left(slash + 1);
-}
 
 template <class T>
 QByteArray stream_bytes(const T &value)
@@ -37,12 +31,9 @@ settings_file::settings_file(const QString &folder, const QString &name)
 {}
 
 settings_file::settings_file(const QString &path)
-{
-    QString name;
-    const QString folder = split_folder(path, name);
-    m_settings = std::make_unique<QSettings>(find_file(folder, name), QSettings::IniFormat);
-    m_groups = shared_groups(m_settings->fileName());
-}
+    : m_settings(std::make_unique<QSettings>(find_file(path), QSettings::IniFormat)),
+      m_groups(shared_groups(m_settings->fileName()))
+{}
 
 bool settings_file::exists() const
 {
@@ -61,8 +52,9 @@ struct settings_file::group_table {
     QDateTime modified;
     /// Each group by its spelling in the file, with the number of its keys, in order.
     QMap<QString, qsizetype> counts;
-    /// The spelling by the lower-case one.
-    QHash<QString, QString> spelling;
+    /// The spellings by the lower-case one, in the order of `counts`: a file written by hand may
+    /// hold one group under several.
+    QHash<QString, QStringList> spelling;
 };
 
 namespace {
@@ -102,8 +94,7 @@ std::shared_ptr<settings_file::group_table> settings_file::shared_groups(const Q
 
 const QHash<QString, QString> &settings_file::stored_keys(const QString &stored_group) const
 {
-    const QString lower = stored_group.toLower();
-    auto known = m_spellings.find(lower);
+    auto known = m_spellings.find(stored_group);
     if (known == m_spellings.end()) {
         QHash<QString, QString> found;
         if (stored_group.isEmpty()) {
@@ -118,7 +109,7 @@ const QHash<QString, QString> &settings_file::stored_keys(const QString &stored_
                 found.insert(stored.toLower(), stored);
             }
         }
-        known = m_spellings.insert(lower, std::move(found));
+        known = m_spellings.insert(stored_group, std::move(found));
     }
     return *known;
 }
@@ -136,6 +127,7 @@ settings_file::group_table &settings_file::current_groups() const
         // settings hold what the file holds. Without a file nothing is read, and nothing written.
         m_settings->sync();
         std::tie(size, modified) = stamp_of(m_settings->fileName());
+        m_spellings.clear();
     }
     table.read = true;
     table.size = size;
@@ -145,7 +137,7 @@ settings_file::group_table &settings_file::current_groups() const
     for (const QString &key : m_settings->allKeys()) {
         const QString group = group_of(key);
         if (!group.isEmpty() && table.counts[group]++ == 0)
-            table.spelling.insert(group.toLower(), group);
+            table.spelling[group.toLower()].append(group);
     }
     return table;
 }
@@ -160,15 +152,23 @@ void settings_file::count_keys(const QString &stored, qsizetype count) const
     if (found == table.counts.end()) {
         if (count > 0) {
             table.counts.insert(group, count);
-            table.spelling.insert(group.toLower(), group);
+            table.spelling[group.toLower()].append(group);
         }
     } else if ((*found += count) <= 0) {
         table.counts.erase(found);
-        table.spelling.remove(group.toLower());
+        forget_group(table, group);
     }
 }
 
-QString settings_file::stored_group(const QString &group) const
+void settings_file::forget_group(group_table &table, const QString &stored)
+{
+    table.counts.remove(stored);
+    const auto found = table.spelling.find(stored.toLower());
+    if (found != table.spelling.end() && found->removeOne(stored) && found->isEmpty())
+        table.spelling.erase(found);
+}
+
+QStringList settings_file::stored_groups(const QString &group) const
 {
     const QMutexLocker lock(&group_tables_mutex);
     return current_groups().spelling.value(group.toLower());
@@ -183,12 +183,17 @@ QString settings_file::stored_key(const QString &group, const QString &key) cons
     const QString asked_group = group_of(asked);
     if (asked_group.isEmpty())
         return stored_keys({}).value(asked.toLower(), asked);
-    // Only the key's own group is searched; a new key goes into it as the file already spells it.
-    const QString existing_group = stored_group(asked_group);
-    if (existing_group.isEmpty())
+    // Only the key's own group is searched, under each of its spellings; a new key goes into it as
+    // the file already spells it.
+    const QStringList existing = stored_groups(asked_group);
+    if (existing.isEmpty())
         return asked;
-    const QString stored = stored_keys(existing_group).value(asked.toLower());
-    return stored.isEmpty() ? existing_group + asked.mid(asked_group.size()) : stored;
+    for (const QString &spelling : existing)
+        if (QString stored = stored_keys(spelling).value(spelling.toLower() + asked.mid(asked_group.size()).toLower());
+            !stored.isEmpty())
+            return stored;
+    const QString &into = existing.contains(asked_group) ? asked_group : existing.first();
+    return into + asked.mid(asked_group.size());
 }
 
 QVariant settings_file::value(const QString &group, const QString &key, const QVariant &fallback) const
@@ -206,11 +211,14 @@ void settings_file::set_value(const QString &group, const QString &key, const QV
     const QString stored = stored_key(group, key);
     {
         const QMutexLocker lock(&group_tables_mutex);
+        // The groups are read again first when another program wrote the file, so that the key is
+        // counted against the file as the settings now hold it.
+        current_groups();
         if (!m_settings->contains(stored))
             count_keys(stored, 1);
         m_settings->setValue(stored, value);
     }
-    const auto known = m_spellings.find(group_of(stored).toLower());
+    const auto known = m_spellings.find(group_of(stored));
     if (known != m_spellings.end())
         known->insert(stored.toLower(), stored);
 }
@@ -221,6 +229,7 @@ void settings_file::remove(const QString &group, const QString &key)
     qsizetype under = 0;
     {
         const QMutexLocker lock(&group_tables_mutex);
+        current_groups();
         // The key goes, and every key under it.
         m_settings->beginGroup(stored);
         under = m_settings->allKeys().size();
@@ -228,16 +237,14 @@ void settings_file::remove(const QString &group, const QString &key)
         count_keys(stored, -(under + (m_settings->contains(stored) ? 1 : 0)));
         if (under > 0 && group_of(stored).isEmpty()) {
             // A name outside any group that holds keys is a group itself.
-            group_table &table = current_groups();
-            table.counts.remove(stored);
-            table.spelling.remove(stored.toLower());
+            forget_group(current_groups(), stored);
         }
         m_settings->remove(stored);
     }
     const QString lower = stored.toLower();
     if (under > 0 && group_of(stored).isEmpty())
-        m_spellings.remove(lower);
-    const auto known = m_spellings.find(group_of(stored).toLower());
+        m_spellings.remove(stored);
+    const auto known = m_spellings.find(group_of(stored));
     if (known != m_spellings.end()) {
         known->remove(lower);
         if (under > 0)
@@ -247,17 +254,15 @@ void settings_file::remove(const QString &group, const QString &key)
 
 void settings_file::remove_group(const QString &group)
 {
-    const QString stored = stored_group(group);
-    if (stored.isEmpty())
-        return;
     {
         const QMutexLocker lock(&group_tables_mutex);
-        m_settings->remove(stored);
         group_table &table = current_groups();
-        table.counts.remove(stored);
-        table.spelling.remove(stored.toLower());
+        for (const QString &stored : table.spelling.take(group.toLower())) {
+            m_settings->remove(stored);
+            table.counts.remove(stored);
+            m_spellings.remove(stored);
+        }
     }
-    m_spellings.remove(stored.toLower());
 }
 
 void settings_file::clear()
@@ -276,19 +281,31 @@ void settings_file::clear()
 QStringList settings_file::groups() const
 {
     const QMutexLocker lock(&group_tables_mutex);
-    return current_groups().counts.keys();
+    const group_table &table = current_groups();
+    // A group that the file holds under several spellings is one group, listed under its first.
+    QStringList groups;
+    for (auto it = table.counts.cbegin(); it != table.counts.cend(); ++it)
+        if (const QStringList spellings = table.spelling.value(it.key().toLower());
+            spellings.isEmpty() || spellings.constFirst() == it.key())
+            groups.append(it.key());
+    return groups;
 }
 
 QStringList settings_file::keys(const QString &group) const
 {
     if (group.isEmpty())
         return m_settings->childKeys();
-    const QString stored = stored_group(group);
-    if (stored.isEmpty())
-        return {};
-    m_settings->beginGroup(stored);
-    QStringList keys = m_settings->childKeys();
-    m_settings->endGroup();
+    QStringList keys;
+    QSet<QString> seen;
+    for (const QString &stored : stored_groups(group)) {
+        m_settings->beginGroup(stored);
+        for (const QString &key : m_settings->childKeys())
+            if (!seen.contains(key.toLower())) {
+                seen.insert(key.toLower());
+                keys.append(key);
+            }
+        m_settings->endGroup();
+    }
     return keys;
 }
 
@@ -302,21 +319,6 @@ bool settings_file::sync()
         m_groups->read = false;
     }
     return m_settings->status() == QSettings::NoError;
-}
-
-bool read_settings_int(const QString &path, const QString &key, qint32 &out)
-{
-    settings_file file(path);
-    if (!file.exists() || !file.contains({}, key))
-        return false;
-    QDataStream stream(file.value({}, key).toByteArray());
-    stream.setVersion(QDataStream::Qt_5_4);
-    qint32 value = 0;
-    stream >> value;
-    if (stream.status() != QDataStream::Ok)
-        return false;
-    out = value;
-    return true;
 }
 
 namespace {
@@ -349,6 +351,19 @@ bool read_list(const QString &path, const QString &key, QList<T> &out, Read read
     return true;
 }
 
+/// Reads one value of the value's data stream; false, and `out` untouched, without a byte to read.
+template <class T>
+bool read_stream_value(const QString &path, const QString &key, T &out)
+{
+    const QByteArray bytes = stored_bytes(path, key);
+    if (bytes.isEmpty())
+        return false;
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_5_4);
+    stream >> out;
+    return true;
+}
+
 template <class T>
 void write_list(const QString &path, const QString &key, const QList<T> &values, bool sync)
 {
@@ -358,8 +373,9 @@ void write_list(const QString &path, const QString &key, const QList<T> &values,
     stream << qint32(values.size());
     for (T value : values)
         stream << value;
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadUser | QFile::WriteUser);
-    settings_file file(path);
+    const QString found = find_file(path);
+    QFile::setPermissions(found, QFile::permissions(found) | QFile::ReadUser | QFile::WriteUser);
+    settings_file file(found);
     file.set_value({}, key, bytes);
     if (sync)
         file.sync();
@@ -389,13 +405,13 @@ void write_type_list_file(const QString &path, const QString &key, const QList<q
 
 bool read_settings_datetime(const QString &path, const QString &key, QDateTime &out)
 {
-    const QByteArray bytes = stored_bytes(path, key);
-    if (bytes.isEmpty())
-        return false;
-    QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_5_4);
-    stream >> out;
-    return true;
+    return read_stream_value(path, key, out);
+}
+
+bool read_settings_int(const QString &path, const QString &key, qint32 &out)
+{
+    // A value shorter than four bytes reads as the stream leaves it, 0.
+    return read_stream_value(path, key, out);
 }
 
 bool write_settings_int(const QString &path, const QString &key, qint32 value)

@@ -26,6 +26,7 @@ public:
     void remove_group(const QString &group);
     /// Removes every group and key.
     void clear();
+    /// Each group once, under the file's first spelling of it.
     QStringList groups() const;
     QStringList keys(const QString &group) const;
     /// Writes pending changes; false when the file could not be written.
@@ -34,16 +35,18 @@ public:
 private:
     /// The spelling under which the file holds a key, or the key as asked for when it holds none.
     QString stored_key(const QString &group, const QString &key) const;
-    QString stored_group(const QString &group) const;
+    /// Every spelling under which the file holds a group, in the file's order; empty for none.
+    QStringList stored_groups(const QString &group) const;
     /// The keys of one group of the file (by its spelling there, empty for the keys outside any)
     /// by their whole lower-case spelling, read when first asked for and kept up to date by this
     /// object's own changes: a look-up is one search however large the group, and a look-up in
     /// another group reads none of this one.
     const QHash<QString, QString> &stored_keys(const QString &stored_group) const;
-    /// The file's groups, shared by every object of this process that holds the same file open and
-    /// kept up to date by their changes: a file is walked for its groups once, however many
-    /// objects ask. The table lives as long as they do, as the settings' own reading of the file
-    /// does, so that it is never older than the values it stands for.
+    /// The file's groups, shared by every object of this module (each library that builds this
+    /// file in keeps a list of its own) that holds the same file open, and kept up to date by their
+    /// changes: a file is walked for its groups once, however many of them ask. The table lives as
+    /// long as they do, as the settings' own reading of the file does, so that it is never older
+    /// than the values it stands for; another module's changes reach it once they are written.
     struct group_table;
     /// The table of the objects that hold `path` open, made when none does.
     static std::shared_ptr<group_table> shared_groups(const QString &path);
@@ -52,11 +55,13 @@ private:
     /// Counts `count` keys of the file's spelling in or out of their group; the caller holds the
     /// tables' lock.
     void count_keys(const QString &stored, qsizetype count) const;
+    /// Takes one spelling of a group out of the table; the caller holds the tables' lock.
+    static void forget_group(group_table &table, const QString &stored);
     void forget_spellings() { m_spellings.clear(); }
 
     std::unique_ptr<QSettings> m_settings;
     std::shared_ptr<group_table> m_groups;
-    /// By the group's lower-case spelling.
+    /// By the group's spelling in the file.
     mutable QHash<QString, QHash<QString, QString>> m_spellings;
 };
 

@@ -62,7 +62,7 @@ auto_updater_c::auto_updater_c(interface_i *kernel) : m_kernel(kernel), m_books(
     m_page_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     connect(m_page_manager, &QNetworkAccessManager::finished, this, &auto_updater_c::load_web_reply_finish);
     m_package_manager = new QNetworkAccessManager(this);
-    m_offline_mode = QFileInfo::exists(update_dir() + QStringLiteral("offline.ini"));
+    m_offline_mode = QFileInfo::exists(find_file(update_dir(), QStringLiteral("offline.ini")));
     m_books.prune_autoupdate_groups();
 
     // The watch is made whether or not the network is up now: a client started offline must
@@ -382,7 +382,7 @@ void auto_updater_c::apply_search_result()
         return;
     // Release notes come with the change-log client.
     m_last_search = QDateTime::currentDateTime();
-    const QString settings = setting_dir() + QStringLiteral("OrvexSettings.ini");
+    const QString settings = find_file(setting_dir(), QStringLiteral("OrvexSettings.ini"));
     QFile::setPermissions(settings, QFile::permissions(settings) | QFile::ReadOwner | QFile::WriteOwner);
     {
         QByteArray bytes;

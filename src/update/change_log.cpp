@@ -48,12 +48,12 @@ void *change_log_c::query_interface(const iid &asked)
 
 QString change_log_c::notes_path()
 {
-    return change_log_dir() + QStringLiteral("ReleaseNotes.json");
+    return find_file(change_log_dir(), QStringLiteral("ReleaseNotes.json"));
 }
 
 QString change_log_c::hash_path()
 {
-    return change_log_dir() + QStringLiteral("change_log.ini");
+    return find_file(change_log_dir(), QStringLiteral("change_log.ini"));
 }
 
 void change_log_c::set_release_notes(const QString &link, const QString &hash)

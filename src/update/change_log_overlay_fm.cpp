@@ -81,7 +81,7 @@ void change_log_overlay_fm_c::build()
 void change_log_overlay_fm_c::show_overlay(u16 product_type)
 {
     m_product_type = product_type;
-    QFile file(change_log_dir() + QStringLiteral("ReleaseNotes.json"));
+    QFile file(find_file(change_log_dir(), QStringLiteral("ReleaseNotes.json")));
     if (file.open(QIODevice::ReadOnly))
         m_notes = read_release_notes(QJsonDocument::fromJson(file.readAll()), product_type);
     show_in_host();

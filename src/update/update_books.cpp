@@ -467,7 +467,7 @@ void update_books_c::clean_folder(const QString &dir, const QStringList &keep_fi
             clean_folder(path, keep_files, keep_dirs);
             if (QDir(path).removeRecursively())
                 qDebug() << "Removed dir:" << path;
-        } else if (keep_files.contains(entry.fileName())) {
+        } else if (keep_files.contains(entry.fileName(), Qt::CaseInsensitive)) {
             qDebug() << "Keep file:" << path;
         } else if (QFile::remove(path)) {
             qDebug() << "Removed file:" << path;

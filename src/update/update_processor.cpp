@@ -76,7 +76,7 @@ QString update_processor_c::device_data_staging_dir()
 
 QString update_processor_c::hand_over_path()
 {
-    return setting_dir() + QStringLiteral("UpdateInstall.ini");
+    return find_file(setting_dir(), QStringLiteral("UpdateInstall.ini"));
 }
 
 QString update_processor_c::updater_name()

@@ -445,7 +445,7 @@ TEST_F(module_install, a_module_installed_after_its_device_arrived_loads_once_on
 
     const QString folder = QStringLiteral("Data/Devices/ORVEX_SAMPLE/");
     QDir().mkpath(app(folder));
-    for (const char *file : {"SampleModule.so", "Version.ini"})
+    for (const char *file : {"SampleModule.so", "version.ini"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEX_APP_DIR "/") + folder + QLatin1String(file),
                                 app(folder + QLatin1String(file))));
     // The update posts it after copying the modules; a second post finds the module there.

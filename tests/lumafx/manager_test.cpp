@@ -325,3 +325,20 @@ TEST(manager, the_ambient_brightness_is_kept_once_after_a_series_of_changes)
     EXPECT_EQ(again->get_qira_brightness(), 128);
     again->release();
 }
+
+TEST(manager, the_ambient_brightness_of_a_file_named_in_other_case_is_read_and_kept_there)
+{
+    const QString own = setting_dir() + QStringLiteral("LUMAFX.INI");
+    QFile::remove(setting_dir() + QStringLiteral("Lumafx.ini"));
+    ASSERT_TRUE(write_settings_int(own, QStringLiteral("qirabrightness"), 40));
+    auto *manager = new lumafx_mgr_c();
+    EXPECT_EQ(manager->get_qira_brightness(), 40);
+    manager->set_qira_brightness(60);
+    manager->release();
+    qint32 stored = 0;
+    ASSERT_TRUE(read_settings_int(own, QStringLiteral("QiraBrightness"), stored));
+    EXPECT_EQ(stored, 60);
+    EXPECT_EQ(QDir(setting_dir()).entryList({QStringLiteral("lumafx.ini")}, QDir::Files),
+              QStringList{QStringLiteral("LUMAFX.INI")});
+    QFile::remove(own);
+}

@@ -179,6 +179,20 @@ TEST_F(macro_library_file, the_first_start_copies_a_writable_default_library_and
     EXPECT_EQ(rig::read_file(library_path()), QByteArray("marker"));
 }
 
+TEST_F(macro_library_file, a_library_named_in_other_case_is_the_one_loaded_and_saved)
+{
+    const QString own_path = folder + QStringLiteral("Macro_List.dat");
+    ASSERT_TRUE(rig::write_file(own_path, write_macro_file({{QStringLiteral("Own"), {}}})));
+    macro_library_file_c library(folder);
+    macro_group_list groups = library.load();
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0].name, QStringLiteral("Own"));
+    groups.append({QStringLiteral("Later"), {}});
+    ASSERT_TRUE(library.save(groups));
+    EXPECT_EQ(read_macro_file(own_path).groups.size(), 2);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Macro_List.dat")});
+}
+
 TEST_F(macro_library_file, a_library_that_cannot_be_had_loads_nothing_and_no_save_puts_an_empty_one_in_its_place)
 {
     const QString macro_folder = home.path() + QStringLiteral("/Macro");

@@ -5,6 +5,7 @@
 #include "rig/wait.h"
 #include "shared/log.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -69,5 +70,31 @@ TEST_F(silent_store, a_file_with_tokens_in_clear_is_its_users_alone_once_read_wh
         EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner_only)
             << "from permissions 0x" << std::hex << mode.toInt();
         EXPECT_TRUE(rig::read_file(path).contains("a-token-1")) << "the file is not written yet";
+    }
+}
+
+TEST_F(silent_store, a_file_named_in_other_case_is_the_one_kept_to_its_user_and_cleared_of_tokens)
+{
+    constexpr auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    for (const QString name : {QStringLiteral("quickdecksettings.ini"), QStringLiteral("QUICKDECKSETTINGS.INI")}) {
+        QTemporaryDir home;
+        const QString user_file = home.path() + u'/' + name;
+        ASSERT_TRUE(rig::write_file(user_file, "[twitch]\nTOKEN=a-token-1\nRe_Token=r-token-1\n"));
+        ASSERT_TRUE(QFile::setPermissions(user_file, owner_only | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+        sign_in_tokens tokens(home.path() + QStringLiteral("/QuickdeckSettings.ini"), std::chrono::milliseconds(200));
+        bool loaded = false;
+        tokens.load([&] { loaded = true; });
+        EXPECT_EQ(QFile::permissions(user_file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner_only)
+            << name.toStdString();
+        ASSERT_TRUE(rig::wait_until([&] { return loaded; }));
+        EXPECT_EQ(tokens.access, "a-token-1") << name.toStdString();
+        ASSERT_TRUE(rig::wait_until([&] {
+            const QByteArray text = rig::read_file(user_file);
+            return !text.contains("a-token-1") && !text.contains("r-token-1");
+        })) << name.toStdString()
+            << ": " << rig::read_file(user_file).toStdString();
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        EXPECT_EQ(QFile::permissions(user_file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner_only);
     }
 }

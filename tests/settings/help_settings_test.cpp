@@ -22,6 +22,7 @@
 #include "widgets/toggles/zorvik_check_box.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QLabel>
@@ -210,6 +211,30 @@ TEST_F(help_page, without_product_folders_the_questions_in_the_faq_folder_show_u
     EXPECT_TRUE(form->findChild<QLabel *>(QStringLiteral("lb_product"))->isVisible());
     EXPECT_EQ(shown_questions(form), QStringList{QStringLiteral("Loose question")});
     EXPECT_EQ(form->shown_faq_type(), 1);
+}
+
+TEST_F(help_page, a_faq_file_named_in_other_case_is_shown_and_written_in_place)
+{
+    auto reply = [](int count) {
+        return QJsonObject{
+            {QStringLiteral("Software"),
+             QJsonArray{QJsonObject{{QStringLiteral("Id"), 319},
+                                    {QStringLiteral("Name"), QStringLiteral("Orvex II")},
+                                    {QStringLiteral("Faq"), questions(count, QStringLiteral("Suite"))}}}},
+            {QStringLiteral("Products"), QJsonObject{}}};
+    };
+    ASSERT_TRUE(kernel->faq()->store_reply(reply(1)));
+    const QStringList stored = QDir(faq_dir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(stored.size(), 1);
+    const QString folder = faq_dir() + stored[0] + u'/';
+    const QString name = get_faq_file_language(0) + QStringLiteral(".ini");
+    ASSERT_TRUE(QFile::rename(folder + name, folder + name.toUpper()));
+    ASSERT_TRUE(kernel->faq()->store_reply(reply(3)));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{name.toUpper()}) << "no second file";
+    help_settings_fm_c *form = open();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(shown_questions(form),
+              (QStringList{QStringLiteral("Suite 0"), QStringLiteral("Suite 1"), QStringLiteral("Suite 2")}));
 }
 
 TEST_F(help_page, sections_take_the_heights_of_their_parts)

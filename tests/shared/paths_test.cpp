@@ -49,6 +49,8 @@ TEST_F(paths, find_file_ignores_case_and_falls_back_to_the_name_asked)
     write_file(folder + QStringLiteral("Version.ini"), "x");
     EXPECT_EQ(find_file(folder, QStringLiteral("version.ini")), folder + QStringLiteral("Version.ini"));
     EXPECT_EQ(find_file(folder, QStringLiteral("other.ini")), folder + QStringLiteral("other.ini"));
+    EXPECT_EQ(find_file(folder + QStringLiteral("VERSION.INI")), folder + QStringLiteral("Version.ini"));
+    EXPECT_EQ(find_file(folder + QStringLiteral("other.ini")), folder + QStringLiteral("other.ini"));
 }
 
 TEST_F(paths, copy_dir_replaces_files_keeps_modes_and_leaves_other_files)

@@ -1,6 +1,7 @@
 #include "rig/files.h"
 #include "shared/settings_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -268,4 +269,78 @@ TEST(settings_file, objects_of_several_threads_keep_the_groups_of_one_file_true)
         thread.join();
     EXPECT_EQ(held.groups(), QStringList{QStringLiteral("Kept")});
     EXPECT_EQ(settings_file(path).groups(), QStringList{QStringLiteral("Kept")});
+}
+
+TEST(settings_file, a_key_that_another_program_removed_leaves_its_group_to_the_keys_still_there)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Removed.ini"));
+    ASSERT_TRUE(rig::write_file(path, "[Group]\nGone=1\nStays=2\n"));
+    settings_file file(path);
+    ASSERT_TRUE(file.contains(QStringLiteral("Group"), QStringLiteral("Gone")));
+    ASSERT_EQ(file.groups(), QStringList{QStringLiteral("Group")});
+    ASSERT_TRUE(rig::write_file(path, "[Group]\nStays=2\n"));
+    file.remove(QStringLiteral("Group"), QStringLiteral("Gone"));
+    EXPECT_EQ(file.groups(), QStringList{QStringLiteral("Group")});
+    // A later write in other case goes into the group as the file spells it.
+    file.set_value(QStringLiteral("group"), QStringLiteral("Later"), 3);
+    ASSERT_TRUE(file.sync());
+    EXPECT_EQ(rig::read_file(path), QByteArray("[Group]\nLater=3\nStays=2\n"));
+}
+
+TEST(settings_file, a_group_held_in_two_spellings_answers_for_the_keys_of_both)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Twice.ini"));
+    ASSERT_TRUE(rig::write_file(path, "[GROUP]\nFirst=1\n[group]\nSecond=2\n"));
+    settings_file file(path);
+    EXPECT_EQ(file.groups(), QStringList{QStringLiteral("GROUP")}) << "one group";
+    for (const QString &spelling : {QStringLiteral("GROUP"), QStringLiteral("group"), QStringLiteral("Group")}) {
+        EXPECT_EQ(file.value(spelling, QStringLiteral("first")).toInt(), 1) << spelling.toStdString();
+        EXPECT_EQ(file.value(spelling, QStringLiteral("SECOND")).toInt(), 2) << spelling.toStdString();
+    }
+    EXPECT_EQ(file.keys(QStringLiteral("Group")), (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
+    file.set_value(QStringLiteral("Group"), QStringLiteral("second"), 4);
+    file.remove(QStringLiteral("Group"), QStringLiteral("FIRST"));
+    ASSERT_TRUE(file.sync());
+    EXPECT_EQ(rig::read_file(path), QByteArray("[group]\nSecond=4\n"));
+    EXPECT_EQ(settings_file(path).groups(), QStringList{QStringLiteral("group")});
+    ASSERT_TRUE(rig::write_file(path, "[GROUP]\nFirst=1\n[group]\nSecond=2\n[Other]\nKey=1\n"));
+    settings_file again(path);
+    again.remove_group(QStringLiteral("Group"));
+    EXPECT_EQ(again.groups(), QStringList{QStringLiteral("Other")});
+}
+
+TEST(settings_file, an_integer_shorter_than_four_bytes_reads_as_zero_and_an_empty_one_as_missing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("OrvexSettings.ini"));
+    {
+        settings_file file(path);
+        file.set_value({}, QStringLiteral("Short"), QByteArray::fromHex("0102"));
+        file.set_value({}, QStringLiteral("Empty"), QByteArray());
+        ASSERT_TRUE(file.sync());
+    }
+    qint32 value = -1;
+    EXPECT_TRUE(read_settings_int(path, QStringLiteral("Short"), value));
+    EXPECT_EQ(value, 0);
+    value = -1;
+    EXPECT_FALSE(read_settings_int(path, QStringLiteral("Empty"), value));
+    EXPECT_EQ(value, -1);
+}
+
+TEST(settings_file, a_list_goes_into_a_file_named_in_other_case_that_its_user_could_not_read)
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("orvex.INI"));
+    ASSERT_TRUE(rig::write_file(own, "Kept=1\n"));
+    ASSERT_TRUE(QFile::setPermissions(own, QFileDevice::WriteOwner));
+    write_type_list_file(dir.filePath(QStringLiteral("ORVEX.ini")), QStringLiteral("Migration"), {7}, true);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("orvex.INI")});
+    EXPECT_TRUE(QFile::permissions(own).testFlag(QFileDevice::ReadOwner));
+    const settings_file file(own);
+    EXPECT_EQ(file.value({}, QStringLiteral("Kept")).toInt(), 1);
+    QList<quint16> types;
+    EXPECT_TRUE(read_settings_u16_list(own, QStringLiteral("Migration"), types));
+    EXPECT_EQ(types, QList<quint16>{7});
 }

@@ -67,13 +67,14 @@ protected:
             ASSERT_TRUE(QFile::copy(QStringLiteral(ORVEX_APP_DIR "/") + name, prepared() + name));
     }
 
-    /// Listens as the main program would and publishes the name where the updater looks.
+    /// Listens as the main program would and publishes the name where the updater looks, in a
+    /// file whose name is written in other case, as a data folder brought from elsewhere may hold it.
     void listen()
     {
         const QString name = QStringLiteral("updater-test-%1").arg(QCoreApplication::applicationPid());
         QFile::remove(local_socket_path(name));
         ASSERT_TRUE(server.listen(local_socket_path(name)));
-        settings_file names(data + QStringLiteral("Setting/ORVEX.ini"));
+        settings_file names(data + QStringLiteral("Setting/orvex.ini"));
         names.set_value(QStringLiteral("local_server_name"), server_name_key, name);
         ASSERT_TRUE(names.sync());
         QObject::connect(&server, &QLocalServer::newConnection, [this] {

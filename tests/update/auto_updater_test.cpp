@@ -689,3 +689,17 @@ TEST_F(auto_updater, progress_is_a_share_of_the_whole_run)
 }
 
 }
+
+TEST_F(auto_updater, an_offline_mark_named_in_other_case_lists_the_offline_products)
+{
+    const QList<u16> connected = auto_updater_c(nullptr).reported_product_types();
+    auto listed_with = [](const QString &name) {
+        EXPECT_TRUE(rig::write_file(update_dir() + name, {}));
+        const QList<u16> types = auto_updater_c(nullptr).reported_product_types();
+        QFile::remove(update_dir() + name);
+        return types;
+    };
+    const QList<u16> offline = listed_with(QStringLiteral("offline.ini"));
+    EXPECT_NE(offline, connected);
+    EXPECT_EQ(listed_with(QStringLiteral("OFFLINE.INI")), offline);
+}

@@ -199,6 +199,15 @@ TEST_F(update_books, a_reset_leaves_the_two_files_empty_and_test_ini)
     EXPECT_TRUE(settings_file(update_dir(), QStringLiteral("Autoupdate.ini")).groups().isEmpty());
 }
 
+TEST_F(update_books, a_reset_keeps_the_server_environment_named_in_other_case)
+{
+    ASSERT_TRUE(rig::write_file(update_dir() + QStringLiteral("TEST.INI"), "section=Staging\n"));
+    books.reset_update_folder();
+    EXPECT_EQ(rig::read_file(update_dir() + QStringLiteral("TEST.INI")), QByteArray("section=Staging\n"));
+    EXPECT_FALSE(QFile::exists(update_dir() + QStringLiteral("test.ini")));
+    QFile::remove(update_dir() + QStringLiteral("TEST.INI"));
+}
+
 TEST_F(update_books, a_large_stale_group_is_pruned_whole_and_known_ones_are_kept)
 {
     books.record_latest_version(mouse, QStringLiteral("Dll"), read_version(QStringLiteral("1.5.0")));

@@ -60,7 +60,7 @@ bool write_macro_file_atomically(const QString &path, const macro_group_list &gr
 }
 
 macro_library_file_c::macro_library_file_c(const QString &folder)
-    : m_folder(QDir(folder).absolutePath()), m_path(QDir(m_folder).filePath(library_file_name))
+    : m_folder(QDir(folder).absolutePath()), m_path(find_file(m_folder + u'/', library_file_name))
 {}
 
 bool macro_library_file_c::provide_default()

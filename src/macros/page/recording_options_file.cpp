@@ -1,9 +1,8 @@
 #include "macros/page/recording_options_file.h"
 
 #include "shared/paths.h"
+#include "shared/settings_file.h"
 
-#include <QFileInfo>
-#include <QSettings>
 #include <QVariantList>
 
 namespace {
@@ -37,48 +36,47 @@ QList<u8> read_usages(const QVariant &value)
 
 QString recording_options_path()
 {
-    return setting_dir() + QStringLiteral("MacroSettings.ini");
+    return find_file(setting_dir(), QStringLiteral("MacroSettings.ini"));
 }
 
 std::optional<recording_options_file> read_recording_options(const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    const settings_file settings(path);
+    if (!settings.exists())
         return std::nullopt;
-    QSettings settings(path, QSettings::IniFormat);
-    settings.beginGroup(group_name);
+    auto value = [&](const QString &key, const QVariant &fallback = false) {
+        return settings.value(group_name, key, fallback);
+    };
     recording_options_file options;
-    options.keyboard_events = settings.value(QStringLiteral("KeyboardEvents"), false).toBool();
-    options.mouse_clicks = settings.value(QStringLiteral("MouseClicks"), false).toBool();
-    options.wheel_scroll = settings.value(QStringLiteral("MouseWheelScroll"), false).toBool();
-    options.record_delays = settings.value(QStringLiteral("DelaysEnable"), false).toBool();
-    options.shortcut_enabled = settings.value(QStringLiteral("ShortcutEnable"), false).toBool();
-    options.shortcut = read_usages(settings.value(QStringLiteral("Shortcut")));
-    options.custom_delays = settings.value(QStringLiteral("CustomDelay"), false).toBool();
-    options.fixed_delays = settings.value(QStringLiteral("FixedDelay"), false).toBool();
+    options.keyboard_events = value(QStringLiteral("KeyboardEvents")).toBool();
+    options.mouse_clicks = value(QStringLiteral("MouseClicks")).toBool();
+    options.wheel_scroll = value(QStringLiteral("MouseWheelScroll")).toBool();
+    options.record_delays = value(QStringLiteral("DelaysEnable")).toBool();
+    options.shortcut_enabled = value(QStringLiteral("ShortcutEnable")).toBool();
+    options.shortcut = read_usages(value(QStringLiteral("Shortcut"), {}));
+    options.custom_delays = value(QStringLiteral("CustomDelay")).toBool();
+    options.fixed_delays = value(QStringLiteral("FixedDelay")).toBool();
     bool numeric = false;
-    const int delay = settings.value(QStringLiteral("DelayTime"), default_delay_ms).toInt(&numeric);
+    const int delay = value(QStringLiteral("DelayTime"), default_delay_ms).toInt(&numeric);
     options.delay_ms = numeric ? delay : default_delay_ms;
-    settings.endGroup();
     return options;
 }
 
 bool write_recording_options(const QString &path, const recording_options_file &options)
 {
-    QSettings settings(path, QSettings::IniFormat);
-    settings.beginGroup(group_name);
-    settings.setValue(QStringLiteral("KeyboardEvents"), options.keyboard_events);
-    settings.setValue(QStringLiteral("MouseClicks"), options.mouse_clicks);
-    settings.setValue(QStringLiteral("MouseWheelScroll"), options.wheel_scroll);
-    settings.setValue(QStringLiteral("DelaysEnable"), options.record_delays);
-    settings.setValue(QStringLiteral("ShortcutEnable"), options.shortcut_enabled);
+    settings_file settings(path);
+    auto set = [&](const QString &key, const QVariant &value) { settings.set_value(group_name, key, value); };
+    set(QStringLiteral("KeyboardEvents"), options.keyboard_events);
+    set(QStringLiteral("MouseClicks"), options.mouse_clicks);
+    set(QStringLiteral("MouseWheelScroll"), options.wheel_scroll);
+    set(QStringLiteral("DelaysEnable"), options.record_delays);
+    set(QStringLiteral("ShortcutEnable"), options.shortcut_enabled);
     QVariantList keys;
     for (u8 usage : options.shortcut)
         keys.append(int(usage));
-    settings.setValue(QStringLiteral("Shortcut"), keys);
-    settings.setValue(QStringLiteral("CustomDelay"), options.custom_delays);
-    settings.setValue(QStringLiteral("FixedDelay"), options.fixed_delays);
-    settings.setValue(QStringLiteral("DelayTime"), options.delay_ms);
-    settings.endGroup();
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    set(QStringLiteral("Shortcut"), keys);
+    set(QStringLiteral("CustomDelay"), options.custom_delays);
+    set(QStringLiteral("FixedDelay"), options.fixed_delays);
+    set(QStringLiteral("DelayTime"), options.delay_ms);
+    return settings.sync();
 }

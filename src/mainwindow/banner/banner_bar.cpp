@@ -105,7 +105,7 @@ zorvik_scaled_button_c *banner_bar_c::make_arrow(const QString &name, const QStr
 void banner_bar_c::reload()
 {
     QList<banner_info> banners;
-    switch (load_banner_file(setting_dir() + banner_file_name, banners)) {
+    switch (load_banner_file(find_file(setting_dir(), banner_file_name), banners)) {
     case banner_file_state::missing:
         log_line(QStringLiteral("orvex_kernel_fm_c::load_banner_json_list::pc_storage_has_no_banner_json"));
         break;

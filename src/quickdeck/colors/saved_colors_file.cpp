@@ -46,7 +46,7 @@ const QList<QColor> &default_saved_palette()
 
 QString saved_colors_path()
 {
-    return setting_dir() + QStringLiteral("SolidColors.ini");
+    return find_file(setting_dir(), QStringLiteral("SolidColors.ini"));
 }
 
 bool read_settings_color_list(const QString &path, const QString &key, QList<QColor> &out)
@@ -91,8 +91,9 @@ QList<saved_color_value> read_saved_colors(const QString &path)
 
 void write_saved_colors(const QString &path, const QList<saved_color_value> &colors)
 {
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadUser | QFile::WriteUser);
-    settings_file file(path);
+    const QString found = find_file(path);
+    QFile::setPermissions(found, QFile::permissions(found) | QFile::ReadUser | QFile::WriteUser);
+    settings_file file(found);
     file.set_value({}, colors_key, encode(colors, false));
     file.set_value({}, brightness_key, encode(colors, true));
     file.sync();

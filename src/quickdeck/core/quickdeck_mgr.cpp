@@ -142,7 +142,7 @@ void quickdeck_mgr_c::init()
 
 QString quickdeck_mgr_c::settings_path()
 {
-    return setting_dir() + settings_name;
+    return find_file(setting_dir(), settings_name);
 }
 
 bool quickdeck_mgr_c::get(QString key, QByteArray &out)

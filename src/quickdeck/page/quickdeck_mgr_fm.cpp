@@ -107,7 +107,7 @@ constexpr guide_page guide_pages[] = {{1, 852, 853}, {2, 454, 854}, {3, 855, 856
 
 QString settings_path()
 {
-    return setting_dir() + settings_name;
+    return find_file(setting_dir(), settings_name);
 }
 
 qint32 tutorial_count()

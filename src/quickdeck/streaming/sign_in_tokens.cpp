@@ -2,6 +2,7 @@
 
 #include "shared/file_save.h"
 #include "shared/log.h"
+#include "shared/paths.h"
 #include "shared/settings_file.h"
 
 #include <QFile>
@@ -24,10 +25,12 @@ void keep_to_owner(const QString &path)
         QFile::setPermissions(path, owner_only);
 }
 
-void write_file_value(const QString &path, const QString &key, const QString &value)
+void write_file_value(const QString &settings_path, const QString &key, const QString &value)
 {
     // The file may hold a token in clear until the store has it: its user alone reads it. A new
     // file is made so before anything is in it, and the settings keep an old file's permissions.
+    // The user's file is the one, in whatever case its name is written.
+    const QString path = find_file(settings_path);
     if (!QFileInfo::exists(path))
         save_file(path, {}, owner_only);
     else
@@ -78,7 +81,7 @@ void sign_in_tokens::load(std::function<void()> done)
                 // A token in clear is its user's alone at once, not only once the store has
                 // answered, which a silent store never does.
                 if (!pending->in_clear)
-                    keep_to_owner(m_path);
+                    keep_to_owner(file.path());
                 pending->in_clear = true;
             }
             finish();

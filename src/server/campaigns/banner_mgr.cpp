@@ -62,7 +62,8 @@ void banner_mgr_c::keep_triggered_campaigns()
 
 bool banner_mgr_c::save_banner_json_list() const
 {
-    return store_json_file(setting_dir() + banner_file_name, banner_file_json(m_banners), QJsonDocument::Compact);
+    return store_json_file(find_file(setting_dir(), banner_file_name), banner_file_json(m_banners),
+                           QJsonDocument::Compact);
 }
 
 QList<banner_info> banner_mgr_c::filter_banner_condition(const QList<campaign_info> &campaigns, const QDateTime &now)

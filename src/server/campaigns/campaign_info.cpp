@@ -239,7 +239,7 @@ campaign_info campaign_from_cache_json(const QJsonObject &object)
 QList<campaign_info> load_campaigns_cache(const QString &file_name)
 {
     QList<campaign_info> campaigns;
-    QFile file(setting_dir() + file_name);
+    QFile file(find_file(setting_dir(), file_name));
     if (!file.open(QIODevice::ReadOnly))
         return campaigns;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
@@ -254,7 +254,7 @@ bool save_campaigns_cache(const QString &file_name, const QList<campaign_info> &
     QJsonArray array;
     for (const campaign_info &campaign : campaigns)
         array.append(campaign_to_cache_json(campaign));
-    return store_json_file(setting_dir() + file_name, QJsonDocument(array));
+    return store_json_file(find_file(setting_dir(), file_name), QJsonDocument(array));
 }
 
 QDateTime as_utc(const QDateTime &time)

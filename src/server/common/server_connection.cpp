@@ -89,7 +89,7 @@ QUrl server_environment::url(const QString &language) const
 
 QString selected_environment()
 {
-    const QString path = update_dir() + test_file_name;
+    const QString path = find_file(update_dir(), test_file_name);
     settings_file file(path);
     if (!file.exists())
         return QStringLiteral("Production");

@@ -3,6 +3,7 @@
 #include "server/common/server_connection.h"
 #include "server/eula/eula_overlay_fm.h"
 #include "server/eula/eula_text.h"
+#include "shared/paths.h"
 #include "shared/settings_file.h"
 
 #include <QDate>
@@ -22,12 +23,12 @@ constexpr int status_not_modified_release = 404;
 
 QString cache_path()
 {
-    return eula_dir() + QStringLiteral("eula.json");
+    return find_file(eula_dir(), QStringLiteral("eula.json"));
 }
 
 QString confirmation_path()
 {
-    return eula_dir() + QStringLiteral("confirmation.ini");
+    return find_file(eula_dir(), QStringLiteral("confirmation.ini"));
 }
 
 /// The release and text of an agreement, when it has both as non-empty strings.

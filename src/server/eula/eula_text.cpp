@@ -158,6 +158,6 @@ void save_eula_as(QWidget *parent)
         if (answer != QMessageBox::Yes)
             return;
     }
-    const bool saved = export_eula_text(eula_dir() + QStringLiteral("eula.json"), name);
+    const bool saved = export_eula_text(find_file(eula_dir(), QStringLiteral("eula.json")), name);
     log_line(QStringLiteral("Save EULA result : %1").arg(saved ? 1 : 0));
 }

@@ -322,8 +322,8 @@ int support_c::product_id_for_type(u16 type)
 {
     if (!comp_creator())
         return default_product_id;
-    const QString path =
-        faq_dir() + get_type_name(type) + u'/' + get_faq_file_language(current_language()) + QStringLiteral(".ini");
+    const QString path = find_file(faq_dir() + get_type_name(type) + u'/',
+                                   get_faq_file_language(current_language()) + QStringLiteral(".ini"));
     if (!QFileInfo::exists(path))
         return default_product_id;
     return settings_file(path).value({}, QStringLiteral("Id"), 0).toInt();

@@ -88,7 +88,7 @@ notification_info from_json(const QJsonObject &object)
 /// (one copy, the latest), before the next save replaces the file.
 void keep_damaged(const QString &path, const QByteArray &bytes, const QString &why)
 {
-    const QString copy = path + QStringLiteral(".damaged");
+    const QString copy = find_file(path + QStringLiteral(".damaged"));
     if (bytes.isEmpty()) {
         log_line(QStringLiteral("The notification cache %1 is empty, %2.").arg(path, why), true);
         return;
@@ -108,7 +108,7 @@ void keep_damaged(const QString &path, const QByteArray &bytes, const QString &w
 notification_map load_pc_storage(const QString &file_name)
 {
     notification_map notifications;
-    QFile file(setting_dir() + file_name);
+    QFile file(find_file(setting_dir(), file_name));
     if (!file.open(QIODevice::ReadOnly))
         return notifications;
     const QByteArray bytes = file.readAll();
@@ -143,7 +143,7 @@ QJsonObject pc_storage_to_json(const notification_map &notifications)
 
 bool save_pc_storage(const QString &file_name, const notification_map &notifications)
 {
-    return store_json_file(setting_dir() + file_name, QJsonDocument(pc_storage_to_json(notifications)));
+    return store_json_file(find_file(setting_dir(), file_name), QJsonDocument(pc_storage_to_json(notifications)));
 }
 
 void merge_notifications(const notification_map &source, notification_map &target)

@@ -75,7 +75,8 @@ bool module_panel_base_fm_c::transfer_possible() const
     if (!can_uninstall_type(m_type))
         return false;
     QList<quint16> migration;
-    if (!read_settings_u16_list(setting_dir() + QStringLiteral("ORVEX.ini"), QStringLiteral("Migration"), migration) ||
+    if (!read_settings_u16_list(find_file(setting_dir(), QStringLiteral("ORVEX.ini")), QStringLiteral("Migration"),
+                                migration) ||
         !migration.contains(m_type))
         return false;
     const QString folder = find_previous_suite_folder();

@@ -384,9 +384,10 @@ void help_settings_fm_c::show_faq(u16 type)
     auto *tool = service<settings_tool_i>();
     auto *languages = kernel_part<language_mgr_i>();
     const u16 language = languages ? languages->language() : 0;
-    QString file = folder + u'/' + (tool ? tool->faq_file_language(language) : QString()) + QStringLiteral(".ini");
+    QString file =
+        find_file(folder + u'/', (tool ? tool->faq_file_language(language) : QString()) + QStringLiteral(".ini"));
     if (!QFileInfo::exists(file))
-        file = folder + u'/' + (tool ? tool->faq_file_language(0) : QString()) + QStringLiteral(".ini");
+        file = find_file(folder + u'/', (tool ? tool->faq_file_language(0) : QString()) + QStringLiteral(".ini"));
     if (!QFileInfo::exists(file)) {
         qDebug().noquote() << "Target file doesn't exist : " + file;
         return;
@@ -434,7 +435,7 @@ void help_settings_fm_c::fill_support_products()
     for (const u16 type : candidates) {
         if (tool->device_category(type) == 5 && type != 1)
             continue;
-        if (!QFileInfo::exists(tool->data_dir(type) + QStringLiteral("Version.ini")))
+        if (!QFileInfo::exists(find_file(tool->data_dir(type), QStringLiteral("version.ini"))))
             continue;
         const u16 master = tool->master_type(type);
         if (master == 1 || master == last)

@@ -37,7 +37,7 @@ const char *const error_code_property = "ErrorCode";
 
 QString migration_file()
 {
-    return setting_dir() + QStringLiteral("ORVEX.ini");
+    return find_file(setting_dir(), QStringLiteral("ORVEX.ini"));
 }
 
 std::optional<quint8> read_u8(byte_reader &in)

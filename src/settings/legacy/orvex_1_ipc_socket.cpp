@@ -9,11 +9,11 @@
 #include "shared/log.h"
 #include "shared/message_ids.h"
 #include "shared/paths.h"
+#include "shared/settings_file.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QSharedMemory>
 
 namespace {
@@ -89,7 +89,7 @@ void orvex_1_ipc_socket_c::on_listener_mgr_destroyed(listener_mgr_i *mgr)
 
 QString orvex_1_ipc_socket_c::monitor_settings_path()
 {
-    return data_root_dir() + QStringLiteral("ZORVIK/ORVEX/Setting/monitor.ini");
+    return find_file(data_root_dir() + QStringLiteral("ZORVIK/ORVEX/Setting/"), QStringLiteral("monitor.ini"));
 }
 
 void orvex_1_ipc_socket_c::connect_to_monitor()
@@ -97,9 +97,8 @@ void orvex_1_ipc_socket_c::connect_to_monitor()
     const QString path = monitor_settings_path();
     if (!QFileInfo::exists(path))
         return;
-    m_server_name = QSettings(path, QSettings::IniFormat)
-                        .value(QStringLiteral("local_server_name/OrvexMonitor"), QString())
-                        .toString();
+    m_server_name =
+        settings_file(path).value(QStringLiteral("local_server_name"), QStringLiteral("OrvexMonitor")).toString();
     // The name is one name in the user's runtime folder, as every socket of the suite's.
     if (m_server_name.isEmpty() || m_server_name.contains(u'/'))
         return;

@@ -45,7 +45,7 @@ const QString offered_key = QStringLiteral("Orvex1Devices");
 
 QString settings_path()
 {
-    return setting_dir() + QStringLiteral("OrvexSettings.ini");
+    return find_file(setting_dir(), QStringLiteral("OrvexSettings.ini"));
 }
 
 } // namespace

@@ -301,9 +301,9 @@ void MainWindow::connect_to_main_program()
     connect(m_socket, &QLocalSocket::disconnected, this, &MainWindow::socket_disconnected);
     connect(m_socket, &QLocalSocket::errorOccurred, this, &MainWindow::socket_errorOccurred);
 
-    QString file = m_data_path + QStringLiteral("Setting/ORVEX.ini");
+    QString file = find_file(m_data_path + QStringLiteral("Setting/"), QStringLiteral("ORVEX.ini"));
     if (!QFileInfo::exists(file))
-        file = m_setting_folder + QStringLiteral("ORVEX.ini");
+        file = find_file(m_setting_folder, QStringLiteral("ORVEX.ini"));
     QString name = unpublished_server_name;
     if (QFileInfo::exists(file)) {
         settings_file names(file);

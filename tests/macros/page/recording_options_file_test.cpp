@@ -65,3 +65,19 @@ TEST_F(options_file, shortcut_forms_and_values_above_a_byte)
 }
 
 } // namespace
+
+TEST_F(options_file, a_file_group_and_keys_in_other_case_are_read_and_written_in_place)
+{
+    const QString own = dir.filePath(QStringLiteral("macrosettings.ini"));
+    ASSERT_TRUE(rig::write_file(own, "[generalsettings]\nkeyboardevents=true\ndelaytime=250\n"));
+    const auto read = read_recording_options(path());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(read->keyboard_events);
+    EXPECT_EQ(read->delay_ms, 250);
+    recording_options_file changed = *read;
+    changed.mouse_clicks = true;
+    ASSERT_TRUE(write_recording_options(path(), changed));
+    EXPECT_EQ(read_recording_options(own), changed);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("macrosettings.ini")});
+    EXPECT_FALSE(rig::read_file(own).contains("[GeneralSettings]"));
+}

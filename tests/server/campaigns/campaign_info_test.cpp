@@ -3,6 +3,7 @@
 #include "server/campaigns/campaign_info.h"
 #include "shared/paths.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,22 @@ TEST(campaign_records, module_values)
     EXPECT_EQ(module_setting_value(t.module(m::title), QStringLiteral("Size")), 1) << "no settings";
     const campaign_module numeric{QVariantMap{{QStringLiteral("Size"), 3.0}}, {}};
     EXPECT_EQ(module_setting_value(numeric, QStringLiteral("Size")), 0) << "numbers come as strings";
+}
+
+TEST(campaign_records, a_cache_named_in_other_case_is_read_and_saved_in_place)
+{
+    campaign_info dismissed = first(full_campaign);
+    dismissed.is_show = false;
+    const QString own = setting_dir() + QStringLiteral("Campaigns_Case");
+    ASSERT_TRUE(save_campaigns_cache(QStringLiteral("campaigns_case"), {dismissed}));
+    ASSERT_TRUE(QFile::rename(setting_dir() + QStringLiteral("campaigns_case"), own));
+    const auto loaded = load_campaigns_cache(QStringLiteral("campaigns_case"));
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_FALSE(loaded[0].is_show);
+    ASSERT_TRUE(save_campaigns_cache(QStringLiteral("campaigns_case"), {dismissed, campaign_info()}));
+    EXPECT_EQ(load_campaigns_cache(QStringLiteral("CAMPAIGNS_CASE")).size(), 2);
+    EXPECT_FALSE(QFile::exists(setting_dir() + QStringLiteral("campaigns_case"))) << "no second cache";
+    QFile::remove(own);
 }
 
 TEST(campaign_records, the_cache_keeps_what_the_clients_use)

@@ -272,6 +272,33 @@ TEST_F(eula, failed_checks_change_nothing)
     }
 }
 
+TEST_F(eula, an_agreement_and_an_answer_named_in_other_case_count_and_stay_the_only_ones)
+{
+    const QByteArray cached = QJsonDocument(QJsonObject{{QStringLiteral("Release"), QStringLiteral("2025-11-24")},
+                                                        {QStringLiteral("Content"), QStringLiteral("<p>Old</p>")}})
+                                  .toJson();
+    const QStringList spellings[] = {{QStringLiteral("EULA.JSON"), QStringLiteral("CONFIRMATION.INI")},
+                                     {QStringLiteral("Eula.json"), QStringLiteral("Confirmation.ini")}};
+    server().route(QStringLiteral("GET"), eula_route, status(404));
+    for (const QStringList &names : spellings) {
+        SCOPED_TRACE(names.join(u' ').toStdString());
+        QDir(eula_folder()).removeRecursively();
+        ASSERT_TRUE(rig::write_file(eula_folder() + names[0], cached));
+        ASSERT_TRUE(rig::write_file(eula_folder() + names[1], "[general]\nrelease=2025-11-24\nagree=1\n"));
+        start_and_wait_for_answer();
+        ASSERT_TRUE(rig::wait_until([&] { return kernel->eula_handler()->is_checked(); }));
+        EXPECT_EQ(server().requests(eula_route).last().header(QStringLiteral("Accept-Release")),
+                  QLatin1String("2025-11-24"));
+        EXPECT_TRUE(kernel->is_eula_agreed());
+        kernel->show_main_window();
+        EXPECT_EQ(overlay(), nullptr);
+        stop();
+        QStringList held = QDir(eula_folder()).entryList(QDir::Files);
+        held.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(held, (QStringList{names[1], names[0]}));
+    }
+}
+
 TEST_F(eula, a_404_without_a_cached_agreement_is_no_answer)
 {
     server().route(QStringLiteral("GET"), eula_route, status(404));

@@ -113,13 +113,17 @@ TEST_F(support, an_error_status_or_a_cut_connection_is_no_success)
 
 TEST_F(support, the_product_is_its_faq_id)
 {
-    rig::write_file(faq_dir() + QStringLiteral("ORVEX_SIM_MOUSE/faq_en.ini"), "Id=57\nName=Sim mouse\n");
-    help_server().route(QStringLiteral("POST"), form_en, plain(QStringLiteral("{}")));
-    const auto request = send({}, false, 301);
-    const QJsonObject form =
-        QJsonDocument::fromJson(request.named_part(QStringLiteral("Data")).plain.toUtf8()).object();
-    EXPECT_EQ(form.value(QLatin1String("Product")).toInt(), 57);
-    QFile::remove(faq_dir() + QStringLiteral("ORVEX_SIM_MOUSE/faq_en.ini"));
+    // The file as the suite names it, and one brought in other case.
+    for (const auto &[name, text] : {std::pair{"faq_en.ini", "Id=57\nName=Sim mouse\n"}, {"FAQ_EN.INI", "id=58\n"}}) {
+        const QString path = faq_dir() + QStringLiteral("ORVEX_SIM_MOUSE/") + QLatin1String(name);
+        rig::write_file(path, text);
+        help_server().route(QStringLiteral("POST"), form_en, plain(QStringLiteral("{}")));
+        const auto request = send({}, false, 301);
+        const QJsonObject form =
+            QJsonDocument::fromJson(request.named_part(QStringLiteral("Data")).plain.toUtf8()).object();
+        EXPECT_EQ(form.value(QLatin1String("Product")).toInt(), name[0] == 'f' ? 57 : 58) << name;
+        QFile::remove(path);
+    }
 }
 
 TEST_F(support, diagnostics_arrive_as_a_real_archive_and_the_dumps_go_only_after_packing)

@@ -4,6 +4,7 @@
 #include "shared/log.h"
 #include "shared/paths.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,4 +149,19 @@ TEST(notification_records, flag_maps_read_up_to_the_end_of_their_bytes)
     EXPECT_TRUE(read_flag_map_payload(QByteArray()).isEmpty());
     EXPECT_TRUE(read_flag_map_payload(QByteArray("\x00", 1), &type).isEmpty());
     EXPECT_EQ(type, 0);
+}
+
+TEST(notification_records, a_cache_named_in_other_case_is_read_and_saved_in_place)
+{
+    const QString own = setting_dir() + QStringLiteral("Notes_Case.JSON");
+    QFile::remove(own);
+    ASSERT_TRUE(save_pc_storage(QStringLiteral("notes_case.json"), {{1, {record(4, QStringLiteral("four"))}}}));
+    ASSERT_TRUE(QFile::rename(setting_dir() + QStringLiteral("notes_case.json"), own));
+    const notification_map loaded = load_pc_storage(QStringLiteral("notes_case.json"));
+    ASSERT_EQ(loaded.value(1).size(), 1);
+    EXPECT_EQ(loaded.value(1)[0].id, 4);
+    ASSERT_TRUE(save_pc_storage(QStringLiteral("notes_case.json"), {{1, {record(5, QStringLiteral("five"))}}}));
+    EXPECT_EQ(load_pc_storage(QStringLiteral("NOTES_CASE.json")).value(1).value(0).id, 5);
+    EXPECT_FALSE(QFile::exists(setting_dir() + QStringLiteral("notes_case.json"))) << "no second cache";
+    QFile::remove(own);
 }

@@ -10,14 +10,20 @@
 #include <QtEndian>
 #include <cstring>
 
+namespace {
+const QString file_name = QStringLiteral("Monitor.INI");
+}
+
 test_monitor_c::test_monitor_c(QString server_name)
     : m_name(server_name.isEmpty() ? QStringLiteral("orvex_test_monitor_%1").arg(QCoreApplication::applicationPid())
                                    : std::move(server_name))
 {
-    const QString path = data_root_dir() + QStringLiteral("ZORVIK/ORVEX/Setting/monitor.ini");
+    // The file, its group and its key are named in other case than the suite asks for, as a file
+    // brought from a system whose names ignore case may be.
+    const QString path = data_root_dir() + QStringLiteral("ZORVIK/ORVEX/Setting/") + file_name;
     QDir().mkpath(QFileInfo(path).path());
     QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(QStringLiteral("local_server_name/OrvexMonitor"), m_name);
+    settings.setValue(QStringLiteral("LOCAL_SERVER_NAME/orvexmonitor"), m_name);
     settings.sync();
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *next = m_server.nextPendingConnection()) {
@@ -34,7 +40,7 @@ test_monitor_c::test_monitor_c(QString server_name)
 test_monitor_c::~test_monitor_c()
 {
     stop();
-    QFile::remove(data_root_dir() + QStringLiteral("ZORVIK/ORVEX/Setting/monitor.ini"));
+    QFile::remove(data_root_dir() + QStringLiteral("ZORVIK/ORVEX/Setting/") + file_name);
 }
 
 bool test_monitor_c::start()
