@@ -10,6 +10,7 @@
 #include "rig/desktop.h"
 #include "rig/files.h"
 #include "rig/page_keys.h"
+#include "rig/screen_pixels.h"
 #include "rig/wait.h"
 #include "shared/log.h"
 #include "shared/paths.h"
@@ -534,7 +535,7 @@ TEST_F(macro_editor_on_desktop, recording_ctrl_a_and_b_takes_the_keys_from_every
     shoot("recording_desktop_keys");
     // The click on Save reaches the mouse watch from the desktop, and the button from the test.
     auto *save = child<QPushButton>("btn_save");
-    const QPoint at = save->mapToGlobal(save->rect().center());
+    const QPoint at = rig::screen_pixels(save);
     rig::desktop_tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 8; }));
     save->click();
