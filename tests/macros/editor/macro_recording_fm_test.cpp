@@ -291,13 +291,21 @@ TEST_F(macro_editor, the_bottom_buttons_end_24_px_short_of_the_key_panel_from_th
 
 TEST_F(macro_editor, the_bottom_buttons_follow_the_key_panel_when_its_scroll_bar_takes_room)
 {
-    record_taps(ev_b, 150);
+    // Typed one after another, as a person does: the recording scrolls to its last event as it goes.
+    record_taps(ev_b, 0);
+    for (int i = 0; i < 150; ++i) {
+        desktop.tap(ev_b);
+        drained();
+    }
+    const QScrollBar *bar = child<QScrollArea>("scrollArea")->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << "the recording scrolls";
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "to its last event";
     child<QPushButton>("btn_save")->click();
     ASSERT_EQ(page.saved.size(), 1);
     stored = std::make_unique<macro_c>(QString(), page.saved[0]);
     form->show_macro(stored.get());
-    auto *scroll = child<QScrollArea>("scrollArea");
-    ASSERT_TRUE(rig::wait_until([&] { return scroll->verticalScrollBar()->isVisible(); })) << "a long macro scrolls";
+    ASSERT_TRUE(rig::wait_until([&] { return bar->isVisible(); })) << "a long macro scrolls";
     const QWidget *key_panel = child<QWidget>("wg_content");
     ASSERT_LT(key_panel->width(), child<QWidget>("tab_edit")->width()) << "the scroll bar has its share";
     auto right_edge = [this](const QWidget *w) { return w->mapTo(form, QPoint(w->width(), 0)).x(); };
