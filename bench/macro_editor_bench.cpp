@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -34,6 +35,8 @@ struct editor {
         form = new macro_recording_fm_c(&page, &host);
         grid->addWidget(form);
         host.show();
+        // Until the window is on the screen nothing is painted, and an event would cost only its placing.
+        QTest::qWaitForWindowExposed(&host);
         QCoreApplication::processEvents();
     }
     ~editor() { delete form; }
