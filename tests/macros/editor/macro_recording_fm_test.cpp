@@ -160,6 +160,23 @@ TEST_F(macro_editor, saving_a_recording_stores_its_events_without_the_click_on_s
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(r.bytes.data()) + 5), "NEW MACRO 0001");
 }
 
+TEST_F(macro_editor, save_from_the_keyboard_takes_out_a_click_only_where_save_is_on_the_screen)
+{
+    record_ctrl_a_then_b();
+    auto *save = child<QPushButton>("btn_save");
+    // The screen's pixel that bears the numbers of Save's logical middle: Save itself at scale 1,
+    // another place at any other scale.
+    const QPoint at = save->mapToGlobal(save->rect().center());
+    desktop.buttons(1, true, at);
+    desktop.buttons(1, false, at);
+    drained();
+    // Pressed from the keyboard: the watch hears no click of its own.
+    save->click();
+    ASSERT_EQ(page.saved.size(), 1);
+    const QRect on_screen(rig::screen_pixels(save, QPoint(0, 0)), rig::screen_pixels(save, save->rect().bottomRight()));
+    EXPECT_EQ(entry_count(page.saved[0]), on_screen.contains(at) ? 6 : 8);
+}
+
 TEST_F(macro_editor, the_keyboard_is_only_watched_with_keyboard_events_off)
 {
     page.keyboard = false;
