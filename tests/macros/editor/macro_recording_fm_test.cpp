@@ -581,6 +581,30 @@ TEST_F(macro_editor_on_desktop, recording_ctrl_a_and_b_takes_the_keys_from_every
         EXPECT_FALSE(log.contains(QLatin1String(key), Qt::CaseInsensitive)) << key;
 }
 
+TEST_F(macro_editor_on_desktop, a_pause_by_a_click_on_the_record_button_keeps_only_the_keys)
+{
+    page.mouse = true;
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    ASSERT_TRUE(form->is_recording_macro());
+    type(ev_a, true);
+    type(ev_a, false);
+    ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 2; }));
+    // The click reaches the mouse watch from the desktop, and the button from the test.
+    const QPoint at = rig::screen_pixels(record_button());
+    rig::desktop_tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 4; }));
+    QTest::mouseClick(record_button(), Qt::LeftButton);
+    ASSERT_FALSE(form->is_recording_macro());
+    child<QPushButton>("btn_save")->click();
+    ASSERT_EQ(page.saved.size(), 1);
+    macro_event_list_c stored;
+    stored.load(page.saved[0]);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(0).code, 0x04);
+    EXPECT_EQ(stored.at(1).code, 0x04);
+}
+
 TEST_F(macro_editor_on_desktop, a_key_changed_through_the_capture_overlay_changes_its_press_and_release)
 {
     page.mouse = false;
