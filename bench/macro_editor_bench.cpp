@@ -36,7 +36,8 @@ struct editor {
         grid->addWidget(form);
         host.show();
         // Until the window is on the screen nothing is painted, and an event would cost only its placing.
-        QTest::qWaitForWindowExposed(&host);
+        if (!QTest::qWaitForWindowExposed(&host))
+            qWarning("The editor's window did not show: its events are timed unpainted.");
         QCoreApplication::processEvents();
     }
     ~editor() { delete form; }
