@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -62,11 +63,29 @@ QColor group_border_color(double level)
 /// group's other rows.
 void paint_group_segment(QPainter &painter, const QRect &r, bool open_left, bool open_right, double level)
 {
-    QRadialGradient fill(QPointF(r.center().x(), r.bottom()), r.width(), QPointF(r.center().x(), r.top()));
-    fill.setColorAt(0.4, QColor(21, 26, 33, 255));
-    fill.setColorAt(1.0, QColor(18, 21, 26, 255));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(r, 4, 4);
+    // The gradient costs for each of its pixels: a ground of a size is drawn once for the
+    // screen's scale and copied into place.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QString key = QStringLiteral("macro_group_ground_%1_%2_%3").arg(r.width()).arg(r.height()).arg(ratio);
+    QPixmap ground;
+    if (!QPixmapCache::find(key, &ground)) {
+        ground = QPixmap((QSizeF(r.size()) * ratio).toSize());
+        ground.setDevicePixelRatio(ratio);
+        ground.fill(Qt::transparent);
+        const QRect at_origin(QPoint(0, 0), r.size());
+        QRadialGradient fill(QPointF(at_origin.center().x(), at_origin.bottom()), r.width(),
+                             QPointF(at_origin.center().x(), at_origin.top()));
+        fill.setColorAt(0.4, QColor(21, 26, 33, 255));
+        fill.setColorAt(1.0, QColor(18, 21, 26, 255));
+        QPainter on(&ground);
+        on.setRenderHints(painter.renderHints());
+        on.setPen(Qt::NoPen);
+        on.setBrush(fill);
+        on.drawRoundedRect(at_origin, 4, 4);
+        on.end();
+        QPixmapCache::insert(key, ground);
+    }
+    painter.drawPixmap(r.topLeft(), ground);
     painter.fillPath(ring(r, open_left, open_right), group_border_color(level));
 }
 
