@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -34,6 +35,9 @@ struct editor {
         form = new macro_recording_fm_c(&page, &host);
         grid->addWidget(form);
         host.show();
+        // Until the window is on the screen nothing is painted, and an event would cost only its placing.
+        if (!QTest::qWaitForWindowExposed(&host))
+            qWarning("The editor's window did not show: its events are timed unpainted.");
         QCoreApplication::processEvents();
     }
     ~editor() { delete form; }

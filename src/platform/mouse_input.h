@@ -12,7 +12,7 @@ struct mouse_event {
     int button = 0;
     /// Buttons: pressed or released; a wheel notch is always a press.
     bool pressed = true;
-    /// Where the pointer was, in the desktop's coordinates.
+    /// Where the pointer was, in the desktop's coordinates: the screen's own pixels.
     int x = 0;
     int y = 0;
 };

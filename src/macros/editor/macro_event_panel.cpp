@@ -8,9 +8,12 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -25,18 +28,27 @@ const QColor highlight_color(117, 56, 255, 255);
 const QColor group_border(38, 47, 59, 255);
 
 /// The outline of a rounded rectangle, one pixel wide, open on the sides given.
-QPainterPath ring(const QRectF &r, bool open_left, bool open_right)
+QPainterPath ring(const QRect &r, bool open_left, bool open_right)
 {
-    QPainterPath outer;
-    outer.addRoundedRect(r, 4, 4);
-    QRectF inner = r.adjusted(1, 1, -1, -1);
-    if (open_left)
-        inner.adjust(-2, 0, 0, 0);
-    if (open_right)
-        inner.adjust(0, 0, 2, 0);
-    QPainterPath hole;
-    hole.addRoundedRect(inner, 3, 3);
-    return outer.subtracted(hole);
+    // Cutting the hole is the dear part of painting a tile or a group: the outlines of a size
+    // are cut once, at the origin, and moved into place.
+    static std::map<std::tuple<int, int, bool, bool>, QPainterPath> cut;
+    const auto key = std::make_tuple(r.width(), r.height(), open_left, open_right);
+    auto found = cut.find(key);
+    if (found == cut.end()) {
+        const QRectF at_origin(0, 0, r.width(), r.height());
+        QPainterPath outer;
+        outer.addRoundedRect(at_origin, 4, 4);
+        QRectF inner = at_origin.adjusted(1, 1, -1, -1);
+        if (open_left)
+            inner.adjust(-2, 0, 0, 0);
+        if (open_right)
+            inner.adjust(0, 0, 2, 0);
+        QPainterPath hole;
+        hole.addRoundedRect(inner, 3, 3);
+        found = cut.emplace(key, outer.subtracted(hole)).first;
+    }
+    return found->second.translated(r.topLeft());
 }
 
 /// A group's border, from its resting colour to the highlight as `level` goes from 0 to 1.
@@ -51,11 +63,29 @@ QColor group_border_color(double level)
 /// group's other rows.
 void paint_group_segment(QPainter &painter, const QRect &r, bool open_left, bool open_right, double level)
 {
-    QRadialGradient fill(QPointF(r.center().x(), r.bottom()), r.width(), QPointF(r.center().x(), r.top()));
-    fill.setColorAt(0.4, QColor(21, 26, 33, 255));
-    fill.setColorAt(1.0, QColor(18, 21, 26, 255));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(r, 4, 4);
+    // The gradient costs for each of its pixels: a ground of a size is drawn once for the
+    // screen's scale and copied into place.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QString key = QStringLiteral("macro_group_ground_%1_%2_%3").arg(r.width()).arg(r.height()).arg(ratio);
+    QPixmap ground;
+    if (!QPixmapCache::find(key, &ground)) {
+        ground = QPixmap((QSizeF(r.size()) * ratio).toSize());
+        ground.setDevicePixelRatio(ratio);
+        ground.fill(Qt::transparent);
+        const QRect at_origin(QPoint(0, 0), r.size());
+        QRadialGradient fill(QPointF(at_origin.center().x(), at_origin.bottom()), r.width(),
+                             QPointF(at_origin.center().x(), at_origin.top()));
+        fill.setColorAt(0.4, QColor(21, 26, 33, 255));
+        fill.setColorAt(1.0, QColor(18, 21, 26, 255));
+        QPainter on(&ground);
+        on.setRenderHints(painter.renderHints());
+        on.setPen(Qt::NoPen);
+        on.setBrush(fill);
+        on.drawRoundedRect(at_origin, 4, 4);
+        on.end();
+        QPixmapCache::insert(key, ground);
+    }
+    painter.drawPixmap(r.topLeft(), ground);
     painter.fillPath(ring(r, open_left, open_right), group_border_color(level));
 }
 
@@ -310,9 +340,11 @@ void macro_event_panel_c::paint_event(QPainter &painter, int i)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 18));
     painter.drawRoundedRect(k, 4, 4);
-    QColor ring_color = highlight_color;
-    ring_color.setAlphaF(it.key_level);
-    painter.fillPath(ring(k, false, false), ring_color);
+    if (it.key_level > 0) {
+        QColor ring_color = highlight_color;
+        ring_color.setAlphaF(it.key_level);
+        painter.fillPath(ring(k, false, false), ring_color);
+    }
     if (QSvgRenderer *svg = picture(e.code)) {
         svg->render(&painter, QRectF(k.x() + (k.width() - 24) / 2, k.y() + (k.height() - 24) / 2, 24, 24));
     } else {

@@ -4,7 +4,34 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_input.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+
+/// A point of the screen's own pixels in Qt's logical ones: a screen keeps its place and is
+/// divided by its device pixel ratio from there. A logical pixel covers the screen's pixels
+/// that divide down to it.
+QPoint logical_point(QPoint pixels)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QScreen *on = QGuiApplication::primaryScreen();
+    for (QScreen *screen : screens) {
+        const QRect area = screen->geometry();
+        if (QRect(area.topLeft(), (QSizeF(area.size()) * screen->devicePixelRatio()).toSize()).contains(pixels))
+            on = screen;
+    }
+    if (!on)
+        return pixels;
+    const QPoint origin = on->geometry().topLeft();
+    const qreal ratio = on->devicePixelRatio();
+    const QPoint offset = pixels - origin;
+    return origin + QPoint(int(std::floor(offset.x() / ratio)), int(std::floor(offset.y() / ratio)));
+}
+
+}
 
 macro_input_c::backend macro_input_c::platform_backend()
 {
@@ -68,6 +95,7 @@ bool macro_input_c::hook_mouse()
         e.from = macro_input_event::source::button;
         e.code = std::uint16_t(button);
         e.pressed = pressed;
+        // The screen's pixels for now: the drain makes them logical.
         e.where = where;
         std::lock_guard guard(m_lock);
         queue(std::move(e));
@@ -105,7 +133,10 @@ void macro_input_c::drain()
         events.swap(m_queue);
         m_drain_posted = false;
     }
-    for (const macro_input_event &e : events) {
+    for (macro_input_event &e : events) {
+        // Converted here, on the GUI thread, where the screens may be asked.
+        if (e.from == macro_input_event::source::button)
+            e.where = logical_point(e.where);
         // The sink may remove the hooks; what was heard before still counts.
         m_sink(e);
     }

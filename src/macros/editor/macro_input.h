@@ -19,7 +19,7 @@ struct macro_input_event {
     double time_ms = 0;
     /// Keys: the desktop's name of the key.
     QString name;
-    /// Buttons: where the pointer was on the desktop.
+    /// Buttons: where the pointer was on the desktop, in Qt's logical pixels as `mapToGlobal` gives them.
     QPoint where;
 };
 
@@ -32,6 +32,7 @@ public:
     struct backend {
         /// Returns a handle whose destruction stops it, or null when it failed.
         std::function<std::shared_ptr<void>(bool take, std::function<void(std::uint16_t, bool)>)> keyboard;
+        /// The pointer's place comes in the screen's own pixels.
         std::function<std::shared_ptr<void>(std::function<void(int, bool, QPoint)>)> mouse;
     };
     static backend platform_backend();

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -440,7 +441,11 @@ bool macro_recording_fm_c::impl::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == panel && event->type() == QEvent::Resize) {
         layout_panel();
-        refresh_panel();
+        // The events' places follow the panel's width alone: a panel that grew taller with the
+        // events keeps them, and Qt paints what it uncovers.
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            refresh_panel();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 // fields with its calls counted, and keys and buttons that the test types.
 #include "macros/editor/macro_recording_fm.h"
 #include "macros/events/fake_options.h"
+#include "rig/screen_pixels.h"
 
 #include <QPoint>
 #include <QTest>
@@ -86,10 +87,11 @@ struct fake_desktop {
         key(code, true);
         key(code, false);
     }
-    /// A left click that the watch hears at the middle of the widget.
+    /// A left click that the watch hears at the middle of the widget, in the screen's pixels as
+    /// the platform gives them.
     void click_on(QWidget *w)
     {
-        const QPoint at = w->mapToGlobal(w->rect().center());
+        const QPoint at = rig::screen_pixels(w);
         if (mouse_hooked()) {
             buttons(1, true, at);
             buttons(1, false, at);

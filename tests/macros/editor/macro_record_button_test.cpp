@@ -29,7 +29,11 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    static QColor centre_of(QWidget *w) { return w->grab().toImage().pixelColor(symbol_centre); }
+    // The button as it shows on its host's dark ground, so that a missing dot does not read as a
+    // white one; the grab is in device pixels.
+    static QImage shot_of(QWidget *w) { return w->parentWidget()->grab(w->geometry()).toImage(); }
+    static QColor pixel(const QImage &shot, QPoint at) { return shot.pixelColor(at * shot.devicePixelRatio()); }
+    static QColor centre_of(QWidget *w) { return pixel(shot_of(w), symbol_centre); }
     QColor centre() { return centre_of(button); }
     static bool white(const QColor &c) { return c.red() > 230 && c.green() > 230 && c.blue() > 230; }
     // The record colour, (248, 59, 120).
@@ -52,6 +56,8 @@ protected:
 
 TEST_F(record_button, a_press_turns_the_dot_into_the_square_at_once_and_the_operations_set_the_symbol)
 {
+    const QImage idle = shot_of(button);
+    ASSERT_FALSE(white(pixel(idle, symbol_centre - QPoint(14, 0)))) << "the ground beside the dot is not white";
     EXPECT_TRUE(white(centre())) << centre().name().toStdString();
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(100, 20));
     EXPECT_TRUE(button->is_recording());

@@ -10,6 +10,7 @@
 #include "rig/desktop.h"
 #include "rig/files.h"
 #include "rig/page_keys.h"
+#include "rig/screen_pixels.h"
 #include "rig/wait.h"
 #include "shared/log.h"
 #include "shared/paths.h"
@@ -159,6 +160,23 @@ TEST_F(macro_editor, saving_a_recording_stores_its_events_without_the_click_on_s
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(r.bytes.data()) + 5), "NEW MACRO 0001");
 }
 
+TEST_F(macro_editor, save_from_the_keyboard_takes_out_a_click_only_where_save_is_on_the_screen)
+{
+    record_ctrl_a_then_b();
+    auto *save = child<QPushButton>("btn_save");
+    // The screen's pixel that bears the numbers of Save's logical middle: Save itself at scale 1,
+    // another place at any other scale.
+    const QPoint at = save->mapToGlobal(save->rect().center());
+    desktop.buttons(1, true, at);
+    desktop.buttons(1, false, at);
+    drained();
+    // Pressed from the keyboard: the watch hears no click of its own.
+    save->click();
+    ASSERT_EQ(page.saved.size(), 1);
+    const QRect on_screen(rig::screen_pixels(save, QPoint(0, 0)), rig::screen_pixels(save, save->rect().bottomRight()));
+    EXPECT_EQ(entry_count(page.saved[0]), on_screen.contains(at) ? 6 : 8);
+}
+
 TEST_F(macro_editor, the_keyboard_is_only_watched_with_keyboard_events_off)
 {
     page.keyboard = false;
@@ -290,13 +308,21 @@ TEST_F(macro_editor, the_bottom_buttons_end_24_px_short_of_the_key_panel_from_th
 
 TEST_F(macro_editor, the_bottom_buttons_follow_the_key_panel_when_its_scroll_bar_takes_room)
 {
-    record_taps(ev_b, 150);
+    // Typed one after another, as a person does: the recording scrolls to its last event as it goes.
+    record_taps(ev_b, 0);
+    for (int i = 0; i < 150; ++i) {
+        desktop.tap(ev_b);
+        drained();
+    }
+    const QScrollBar *bar = child<QScrollArea>("scrollArea")->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << "the recording scrolls";
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "to its last event";
     child<QPushButton>("btn_save")->click();
     ASSERT_EQ(page.saved.size(), 1);
     stored = std::make_unique<macro_c>(QString(), page.saved[0]);
     form->show_macro(stored.get());
-    auto *scroll = child<QScrollArea>("scrollArea");
-    ASSERT_TRUE(rig::wait_until([&] { return scroll->verticalScrollBar()->isVisible(); })) << "a long macro scrolls";
+    ASSERT_TRUE(rig::wait_until([&] { return bar->isVisible(); })) << "a long macro scrolls";
     const QWidget *key_panel = child<QWidget>("wg_content");
     ASSERT_LT(key_panel->width(), child<QWidget>("tab_edit")->width()) << "the scroll bar has its share";
     auto right_edge = [this](const QWidget *w) { return w->mapTo(form, QPoint(w->width(), 0)).x(); };
@@ -534,7 +560,7 @@ TEST_F(macro_editor_on_desktop, recording_ctrl_a_and_b_takes_the_keys_from_every
     shoot("recording_desktop_keys");
     // The click on Save reaches the mouse watch from the desktop, and the button from the test.
     auto *save = child<QPushButton>("btn_save");
-    const QPoint at = save->mapToGlobal(save->rect().center());
+    const QPoint at = rig::screen_pixels(save);
     rig::desktop_tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 8; }));
     save->click();
@@ -553,6 +579,30 @@ TEST_F(macro_editor_on_desktop, recording_ctrl_a_and_b_takes_the_keys_from_every
         EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
     for (const char *key : {"Ctrl", "key name", "scan code"})
         EXPECT_FALSE(log.contains(QLatin1String(key), Qt::CaseInsensitive)) << key;
+}
+
+TEST_F(macro_editor_on_desktop, a_pause_by_a_click_on_the_record_button_keeps_only_the_keys)
+{
+    page.mouse = true;
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    ASSERT_TRUE(form->is_recording_macro());
+    type(ev_a, true);
+    type(ev_a, false);
+    ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 2; }));
+    // The click reaches the mouse watch from the desktop, and the button from the test.
+    const QPoint at = rig::screen_pixels(record_button());
+    rig::desktop_tool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    ASSERT_TRUE(rig::wait_until([&] { return form->events().size() == 4; }));
+    QTest::mouseClick(record_button(), Qt::LeftButton);
+    ASSERT_FALSE(form->is_recording_macro());
+    child<QPushButton>("btn_save")->click();
+    ASSERT_EQ(page.saved.size(), 1);
+    macro_event_list_c stored;
+    stored.load(page.saved[0]);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(0).code, 0x04);
+    EXPECT_EQ(stored.at(1).code, 0x04);
 }
 
 TEST_F(macro_editor_on_desktop, a_key_changed_through_the_capture_overlay_changes_its_press_and_release)

@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 #include "rig/desktop.h"
 #include "rig/program.h"
+#include "rig/screen_pixels.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -136,7 +137,7 @@ TEST_F(shortcut_editor, keys_typed_at_a_persons_pace_are_all_kept)
         QList<u8> stored;
     };
     for (const typed &keys : {typed{left_ctrl, key_a, {0xE0, 0x04}}, typed{key_b, key_a, {0x05, 0x04}}}) {
-        const QPoint at = editor->mapToGlobal(editor->rect().center());
+        const QPoint at = rig::screen_pixels(editor);
         xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
                  QStringLiteral("1")});
         ASSERT_TRUE(rig::wait_until([&] { return page->is_capturing_shortcut(); }));
