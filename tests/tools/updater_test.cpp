@@ -397,6 +397,23 @@ TEST_F(sequence_fixture, a_file_that_cannot_be_replaced_keeps_the_old_version_an
     }
 }
 
+TEST_F(sequence_fixture, a_file_the_package_stores_read_only_is_replaced_by_the_next_update)
+{
+    const QString prepared_readme = prepared() + QStringLiteral("README");
+    const QString readme = install + QStringLiteral("README");
+    for (const QByteArray content : {QByteArray("first"), QByteArray("second")}) {
+        SCOPED_TRACE(content.toStdString());
+        // The archive program keeps a member's read-only mode as it unpacks.
+        QFile::remove(prepared_readme);
+        ASSERT_TRUE(rig::write_file(prepared_readme, content));
+        ASSERT_TRUE(QFile::setPermissions(prepared_readme, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        EXPECT_EQ(sequence().run(), install_sequence_c::outcome::installed);
+        EXPECT_EQ(rig::read_file(readme), content);
+        EXPECT_TRUE(QFile::permissions(readme).testFlag(QFile::WriteOwner));
+        EXPECT_EQ(platform::install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion"), "2.1.0");
+    }
+}
+
 TEST_F(sequence_fixture, an_empty_update_installs_nothing_and_records_no_version)
 {
     QDir(prepared()).removeRecursively();
