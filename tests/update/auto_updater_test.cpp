@@ -661,11 +661,10 @@ TEST_F(auto_updater, device_data_that_cannot_be_installed_tell_the_cards_that_al
         EXPECT_EQ(listener->updates, 0);
         EXPECT_FALSE(updater->device_data_mode());
         EXPECT_EQ(rig::read_file(installed), "old devices");
-        if (refused) {
-            // Nothing was installed: the failure alone, with no "downloaded" notice.
-            EXPECT_EQ(messages.count(MSG_AUTO_UPDATE_RESULT), 0);
-            EXPECT_EQ(center->unread_count(), notes);
-        } else {
+        // Nothing was installed: the failure alone, with no "downloaded" notice.
+        EXPECT_EQ(messages.count(MSG_AUTO_UPDATE_RESULT), 0);
+        EXPECT_EQ(center->unread_count(), notes);
+        if (!refused) {
             EXPECT_TRUE(log().contains(QStringLiteral("auto update: update device json failed")))
                 << log().toStdString();
         }

@@ -3,7 +3,9 @@
 // device-data road copies into the application folder while the program runs.
 #include "kernel/kernel_fixture.h"
 #include "platform/storage.h"
+#include "rig/message_recorder.h"
 #include "shared/kernel_access.h"
+#include "shared/message_ids.h"
 #include "shared/settings_file.h"
 #include "update/archive_guard.h"
 #include "update/auto_updater.h"
@@ -375,8 +377,15 @@ TEST_F(update_processor, the_client_tells_the_cards_and_frees_the_processor_afte
 {
     ASSERT_FALSE(updater->start_update()); // nothing recorded: a processor, no preparation
     ASSERT_NE(updater->processor(), nullptr);
+    auto *center = service<notification_center_i>();
+    ASSERT_NE(center, nullptr);
+    const u32 notes = center->unread_count();
+    rig::message_recorder messages({MSG_AUTO_UPDATE_RESULT});
     updater->on_device_data_updated();
     EXPECT_EQ(listener.updates, 1);
+    // Only now is the ready update told.
+    EXPECT_TRUE(rig::wait_until([&] { return messages.count(MSG_AUTO_UPDATE_RESULT) == 1; }));
+    EXPECT_EQ(center->unread_count(), notes + 1);
     EXPECT_FALSE(updater->device_data_mode());
     ASSERT_TRUE(rig::wait_until([&] { return updater->processor() == nullptr; }));
 }
