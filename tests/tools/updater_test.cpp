@@ -86,13 +86,16 @@ protected:
         });
     }
 
-    /// With `signals_forbidden`, no signal that the updater sends reaches its process.
-    int run_updater(bool signals_forbidden = false)
+    /// With `signals_forbidden`, no signal that the updater sends reaches its process; with a
+    /// `file_size_limit`, it writes no longer file, as on a full volume.
+    int run_updater(bool signals_forbidden = false, qint64 file_size_limit = 0)
     {
         rig::program updater;
         if (signals_forbidden) {
             EXPECT_TRUE(updater.forbid_signals());
         }
+        if (file_size_limit > 0)
+            updater.limit_file_size(file_size_limit);
         EXPECT_TRUE(updater.start(prepared() + updater_name));
         EXPECT_TRUE(rig::wait_until(
             [&] {
@@ -101,6 +104,7 @@ protected:
             },
             60000))
             << updater.output().toStdString();
+        EXPECT_FALSE(updater.crashed()) << updater.output().toStdString();
         return updater.exit_code();
     }
 
@@ -154,6 +158,20 @@ TEST_F(updater_fixture, a_refused_hand_over_touches_nothing_and_asks_nobody_to_q
         QFile::remove(prepared() + updater_name);
         QFile::remove(prepared() + QStringLiteral("Depotra.so"));
     }
+}
+
+TEST_F(updater_fixture, a_file_too_large_for_the_volume_fails_its_copy_and_is_told)
+{
+    const QByteArray large(1024 * 1024, 'x');
+    ASSERT_TRUE(rig::write_file(prepared() + QStringLiteral("Data/large.bin"), large));
+    write_handover(install);
+    listen();
+    EXPECT_EQ(run_updater(false, 256 * 1024), 1) << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("On copy dir, copy file failed, source file = %1")
+                                   .arg(prepared() + QStringLiteral("Data/large.bin"))))
+        << log().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Data/large.bin")));
+    EXPECT_EQ(platform::install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion"), "2.0.0");
 }
 
 TEST_F(updater_fixture, without_a_main_program_listening_it_ends_without_installing)
