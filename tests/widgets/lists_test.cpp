@@ -95,6 +95,27 @@ TEST(scroll_bar, keeps_its_margins_and_swells_while_pressed)
     EXPECT_LT(bar->full_press_growth(), 0);
 }
 
+TEST(scroll_bar, a_disabled_bar_keeps_its_colour_under_the_pointer)
+{
+    stage s;
+    auto *list = s.add<QListWidget>({10, 10, 200, 120});
+    auto *bar = new zorvik_scrollbar_c;
+    list->setVerticalScrollBar(bar);
+    for (int i = 0; i < 50; ++i)
+        list->addItem(QString::number(i));
+    bar->setEnabled(false);
+    kit_test::hover(bar, {6, 10});
+    const auto animations = bar->findChildren<QVariantAnimation *>();
+    EXPECT_TRUE(std::none_of(animations.cbegin(), animations.cend(),
+                             [](const auto *a) { return a->state() == QAbstractAnimation::Running; }));
+    EXPECT_EQ(bar->handle_color(), bar->normal_color());
+    // Enabled again, it lights up as before.
+    kit_test::unhover(bar);
+    bar->setEnabled(true);
+    kit_test::hover(bar, {6, 10});
+    EXPECT_TRUE(rig::wait_until([&] { return bar->handle_color() == bar->hover_color(); }));
+}
+
 TEST(scroll_bar, the_popup_bar_of_the_combo_box)
 {
     zorvik_combobox_c combo;
