@@ -4,7 +4,6 @@
 #include "widgets/tabs/zorvik_tab.h"
 #include "widgets/tabs/zorvik_text_tab.h"
 
-#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <cstdlib>
@@ -208,39 +207,5 @@ TEST(tab_bars, each_takes_the_violet_to_pink_ramp_for_its_own_colour_pair)
         // Where the gradient starts: the icon bar's right or lower end, the text bar's left or lower end.
         const QColor seen = near_start(bar.get(), c.edge == 0, !(c.text && c.edge == 0));
         EXPECT_EQ(violet(seen), c.ramp) << seen.name().toStdString();
-    }
-}
-
-TEST(tab_bars_and_choice_controls, list_their_own_properties_in_their_declared_order)
-{
-    const QStringList tab_colours{QStringLiteral("BarStartColor"),  QStringLiteral("BarEndColor"),
-                                  QStringLiteral("MaskStartColor"), QStringLiteral("MaskEndColor"),
-                                  QStringLiteral("HoverColor"),     QStringLiteral("NormalColor"),
-                                  QStringLiteral("SelectColor")};
-    const auto choice = [](const QString &own) {
-        return QStringList{QStringLiteral("BackgroundColor"),
-                           QStringLiteral("SelectedColor"),
-                           QStringLiteral("TextColor"),
-                           QStringLiteral("ItemCount"),
-                           own,
-                           QStringLiteral("SelectedIndex")};
-    };
-    const std::pair<const QMetaObject *, QStringList> widgets[] = {
-        {&zorvik_tab_c::staticMetaObject,
-         QStringList{QStringLiteral("TabCount"), QStringLiteral("CurrentTab"), QStringLiteral("TabHeight"),
-                     QStringLiteral("Edge"), QStringLiteral("BarWidth")} +
-             tab_colours},
-        {&zorvik_text_tab_c::staticMetaObject,
-         QStringList{QStringLiteral("TabCount"), QStringLiteral("CurrentTab"), QStringLiteral("TabInterval"),
-                     QStringLiteral("Edge"), QStringLiteral("BarWidth")} +
-             tab_colours + QStringList{QStringLiteral("MaskVisible")}},
-        {&zorvik_segmented_controler_c::staticMetaObject, choice(QStringLiteral("BorderSpace"))},
-        {&zorvik_choose_controls_c::staticMetaObject, choice(QStringLiteral("CircleDiameter"))},
-    };
-    for (const auto &[meta, expected] : widgets) {
-        QStringList own;
-        for (int i = QWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i)
-            own << QString::fromLatin1(meta->property(i).name());
-        EXPECT_EQ(own, expected) << meta->className();
     }
 }

@@ -5,9 +5,13 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-// The two controls declare these as properties themselves, with their own between them.
 class choice_bar_c : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QColor BackgroundColor READ background_color WRITE set_background_color)
+    Q_PROPERTY(QColor SelectedColor READ selected_color WRITE set_selected_color)
+    Q_PROPERTY(QColor TextColor READ text_color WRITE set_text_color)
+    Q_PROPERTY(int ItemCount READ item_count WRITE set_item_count)
+    Q_PROPERTY(int SelectedIndex READ selected_index WRITE set_selected_index)
 
 public:
     struct item {

@@ -4,9 +4,15 @@
 #include <QMap>
 #include <QWidget>
 
-// The two bars declare these colours as properties themselves, in their own order among the rest.
 class tab_bar_c : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QColor BarStartColor READ bar_start_color WRITE set_bar_start_color)
+    Q_PROPERTY(QColor BarEndColor READ bar_end_color WRITE set_bar_end_color)
+    Q_PROPERTY(QColor MaskStartColor READ mask_start_color WRITE set_mask_start_color)
+    Q_PROPERTY(QColor MaskEndColor READ mask_end_color WRITE set_mask_end_color)
+    Q_PROPERTY(QColor HoverColor READ hover_color WRITE set_hover_color)
+    Q_PROPERTY(QColor NormalColor READ normal_color WRITE set_normal_color)
+    Q_PROPERTY(QColor SelectColor READ select_color WRITE set_select_color)
 
 public:
     QColor bar_start_color() const { return m_bar_start; }

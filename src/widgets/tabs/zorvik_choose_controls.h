@@ -5,12 +5,7 @@
 
 class zorvik_choose_controls_c : public choice_bar_c {
     Q_OBJECT
-    Q_PROPERTY(QColor BackgroundColor READ background_color WRITE set_background_color)
-    Q_PROPERTY(QColor SelectedColor READ selected_color WRITE set_selected_color)
-    Q_PROPERTY(QColor TextColor READ text_color WRITE set_text_color)
-    Q_PROPERTY(int ItemCount READ item_count WRITE set_item_count)
     Q_PROPERTY(int CircleDiameter READ circle_diameter WRITE set_circle_diameter)
-    Q_PROPERTY(int SelectedIndex READ selected_index WRITE set_selected_index)
 
 public:
     explicit zorvik_choose_controls_c(QWidget *parent = nullptr);

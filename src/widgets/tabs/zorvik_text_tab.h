@@ -14,13 +14,6 @@ class zorvik_text_tab_c : public tab_bar_c {
     Q_PROPERTY(int TabInterval READ tab_interval WRITE set_tab_interval)
     Q_PROPERTY(int Edge READ edge WRITE set_edge)
     Q_PROPERTY(int BarWidth READ bar_width WRITE set_bar_width)
-    Q_PROPERTY(QColor BarStartColor READ bar_start_color WRITE set_bar_start_color)
-    Q_PROPERTY(QColor BarEndColor READ bar_end_color WRITE set_bar_end_color)
-    Q_PROPERTY(QColor MaskStartColor READ mask_start_color WRITE set_mask_start_color)
-    Q_PROPERTY(QColor MaskEndColor READ mask_end_color WRITE set_mask_end_color)
-    Q_PROPERTY(QColor HoverColor READ hover_color WRITE set_hover_color)
-    Q_PROPERTY(QColor NormalColor READ normal_color WRITE set_normal_color)
-    Q_PROPERTY(QColor SelectColor READ select_color WRITE set_select_color)
     Q_PROPERTY(bool MaskVisible READ mask_visible WRITE set_mask_visible)
 
 public:
