@@ -11,10 +11,12 @@
 #include <QMetaObject>
 #include <QSocketNotifier>
 
+#include "platform/processes.h"
 #include "platform/quit_signals.h"
 
 int main(int argc, char **argv)
 {
+    platform::start_program();
     // The process that a crash of the program starts to send its dump; no instance of its own.
     if (argc == 3 && qstrcmp(argv[1], Raygun::send_argument) == 0) {
         QCoreApplication app(argc, argv);

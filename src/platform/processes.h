@@ -62,4 +62,9 @@ namespace platform {
 /// when the starting process has already gone.
 bool follow_parent();
 
+/// Called first by every program of the suite: a write past the process's file-size limit then
+/// fails with its error, which the writer reports as it does for a full volume, instead of ending
+/// the program.
+void start_program();
+
 }

@@ -128,7 +128,9 @@ bool copy_file_replacing(const QString &from, const QString &to)
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return false;
-    return save_file(to, bytes, source.permissions());
+    // What the suite installs stays writable for its owner whatever the package stored, so that
+    // the next update can replace it and a read-only file here is only ever the user's own mark.
+    return save_file(to, bytes, source.permissions() | QFileDevice::WriteOwner);
 }
 
 bool copy_file_retrying(const QString &from, const QString &to)

@@ -44,9 +44,10 @@ QString find_file(const QString &path);
 /// folder standing there is not replaced.
 bool is_replaceable(const QString &path);
 
-/// Copies one file to a temporary name beside its destination, with the source's mode, and renames
-/// it over the destination, which a reader thus never sees half written and a failed copy leaves
-/// as it was. False, and nothing changed, when the destination is not `is_replaceable`.
+/// Copies one file to a temporary name beside its destination, with the source's mode and its
+/// owner's write permission, and renames it over the destination, which a reader thus never sees
+/// half written and a failed copy leaves as it was. False, and nothing changed, when the
+/// destination is not `is_replaceable`.
 bool copy_file_replacing(const QString &from, const QString &to);
 
 /// `copy_file_replacing`, tried up to 20 times 100 ms apart while a reader holds the destination;
@@ -54,8 +55,8 @@ bool copy_file_replacing(const QString &from, const QString &to);
 bool copy_file_retrying(const QString &from, const QString &to);
 
 /// Copies a folder tree. Each file goes to a temporary name beside its destination and is then
-/// renamed over it, keeping its mode; other files of the destination stay, and so does one that is
-/// not `is_replaceable` (logged, and its copies fail). True when every file was copied.
+/// renamed over it, keeping its mode (and its owner's write permission); other files of the destination stay, and so
+/// does one that is not `is_replaceable` (logged, and its copies fail). True when every file was copied.
 bool copy_dir(const QString &source, const QString &destination);
 
 /// Blocks the calling thread; a negative time returns at once.

@@ -165,6 +165,8 @@ private:
     void report_download_finished(bool ok);
     void show_download_failed();
     void on_download_run_finished(bool ok);
+    /// Posts the suite's update result, hides the update notice and adds the "downloaded" notification.
+    void announce_update_ready();
     void forget_counts(update_info *record);
     QList<QPair<QByteArray, QByteArray>> download_headers() const;
 

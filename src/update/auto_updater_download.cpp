@@ -367,26 +367,32 @@ void auto_updater_c::on_download_run_finished(bool ok)
             notify_listeners([](auto_updater_listener_i *listener) { listener->on_download_finished(false); });
             return;
         }
-        // A refused preparation installs nothing: the cards hear of that alone.
+        // The ready update is told once the copy has succeeded (`on_device_data_updated`); a
+        // refused or failed preparation installs nothing, and the cards hear of that alone.
         if (!make_processor()->prepare_device_data())
-            return on_preparation_failed();
-    } else {
-        notify_listeners([ok](auto_updater_listener_i *listener) { listener->on_download_finished(ok); });
-        if (!ok)
-            return;
-        QList<u16> types;
-        for (const update_ptr &record : std::as_const(m_download_list)) {
-            if (!record || get_dll_version(record->product) != QLatin1String("0"))
-                continue;
-            if (!types.contains(record->product))
-                types.append(record->product);
-            for (u16 shared : record->shared_products)
-                if (get_dll_version(shared) == QLatin1String("0") && !types.contains(shared))
-                    types.append(shared);
-        }
-        for (u16 type : types)
-            post_update_result(type);
+            on_preparation_failed();
+        return;
     }
+    notify_listeners([ok](auto_updater_listener_i *listener) { listener->on_download_finished(ok); });
+    if (!ok)
+        return;
+    QList<u16> types;
+    for (const update_ptr &record : std::as_const(m_download_list)) {
+        if (!record || get_dll_version(record->product) != QLatin1String("0"))
+            continue;
+        if (!types.contains(record->product))
+            types.append(record->product);
+        for (u16 shared : record->shared_products)
+            if (get_dll_version(shared) == QLatin1String("0") && !types.contains(shared))
+                types.append(shared);
+    }
+    for (u16 type : types)
+        post_update_result(type);
+    announce_update_ready();
+}
+
+void auto_updater_c::announce_update_ready()
+{
     post_update_result(suite_type);
     if (auto *notice = kernel_part<update_notice_i>())
         notice->show_update_notice(false);
@@ -409,6 +415,7 @@ bool auto_updater_c::start_update()
 
 void auto_updater_c::on_device_data_updated()
 {
+    announce_update_ready();
     m_device_data_mode = false;
     const auto device_data = m_search_result.value(device_data_type);
     if (!device_data.isEmpty() && device_data.first())

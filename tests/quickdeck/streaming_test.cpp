@@ -581,6 +581,23 @@ TEST_F(setup_wizard, the_close_button_fades_it_out_and_the_app_forgets_it)
     EXPECT_EQ(page(), QStringLiteral("tab_intro"));
 }
 
+TEST_F(setup_wizard, escape_goes_back_from_the_tutorial_and_fades_the_introduction_out)
+{
+    open(0);
+    click("btn_intro_next");
+    ASSERT_EQ(page(), QStringLiteral("tab_tutorial"));
+    // A shortcut clicks its button a moment later, as a click that shows.
+    QTest::keyClick(wizard(), Qt::Key_Escape);
+    ASSERT_TRUE(rig::wait_until([&] { return page() == QLatin1String("tab_intro"); }));
+    EXPECT_EQ(wizard()->fade_effect()->opacity(), 1.0);
+
+    QTest::keyClick(wizard(), Qt::Key_Escape);
+    QPointer<twitch_setup_fm_c> shown = wizard();
+    EXPECT_TRUE(rig::wait_until([&] { return shown && shown->fade_effect()->opacity() < 1.0; }));
+    ASSERT_TRUE(rig::wait_until([&] { return client->setup_form() == nullptr && shown.isNull(); }));
+    EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
+}
+
 TEST_F(setup_wizard, the_sign_out_confirmation_ignores_sign_in_news_and_saves_once)
 {
     ASSERT_TRUE(signs_in());

@@ -44,7 +44,6 @@ void program::limit_file_size(qint64 bytes)
 {
     m_process.setChildProcessModifier([bytes] {
         // Between fork and exec: only calls that are safe there.
-        ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });

@@ -19,8 +19,9 @@ public:
     /// Starts it and waits until it runs; false when it could not be started.
     bool start(const QString &path, const QStringList &arguments = {},
                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
-    /// Started after this, it can write no file longer than `bytes`, as on a full volume: a
-    /// longer write stops short with an error (SIGXFSZ is ignored).
+    /// Started after this, it can write no file longer than `bytes`, as on a full volume. The
+    /// signal that the system sends for a longer write keeps its default, as a user's session gives
+    /// it: a program that doesn't ignore it is ended.
     void limit_file_size(qint64 bytes);
     /// Started after this, it finds `folder` read-only, as a volume mounted so, whoever it runs
     /// as (root too). It runs in a user and mount namespace of its own; it ends at once with 127

@@ -3,6 +3,7 @@
 // It prints "saving" as each save begins and "saved" as it ends. `file` saves with save_file, `settings` writes one
 // long value of a settings file. `save_loop once PATH BYTES` saves BYTES bytes once: 0 when saved.
 // `save_loop copy FROM TO` copies the folder FROM into the folder TO: 0 when every file was copied.
+#include "platform/processes.h"
 #include "shared/file_save.h"
 #include "shared/paths.h"
 #include "shared/save_loop_contents.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::start_program();
     if (argc == 4 && std::strcmp(argv[1], "once") == 0)
         return save_file(QString::fromLocal8Bit(argv[2]), QByteArray(std::atoi(argv[3]), 'x')) ? 0 : 1;
     if (argc == 4 && std::strcmp(argv[1], "copy") == 0)

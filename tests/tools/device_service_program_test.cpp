@@ -366,6 +366,17 @@ TEST(device_service, without_a_main_program_to_reach_it_ends_with_exit_code_1)
     EXPECT_TRUE(service_log().contains(QStringLiteral("dev service can't connect")));
 }
 
+TEST(device_service, a_log_past_the_file_size_limit_fails_without_ending_it)
+{
+    // As on a full volume: its log lines don't fit, and it ends as it would have all the same.
+    rig::program service;
+    service.limit_file_size(16);
+    ASSERT_TRUE(service.start(service_program));
+    ASSERT_TRUE(service.wait_for_exit());
+    EXPECT_FALSE(service.crashed()) << "ended by the file-size signal";
+    EXPECT_EQ(service.exit_code(), 1);
+}
+
 TEST(device_service, a_crash_leaves_a_dump_named_by_its_time_in_the_services_own_dump_folder)
 {
     const QDir dumps(data_dir() + QStringLiteral("dmp/Kelvane Device Service"));

@@ -87,13 +87,16 @@ protected:
         });
     }
 
-    /// With `signals_forbidden`, no signal that the updater sends reaches its process.
-    int run_updater(bool signals_forbidden = false)
+    /// With `signals_forbidden`, no signal that the updater sends reaches its process; with a
+    /// `file_size_limit`, it writes no longer file, as on a full volume.
+    int run_updater(bool signals_forbidden = false, qint64 file_size_limit = 0)
     {
         rig::program updater;
         if (signals_forbidden) {
             EXPECT_TRUE(updater.forbid_signals());
         }
+        if (file_size_limit > 0)
+            updater.limit_file_size(file_size_limit);
         EXPECT_TRUE(updater.start(prepared() + updater_name));
         EXPECT_TRUE(rig::wait_until(
             [&] {
@@ -102,6 +105,7 @@ protected:
             },
             60000))
             << updater.output().toStdString();
+        EXPECT_FALSE(updater.crashed()) << updater.output().toStdString();
         return updater.exit_code();
     }
 
@@ -155,6 +159,20 @@ TEST_F(updater_fixture, a_refused_hand_over_touches_nothing_and_asks_nobody_to_q
         QFile::remove(prepared() + updater_name);
         QFile::remove(prepared() + QStringLiteral("Depotra.so"));
     }
+}
+
+TEST_F(updater_fixture, a_file_too_large_for_the_volume_fails_its_copy_and_is_told)
+{
+    const QByteArray large(1024 * 1024, 'x');
+    ASSERT_TRUE(rig::write_file(prepared() + QStringLiteral("Data/large.bin"), large));
+    write_handover(install);
+    listen();
+    EXPECT_EQ(run_updater(false, 256 * 1024), 1) << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("On copy dir, copy file failed, source file = %1")
+                                   .arg(prepared() + QStringLiteral("Data/large.bin"))))
+        << log().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("Data/large.bin")));
+    EXPECT_EQ(platform::install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion"), "2.0.0");
 }
 
 TEST_F(updater_fixture, without_a_main_program_listening_it_ends_without_installing)
@@ -395,6 +413,23 @@ TEST_F(sequence_fixture, a_file_that_cannot_be_replaced_keeps_the_old_version_an
         EXPECT_EQ(progress.first(), 0);
         EXPECT_EQ(progress.last(), 100);
         EXPECT_TRUE(std::is_sorted(progress.cbegin(), progress.cend()));
+    }
+}
+
+TEST_F(sequence_fixture, a_file_the_package_stores_read_only_is_replaced_by_the_next_update)
+{
+    const QString prepared_readme = prepared() + QStringLiteral("README");
+    const QString readme = install + QStringLiteral("README");
+    for (const QByteArray content : {QByteArray("first"), QByteArray("second")}) {
+        SCOPED_TRACE(content.toStdString());
+        // The archive program keeps a member's read-only mode as it unpacks.
+        QFile::remove(prepared_readme);
+        ASSERT_TRUE(rig::write_file(prepared_readme, content));
+        ASSERT_TRUE(QFile::setPermissions(prepared_readme, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        EXPECT_EQ(sequence().run(), install_sequence_c::outcome::installed);
+        EXPECT_EQ(rig::read_file(readme), content);
+        EXPECT_TRUE(QFile::permissions(readme).testFlag(QFile::WriteOwner));
+        EXPECT_EQ(platform::install_value("Kelvane", "Kelvane Orvex II", "DisplayVersion"), "2.1.0");
     }
 }
 

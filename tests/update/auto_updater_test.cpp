@@ -617,7 +617,7 @@ TEST_F(auto_updater, a_failed_device_data_download_tells_the_device_cards)
     updater->books().reset_update_folder();
 }
 
-TEST_F(auto_updater, device_data_that_cannot_be_installed_tell_the_cards_that_alone)
+TEST_F(auto_updater, device_data_are_told_as_ready_once_installed_and_a_failure_alone)
 {
     const QString package = make_package(packages.path(), QStringLiteral("DeviceJson_9.7z"),
                                          {{QStringLiteral("Data/DeviceJson/devices.json"), "new devices"}});
@@ -626,13 +626,17 @@ TEST_F(auto_updater, device_data_that_cannot_be_installed_tell_the_cards_that_al
     const QString installed = installation.filePath(QStringLiteral("Data/DeviceJson/devices.json"));
     ASSERT_TRUE(rig::write_file(installed, "old devices"));
     // First the updater program runs from "Install/", so the preparation is refused; then the
-    // installed file is one that its user made read-only, so the copy fails. Each with a client
-    // of its own, as the CDN page is asked for once a minute.
+    // installed file is one that its user made read-only, so the copy fails; then it is writable
+    // again and the copy stands. Each with a client of its own, as the CDN page is asked for once
+    // a minute.
+    enum class outcome { refused, copy_failed, installed };
     const QString running = data_dir() + QStringLiteral("Install/") + update_processor_c::updater_name();
     QProcess program;
-    for (const bool refused : {true, false}) {
-        SCOPED_TRACE(refused ? "refused" : "copy failed");
-        if (refused) {
+    for (const outcome expected : {outcome::refused, outcome::copy_failed, outcome::installed}) {
+        SCOPED_TRACE(expected == outcome::refused       ? "refused"
+                     : expected == outcome::copy_failed ? "copy failed"
+                                                        : "installed");
+        if (expected == outcome::refused) {
             ASSERT_TRUE(QDir().mkpath(QFileInfo(running).path()));
             ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), running));
             program.start(running, {QStringLiteral("60")});
@@ -640,7 +644,8 @@ TEST_F(auto_updater, device_data_that_cannot_be_installed_tell_the_cards_that_al
         } else {
             program.kill();
             program.waitForFinished();
-            ASSERT_TRUE(QFile::setPermissions(installed, QFile::ReadOwner));
+            ASSERT_TRUE(QFile::setPermissions(
+                installed, expected == outcome::copy_failed ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner));
             stop();
             start();
         }
@@ -654,18 +659,28 @@ TEST_F(auto_updater, device_data_that_cannot_be_installed_tell_the_cards_that_al
 
         ASSERT_TRUE(search()) << log().toStdString();
         ASSERT_TRUE(updater->device_data_mode());
-        ASSERT_TRUE(rig::wait_until([&] { return !listener->finished.isEmpty(); })) << log().toStdString();
+        ASSERT_TRUE(rig::wait_until([&] { return !listener->finished.isEmpty() || listener->updates > 0; }))
+            << log().toStdString();
         ASSERT_TRUE(rig::wait_until([&] { return !updater->processor() || !updater->processor()->busy(); }));
         QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(updater->device_data_mode());
+        if (expected == outcome::installed) {
+            // The ready update is told once, and the cards hear that it is installed.
+            EXPECT_EQ(rig::read_file(installed), "new devices");
+            EXPECT_TRUE(listener->finished.isEmpty());
+            EXPECT_EQ(listener->updates, 1);
+            EXPECT_TRUE(rig::wait_until([&] { return messages.count(MSG_AUTO_UPDATE_RESULT) == 1; }));
+            EXPECT_EQ(center->unread_count(), notes + 1);
+            EXPECT_EQ(messages.count(MSG_AUTO_UPDATE_RESULT), 1);
+            continue;
+        }
         EXPECT_EQ(listener->finished, QList<bool>{false});
         EXPECT_EQ(listener->updates, 0);
-        EXPECT_FALSE(updater->device_data_mode());
         EXPECT_EQ(rig::read_file(installed), "old devices");
-        if (refused) {
-            // Nothing was installed: the failure alone, with no "downloaded" notice.
-            EXPECT_EQ(messages.count(MSG_AUTO_UPDATE_RESULT), 0);
-            EXPECT_EQ(center->unread_count(), notes);
-        } else {
+        // Nothing was installed: the failure alone, with no "downloaded" notice.
+        EXPECT_EQ(messages.count(MSG_AUTO_UPDATE_RESULT), 0);
+        EXPECT_EQ(center->unread_count(), notes);
+        if (expected == outcome::copy_failed) {
             EXPECT_TRUE(log().contains(QStringLiteral("auto update: update device json failed")))
                 << log().toStdString();
         }

@@ -74,9 +74,9 @@ inline void clear_install_folders()
 }
 
 /// An archive of `files` (name -> content) made by the archive program in `folder`; those named in
-/// `programs` are stored executable.
+/// `programs` are stored executable, those named in `read_only` without any write permission.
 inline QString make_package(const QString &folder, const QString &name, const QMap<QString, QByteArray> &files,
-                            const QStringList &programs = {})
+                            const QStringList &programs = {}, const QStringList &read_only = {})
 {
     const QString source = folder + QStringLiteral("/src_") + name;
     for (auto it = files.cbegin(); it != files.cend(); ++it)
@@ -84,6 +84,9 @@ inline QString make_package(const QString &folder, const QString &name, const QM
     for (const QString &program : programs)
         QFile::setPermissions(source + u'/' + program,
                               QFile::permissions(source + u'/' + program) | QFileDevice::ExeOwner);
+    for (const QString &member : read_only)
+        QFile::setPermissions(source + u'/' + member,
+                              QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     const QString archive = folder + u'/' + name;
     QProcess zip;
     zip.setWorkingDirectory(source);

@@ -3,7 +3,9 @@
 // device-data road copies into the application folder while the program runs.
 #include "kernel/kernel_fixture.h"
 #include "platform/storage.h"
+#include "rig/message_recorder.h"
 #include "shared/kernel_access.h"
+#include "shared/message_ids.h"
 #include "shared/settings_file.h"
 #include "update/archive_guard.h"
 #include "update/auto_updater.h"
@@ -296,6 +298,37 @@ TEST_F(update_processor, the_device_data_are_copied_into_the_running_installatio
     EXPECT_EQ(told.updated, 1);
 }
 
+TEST_F(update_processor, a_file_the_package_stores_read_only_is_replaced_by_the_next_device_data)
+{
+    const QString member = QStringLiteral("Data/DeviceJson/devices.json");
+    const QString installed = app + member;
+    counting_owner told;
+    update_processor_c processor(&told, updater->books());
+    const auto install = [&](const QByteArray &content) {
+        const QString name = QStringLiteral("DeviceJson_%1.7z").arg(QString::fromLatin1(content));
+        const QString archive = make_package(packages.path(), name, {{member, content}}, {}, {member});
+        ASSERT_FALSE(archive.isEmpty());
+        record(QStringLiteral("DEVICE_JSON"), 2, QStringLiteral("Dll"), name, rig::read_file(archive));
+        const int before = told.updated + told.failed;
+        ASSERT_TRUE(processor.prepare_device_data());
+        ASSERT_TRUE(rig::wait_until([&] { return told.updated + told.failed > before; })) << log().toStdString();
+    };
+    for (const QByteArray content : {QByteArray("first"), QByteArray("second")}) {
+        SCOPED_TRACE(content.toStdString());
+        ASSERT_NO_FATAL_FAILURE(install(content));
+        EXPECT_EQ(told.failed, 0) << log().toStdString();
+        EXPECT_EQ(rig::read_file(installed), content);
+        EXPECT_TRUE(QFile::permissions(installed).testFlag(QFile::WriteOwner));
+    }
+    EXPECT_EQ(told.updated, 2);
+
+    // A file that its user made read-only stays.
+    ASSERT_TRUE(QFile::setPermissions(installed, QFile::ReadOwner));
+    ASSERT_NO_FATAL_FAILURE(install("third"));
+    EXPECT_EQ(told.failed, 1);
+    EXPECT_EQ(rig::read_file(installed), "second");
+}
+
 TEST_F(update_processor, a_missing_device_data_package_or_book_is_logged_by_its_path)
 {
     ASSERT_NO_FATAL_FAILURE(record_device_data());
@@ -344,8 +377,15 @@ TEST_F(update_processor, the_client_tells_the_cards_and_frees_the_processor_afte
 {
     ASSERT_FALSE(updater->start_update()); // nothing recorded: a processor, no preparation
     ASSERT_NE(updater->processor(), nullptr);
+    auto *center = service<notification_center_i>();
+    ASSERT_NE(center, nullptr);
+    const u32 notes = center->unread_count();
+    rig::message_recorder messages({MSG_AUTO_UPDATE_RESULT});
     updater->on_device_data_updated();
     EXPECT_EQ(listener.updates, 1);
+    // Only now is the ready update told.
+    EXPECT_TRUE(rig::wait_until([&] { return messages.count(MSG_AUTO_UPDATE_RESULT) == 1; }));
+    EXPECT_EQ(center->unread_count(), notes + 1);
     EXPECT_FALSE(updater->device_data_mode());
     ASSERT_TRUE(rig::wait_until([&] { return updater->processor() == nullptr; }));
 }

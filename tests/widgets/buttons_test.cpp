@@ -208,6 +208,32 @@ TEST(rotation_button, a_checkable_button_turns_only_with_its_state)
     EXPECT_TRUE(rig::wait_until([&] { return button->angle() == 0; }));
 }
 
+TEST(rotation_button, its_picture_sits_on_whole_pixels_with_halves_truncated)
+{
+    // An odd button or an odd picture: the half is truncated, so the picture's first column and row
+    // are whole and sharp.
+    struct placement {
+        int side;    // of the button
+        int picture; // of the picture
+        int first;   // its first column and row
+    };
+    for (const placement &p : {placement{41, 10, 15}, placement{40, 11, 15}, placement{41, 11, 15}}) {
+        SCOPED_TRACE(std::to_string(p.side) + " " + std::to_string(p.picture));
+        zorvik_rotation_button_c button;
+        button.resize(p.side, p.side);
+        button.set_normal_color(Qt::white);
+        button.set_pixmap(square(Qt::white, p.picture));
+        const QImage shot = kit_test::rendered(&button);
+        const int last = p.first + p.picture - 1;
+        const int middle = p.side / 2;
+        for (const auto &[at, alpha] :
+             {std::pair{p.first - 1, 0}, std::pair{p.first, 255}, std::pair{last, 255}, std::pair{last + 1, 0}}) {
+            EXPECT_EQ(shot.pixelColor(at, middle).alpha(), alpha) << "column " << at;
+            EXPECT_EQ(shot.pixelColor(middle, at).alpha(), alpha) << "row " << at;
+        }
+    }
+}
+
 TEST(fade_button, fades_only_between_pictures_that_differ)
 {
     stage s;
@@ -257,6 +283,37 @@ TEST(fade_button, without_pictures_says_so_in_red)
         for (int x = 0; x < shot.width() && !red; ++x)
             red = shot.pixelColor(x, y).red() > 200 && shot.pixelColor(x, y).green() < 100;
     EXPECT_TRUE(red);
+}
+
+TEST(card_button, its_icon_is_centred_on_whole_pixels)
+{
+    // 38 pixels inside the rim less an 11 pixel icon leaves 27: 13 on the left, 14 on the right.
+    card_button_c card;
+    card.resize(40, 40);
+    card.setIcon(QIcon(square(Qt::white, 11)));
+    card.setIconSize({11, 11});
+    const QImage shot = kit_test::rendered(&card);
+    for (const auto &[at, white] :
+         {std::pair{13, false}, std::pair{14, true}, std::pair{24, true}, std::pair{25, false}}) {
+        EXPECT_EQ(shot.pixelColor(at, 20) == QColor(Qt::white), white) << "column " << at;
+        EXPECT_EQ(shot.pixelColor(20, at) == QColor(Qt::white), white) << "row " << at;
+    }
+}
+
+TEST(hinted_button, a_centred_icon_and_its_caption_stand_on_whole_pixels)
+{
+    struct probe : zorvik_scaled_button_c {
+        using zorvik_scaled_button_c::place_icon_and_caption;
+    };
+    probe button;
+    button.resize(41, 20);
+    // No caption: 41 less a 10 pixel icon leaves 31, whose half is 15.
+    EXPECT_EQ(button.place_icon_and_caption(0, 10, 0, true).icon_x, 15);
+    // A caption 10.6 wide beside the icon: a block of 10 + 8 + 10, starting at 13 / 2.
+    button.setText(QStringLiteral("caption"));
+    const auto at = button.place_icon_and_caption(0, 10, 10.6, true);
+    EXPECT_EQ(at.icon_x, 6);
+    EXPECT_EQ(at.text_x, 24);
 }
 
 TEST(card_button, unchecking_under_the_pointer_keeps_the_rim_dark)

@@ -5,7 +5,9 @@
 #include "widgets/gallery/widget_gallery.h"
 
 #include "widgets/buttons/zorvik_button.h"
+#include "widgets/buttons/zorvik_colorize_button.h"
 #include "widgets/buttons/zorvik_fade_button.h"
+#include "widgets/buttons/zorvik_rotation_button.h"
 #include "widgets/gamepad/gamepad_stick_test_panel.h"
 #include "widgets/gamepad/gamepad_trigger_test_panel.h"
 #include "widgets/lists/zorvik_combobox.h"
@@ -66,9 +68,24 @@ TEST_F(gallery, its_pictures_are_as_sharp_as_the_screen)
 {
     // At twice the scale a picture of ratio 1 is blown up, softer than the suite's own.
     auto *fade = find<zorvik_fade_button_c>("btn_fade");
-    ASSERT_NE(fade, nullptr);
-    for (const QPixmap &picture : {fade->normal_pixmap(), fade->hover_pixmap(), fade->press_pixmap()})
-        EXPECT_EQ(picture.devicePixelRatio(), window->devicePixelRatio());
+    auto *rotation = find<zorvik_rotation_button_c>("btn_rotation");
+    auto *minimise = find<zorvik_colorize_button_c>("btn_minimise");
+    auto *close = find<zorvik_colorize_button_c>("btn_close");
+    auto *home = find<zorvik_colorize_button_c>("btn_colorize");
+    ASSERT_TRUE(fade && rotation && minimise && close && home);
+    const std::pair<const char *, QPixmap> pictures[] = {
+        {"fade, normal", fade->normal_pixmap()},
+        {"fade, hover", fade->hover_pixmap()},
+        {"fade, press", fade->press_pixmap()},
+        {"rotation", rotation->pixmap()},
+        {"minimise", minimise->pixmap()},
+        {"close", close->pixmap()},
+        {"colorize", home->pixmap()},
+    };
+    for (const auto &[name, picture] : pictures) {
+        EXPECT_FALSE(picture.isNull()) << name;
+        EXPECT_EQ(picture.devicePixelRatio(), window->devicePixelRatio()) << name;
+    }
 }
 
 TEST_F(gallery, pointer_and_keys_drive_the_widgets)

@@ -11,6 +11,21 @@
 
 using kit_test::stage;
 
+namespace {
+
+/// The vertical bar of a list of 50 rows, longer than it shows.
+zorvik_scrollbar_c *bar_of_a_long_list(stage &s)
+{
+    auto *list = s.add<QListWidget>({10, 10, 200, 120});
+    auto *bar = new zorvik_scrollbar_c;
+    list->setVerticalScrollBar(bar);
+    for (int i = 0; i < 50; ++i)
+        list->addItem(QString::number(i));
+    return bar;
+}
+
+}
+
 TEST(combo_box, has_its_chevron_and_ignores_the_wheel)
 {
     stage s;
@@ -61,11 +76,7 @@ TEST(combo_box, separator_rows_use_the_delegate_colour)
 TEST(scroll_bar, keeps_its_margins_and_swells_while_pressed)
 {
     stage s;
-    auto *list = s.add<QListWidget>({10, 10, 200, 120});
-    auto *bar = new zorvik_scrollbar_c;
-    list->setVerticalScrollBar(bar);
-    for (int i = 0; i < 50; ++i)
-        list->addItem(QString::number(i));
+    zorvik_scrollbar_c *bar = bar_of_a_long_list(s);
     EXPECT_EQ(bar->orientation(), Qt::Vertical);
     EXPECT_TRUE(rig::wait_until([&] { return bar->styleSheet().contains(QStringLiteral("vertical")); }));
     EXPECT_EQ(bar->top_margins(), 3);
@@ -93,6 +104,23 @@ TEST(scroll_bar, keeps_its_margins_and_swells_while_pressed)
     bar->set_left_margins(10);
     bar->set_right_margins(10);
     EXPECT_LT(bar->full_press_growth(), 0);
+}
+
+TEST(scroll_bar, a_disabled_bar_keeps_its_colour_under_the_pointer)
+{
+    stage s;
+    zorvik_scrollbar_c *bar = bar_of_a_long_list(s);
+    bar->setEnabled(false);
+    kit_test::hover(bar, {6, 10});
+    const auto animations = bar->findChildren<QVariantAnimation *>();
+    EXPECT_TRUE(std::none_of(animations.cbegin(), animations.cend(),
+                             [](const auto *a) { return a->state() == QAbstractAnimation::Running; }));
+    EXPECT_EQ(bar->handle_color(), bar->normal_color());
+    // Enabled again, it lights up as before.
+    kit_test::unhover(bar);
+    bar->setEnabled(true);
+    kit_test::hover(bar, {6, 10});
+    EXPECT_TRUE(rig::wait_until([&] { return bar->handle_color() == bar->hover_color(); }));
 }
 
 TEST(scroll_bar, the_popup_bar_of_the_combo_box)

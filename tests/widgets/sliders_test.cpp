@@ -104,6 +104,29 @@ TEST(dpi_slider, a_receiver_may_give_it_other_stages_when_a_drag_ends)
     EXPECT_EQ(slider->handle(0), nullptr);
 }
 
+TEST(dpi_slider, a_receiver_may_delete_it_when_drags_end)
+{
+    stage s({600, 120});
+    auto *slider = mouse_range_slider(s);
+    slider->set_count(2);
+    slider->set_stage_value(0, 800);
+    slider->set_stage_value(1, 8000);
+    // The left button holds one handle; a press of another button with it takes a second one.
+    QTest::mousePress(slider, Qt::LeftButton, {}, slider->handle_center(800));
+    QTest::mousePress(slider, Qt::RightButton, {}, slider->handle_center(8000));
+    ASSERT_EQ(slider->handle(0)->state, 2);
+    ASSERT_EQ(slider->handle(1)->state, 2);
+    int heard = 0;
+    QObject::connect(slider, &zorvik_dpislider_c::itemValueChanged, s.window.get(), [&] {
+        ++heard;
+        delete slider;
+    });
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, slider->handle_center(8000));
+    EXPECT_EQ(heard, 1) << "a slider that is gone tells of nothing more";
+    // The other button goes up too, so that the next test starts with none held.
+    QTest::mouseRelease(s.window.get(), Qt::RightButton, {}, {590, 110});
+}
+
 TEST(dpi_slider, every_move_over_a_handle_restarts_its_growth)
 {
     stage s({600, 120});

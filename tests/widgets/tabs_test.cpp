@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 #include <QTemporaryFile>
+#include <cstdlib>
+#include <memory>
 
 using kit_test::stage;
 
@@ -146,4 +148,64 @@ TEST(choice_control, only_selectable_circles_are_picked)
     QTest::mouseClick(choose, Qt::LeftButton, {}, {60, 20});
     ASSERT_EQ(picked.count(), 1);
     EXPECT_EQ(picked.at(0).at(0).toInt(), 2);
+}
+
+TEST(tab_bars, each_takes_the_violet_to_pink_ramp_for_its_own_colour_pair)
+{
+    const QColor blue{0x4F, 0x6A, 0xFF};
+    const QColor indigo{0x46, 0x49, 0xFE};
+    // The opaque pixels along the bar, and which of them lies nearest to the gradient's start.
+    const auto near_start = [](QWidget *bar, bool horizontal, bool start_last) {
+        const QImage shot = kit_test::rendered(bar);
+        QList<QColor> line;
+        for (int i = 0; i < (horizontal ? shot.width() : shot.height()); ++i) {
+            const QColor pixel = horizontal ? shot.pixelColor(i, 1) : shot.pixelColor(1, i);
+            if (pixel.alpha() == 255)
+                line.append(pixel);
+        }
+        EXPECT_GT(line.size(), 20);
+        return line.size() < 20 ? QColor() : line.at(start_last ? line.size() - 4 : 3);
+    };
+    // The ramp starts in violet; a two-stop gradient in its own start colour.
+    const auto violet = [](const QColor &c) {
+        return std::abs(c.red() - 0x75) <= 10 && std::abs(c.green() - 0x38) <= 10 && std::abs(c.blue() - 0xFF) <= 10;
+    };
+    struct bar_case {
+        bool text; // the text tab bar, else the icon tab bar
+        int edge;  // 0 top, 1 left
+        QColor start;
+        bool ramp;
+    };
+    const bar_case cases[] = {
+        {false, 0, blue, true}, {false, 0, indigo, false}, {false, 1, indigo, true}, {false, 1, blue, false},
+        {true, 0, blue, true},  {true, 0, indigo, false},  {true, 1, blue, true},    {true, 1, indigo, false},
+    };
+    for (const bar_case &c : cases) {
+        SCOPED_TRACE(std::string(c.text ? "text" : "icon") + (c.edge == 0 ? " top " : " left ") +
+                     c.start.name().toStdString());
+        std::unique_ptr<tab_bar_c> bar;
+        if (c.text) {
+            auto text_tab = std::make_unique<zorvik_text_tab_c>();
+            text_tab->resize(c.edge == 0 ? QSize(400, 40) : QSize(200, 300));
+            text_tab->set_mask_visible(false);
+            text_tab->set_edge(c.edge);
+            if (c.edge == 0) {
+                text_tab->set_tab_count(2);
+                text_tab->set_tab_text(0, 1, QStringLiteral("FIRST TAB"));
+                text_tab->set_tab_text(1, 2, QStringLiteral("SECOND"));
+            }
+            bar = std::move(text_tab);
+        } else {
+            auto icon_tab = std::make_unique<zorvik_tab_c>();
+            icon_tab->resize(c.edge == 0 ? QSize(200, 40) : QSize(40, 200));
+            icon_tab->set_edge(c.edge);
+            bar = std::move(icon_tab);
+        }
+        bar->set_mask_start_color(Qt::transparent);
+        bar->set_bar_start_color(c.start);
+        bar->set_bar_end_color(QColor(0xFF, 0x69, 0xB1));
+        // Where the gradient starts: the icon bar's right or lower end, the text bar's left or lower end.
+        const QColor seen = near_start(bar.get(), c.edge == 0, !(c.text && c.edge == 0));
+        EXPECT_EQ(violet(seen), c.ramp) << seen.name().toStdString();
+    }
 }

@@ -92,6 +92,23 @@ TEST(check_box, constructor_defaults_and_text_colour_alpha)
     EXPECT_EQ(plain.style_value(), 0);
 }
 
+TEST(check_box, an_odd_box_stands_on_whole_pixels)
+{
+    // A 15 pixel box about the centre (10, 10): its half is 7, so it covers columns 3 to 17.
+    zorvik_check_box_c box;
+    box.resize(60, 20);
+    box.set_box_size(15);
+    box.setChecked(true);
+    box.setEnabled(false); // a fill without an outline
+    const QImage shot = kit_test::rendered(&box);
+    const int inside = shot.pixelColor(10, 8).alpha();
+    ASSERT_GT(inside, 0);
+    EXPECT_EQ(shot.pixelColor(2, 8).alpha(), 0);
+    EXPECT_EQ(shot.pixelColor(3, 8).alpha(), inside);
+    EXPECT_EQ(shot.pixelColor(17, 8).alpha(), inside);
+    EXPECT_EQ(shot.pixelColor(18, 8).alpha(), 0);
+}
+
 TEST(radio_button, checks_on_the_press_and_never_unchecks_itself)
 {
     stage s;

@@ -46,6 +46,17 @@ inline QImage logical_grab(QWidget *widget)
     return image.devicePixelRatio() == 1 ? image : image.scaled(widget->size());
 }
 
+/// What `widget` paints on a transparent image of one pixel for each of its own, painted there
+/// directly (not scaled down from the screen's pixels) and without a window background, so that a
+/// half-pixel placement shows.
+inline QImage rendered(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
 /// Moves the pointer from outside onto `at` in `widget`, so that it gets a real Enter.
 inline void hover(QWidget *widget, QPoint at)
 {

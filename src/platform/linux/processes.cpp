@@ -337,4 +337,9 @@ std::unique_ptr<child_process_i> child_process_i::start(const std::string &path,
     return std::make_unique<child_process>(pid, open_process(pid));
 }
 
+void start_program()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 }

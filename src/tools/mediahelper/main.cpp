@@ -1,12 +1,14 @@
 // Kelvane Quaverline: the media players of the session, served to the system-media plug-in over
 // its local socket.
 #include "pipe_client.h"
+#include "platform/processes.h"
 
 #include <exception>
 #include <iostream>
 
 int main()
 {
+    platform::start_program();
     try {
         pipe_client_c client;
         return client.run("KVMediaPipe");

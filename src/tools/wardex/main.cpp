@@ -26,6 +26,7 @@ std::string main_program()
 
 int main()
 {
+    platform::start_program();
     // The standard error output may be a pipe whose reader is gone.
     std::signal(SIGPIPE, SIG_IGN);
     auto lock = platform::instance_lock_i::take("OrvexII_Session_Monitor_Mutex");

@@ -100,8 +100,9 @@ void card_button_c::paintEvent(QPaintEvent *)
             painter.setOpacity(0.2);
         const QPixmap pixmap = icon().pixmap(iconSize(), QIcon::Normal, QIcon::Off);
         const QSize shown = kit::shown_size(pixmap);
-        const double top = has_caption ? r.y() + int(r.height() * 0.2) : r.y() + (r.height() - shown.height()) / 2;
-        painter.drawPixmap(QPointF(r.x() + (r.width() - shown.width()) / 2, top), pixmap);
+        // Centred on whole pixels: the half of an odd remainder is truncated.
+        const double top = has_caption ? r.y() + int(r.height() * 0.2) : r.y() + (int(r.height()) - shown.height()) / 2;
+        painter.drawPixmap(QPointF(r.x() + (int(r.width()) - shown.width()) / 2, top), pixmap);
         painter.setOpacity(1);
     }
     if (isCheckable()) {

@@ -36,15 +36,16 @@ QPoint hinted_button_c::hint_position() const
     return mapToGlobal(QPoint(width() + 5, 0));
 }
 
-hinted_button_c::placement hinted_button_c::place_icon_and_caption(int align_style, double pw, double tw,
+hinted_button_c::placement hinted_button_c::place_icon_and_caption(int align_style, int pw, double tw,
                                                                    bool has_icon) const
 {
+    // The centred places are whole pixels, halves truncated.
     const int w = width();
     if (text().isEmpty()) {
-        const double x = align_style == 1 ? edge_gap : align_style == 2 ? w - edge_gap : (w - pw) / 2;
-        return {x, 0};
+        const int x = align_style == 1 ? edge_gap : align_style == 2 ? w - edge_gap : (w - pw) / 2;
+        return {double(x), 0};
     }
-    const double block = int(tw) + (has_icon ? edge_gap + pw : 0);
+    const int block = int(tw) + (has_icon ? edge_gap + pw : 0);
     double start = (w - block) / 2;
     if (align_style == 1)
         start = edge_gap;

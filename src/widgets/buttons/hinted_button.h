@@ -29,7 +29,7 @@ protected:
         double icon_x;
         int text_x;
     };
-    placement place_icon_and_caption(int align_style, double pw, double tw, bool has_icon) const;
+    placement place_icon_and_caption(int align_style, int pw, double tw, bool has_icon) const;
 
     /// Where the hint stands: right of the button, at its top.
     QPoint hint_position() const;

@@ -118,11 +118,12 @@ void zorvik_rotation_button_c::paintEvent(QPaintEvent *)
         return;
     }
     const QImage image = kit::tinted_image(m_pixmap, colour);
-    const double iw = kit::shown_size(image).width();
-    const double ih = kit::shown_size(image).height();
+    // Whole pixels, halves truncated: an odd size puts the picture on the pixel before its centre.
+    const int iw = kit::shown_size(image).width();
+    const int ih = kit::shown_size(image).height();
     const auto turn_about = [&](double centre_x) {
         QTransform transform;
-        transform.translate(centre_x, height() / 2.0);
+        transform.translate(centre_x, height() / 2);
         transform.rotate(m_angle);
         transform.translate(-iw / 2, -ih / 2);
         painter.setTransform(transform);
@@ -130,11 +131,11 @@ void zorvik_rotation_button_c::paintEvent(QPaintEvent *)
         painter.resetTransform();
     };
     if (text().isEmpty()) {
-        turn_about(width() / 2.0);
+        turn_about(width() / 2);
         painter.restore();
         return;
     }
-    double centre = width() / 2.0;
+    double centre = width() / 2;
     double x0 = 0;
     double span = width();
     if (m_style == ICON_LEFT) {

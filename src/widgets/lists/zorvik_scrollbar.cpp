@@ -67,7 +67,9 @@ void zorvik_scrollbar_c::press_animation_valueChanged(const QVariant &value)
 
 void zorvik_scrollbar_c::enterEvent(QEnterEvent *event)
 {
-    run_value_animation(m_handle_animation, m_handle_color, m_hover_color);
+    // A disabled bar is entered too, but doesn't light up.
+    if (isEnabled())
+        run_value_animation(m_handle_animation, m_handle_color, m_hover_color);
     QScrollBar::enterEvent(event);
 }
 

@@ -192,7 +192,8 @@ void zorvik_check_box_c::paintEvent(QPaintEvent *)
         painter.setPen(QPen(frame, 1));
         painter.setBrush(fill);
     }
-    const double b = m_box_size;
+    // The half of an odd box is truncated, so the box stands on whole pixels.
+    const int b = m_box_size;
     const double x = m_centre.x() - b / 2;
     const double y = m_centre.y() - b / 2;
     painter.drawRoundedRect(QRectF(x, y, b, b), 2.0, 2.0);

@@ -95,13 +95,13 @@ public:
     }
     bool holds(const QString &path) const { return m_held.count(path) != 0; }
     /// Answers the request of `path` with a picture of one colour, if its asker still listens.
-    void answer(const QString &path, const QColor &colour)
+    void answer(const QString &path, const QColor &colour, QSize size = {400, 200})
     {
         QPointer<QTcpSocket> peer = m_held[path];
         m_held.erase(path);
         if (!peer || peer->state() != QAbstractSocket::ConnectedState)
             return;
-        const QByteArray png = rig::png_of({400, 200}, colour);
+        const QByteArray png = rig::png_of(size, colour);
         peer->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(png.size()) +
                     "\r\nConnection: close\r\n\r\n" + png);
         peer->disconnectFromHost();
@@ -388,6 +388,35 @@ TEST_F(campaigns_overlay, a_late_picture_never_lands_on_another_notice)
         form.add_page(QStringLiteral("t"), QString(), QString(), url, 1);
     form.show_overlay();
     pictures.check(form, [&] { form.okButtonClicked(); });
+    form.hide();
+    kernel.host->close_form(&form);
+}
+
+TEST_F(campaigns_overlay, the_notice_form_grows_with_a_tall_picture)
+{
+    held_pictures server;
+    server_connection_c connection{QStringLiteral("/pictures"), QStringLiteral("pictures"), false};
+    activity_notification_overlay_fm_c form(nullptr);
+    form.set_connection(&connection);
+    for (const QString &path : {QStringLiteral("/wide.png"), QStringLiteral("/tall.png")})
+        form.add_page(QStringLiteral("t"), QString(), QString(), server.url(path), 1);
+    form.show_overlay();
+    auto *image = form.findChild<QLabel *>(QStringLiteral("lb_image"));
+    auto *ok = form.findChild<QWidget *>(QStringLiteral("btn_ok"));
+    ASSERT_TRUE(image && ok);
+
+    ASSERT_TRUE(rig::wait_until([&] { return server.holds(QStringLiteral("/wide.png")); }));
+    server.answer(QStringLiteral("/wide.png"), Qt::red);
+    ASSERT_TRUE(rig::wait_until([&] { return centre_of(image) == QColor(Qt::red); }));
+    const int beside_wide = form.height();
+
+    form.okButtonClicked();
+    ASSERT_TRUE(rig::wait_until([&] { return server.holds(QStringLiteral("/tall.png")); }));
+    server.answer(QStringLiteral("/tall.png"), Qt::green, {1000, 2000});
+    ASSERT_TRUE(rig::wait_until([&] { return centre_of(image) == QColor(Qt::green); }));
+    EXPECT_GT(form.height(), beside_wide);
+    // The picture and the button below it both fit.
+    EXPECT_GE(form.height(), image->height() + ok->height() + 40);
     form.hide();
     kernel.host->close_form(&form);
 }

@@ -23,6 +23,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,11 +182,18 @@ TEST_F(overlays_test, a_success_that_comes_while_the_migration_fades_out_still_m
     child(overlay, "btn_transfer")->click();
     ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_MIGRATION_REQUEST) == 1; }));
     QPointer<migration_overlay_fm_c> watched(overlay);
+    // A slow fade-out, so that the answer surely comes while it runs.
+    overlay->fade_animation()->setDuration(60000);
     child(overlay, "btn_close")->click();
     ASSERT_TRUE(overlay->is_fading_out());
     answer(true, 0, {headset});
     ASSERT_TRUE(rig::wait_until([&] { return recorder.count(MSG_MIGRATION_PROFILES) == 1; }));
     EXPECT_EQ(payloads(MSG_MIGRATION_PROFILES)[0], make_payload(qint16(0), qint16(headset), false));
+    // The success page shows, but the fade-out alone closes the overlay: no close after a second.
+    EXPECT_EQ(page(overlay), QStringLiteral("tab_final"));
+    const auto timers = overlay->findChildren<QTimer *>();
+    EXPECT_TRUE(std::none_of(timers.cbegin(), timers.cend(), [](const QTimer *timer) { return timer->isActive(); }));
+    overlay->fade_animation()->setDuration(200);
     ASSERT_TRUE(rig::wait_until([&] { return watched.isNull(); }));
     EXPECT_EQ(entry->migration_overlay(), nullptr);
     EXPECT_EQ(recorder.count(MSG_MIGRATION_PROFILES), 1);
