@@ -5,6 +5,7 @@
 #include "product_config.h"
 
 #include "shared/log.h"
+#include "shared/paths.h"
 
 #include <QDebug>
 #include <QFile>
@@ -67,7 +68,8 @@ void qira_engine_c::load_devices_json(const QString &path)
 
 void qira_engine_c::AutoCreateAllDevices()
 {
-    QFile file(m_json_path);
+    // The description may come with its name in other case.
+    QFile file(find_file(m_json_path));
     if (!file.exists())
         return;
     // A file that can't be read reads as empty, which fails to parse.

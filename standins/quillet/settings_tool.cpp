@@ -84,7 +84,7 @@ void *settings_tool_c::query_interface(const iid &asked)
 
 void settings_tool_c::init()
 {
-    const QString path = application_dir() + QStringLiteral("Data/products.json");
+    const QString path = find_file(application_dir() + QStringLiteral("Data/"), QStringLiteral("products.json"));
     QFile file(path);
     QJsonParseError error{};
     QJsonDocument document;

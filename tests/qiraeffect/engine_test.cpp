@@ -4,6 +4,7 @@
 #include "qiraeffect/led_device.h"
 #include "qiraeffect/qira_engine.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,16 @@ TEST(QiraEngine, MissingOrBrokenDescriptionsGiveNoDevices)
         EXPECT_TRUE(engine.GetLedData(mouse).isEmpty());
         EXPECT_EQ(engine.GetLedPoint(0, mouse), QPointF(-1, -1));
     }
+}
+
+TEST(QiraEngine, ReadsADescriptionNamedInOtherCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(layout_path(), dir.filePath(QStringLiteral("zvkdevices.JSON"))));
+    qira_engine_c engine;
+    engine.load_devices_json(dir.filePath(QStringLiteral("ZVKDevices.json")));
+    ASSERT_TRUE(engine.device(mouse));
+    EXPECT_EQ(engine.device(mouse)->name, QStringLiteral("Orvex Sim Mouse"));
 }
 
 TEST(QiraEngine, MalformedLayoutsGetNoPoints)

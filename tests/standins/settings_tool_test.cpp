@@ -41,6 +41,15 @@ TEST_F(settings_tool, reads_products_and_their_attributes_and_reads_them_again_o
     EXPECT_TRUE(get_support_name(301).isEmpty()) << "no attribute: the display name, which it has none of";
 }
 
+TEST_F(settings_tool, the_product_list_is_read_in_whatever_case_its_name_is_written)
+{
+    ASSERT_TRUE(QFile::remove(app(QStringLiteral("Data/products.json"))));
+    ASSERT_TRUE(rig::write_file(app(QStringLiteral("Data/Products.JSON")),
+                                R"({"products": [{"type": 300, "name": "MOUSE", "vid": "0x1A2B", "pid": "0x0001"}]})"));
+    get_settings_tool()->init();
+    EXPECT_EQ(get_product_type(0x1A2B, 0x0001), 300);
+}
+
 TEST_F(settings_tool, the_makers_vendor_ids_are_supported_whether_or_not_a_product_of_them_is_installed)
 {
     write_products(R"({"vendors": ["0x3A17", "0x3A18", "0x3A17"],

@@ -146,7 +146,7 @@ QString support_c::staging_dir()
 
 QString support_c::archive_path()
 {
-    return data_dir() + QStringLiteral("Support.7z");
+    return find_file(data_dir(), QStringLiteral("Support.7z"));
 }
 
 QString support_c::archiver()

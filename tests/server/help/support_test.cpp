@@ -151,6 +151,20 @@ TEST_F(support, diagnostics_arrive_as_a_real_archive_and_the_dumps_go_only_after
     EXPECT_FALSE(QDir(support_c::staging_dir()).exists());
 }
 
+TEST_F(support, an_archive_left_under_its_name_in_other_case_is_the_one_packed_sent_and_deleted)
+{
+    const QString left = data_dir() + QStringLiteral("SUPPORT.7z");
+    ASSERT_TRUE(rig::write_file(left, "left from before"));
+    help_server().route(QStringLiteral("POST"), form_en, plain(QStringLiteral("{}")));
+    const auto request = send({}, true);
+    const auto log = request.named_part(QStringLiteral("Log"));
+    EXPECT_TRUE(log.data.startsWith(QByteArray::fromHex("377abcaf271c"))) << "a 7z archive";
+    EXPECT_EQ(log.filename, left);
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_SUPPORT_FINISHED) == 1; }));
+    EXPECT_TRUE(QDir(data_dir()).entryList(QDir::Files).filter(QStringLiteral(".7z"), Qt::CaseInsensitive).isEmpty())
+        << "sent, so deleted: " << QDir(data_dir()).entryList(QDir::Files).join(u' ').toStdString();
+}
+
 TEST_F(support, without_a_host_the_attempt_ends_at_once)
 {
     const QString path = help_server().folder() + QStringLiteral("/empty.ini");
