@@ -81,7 +81,7 @@ private:
     void update_group_rects(int first);
     /// Adds what must be painted again to the changed area.
     void touch(std::initializer_list<QRect> areas);
-    /// The group outlines that meet `dirty`.
+    /// The group outlines that meet `region`.
     void paint_groups(QPainter &painter, const QRegion &region);
     /// Event i's key tile and its direction mark.
     void paint_event(QPainter &painter, int i);
