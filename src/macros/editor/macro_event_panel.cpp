@@ -182,9 +182,11 @@ void macro_event_panel_c::layout_from(int first)
     int y = first > 0 ? m_items[first - 1].y : first_row;
     int depth = first > 0 ? m_items[first - 1].depth : 0;
     const int count = m_events.size();
+    m_changed = QRect();
     for (int i = first; i < count; ++i) {
         const macro_event &e = m_events.at(i);
         item &it = m_items[i];
+        const item before = it;
         const bool press = e.kind == MACRO_ENTRY_PRESS;
         const int new_depth = press ? depth + 1 : std::max(0, depth - 1);
         const bool last = i == count - 1;
@@ -217,16 +219,29 @@ void macro_event_panel_c::layout_from(int first)
         it.next_x = x;
         it.y = y;
         it.depth = depth;
+        it.shown = e;
+        // Only what moved, appeared, went or now shows another event is painted again: where it
+        // was and where it is.
+        const bool same = before.shown.code == e.code && before.shown.kind == e.kind && before.shown.delay == e.delay &&
+                          before.shown.name == e.name;
+        if (!same || it.key != before.key)
+            touch({before.key.adjusted(0, -8, 0, 8), it.key.adjusted(0, -8, 0, 8)});
+        if (!same || it.delay != before.delay || it.plus != before.plus)
+            touch({before.delay, before.plus.toAlignedRect(), it.delay, it.plus.toAlignedRect()});
     }
     const int height = count ? y + 60 : 120;
     if (minimumHeight() != height)
         setMinimumHeight(height);
-    m_changed = QRect();
-    for (int i = first; i < count; ++i)
-        m_changed = m_changed.united(m_items[i].key.adjusted(0, -8, 0, 8))
-                        .united(m_items[i].plus.toAlignedRect())
-                        .united(m_items[i].delay);
     update_group_rects(first);
+}
+
+void macro_event_panel_c::touch(std::initializer_list<QRect> areas)
+{
+    // An item that was not there has no place: it adds nothing.
+    for (const QRect &r : areas) {
+        if (!r.isEmpty())
+            m_changed |= r;
+    }
 }
 
 void macro_event_panel_c::update_group_rects(int first)
@@ -237,7 +252,13 @@ void macro_event_panel_c::update_group_rects(int first)
         m_segments.size(), int(std::lower_bound(groups.begin(), groups.end(), first,
                                                 [](const macro_event_group &g, int i) { return g.last() < i; }) -
                                groups.begin()));
-    m_segments.resize(kept);
+    // Outlines that changed are painted again, where they were and where they are; those of groups
+    // that went are cleared.
+    for (int index = groups.size(); index < m_segments.size(); ++index) {
+        for (const QRect &s : m_segments[index])
+            touch({s});
+    }
+    m_segments.resize(std::max<int>(kept, std::min<int>(m_segments.size(), groups.size())));
     for (int index = kept; index < groups.size(); ++index) {
         const macro_event_group &g = groups[index];
         QList<QRect> segments;
@@ -258,11 +279,21 @@ void macro_event_panel_c::update_group_rects(int first)
                 segments.append(r);
             }
         }
-        for (QRect &s : segments) {
+        for (QRect &s : segments)
             s.adjust(-12, -12, 12, 12);
-            m_changed = m_changed.united(s);
+        if (index < m_segments.size()) {
+            if (m_segments[index] != segments) {
+                for (const QRect &s : m_segments[index])
+                    touch({s});
+                for (const QRect &s : segments)
+                    touch({s});
+            }
+            m_segments[index] = segments;
+        } else {
+            for (const QRect &s : segments)
+                touch({s});
+            m_segments.append(segments);
         }
-        m_segments.append(segments);
     }
 }
 
@@ -294,9 +325,10 @@ void macro_event_panel_c::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::VerticalSubpixelPositioning);
-    const QRect dirty = event->rect();
+    const QRegion &region = event->region();
+    const QRect dirty = region.boundingRect();
     painter.setPen(Qt::NoPen);
-    paint_groups(painter, dirty);
+    paint_groups(painter, region);
     const int count = std::min<int>(m_items.size(), m_events.size());
     // Rows run down the panel: only those near the dirty area are looked at. A delay may stand on
     // the row after its key's.
@@ -307,15 +339,17 @@ void macro_event_panel_c::paintEvent(QPaintEvent *event)
         const QRect k = it.key;
         if (k.top() - row_height > dirty.bottom())
             break;
-        if (!k.adjusted(0, -8, 0, 8).intersects(dirty) && !it.plus.toAlignedRect().intersects(dirty) &&
-            !it.delay.intersects(dirty))
-            continue;
-        paint_event(painter, i);
+        // A tile and its delay are painted where they meet what is painted again.
+        if (region.intersects(k.adjusted(0, -8, 0, 8)))
+            paint_event(painter, i);
+        if (!it.delay.isEmpty() && (region.intersects(it.delay) || region.intersects(it.plus.toAlignedRect())))
+            paint_delay(painter, i);
     }
 }
 
-void macro_event_panel_c::paint_groups(QPainter &painter, const QRect &dirty)
+void macro_event_panel_c::paint_groups(QPainter &painter, const QRegion &region)
 {
+    const QRect dirty = region.boundingRect();
     const auto first_group =
         std::lower_bound(m_segments.begin(), m_segments.end(), dirty.top(),
                          [](const QList<QRect> &segments, int top) { return segments.back().bottom() < top; });
@@ -326,7 +360,7 @@ void macro_event_panel_c::paint_groups(QPainter &painter, const QRect &dirty)
         const int n = int(segments.size());
         const double level = g < m_group_levels.size() ? m_group_levels[g] : 0.0;
         for (int s = 0; s < n; ++s) {
-            if (segments[s].intersects(dirty))
+            if (region.intersects(segments[s]))
                 paint_group_segment(painter, segments[s], n >= 2 && s > 0, n >= 2 && s < n - 1, level);
         }
     }
@@ -352,8 +386,6 @@ void macro_event_panel_c::paint_event(QPainter &painter, int i)
         painter.setFont(m_key_font);
         painter.drawText(k, Qt::AlignCenter, e.name);
     }
-    if (!it.delay.isEmpty())
-        paint_delay(painter, i);
     paint_direction_mark(painter, k, e.kind == MACRO_ENTRY_PRESS);
 }
 

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QMap>
+#include <QRegion>
 #include <QWidget>
 
 class QPainter;
@@ -68,6 +69,8 @@ private:
         int next_x = 0;
         int y = 0;
         int depth = 0;
+        /// The event as last placed, to tell whether it changed.
+        macro_event shown;
         bool key_lit = false;
         bool plus_lit = false;
         /// How far the highlights have faded in, 0 to 1.
@@ -76,9 +79,11 @@ private:
     };
 
     void update_group_rects(int first);
-    /// The group outlines that meet `dirty`.
-    void paint_groups(QPainter &painter, const QRect &dirty);
-    /// Event i's key tile, its delay and its direction mark.
+    /// Adds what must be painted again to the changed area.
+    void touch(std::initializer_list<QRect> areas);
+    /// The group outlines that meet `region`.
+    void paint_groups(QPainter &painter, const QRegion &region);
+    /// Event i's key tile and its direction mark.
     void paint_event(QPainter &painter, int i);
     /// Event i's delay, its unit and, in edit mode, its plus circle.
     void paint_delay(QPainter &painter, int i);

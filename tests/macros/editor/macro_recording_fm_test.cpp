@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
@@ -463,6 +464,56 @@ TEST_F(macro_editor, screenshots_of_its_states)
     shoot("editing_delay");
     QTest::keyClick(spin, Qt::Key_Return);
     EXPECT_EQ(form->events().at(0).delay, 250u);
+}
+
+// Each recorded or inserted event paints only what it changed: what the window shows then is what
+// painting the editor afresh shows, with nothing left behind and nothing new missing.
+TEST_F(macro_editor, events_painted_one_by_one_look_as_painted_afresh)
+{
+    auto expect_as_afresh = [this](const char *when) {
+        QCoreApplication::processEvents();
+        const QWidget *viewport = child<QScrollArea>("scrollArea")->viewport();
+        const qreal ratio = host.devicePixelRatioF();
+        const QRect area(viewport->mapTo(&host, QPoint(0, 0)) * ratio, viewport->size() * ratio);
+        // The window's own pixels, as the events painted them.
+        const auto *store = dynamic_cast<const QImage *>(host.backingStore()->paintDevice());
+        ASSERT_NE(store, nullptr);
+        const QImage shown = store->convertToFormat(QImage::Format_RGB32);
+        const QImage afresh = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.copy(area), afresh.copy(area)) << when;
+    };
+    form->start_new_macro("M");
+    child<QPushButton>("btn_record")->click();
+    constexpr std::uint16_t ev_f13 = 183;
+    // A chord over more than a row, a nested click and single taps that wrap.
+    desktop.key(ev_ctrl, true);
+    drained();
+    for (int i = 0; i < 9; ++i) {
+        desktop.tap(ev_f13 + i % 12);
+        drained();
+    }
+    desktop.key(ev_ctrl, false);
+    desktop.buttons(1, true, {});
+    drained();
+    desktop.buttons(1, false, {});
+    for (int i = 0; i < 14; ++i) {
+        desktop.tap(ev_f13 + i % 12);
+        drained();
+    }
+    expect_as_afresh("recorded");
+    edit_what_was_saved();
+    // A click inserted after the chord's first key shifts every later event along.
+    auto *panel = form->findChild<macro_event_panel_c *>();
+    QTest::mouseClick(panel, Qt::LeftButton, {}, panel->plus_rect(1).center().toPoint());
+    QMenu *insert = nullptr;
+    for (auto *m : form->findChildren<QMenu *>())
+        if (m->title() == QLatin1String("Macro insert menu"))
+            insert = m;
+    ASSERT_TRUE(insert && insert->isVisible());
+    insert->actions().front()->menu()->actions().front()->trigger();
+    insert->hide();
+    ASSERT_EQ(form->events().at(2).code, MACRO_CODE_LEFT_BUTTON);
+    expect_as_afresh("inserted");
 }
 
 // With fixed delays each event still shows its own delay; the fixed value only sizes it. Both values
