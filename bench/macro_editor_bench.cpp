@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -131,12 +132,18 @@ double delay_accuracy()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // Several recordings, for enough samples near each count.
+    // What an event takes near a count is the mean over the events there: most paint only their
+    // tile, but a press is painted with its release and each new row scrolls and paints the view
+    // again, so the middle event tells what the cheap ones cost. The median over several
+    // recordings leaves out a recording that the machine slowed.
     std::vector<double> near_48, near_480;
+    auto mean = [](std::vector<double>::const_iterator from, std::vector<double>::const_iterator to) {
+        return std::accumulate(from, to, 0.0) / double(to - from);
+    };
     for (int run = 0; run < 8; ++run) {
         const std::vector<double> times = event_times();
-        near_48.insert(near_48.end(), times.begin() + 40, times.begin() + 56);
-        near_480.insert(near_480.end(), times.begin() + 464, times.end());
+        near_48.push_back(mean(times.begin() + 40, times.begin() + 56));
+        near_480.push_back(mean(times.begin() + 464, times.end()));
     }
     const double at_48 = median(near_48);
     const double at_480 = median(near_480);
