@@ -291,6 +291,11 @@ QStringList settings_file::groups() const
     return groups;
 }
 
+bool settings_file::has_group(const QString &group) const
+{
+    return !stored_groups(group).isEmpty();
+}
+
 QStringList settings_file::keys(const QString &group) const
 {
     if (group.isEmpty())

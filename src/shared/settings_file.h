@@ -28,6 +28,8 @@ public:
     void clear();
     /// Each group once, under the file's first spelling of it.
     QStringList groups() const;
+    /// Whether the file holds a key in `group`, under any spelling of it.
+    bool has_group(const QString &group) const;
     QStringList keys(const QString &group) const;
     /// Writes pending changes; false when the file could not be written.
     bool sync();

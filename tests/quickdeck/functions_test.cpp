@@ -10,6 +10,7 @@
 #include "quickdeck/single/profile_func.h"
 #include "quickdeck/single/vol_func.h"
 #include "quickdeck_host.h"
+#include "rig/files.h"
 #include "rig/wait.h"
 #include "shared/custom_event.h"
 #include "shared/message_ids.h"
@@ -234,6 +235,36 @@ TEST_F(functions, settings_load_with_the_fallbacks_of_each_class)
     vol->load_settings(quickdeck_mgr_c::settings_path());
     EXPECT_EQ(vol->light().color, QColor(1, 2, 3));
     EXPECT_EQ(vol->light().speed, 7);
+}
+
+TEST_F(functions, a_group_written_in_other_case_is_the_one_loaded_and_saved)
+{
+    // One key for each way a key reads its group: a light, a load key's levels, an app key.
+    const struct {
+        const char *group;
+        const char *as_named;
+        int id;
+    } cases[] = {{"kelvane", "[Kelvane]", f::open_suite},
+                 {"cpu_usage", "[CPU_USAGE]", f::cpu_load},
+                 {"INSTANTCALL_", "[InstantCall_]", f::instant_call}};
+    const QString path = quickdeck_mgr_c::settings_path();
+    QByteArray text;
+    for (const auto &c : cases)
+        text += '[' + QByteArray(c.group) + "]\nLED2=2\n";
+    ASSERT_TRUE(rig::write_file(path, text));
+    mgr->init();
+    for (const auto &c : cases) {
+        quickdeck_function_i *function = mgr->function(c.id);
+        ASSERT_NE(function, nullptr) << c.group;
+        EXPECT_EQ(function->display_option(), 2) << c.group;
+        function->save_settings(path);
+    }
+    const QByteArray saved = rig::read_file(path);
+    for (const auto &c : cases) {
+        EXPECT_TRUE(saved.contains(QByteArray('[' + QByteArray(c.group) + ']'))) << c.group;
+        EXPECT_FALSE(saved.contains(c.as_named)) << c.group;
+    }
+    EXPECT_EQ(saved.count("LED2=2"), 3) << saved.toStdString();
 }
 
 TEST_F(functions, profile_keys_follow_the_profile_on_each_device)

@@ -295,6 +295,8 @@ TEST(settings_file, a_group_held_in_two_spellings_answers_for_the_keys_of_both)
     ASSERT_TRUE(rig::write_file(path, "[GROUP]\nFirst=1\n[group]\nSecond=2\n"));
     settings_file file(path);
     EXPECT_EQ(file.groups(), QStringList{QStringLiteral("GROUP")}) << "one group";
+    EXPECT_TRUE(file.has_group(QStringLiteral("Group")));
+    EXPECT_FALSE(file.has_group(QStringLiteral("Groups")));
     for (const QString &spelling : {QStringLiteral("GROUP"), QStringLiteral("group"), QStringLiteral("Group")}) {
         EXPECT_EQ(file.value(spelling, QStringLiteral("first")).toInt(), 1) << spelling.toStdString();
         EXPECT_EQ(file.value(spelling, QStringLiteral("SECOND")).toInt(), 2) << spelling.toStdString();
@@ -309,6 +311,7 @@ TEST(settings_file, a_group_held_in_two_spellings_answers_for_the_keys_of_both)
     settings_file again(path);
     again.remove_group(QStringLiteral("Group"));
     EXPECT_EQ(again.groups(), QStringList{QStringLiteral("Other")});
+    EXPECT_FALSE(again.has_group(QStringLiteral("group")));
 }
 
 TEST(settings_file, an_integer_shorter_than_four_bytes_reads_as_zero_and_an_empty_one_as_missing)

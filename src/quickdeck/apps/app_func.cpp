@@ -33,7 +33,7 @@ void *app_func_c::query_interface(const iid &asked)
 void app_func_c::load_settings(QString path)
 {
     const settings_file file(path);
-    if (!file.groups().contains(m_group))
+    if (!file.has_group(m_group))
         return;
     // Where the stored app id is only written for others to read, the function is bound to its own app.
     m_app_id = m_binding.stored ? file.value(m_group, app_id_key, 0).toInt() : m_binding.default_app;

@@ -23,7 +23,7 @@ QByteArray usage_record(const QString &target, const QString &action, const QStr
 bool light_setting::load(const QString &path, const QString &group, unsigned keys, int missing_effect)
 {
     settings_file file(path);
-    if (!file.groups().contains(group))
+    if (!file.has_group(group))
         return false;
     if (keys & effect_key)
         effect = file.value(group, key_effect, missing_effect).toInt();

@@ -26,7 +26,7 @@ void level_func_c::load_settings(QString path)
 {
     const settings_file file(path);
     const QString name = group();
-    if (!file.groups().contains(name))
+    if (!file.has_group(name))
         return;
     load_more(file, name);
     m_display_option = file.value(name, led2_key, 0).toInt();
