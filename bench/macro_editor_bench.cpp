@@ -67,6 +67,9 @@ std::vector<double> event_times()
         QElapsedTimer t;
         t.start();
         desktop.key(ev_f13 + (i / 2) % 12, i % 2 == 0);
+        // Handling the event asks for a repaint, which Qt sends in the round after: without that
+        // round an event would be painted with the next one, as no person types.
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         times.push_back(t.nsecsElapsed() / 1e6);
     }
@@ -133,9 +136,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     // What an event takes near a count is the mean over the events there: most paint only their
-    // tile, but a press is painted with its release and each new row scrolls and paints the view
-    // again, so the middle event tells what the cheap ones cost. The median over several
-    // recordings leaves out a recording that the machine slowed.
+    // tile, but each new row scrolls and paints the view again, so the middle event tells what the
+    // cheap ones cost. The median over several recordings leaves out a recording that the machine
+    // slowed.
     std::vector<double> near_48, near_480;
     auto mean = [](std::vector<double>::const_iterator from, std::vector<double>::const_iterator to) {
         return std::accumulate(from, to, 0.0) / double(to - from);
