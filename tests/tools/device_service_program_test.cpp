@@ -78,6 +78,8 @@ class running_service : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // What the services of earlier tests wrote is no part of this one's answers.
+        QDir(data_dir() + QStringLiteral("Log/DeviceService")).removeRecursively();
         program_log().open(data_dir(), QStringLiteral("OrvexII"));
         // The quick guide was seen before: it would cover the pages.
         write_settings_int(setting_dir() + QStringLiteral("OrvexSettings.ini"), QStringLiteral("Tutorial"), 1);
@@ -246,20 +248,16 @@ TEST_F(service_on_a_desktop, clicks_arrive_in_order_while_temperatures_flow_and_
 // up at once, and the service ends by itself within its grace, letting go of the mouse.
 TEST_F(service_on_a_desktop, a_quit_while_a_read_waits_for_a_stopped_sound_server_ends_the_service_by_itself)
 {
-    // This test's service is the last to write to the log.
-    const auto since_start = [](const QString &line) {
-        const QString log = service_log();
-        return log.lastIndexOf(line) > log.lastIndexOf(QStringLiteral("dev service Ready to connect."));
-    };
     const QString read = QStringLiteral("IPC_READ_HIGH_BAND_WIDTH_AUDIO");
-    ASSERT_TRUE(rig::wait_until([&] { return since_start(QStringLiteral("Start mouse hook process...")); }));
+    ASSERT_TRUE(rig::wait_until([&] { return service_log().contains(QStringLiteral("Start mouse hook process...")); }));
     sound.pause();
     auto resume = qScopeGuard([&] { sound.resume(); });
     send(read_render_format, 0, make_payload(QStringLiteral("Headset")));
-    ASSERT_TRUE(rig::wait_until([&] { return since_start(read); }));
+    ASSERT_TRUE(rig::wait_until([&] { return service_log().contains(read); }));
     stop_kernel();
     EXPECT_TRUE(services_running().empty());
-    EXPECT_TRUE(since_start(QStringLiteral("Stop mouse hook process..."))) << "the service ended by itself, not killed";
+    EXPECT_TRUE(service_log().contains(QStringLiteral("Stop mouse hook process...")))
+        << "the service ended by itself, not killed";
 }
 
 TEST_F(service_on_a_desktop, a_null_sinks_format_is_read_changed_and_read_again)
