@@ -1,4 +1,5 @@
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +10,14 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/constant_pages.h"
@@ -362,6 +366,41 @@ TEST(installed_apps, are_listed_from_the_desktop_entries_with_their_folders)
     qputenv("XDG_DATA_DIRS", old_dirs);
     qputenv("PATH", old_path);
     QDir(user_apps).removeRecursively();
+}
+
+TEST(processes, a_program_started_by_the_suite_meets_the_file_size_limit_as_it_would_alone)
+{
+    struct sigaction before = {};
+    sigaction(SIGXFSZ, nullptr, &before);
+    auto restore = qScopeGuard([&] { sigaction(SIGXFSZ, &before, nullptr); });
+    platform::start_program();
+    // This process outlives a write past the limit; what it starts is ended by one, as it would be alone.
+    QProcess child;
+    child.start(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("ulimit -f 1; head -c 2048 /dev/zero > \"$0\"; echo $?"),
+         QDir::temp().filePath(QStringLiteral("orvex_file_size_limit_%1").arg(QCoreApplication::applicationPid()))});
+    ASSERT_TRUE(child.waitForFinished(10000));
+    QFile::remove(child.arguments().last());
+    EXPECT_EQ(child.readAllStandardOutput().trimmed().toInt(), 128 + SIGXFSZ) << "the writer was ended by the signal";
+    const std::array<char, 2048> bytes{};
+    const QString path =
+        QDir::temp().filePath(QStringLiteral("orvex_own_limit_%1").arg(QCoreApplication::applicationPid()));
+    auto gone = qScopeGuard([&] { QFile::remove(path); });
+    const QByteArray file = path.toLocal8Bit();
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const bool refused = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == 1024 &&
+                             ::write(fd, bytes.data(), bytes.size()) < 0 && errno == EFBIG;
+        _exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "this process's write failed with its error";
 }
 
 TEST(processes, one_is_asked_to_end_and_killed_when_it_stays)

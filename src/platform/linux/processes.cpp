@@ -339,7 +339,12 @@ std::unique_ptr<child_process_i> child_process_i::start(const std::string &path,
 
 void start_program()
 {
-    std::signal(SIGXFSZ, SIG_IGN);
+    // Caught rather than ignored: the write fails with its error either way, and a program that
+    // the suite starts (a browser, the archive tool) begins with the signal as it would alone.
+    struct sigaction caught = {};
+    caught.sa_handler = [](int) {};
+    sigemptyset(&caught.sa_mask);
+    sigaction(SIGXFSZ, &caught, nullptr);
 }
 
 }
