@@ -60,6 +60,15 @@ int resident_pages(const void *data, std::size_t size)
     return resident;
 }
 
+/// A copy of a system program under a name of the test's own, so that nobody else's processes are
+/// found or ended; empty when it could not be made.
+QString program_copy(const QTemporaryDir &folder, const QString &name,
+                     const QString &program = QStringLiteral("/usr/bin/sleep"))
+{
+    const QString copy = folder.filePath(name);
+    return QFile::copy(program, copy) ? copy : QString();
+}
+
 } // namespace
 
 TEST(constant_pages, leave_memory_and_come_back_unchanged_when_read)
@@ -113,10 +122,9 @@ TEST(instance_lock, a_runtime_folder_that_is_missing_or_open_to_others_is_not_us
 
 TEST(processes, are_found_by_program_file_and_ended)
 {
-    // A program file of the test's own: nobody else's processes may be ended.
     QTemporaryDir folder;
-    const QString copy = folder.path() + QStringLiteral("/sleeper");
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/sleep"), copy));
+    const QString copy = program_copy(folder, QStringLiteral("sleeper"));
+    ASSERT_FALSE(copy.isEmpty());
     const std::string sleeper = copy.toStdString();
     QProcess process;
     process.start(QString::fromStdString(sleeper), {QStringLiteral("60")});
@@ -141,8 +149,8 @@ TEST(processes, are_found_by_program_file_and_ended)
 TEST(processes, that_ignore_the_request_to_end_are_killed_after_the_grace)
 {
     QTemporaryDir folder;
-    const QString copy = folder.path() + QStringLiteral("/stubborn");
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/sleep"), copy));
+    const QString copy = program_copy(folder, QStringLiteral("stubborn"));
+    ASSERT_FALSE(copy.isEmpty());
     QProcess polite, stubborn, other;
     stubborn.setChildProcessModifier([] { ::signal(SIGTERM, SIG_IGN); });
     for (QProcess *process : {&polite, &stubborn}) {
@@ -168,8 +176,8 @@ TEST(processes, that_ignore_the_request_to_end_are_killed_after_the_grace)
 TEST(processes, that_start_during_the_grace_are_killed_too)
 {
     QTemporaryDir folder;
-    const QString copy = folder.path() + QStringLiteral("/spawner");
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sh"), copy));
+    const QString copy = program_copy(folder, QStringLiteral("spawner"), QStringLiteral("/bin/sh"));
+    ASSERT_FALSE(copy.isEmpty());
     const std::string program = copy.toStdString();
     auto leftovers = qScopeGuard([&] {
         for (const int pid : platform::processes_running(program))
@@ -193,8 +201,8 @@ TEST(processes, that_start_during_the_grace_are_killed_too)
 TEST(processes, are_found_through_a_link_to_their_folder_also_once_their_file_is_gone)
 {
     QTemporaryDir folder, elsewhere;
-    const QString copy = folder.path() + QStringLiteral("/sleeper");
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/sleep"), copy));
+    const QString copy = program_copy(folder, QStringLiteral("sleeper"));
+    ASSERT_FALSE(copy.isEmpty());
     ASSERT_TRUE(QFile::link(folder.path(), elsewhere.filePath(QStringLiteral("linked"))));
     const std::string linked = elsewhere.filePath(QStringLiteral("linked/sleeper")).toStdString();
     QProcess process;
@@ -216,8 +224,8 @@ TEST(processes, are_found_through_a_link_to_their_folder_also_once_their_file_is
 TEST(processes, of_this_session_are_those_with_its_runtime_folder)
 {
     QTemporaryDir folder;
-    const QString copy = folder.path() + QStringLiteral("/sleeper");
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/sleep"), copy));
+    const QString copy = program_copy(folder, QStringLiteral("sleeper"));
+    ASSERT_FALSE(copy.isEmpty());
     const std::string sleeper = copy.toStdString();
     const auto start = [&](QProcess &process, const QByteArray &runtime_dir) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
