@@ -688,6 +688,73 @@ TEST_F(auto_updater, device_data_are_told_as_ready_once_installed_and_a_failure_
     updater->books().reset_update_folder();
 }
 
+// A device-data package kept after its copy failed has nothing left to fetch: once the cause has
+// gone, the next search, not forced, installs it on the device-data road, and a newer suite
+// offered beside it is announced and downloaded as it would be without it.
+TEST_F(auto_updater, a_kept_device_data_package_goes_in_at_the_next_search_and_holds_up_no_other_update)
+{
+    const QString package = make_package(packages.path(), QStringLiteral("DeviceJson_9.7z"),
+                                         {{QStringLiteral("Data/DeviceJson/devices.json"), "new devices"}});
+    ASSERT_FALSE(package.isEmpty());
+    const QString file_path = QStringLiteral("/files/DeviceJson_9.7z");
+    const QString installed = installation.filePath(QStringLiteral("Data/DeviceJson/devices.json"));
+    ASSERT_TRUE(rig::write_file(installed, "old devices"));
+    // Its user made the installed file read-only: the copy fails, and the package is kept.
+    ASSERT_TRUE(QFile::setPermissions(installed, QFile::ReadOwner));
+    ASSERT_NO_FATAL_FAILURE(offer_device_data(package));
+    server().route(QStringLiteral("GET"), device_data_page, plain(server().url(file_path) + u'\n'));
+    server().route(QStringLiteral("GET"), file_path, QJsonObject{{QStringLiteral("body_file"), package}});
+    ASSERT_TRUE(search()) << log().toStdString();
+    ASSERT_TRUE(rig::wait_until([&] { return !listener->finished.isEmpty(); })) << log().toStdString();
+    ASSERT_TRUE(rig::wait_until([&] { return !updater->processor() || !updater->processor()->busy(); }));
+    ASSERT_EQ(listener->finished, QList<bool>{false});
+    ASSERT_EQ(rig::read_file(installed), "old devices");
+    const QString kept_device_data = update_dir() + QStringLiteral("DeviceJson_9.7z");
+    ASSERT_TRUE(QFileInfo::exists(kept_device_data));
+
+    // The file is writable again, and the server offers a newer suite beside the device data.
+    ASSERT_TRUE(QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray device_bytes = rig::read_file(package);
+    const QJsonObject device_data{{QStringLiteral("Area"), QStringLiteral("DeviceJson")},
+                                  {QStringLiteral("Version"), QStringLiteral("9.0.0")},
+                                  {QStringLiteral("Hash"), md5_of(device_bytes)},
+                                  {QStringLiteral("Size"), device_bytes.size()},
+                                  {QStringLiteral("File"), server().url(device_data_page)}};
+    const QJsonObject suite_update{{QStringLiteral("Hash"), md5_of(archive_bytes)},
+                                   {QStringLiteral("Size"), archive_bytes.size()},
+                                   {QStringLiteral("File"), server().url(page_path)}};
+    server().route(
+        QStringLiteral("POST"), search_path,
+        encrypted({{QStringLiteral("Software"), QJsonObject{{QStringLiteral("Version"), "9.0.0"},
+                                                            {QStringLiteral("JsonVersion"), "90"},
+                                                            {QStringLiteral("Update"), suite_update},
+                                                            {QStringLiteral("External"), QJsonArray{device_data}}}},
+                   {QStringLiteral("Hardware"), QJsonObject()}}));
+    rig::message_recorder messages({MSG_AUTO_UPDATE_RESULT});
+    listener->finished.clear();
+    const qsizetype device_data_fetches = server().requests(file_path).size();
+    const int searches = listener->searches;
+    updater->search_update(false);
+    ASSERT_TRUE(rig::wait_until([&] { return listener->searches > searches; })) << log().toStdString();
+    ASSERT_TRUE(rig::wait_until([&] { return listener->updates > 0; })) << log().toStdString();
+    EXPECT_EQ(rig::read_file(installed), "new devices");
+    EXPECT_FALSE(QFileInfo::exists(kept_device_data));
+    EXPECT_EQ(server().requests(file_path).size(), device_data_fetches) << "the kept package is not fetched again";
+    // The suite is offered once the device data are in, and its download runs.
+    ASSERT_TRUE(kernel->update_notice());
+    ASSERT_TRUE(rig::wait_until([&] { return kernel->update_notice()->isVisible(); })) << log().toStdString();
+    EXPECT_TRUE(kernel->update_notice()->is_offer());
+    EXPECT_FALSE(updater->device_data_mode());
+    EXPECT_EQ(download(), true) << log().toStdString();
+    EXPECT_EQ(rig::read_file(kept_package()), archive_bytes);
+    EXPECT_EQ(recorded_file(), QStringLiteral("Suite_9.0.0.7z"));
+    EXPECT_TRUE(kernel->update_notice()->isVisible()) << "and says when it has been downloaded";
+    EXPECT_FALSE(kernel->update_notice()->is_offer());
+    // Told twice: the installed device data, then the downloaded suite.
+    EXPECT_TRUE(rig::wait_until([&] { return messages.count(MSG_AUTO_UPDATE_RESULT) >= 2; }));
+    updater->books().reset_update_folder();
+}
+
 TEST_F(auto_updater, progress_is_a_share_of_the_whole_run)
 {
     EXPECT_EQ(auto_updater_c::progress_percent(150, 600), 25);
