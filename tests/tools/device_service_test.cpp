@@ -337,6 +337,13 @@ TEST_F(held_unload, an_endpoint_unloaded_after_its_set_gave_up_comes_back_in_its
     EXPECT_TRUE(sink(QStringLiteral("speakers")).contains(QStringLiteral("s16le 2ch 48000Hz")))
         << sink(QStringLiteral("speakers")).toStdString();
     EXPECT_EQ(modules(QStringLiteral("module-null-sink")).size(), 1);
+
+    // The server that answered late is asked again, and the set goes through.
+    audio.set_high_band_width_audio(make_payload(QStringLiteral("Null"), qint32(44100), qint16(24)));
+    EXPECT_TRUE(service_log().contains(QStringLiteral("set_high_band_width_audio: Null Set commit success!")))
+        << service_log().toStdString();
+    EXPECT_TRUE(sink(QStringLiteral("speakers")).contains(QStringLiteral("s24le 2ch 44100Hz")))
+        << sink(QStringLiteral("speakers")).toStdString();
 }
 
 // The service ends while the load of the new format waits for its answer: that load may still be
