@@ -11,6 +11,7 @@
 #include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/forms/version_widget.h"
 
+#include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -235,7 +236,10 @@ TEST_F(change_log, notes_and_their_hash_in_other_case_are_read_and_written_in_pl
         suite_notes({{QStringLiteral("2.0.0"), {{QStringLiteral("en"), note(QStringLiteral("new"))}}}});
     const QString folder = change_log_dir();
     ASSERT_TRUE(rig::write_file(folder + QStringLiteral("releasenotes.JSON"), old_notes.toJson()));
-    ASSERT_TRUE(rig::write_file(folder + QStringLiteral("CHANGE_LOG.INI"), "[General]\nhash=hash-1\n"));
+    const QString hash_file = folder + QStringLiteral("CHANGE_LOG.INI");
+    ASSERT_TRUE(rig::write_file(hash_file, "[General]\nhash=hash-1\n"));
+    // Read-only: the new hash is written once the file is made writable for its user.
+    ASSERT_TRUE(QFile::setPermissions(hash_file, QFile::ReadOwner));
     server.route(QStringLiteral("GET"), path, plain(QString::fromUtf8(new_notes.toJson())));
     rig::message_recorder messages({MSG_CHANGE_LOG_DOWNLOADED});
 
@@ -248,7 +252,7 @@ TEST_F(change_log, notes_and_their_hash_in_other_case_are_read_and_written_in_pl
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("CHANGE_LOG.INI"), QStringLiteral("releasenotes.JSON")}));
     EXPECT_EQ(QJsonDocument::fromJson(rig::read_file(folder + QStringLiteral("releasenotes.JSON"))), new_notes);
-    EXPECT_EQ(read_settings_string(folder + QStringLiteral("CHANGE_LOG.INI"), QStringLiteral("hash")),
-              QLatin1String("hash-2"));
+    EXPECT_TRUE(QFile::permissions(hash_file) & QFile::WriteOwner);
+    EXPECT_EQ(read_settings_string(hash_file, QStringLiteral("hash")), QLatin1String("hash-2"));
     EXPECT_EQ(server.requests(path).size(), 1) << "the stored hash was the server's first";
 }
