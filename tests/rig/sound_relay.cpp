@@ -37,6 +37,12 @@ bool sound_relay::holding()
     return m_relay.output().contains(QLatin1String("held"));
 }
 
+int sound_relay::queued(command asked)
+{
+    const QString line = QStringLiteral("queued %1\n").arg(int(asked));
+    return int(m_relay.output().count(line));
+}
+
 void sound_relay::release()
 {
     m_relay.send_input({});

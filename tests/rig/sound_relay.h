@@ -11,8 +11,8 @@ namespace rig {
 
 class sound_relay {
 public:
-    /// The native protocol's numbers of the commands that a test may hold.
-    enum command : int { load_module = 51, unload_module = 52 };
+    /// The native protocol's numbers of the commands that a test may hold or count.
+    enum command : int { get_sink_info_list = 22, load_module = 51, unload_module = 52 };
 
     /// In front of the server that PULSE_SERVER names now.
     explicit sound_relay(command held);
@@ -23,6 +23,8 @@ public:
     QString address() const { return QStringLiteral("unix:") + m_socket; }
     /// Whether it holds the command now.
     bool holding();
+    /// How many commands of this number the client has sent behind the held one.
+    int queued(command asked);
     /// Lets the held command, and all after it, through; from then on it holds nothing.
     void release();
 

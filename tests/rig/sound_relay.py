@@ -5,8 +5,10 @@ closes: a server that answers one request late.
 
     sound_relay.py LISTEN_SOCKET SERVER_SOCKET COMMAND
 
-It prints "listening" once it takes connections and "held" once it holds the command."""
+It prints "listening" once it takes connections, "held" once it holds the command, and "queued N"
+for each command of number N that its client sends while it is held."""
 import os
+import queue
 import socket
 import struct
 import sys
@@ -38,11 +40,16 @@ def to_client(server, client):
     close(client)
 
 
-def holds(packet):
+def command_of(packet):
+    """The command number of a packet of the control channel, else None."""
     length, channel = struct.unpack(">II", packet[:8])
     if channel != CONTROL_CHANNEL or length < 5 or packet[HEADER] != TAG_U32:
-        return False
-    (command,) = struct.unpack(">I", packet[HEADER + 1:HEADER + 5])
+        return None
+    return struct.unpack(">I", packet[HEADER + 1:HEADER + 5])[0]
+
+
+def holds(command):
+    """Whether the packet of this command is the one to hold; notes that it is."""
     with lock:
         if command != held_command or state["held"]:
             return False
@@ -51,26 +58,39 @@ def holds(packet):
 
 
 def to_server(client, server):
+    # The client's packets are read on while one is held, so that the test sees what follows it.
+    packets = queue.Queue()
+
+    def send():
+        try:
+            while (item := packets.get()) is not None:
+                packet, hold = item
+                if hold:
+                    print("held", flush=True)
+                    released.wait()
+                server.sendall(packet)
+        except OSError:
+            pass
+        close(server)
+
+    threading.Thread(target=send, daemon=True).start()
     pending = b""
     try:
         while data := client.recv(65536):
             pending += data
-            out = b""
             while len(pending) >= HEADER:
                 (length,) = struct.unpack(">I", pending[:4])
                 if len(pending) < HEADER + length:
                     break
                 packet, pending = pending[:HEADER + length], pending[HEADER + length:]
-                if holds(packet):
-                    server.sendall(out)
-                    out = b""
-                    print("held", flush=True)
-                    released.wait()
-                out += packet
-            server.sendall(out)
+                command = command_of(packet)
+                hold = command is not None and holds(command)
+                if not hold and command is not None and state["held"] and not released.is_set():
+                    print("queued %d" % command, flush=True)
+                packets.put((packet, hold))
     except OSError:
         pass
-    close(server)
+    packets.put(None)
 
 
 def serve(client):

@@ -346,6 +346,50 @@ TEST_F(held_unload, an_endpoint_unloaded_after_its_set_gave_up_comes_back_in_its
         << sink(QStringLiteral("speakers")).toStdString();
 }
 
+// The server answers the unload only after libpulse has given up on the look that follows it (its
+// own 30 s): the endpoints are listed once more, and that answer brings the endpoint back.
+TEST_F(held_unload, a_look_that_libpulse_gives_up_after_its_own_30_s_is_made_again)
+{
+    std::mutex lock;
+    std::vector<std::pair<platform::sound_endpoint, platform::late_change>> late;
+    std::unique_ptr<platform::endpoint_formats_i> formats;
+    through_relay([&] {
+        formats = platform::endpoint_formats_i::connect(
+            "device service test", [](const auto &) {}, {},
+            [&](const platform::sound_endpoint &endpoint, platform::late_change what) {
+                std::lock_guard guard(lock);
+                late.emplace_back(endpoint, what);
+            },
+            2s);
+    });
+    ASSERT_TRUE(formats);
+    std::optional<std::vector<platform::sound_endpoint>> sinks;
+    ASSERT_TRUE(
+        rig::wait_until([&] { return (sinks = formats->endpoints(platform::endpoint_flow::render)).has_value(); }));
+    ASSERT_EQ(sinks->size(), 1u);
+    auto released = qScopeGuard([&] { relay.release(); });
+
+    EXPECT_EQ(formats->set_format(sinks->front(), 44100, 24, 2), platform::format_change::unanswered);
+    ASSERT_TRUE(rig::wait_until([&] { return relay.holding(); }));
+    ASSERT_TRUE(rig::wait_until([&] { return relay.queued(rig::sound_relay::get_sink_info_list) >= 2; }, 120000))
+        << "the look is not made again";
+    relay.release();
+    released.dismiss();
+    ASSERT_TRUE(rig::wait_until([&] {
+        std::lock_guard guard(lock);
+        return !late.empty();
+    }));
+    {
+        std::lock_guard guard(lock);
+        EXPECT_EQ(late.front().second, platform::late_change::restored);
+        EXPECT_EQ(late.front().first.rate, 48000u);
+        EXPECT_EQ(late.front().first.bits, 16);
+    }
+    EXPECT_TRUE(sink(QStringLiteral("speakers")).contains(QStringLiteral("s16le 2ch 48000Hz")))
+        << sink(QStringLiteral("speakers")).toStdString();
+    EXPECT_EQ(modules(QStringLiteral("module-null-sink")).size(), 1);
+}
+
 // The service ends while the load of the new format waits for its answer: that load may still be
 // carried out, so no second one follows it; the server that then answers has loaded the endpoint
 // once, in its new format, and says so.
