@@ -727,6 +727,22 @@ TEST_F(auto_updater, a_kept_device_data_package_goes_in_at_the_next_search_and_h
     const QString kept_device_data = update_dir() + QStringLiteral("DeviceJson_9.7z");
     ASSERT_TRUE(QFileInfo::exists(kept_device_data));
 
+    // While the cause stays, each search tries the kept package again and keeps it, and the newer
+    // suite offered beside it is still offered.
+    ASSERT_NO_FATAL_FAILURE(offer_device_data(package, true));
+    listener->finished.clear();
+    const int failing_searches = listener->searches;
+    updater->search_update(false);
+    ASSERT_TRUE(rig::wait_until([&] { return listener->searches > failing_searches && !listener->finished.isEmpty(); }))
+        << log().toStdString();
+    EXPECT_EQ(listener->finished, QList<bool>{false});
+    EXPECT_EQ(rig::read_file(installed), "old devices");
+    EXPECT_TRUE(QFileInfo::exists(kept_device_data));
+    ASSERT_TRUE(kernel->update_notice());
+    ASSERT_TRUE(rig::wait_until([&] { return kernel->update_notice()->isVisible(); })) << log().toStdString();
+    EXPECT_TRUE(kernel->update_notice()->is_offer());
+    EXPECT_FALSE(updater->device_data_mode());
+
     // The file is writable again, and the server offers a newer suite beside the device data.
     ASSERT_TRUE(QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner));
     ASSERT_NO_FATAL_FAILURE(offer_device_data(package, true));
