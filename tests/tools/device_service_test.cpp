@@ -289,8 +289,45 @@ protected:
         return {};
     }
 
+    /// Connects `formats` through the relay, noting each late change, and takes its one output.
+    void connect_formats(std::chrono::milliseconds limit)
+    {
+        through_relay([&] {
+            formats = platform::endpoint_formats_i::connect(
+                "device service test", [](const auto &) {}, {},
+                [this](const platform::sound_endpoint &endpoint, platform::late_change what) {
+                    std::lock_guard guard(late_lock);
+                    late.emplace_back(endpoint, what);
+                },
+                limit);
+        });
+        ASSERT_TRUE(formats);
+        std::optional<std::vector<platform::sound_endpoint>> sinks;
+        ASSERT_TRUE(
+            rig::wait_until([&] { return (sinks = formats->endpoints(platform::endpoint_flow::render)).has_value(); }));
+        ASSERT_EQ(sinks->size(), 1u);
+        output = sinks->front();
+    }
+    /// The first late change told, once there is one.
+    std::optional<std::pair<platform::sound_endpoint, platform::late_change>> first_late()
+    {
+        std::optional<std::pair<platform::sound_endpoint, platform::late_change>> first;
+        rig::wait_until([&] {
+            std::lock_guard guard(late_lock);
+            if (!late.empty())
+                first = late.front();
+            return first.has_value();
+        });
+        return first;
+    }
+
     rig::sound_server sound;
     rig::sound_relay relay;
+    std::mutex late_lock;
+    std::vector<std::pair<platform::sound_endpoint, platform::late_change>> late;
+    /// Let go of first: it tells the late changes.
+    std::unique_ptr<platform::endpoint_formats_i> formats;
+    platform::sound_endpoint output;
 };
 
 class held_unload : public held_sound_server {
@@ -350,41 +387,20 @@ TEST_F(held_unload, an_endpoint_unloaded_after_its_set_gave_up_comes_back_in_its
 // own 30 s): the endpoints are listed once more, and that answer brings the endpoint back.
 TEST_F(held_unload, a_look_that_libpulse_gives_up_after_its_own_30_s_is_made_again)
 {
-    std::mutex lock;
-    std::vector<std::pair<platform::sound_endpoint, platform::late_change>> late;
-    std::unique_ptr<platform::endpoint_formats_i> formats;
-    through_relay([&] {
-        formats = platform::endpoint_formats_i::connect(
-            "device service test", [](const auto &) {}, {},
-            [&](const platform::sound_endpoint &endpoint, platform::late_change what) {
-                std::lock_guard guard(lock);
-                late.emplace_back(endpoint, what);
-            },
-            2s);
-    });
-    ASSERT_TRUE(formats);
-    std::optional<std::vector<platform::sound_endpoint>> sinks;
-    ASSERT_TRUE(
-        rig::wait_until([&] { return (sinks = formats->endpoints(platform::endpoint_flow::render)).has_value(); }));
-    ASSERT_EQ(sinks->size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(connect_formats(2s));
     auto released = qScopeGuard([&] { relay.release(); });
 
-    EXPECT_EQ(formats->set_format(sinks->front(), 44100, 24, 2), platform::format_change::unanswered);
+    EXPECT_EQ(formats->set_format(output, 44100, 24, 2), platform::format_change::unanswered);
     ASSERT_TRUE(rig::wait_until([&] { return relay.holding(); }));
     ASSERT_TRUE(rig::wait_until([&] { return relay.queued(rig::sound_relay::get_sink_info_list) >= 2; }, 120000))
         << "the look is not made again";
     relay.release();
     released.dismiss();
-    ASSERT_TRUE(rig::wait_until([&] {
-        std::lock_guard guard(lock);
-        return !late.empty();
-    }));
-    {
-        std::lock_guard guard(lock);
-        EXPECT_EQ(late.front().second, platform::late_change::restored);
-        EXPECT_EQ(late.front().first.rate, 48000u);
-        EXPECT_EQ(late.front().first.bits, 16);
-    }
+    const auto told = first_late();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->second, platform::late_change::restored);
+    EXPECT_EQ(told->first.rate, 48000u);
+    EXPECT_EQ(told->first.bits, 16);
     EXPECT_TRUE(sink(QStringLiteral("speakers")).contains(QStringLiteral("s16le 2ch 48000Hz")))
         << sink(QStringLiteral("speakers")).toStdString();
     EXPECT_EQ(modules(QStringLiteral("module-null-sink")).size(), 1);
@@ -395,26 +411,10 @@ TEST_F(held_unload, a_look_that_libpulse_gives_up_after_its_own_30_s_is_made_aga
 // once, in its new format, and says so.
 TEST_F(held_load, a_set_cut_short_by_the_quit_loads_the_endpoint_no_second_time)
 {
-    std::mutex lock;
-    std::vector<std::pair<platform::sound_endpoint, platform::late_change>> late;
-    std::unique_ptr<platform::endpoint_formats_i> formats;
-    through_relay([&] {
-        formats = platform::endpoint_formats_i::connect(
-            "device service test", [](const auto &) {}, {},
-            [&](const platform::sound_endpoint &endpoint, platform::late_change what) {
-                std::lock_guard guard(lock);
-                late.emplace_back(endpoint, what);
-            },
-            600s);
-    });
-    ASSERT_TRUE(formats);
-    std::optional<std::vector<platform::sound_endpoint>> sinks;
-    ASSERT_TRUE(
-        rig::wait_until([&] { return (sinks = formats->endpoints(platform::endpoint_flow::render)).has_value(); }));
-    ASSERT_EQ(sinks->size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(connect_formats(600s));
 
     std::optional<platform::format_change> result;
-    std::thread set([&] { result = formats->set_format(sinks->front(), 44100, 24, 2); });
+    std::thread set([&] { result = formats->set_format(output, 44100, 24, 2); });
     auto joined = qScopeGuard([&] {
         formats->stop_waiting();
         relay.release();
@@ -427,16 +427,11 @@ TEST_F(held_load, a_set_cut_short_by_the_quit_loads_the_endpoint_no_second_time)
     EXPECT_EQ(result, platform::format_change::unanswered);
 
     relay.release();
-    ASSERT_TRUE(rig::wait_until([&] {
-        std::lock_guard guard(lock);
-        return !late.empty();
-    }));
-    {
-        std::lock_guard guard(lock);
-        EXPECT_EQ(late.front().second, platform::late_change::changed);
-        EXPECT_EQ(late.front().first.rate, 44100u);
-        EXPECT_EQ(late.front().first.bits, 24);
-    }
+    const auto told = first_late();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->second, platform::late_change::changed);
+    EXPECT_EQ(told->first.rate, 44100u);
+    EXPECT_EQ(told->first.bits, 24);
     EXPECT_TRUE(sink(QStringLiteral("speakers")).contains(QStringLiteral("s24le 2ch 44100Hz")))
         << sink(QStringLiteral("speakers")).toStdString();
     EXPECT_EQ(modules(QStringLiteral("module-null-sink")).size(), 1)
