@@ -1,6 +1,7 @@
 #pragma once
 // The formats of the sound server's endpoints: the outputs and the inputs (monitors of outputs
 // left out), each with the sample rate and the sample width in which it runs.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,11 +35,32 @@ enum class format_change {
     refused,
     /// The endpoint is gone, or the server can't be reached.
     gone,
+    /// The server did not answer in time, and may still carry the change out: what became of the
+    /// endpoint is told to the connection's `late_handler` once the server answers.
+    unanswered,
+};
+
+/// What became of an endpoint whose change of format was not answered in time.
+enum class late_change {
+    /// It runs in the new format after all.
+    changed,
+    /// The server did not change it: it runs as before.
+    unchanged,
+    /// It was gone, and was brought back in its earlier format.
+    restored,
+    /// It was gone, and the server did not take it back.
+    lost,
 };
 
 class endpoint_formats_i {
 public:
     using handler = std::function<void(const sound_endpoint &)>;
+    /// The endpoint as it was before the change (as it runs now for `late_change::changed`).
+    using late_handler = std::function<void(const sound_endpoint &, late_change)>;
+
+    /// How long a change of format waits for each answer of the server: reloading an endpoint may
+    /// take a real device a while.
+    static constexpr std::chrono::milliseconds answer_limit{10000};
 
     /// Connects without waiting for the sound server: the listening starts once it answers,
     /// however late (a server that takes the connection and stands still is asked again). `on_change` runs on a thread
@@ -46,9 +68,13 @@ public:
     /// changes (also when it comes back in another format); other changes, such as its volume, are not told.
     /// `on_unavailable` runs, once, when no sound server takes the connection: on that thread, or
     /// at once on this one for a refusal known before this returns. A connection lost after the
-    /// server answered is not told; each ask then fails.
+    /// server answered is not told; each ask then fails. `on_late` runs on the connection's thread
+    /// for each `format_change::unanswered`, once the server has answered. Every ask waits no
+    /// longer than `limit` for each answer.
     static std::unique_ptr<endpoint_formats_i> connect(const char *client_name, handler on_change,
-                                                       std::function<void()> on_unavailable = {});
+                                                       std::function<void()> on_unavailable = {},
+                                                       late_handler on_late = {},
+                                                       std::chrono::milliseconds limit = answer_limit);
 
     /// The endpoints of one direction in the server's order; none when the server can't be asked.
     /// Waits for the server's answer, up to the connection's limit.

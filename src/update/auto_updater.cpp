@@ -394,30 +394,53 @@ void auto_updater_c::apply_search_result()
         file.sync();
     }
     notify_listeners([](auto_updater_listener_i *listener) { listener->on_search_finished(); });
-    if (has_update()) {
+    const auto device_data = m_search_result.value(device_data_type);
+    const bool device_data_outdated =
+        !device_data.isEmpty() && device_data.first() &&
+        version_less(device_data.first()->current_version, device_data.first()->latest_version);
+    // A device-data package kept after a failed copy has nothing left to fetch: it is installed as
+    // it stands, and the other updates are offered once that has ended either way.
+    if (device_data_outdated && !m_device_data_mode && m_books.is_package_downloaded(device_data.first().get())) {
+        write_update_log(prefix + QStringLiteral("The downloaded device data are installed."));
+        m_device_data_mode = true;
+        m_offer_after_device_data = true;
+        if (!make_processor()->prepare_device_data())
+            on_preparation_failed();
+    } else if (has_update()) {
         write_update_log(prefix + QStringLiteral("It's updateable."));
-        const auto device_data = m_search_result.value(device_data_type);
-        if (!device_data.isEmpty() &&
-            version_less(device_data.first()->current_version, device_data.first()->latest_version) &&
-            !m_device_data_mode) {
+        if (device_data_outdated && !m_device_data_mode) {
             m_device_data_mode = true;
             start_download();
             return;
         }
-        m_device_data_mode = false;
-        const bool auto_download = get_general_setting_flag(QStringLiteral("AutoDownload"));
-        if (auto_download)
-            start_download();
-        if (get_general_setting_flag(QStringLiteral("ShowNotify"))) {
-            add_update_notification(suite_type, get_translated_text(text_update_title),
-                                    get_translated_text(text_update_text), suite_notification_message,
-                                    get_translated_text(text_update_action), {});
-            if (!auto_download)
-                if (auto *notice = kernel_part<update_notice_i>())
-                    notice->show_update_notice(true);
-        }
+        offer_updates();
     }
     post_message(MSG_UPDATE_SEARCH_FINISHED, make_payload(m_last_search));
+}
+
+void auto_updater_c::offer_updates()
+{
+    m_device_data_mode = false;
+    const bool auto_download = get_general_setting_flag(QStringLiteral("AutoDownload"));
+    if (auto_download)
+        start_download();
+    if (get_general_setting_flag(QStringLiteral("ShowNotify"))) {
+        add_update_notification(suite_type, get_translated_text(text_update_title),
+                                get_translated_text(text_update_text), suite_notification_message,
+                                get_translated_text(text_update_action), {});
+        if (!auto_download)
+            if (auto *notice = kernel_part<update_notice_i>())
+                notice->show_update_notice(true);
+    }
+}
+
+void auto_updater_c::offer_after_device_data()
+{
+    if (!m_offer_after_device_data)
+        return;
+    m_offer_after_device_data = false;
+    if (has_update())
+        offer_updates();
 }
 
 bool auto_updater_c::has_update()

@@ -128,6 +128,11 @@ private:
     void on_lookup_host_finish(bool found);
     void parse_search_reply(const QVariantMap &reply);
     void apply_search_result();
+    /// Steps after a search that found updates: the download, where it is automatic, and the
+    /// notice.
+    void offer_updates();
+    /// The other updates of the search that installed a kept device-data package, once it ended.
+    void offer_after_device_data();
     void sanitise_reply_log(const QJsonDocument &document) const;
     void post_update_result(u16 product);
     void add_update_notification(u16 product, const QString &title, const QString &text, u32 message_id,
@@ -195,6 +200,8 @@ private:
     QString m_change_log_link;
     QString m_change_log_hash;
     bool m_device_data_mode = false;
+    /// A kept device-data package is being installed; the search's other updates wait for it.
+    bool m_offer_after_device_data = false;
 
     // download run
     QList<update_ptr> m_download_list;

@@ -425,6 +425,7 @@ void auto_updater_c::on_device_data_updated()
     if (m_kernel)
         if (auto *usage = query<generic_usage_i>(service<module_mgr_i>()))
             usage->trigger(QStringLiteral("ReEnumerateDevices"), {});
+    offer_after_device_data();
 }
 
 void auto_updater_c::on_preparation_failed()
@@ -432,4 +433,5 @@ void auto_updater_c::on_preparation_failed()
     // The cards hear that nothing is installed, and the next Download fetches what they show.
     m_device_data_mode = false;
     notify_listeners([](auto_updater_listener_i *listener) { listener->on_download_finished(false); });
+    offer_after_device_data();
 }

@@ -1,9 +1,13 @@
 // The device service's frames, its waiting frames and its small rules, apart from any socket, and
 // its connection to a sound server of the test's own.
 #include "platform/endpoint_formats.h"
+#include "rig/files.h"
+#include "rig/sound_relay.h"
 #include "rig/sound_server.h"
 #include "rig/wait.h"
 #include "shared/kernel_access.h"
+#include "shared/log.h"
+#include "shared/paths.h"
 #include "tools/deviceservice/audio_function_helper.h"
 #include "tools/deviceservice/mouse_hooker.h"
 #include "tools/deviceservice/outbox.h"
@@ -12,11 +16,13 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using namespace service_frame;
+using namespace std::chrono_literals;
 
 /// A command frame as the main program writes it: the frame as one data-stream byte array.
 QByteArray command_frame(qint16 id, qint16 argument, const QByteArray &payload)
@@ -238,4 +244,196 @@ TEST(endpoint_formats, a_sound_server_that_stands_still_at_the_connection_is_lis
     EXPECT_EQ(told.front().id, "mic");
     EXPECT_EQ(told.front().flow, platform::endpoint_flow::capture);
     EXPECT_EQ(told.front().rate, 22050u);
+}
+
+namespace {
+
+/// The test's sound server with a relay in front of it that holds one command; connections made
+/// by `through_relay` go through the relay.
+class held_sound_server : public ::testing::Test {
+protected:
+    explicit held_sound_server(rig::sound_relay::command held) : relay(held) {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(sound.ready());
+        ASSERT_TRUE(relay.ready());
+    }
+    /// Runs `connect` with PULSE_SERVER naming the relay.
+    template <typename F>
+    void through_relay(F connect)
+    {
+        const QByteArray server = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", relay.address().toUtf8());
+        connect();
+        qputenv("PULSE_SERVER", server);
+    }
+    /// The loaded modules of that name, one line each.
+    QStringList modules(const QString &name) const
+    {
+        QStringList found;
+        const QString list =
+            sound.pactl_output({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")});
+        for (const QString &line : list.split(u'\n'))
+            if (line.section(u'\t', 1, 1) == name)
+                found.append(line);
+        return found;
+    }
+    /// The line of `pactl list short sinks` of the sink, or empty.
+    QString sink(const QString &name) const
+    {
+        const QString list =
+            sound.pactl_output({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
+        for (const QString &line : list.split(u'\n'))
+            if (line.section(u'\t', 1, 1) == name)
+                return line;
+        return {};
+    }
+
+    /// Connects `formats` through the relay, noting each late change, and takes its one output.
+    void connect_formats(std::chrono::milliseconds limit)
+    {
+        through_relay([&] {
+            formats = platform::endpoint_formats_i::connect(
+                "device service test", [](const auto &) {}, {},
+                [this](const platform::sound_endpoint &endpoint, platform::late_change what) {
+                    std::lock_guard guard(late_lock);
+                    late.emplace_back(endpoint, what);
+                },
+                limit);
+        });
+        ASSERT_TRUE(formats);
+        std::optional<std::vector<platform::sound_endpoint>> sinks;
+        ASSERT_TRUE(
+            rig::wait_until([&] { return (sinks = formats->endpoints(platform::endpoint_flow::render)).has_value(); }));
+        ASSERT_EQ(sinks->size(), 1u);
+        output = sinks->front();
+    }
+    /// The first late change told, once there is one.
+    std::optional<std::pair<platform::sound_endpoint, platform::late_change>> first_late()
+    {
+        std::optional<std::pair<platform::sound_endpoint, platform::late_change>> first;
+        rig::wait_until([&] {
+            std::lock_guard guard(late_lock);
+            if (!late.empty())
+                first = late.front();
+            return first.has_value();
+        });
+        return first;
+    }
+
+    rig::sound_server sound;
+    rig::sound_relay relay;
+    std::mutex late_lock;
+    std::vector<std::pair<platform::sound_endpoint, platform::late_change>> late;
+    /// Let go of first: it tells the late changes.
+    std::unique_ptr<platform::endpoint_formats_i> formats;
+    platform::sound_endpoint output;
+};
+
+class held_unload : public held_sound_server {
+protected:
+    held_unload() : held_sound_server(rig::sound_relay::unload_module) {}
+};
+
+class held_load : public held_sound_server {
+protected:
+    held_load() : held_sound_server(rig::sound_relay::load_module) {}
+};
+
+QString service_log()
+{
+    return rig::log_text(data_dir() + QStringLiteral("Log/DeviceService/"));
+}
+
+} // namespace
+
+// The sound server unloads the endpoint's module only after the set has given up on its answer:
+// once the server answers, the endpoint is loaded again in its earlier format, and the service's
+// log says what became of it.
+TEST_F(held_unload, an_endpoint_unloaded_after_its_set_gave_up_comes_back_in_its_earlier_format)
+{
+    QDir(data_dir() + QStringLiteral("Log/DeviceService")).removeRecursively();
+    program_log().open(data_dir(), QStringLiteral("DeviceService"));
+    audio_function_helper_c audio(nullptr, 2s);
+    through_relay([&] { audio.connect_to_sound_server(); });
+    // Once it lists the endpoints (a name that none holds changes nothing).
+    ASSERT_TRUE(rig::wait_until([&] {
+        audio.set_high_band_width_audio(make_payload(QStringLiteral("no such device"), qint32(44100), qint16(24)));
+        return service_log().contains(QStringLiteral("Not Found target device"));
+    }));
+
+    audio.set_high_band_width_audio(make_payload(QStringLiteral("Null"), qint32(44100), qint16(24)));
+    ASSERT_TRUE(rig::wait_until([&] { return relay.holding(); }));
+    EXPECT_TRUE(service_log().contains(QStringLiteral("set_high_band_width_audio: Null Set the property value fail!")))
+        << service_log().toStdString();
+    relay.release();
+    const QString restored =
+        QStringLiteral("set_high_band_width_audio: Null Output was gone after the late set, loaded again as before: "
+                       "48000 Hz, 16 bits");
+    ASSERT_TRUE(rig::wait_until([&] { return service_log().contains(restored); })) << service_log().toStdString();
+    EXPECT_TRUE(sink(QStringLiteral("speakers")).contains(QStringLiteral("s16le 2ch 48000Hz")))
+        << sink(QStringLiteral("speakers")).toStdString();
+    EXPECT_EQ(modules(QStringLiteral("module-null-sink")).size(), 1);
+
+    // The server that answered late is asked again, and the set goes through.
+    audio.set_high_band_width_audio(make_payload(QStringLiteral("Null"), qint32(44100), qint16(24)));
+    EXPECT_TRUE(service_log().contains(QStringLiteral("set_high_band_width_audio: Null Set commit success!")))
+        << service_log().toStdString();
+    EXPECT_TRUE(sink(QStringLiteral("speakers")).contains(QStringLiteral("s24le 2ch 44100Hz")))
+        << sink(QStringLiteral("speakers")).toStdString();
+}
+
+// The server answers the unload only after libpulse has given up on the look that follows it (its
+// own 30 s): the endpoints are listed once more, and that answer brings the endpoint back.
+TEST_F(held_unload, a_look_that_libpulse_gives_up_after_its_own_30_s_is_made_again)
+{
+    ASSERT_NO_FATAL_FAILURE(connect_formats(2s));
+    auto released = qScopeGuard([&] { relay.release(); });
+
+    EXPECT_EQ(formats->set_format(output, 44100, 24, 2), platform::format_change::unanswered);
+    ASSERT_TRUE(rig::wait_until([&] { return relay.holding(); }));
+    ASSERT_TRUE(rig::wait_until([&] { return relay.queued(rig::sound_relay::get_sink_info_list) >= 2; }, 120000))
+        << "the look is not made again";
+    relay.release();
+    released.dismiss();
+    const auto told = first_late();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->second, platform::late_change::restored);
+    EXPECT_EQ(told->first.rate, 48000u);
+    EXPECT_EQ(told->first.bits, 16);
+    EXPECT_TRUE(sink(QStringLiteral("speakers")).contains(QStringLiteral("s16le 2ch 48000Hz")))
+        << sink(QStringLiteral("speakers")).toStdString();
+    EXPECT_EQ(modules(QStringLiteral("module-null-sink")).size(), 1);
+}
+
+// The service ends while the load of the new format waits for its answer: that load may still be
+// carried out, so no second one follows it; the server that then answers has loaded the endpoint
+// once, in its new format, and says so.
+TEST_F(held_load, a_set_cut_short_by_the_quit_loads_the_endpoint_no_second_time)
+{
+    ASSERT_NO_FATAL_FAILURE(connect_formats(600s));
+
+    std::optional<platform::format_change> result;
+    std::thread set([&] { result = formats->set_format(output, 44100, 24, 2); });
+    auto joined = qScopeGuard([&] {
+        formats->stop_waiting();
+        relay.release();
+        set.join();
+    });
+    ASSERT_TRUE(rig::wait_until([&] { return relay.holding(); }));
+    formats->stop_waiting();
+    set.join();
+    joined.dismiss();
+    EXPECT_EQ(result, platform::format_change::unanswered);
+
+    relay.release();
+    const auto told = first_late();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->second, platform::late_change::changed);
+    EXPECT_EQ(told->first.rate, 44100u);
+    EXPECT_EQ(told->first.bits, 24);
+    EXPECT_TRUE(sink(QStringLiteral("speakers")).contains(QStringLiteral("s24le 2ch 44100Hz")))
+        << sink(QStringLiteral("speakers")).toStdString();
+    EXPECT_EQ(modules(QStringLiteral("module-null-sink")).size(), 1)
+        << modules(QStringLiteral("module-null-sink")).join(u'\n').toStdString();
 }

@@ -132,8 +132,9 @@ protected:
     QString log() const { return rig::log_text(data_dir() + QStringLiteral("Log/Auto_Update")); }
     /// An installation of the test's own, whose product list names the device-data type as a
     /// release does and whose updater program notes that it ran; the search offers newer device
-    /// data, packed as `package`, from the CDN page `device_data_page`.
-    void offer_device_data(const QString &package)
+    /// data, packed as `package`, from the CDN page `device_data_page`; with `and_suite`, the
+    /// newer suite beside them.
+    void offer_device_data(const QString &package, bool and_suite = false)
     {
         const QString folder = installation.path() + u'/';
         QJsonObject products =
@@ -154,11 +155,32 @@ protected:
                                       {QStringLiteral("Hash"), md5_of(bytes)},
                                       {QStringLiteral("Size"), bytes.size()},
                                       {QStringLiteral("File"), server().url(device_data_page)}};
+        QJsonObject software{{QStringLiteral("Version"), get_dll_version(suite)},
+                             {QStringLiteral("External"), QJsonArray{device_data}}};
+        if (and_suite) {
+            software.insert(QStringLiteral("Version"), "9.0.0");
+            software.insert(QStringLiteral("JsonVersion"), "90");
+            software.insert(QStringLiteral("Update"), QJsonObject{{QStringLiteral("Hash"), md5_of(archive_bytes)},
+                                                                  {QStringLiteral("Size"), archive_bytes.size()},
+                                                                  {QStringLiteral("File"), server().url(page_path)}});
+        }
         server().route(
             QStringLiteral("POST"), search_path,
-            encrypted({{QStringLiteral("Software"), QJsonObject{{QStringLiteral("Version"), get_dll_version(suite)},
-                                                                {QStringLiteral("External"), QJsonArray{device_data}}}},
-                       {QStringLiteral("Hardware"), QJsonObject()}}));
+            encrypted({{QStringLiteral("Software"), software}, {QStringLiteral("Hardware"), QJsonObject()}}));
+    }
+    /// A device-data package with a new devices.json; empty when it could not be packed.
+    QString device_data_package() const
+    {
+        return make_package(packages.path(), QStringLiteral("DeviceJson_9.7z"),
+                            {{QStringLiteral("Data/DeviceJson/devices.json"), "new devices"}});
+    }
+    /// The CDN page of the device data names `package`, which the server then sends; its path.
+    QString serve_device_data(const QString &package)
+    {
+        const QString file_path = QStringLiteral("/files/DeviceJson_9.7z");
+        server().route(QStringLiteral("GET"), device_data_page, plain(server().url(file_path) + u'\n'));
+        server().route(QStringLiteral("GET"), file_path, QJsonObject{{QStringLiteral("body_file"), package}});
+        return file_path;
     }
     QString kept_package() const { return update_dir() + QStringLiteral("Suite_9.0.0.7z"); }
     QString recorded_file() const
@@ -600,8 +622,7 @@ TEST_F(auto_updater, requests_name_the_suite_version_and_none_without_the_settin
 
 TEST_F(auto_updater, a_failed_device_data_download_tells_the_device_cards)
 {
-    const QString package = make_package(packages.path(), QStringLiteral("DeviceJson_9.7z"),
-                                         {{QStringLiteral("Data/DeviceJson/devices.json"), "new devices"}});
+    const QString package = device_data_package();
     ASSERT_FALSE(package.isEmpty());
     ASSERT_NO_FATAL_FAILURE(offer_device_data(package));
     // The CDN page of the device data is not found.
@@ -619,10 +640,8 @@ TEST_F(auto_updater, a_failed_device_data_download_tells_the_device_cards)
 
 TEST_F(auto_updater, device_data_are_told_as_ready_once_installed_and_a_failure_alone)
 {
-    const QString package = make_package(packages.path(), QStringLiteral("DeviceJson_9.7z"),
-                                         {{QStringLiteral("Data/DeviceJson/devices.json"), "new devices"}});
+    const QString package = device_data_package();
     ASSERT_FALSE(package.isEmpty());
-    const QString file_path = QStringLiteral("/files/DeviceJson_9.7z");
     const QString installed = installation.filePath(QStringLiteral("Data/DeviceJson/devices.json"));
     ASSERT_TRUE(rig::write_file(installed, "old devices"));
     // First the updater program runs from "Install/", so the preparation is refused; then the
@@ -650,8 +669,7 @@ TEST_F(auto_updater, device_data_are_told_as_ready_once_installed_and_a_failure_
             start();
         }
         ASSERT_NO_FATAL_FAILURE(offer_device_data(package));
-        server().route(QStringLiteral("GET"), device_data_page, plain(server().url(file_path) + u'\n'));
-        server().route(QStringLiteral("GET"), file_path, QJsonObject{{QStringLiteral("body_file"), package}});
+        serve_device_data(package);
         auto *center = service<notification_center_i>();
         ASSERT_NE(center, nullptr);
         const u32 notes = center->unread_count();
@@ -685,6 +703,71 @@ TEST_F(auto_updater, device_data_are_told_as_ready_once_installed_and_a_failure_
                 << log().toStdString();
         }
     }
+    updater->books().reset_update_folder();
+}
+
+// A device-data package kept after its copy failed has nothing left to fetch: once the cause has
+// gone, the next search, not forced, installs it on the device-data road, and a newer suite
+// offered beside it is announced and downloaded as it would be without it.
+TEST_F(auto_updater, a_kept_device_data_package_goes_in_at_the_next_search_and_holds_up_no_other_update)
+{
+    const QString package = device_data_package();
+    ASSERT_FALSE(package.isEmpty());
+    const QString installed = installation.filePath(QStringLiteral("Data/DeviceJson/devices.json"));
+    ASSERT_TRUE(rig::write_file(installed, "old devices"));
+    // Its user made the installed file read-only: the copy fails, and the package is kept.
+    ASSERT_TRUE(QFile::setPermissions(installed, QFile::ReadOwner));
+    ASSERT_NO_FATAL_FAILURE(offer_device_data(package));
+    const QString file_path = serve_device_data(package);
+    ASSERT_TRUE(search()) << log().toStdString();
+    ASSERT_TRUE(rig::wait_until([&] { return !listener->finished.isEmpty(); })) << log().toStdString();
+    ASSERT_TRUE(rig::wait_until([&] { return !updater->processor() || !updater->processor()->busy(); }));
+    ASSERT_EQ(listener->finished, QList<bool>{false});
+    ASSERT_EQ(rig::read_file(installed), "old devices");
+    const QString kept_device_data = update_dir() + QStringLiteral("DeviceJson_9.7z");
+    ASSERT_TRUE(QFileInfo::exists(kept_device_data));
+
+    // While the cause stays, each search tries the kept package again and keeps it, and the newer
+    // suite offered beside it is still offered.
+    ASSERT_NO_FATAL_FAILURE(offer_device_data(package, true));
+    listener->finished.clear();
+    const int failing_searches = listener->searches;
+    updater->search_update(false);
+    ASSERT_TRUE(rig::wait_until([&] { return listener->searches > failing_searches && !listener->finished.isEmpty(); }))
+        << log().toStdString();
+    EXPECT_EQ(listener->finished, QList<bool>{false});
+    EXPECT_EQ(rig::read_file(installed), "old devices");
+    EXPECT_TRUE(QFileInfo::exists(kept_device_data));
+    ASSERT_TRUE(kernel->update_notice());
+    ASSERT_TRUE(rig::wait_until([&] { return kernel->update_notice()->isVisible(); })) << log().toStdString();
+    EXPECT_TRUE(kernel->update_notice()->is_offer());
+    EXPECT_FALSE(updater->device_data_mode());
+
+    // The file is writable again, and the server offers a newer suite beside the device data.
+    ASSERT_TRUE(QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_NO_FATAL_FAILURE(offer_device_data(package, true));
+    rig::message_recorder messages({MSG_AUTO_UPDATE_RESULT});
+    listener->finished.clear();
+    const qsizetype device_data_fetches = server().requests(file_path).size();
+    const int searches = listener->searches;
+    updater->search_update(false);
+    ASSERT_TRUE(rig::wait_until([&] { return listener->searches > searches; })) << log().toStdString();
+    ASSERT_TRUE(rig::wait_until([&] { return listener->updates > 0; })) << log().toStdString();
+    EXPECT_EQ(rig::read_file(installed), "new devices");
+    EXPECT_FALSE(QFileInfo::exists(kept_device_data));
+    EXPECT_EQ(server().requests(file_path).size(), device_data_fetches) << "the kept package is not fetched again";
+    // The suite is offered once the device data are in, and its download runs.
+    ASSERT_TRUE(kernel->update_notice());
+    ASSERT_TRUE(rig::wait_until([&] { return kernel->update_notice()->isVisible(); })) << log().toStdString();
+    EXPECT_TRUE(kernel->update_notice()->is_offer());
+    EXPECT_FALSE(updater->device_data_mode());
+    EXPECT_EQ(download(), true) << log().toStdString();
+    EXPECT_EQ(rig::read_file(kept_package()), archive_bytes);
+    EXPECT_EQ(recorded_file(), QStringLiteral("Suite_9.0.0.7z"));
+    EXPECT_TRUE(kernel->update_notice()->isVisible()) << "and says when it has been downloaded";
+    EXPECT_FALSE(kernel->update_notice()->is_offer());
+    // Told twice: the installed device data, then the downloaded suite.
+    EXPECT_TRUE(rig::wait_until([&] { return messages.count(MSG_AUTO_UPDATE_RESULT) >= 2; }));
     updater->books().reset_update_folder();
 }
 

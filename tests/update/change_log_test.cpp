@@ -11,6 +11,7 @@
 #include "widgets/buttons/zorvik_scaled_button.h"
 #include "widgets/forms/version_widget.h"
 
+#include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -170,7 +171,8 @@ TEST_F(change_log, message_22_shows_the_notes_over_the_main_window)
                                "runs and installed on restart.\nThe lighting page remembers the last effect."))},
           {QStringLiteral("nl"), note(QStringLiteral("Macro's nemen de vertraging tussen toetsen op."))}}},
     });
-    ASSERT_TRUE(rig::write_file(change_log_c::notes_path(), notes.toJson()));
+    // Stored under its name in other case.
+    ASSERT_TRUE(rig::write_file(change_log_dir() + QStringLiteral("RELEASENOTES.json"), notes.toJson()));
     kernel->show_main_window();
     ASSERT_NE(kernel->main_form(), nullptr);
     kernel->main_form()->resize(1280, 800);
@@ -220,4 +222,37 @@ TEST_F(change_log, message_22_shows_the_notes_over_the_main_window)
     ASSERT_TRUE(rig::wait_until([&] { return client->overlay() == nullptr; }));
 }
 
+}
+
+// The notes and their hash, stored under names in other case, are the ones read and replaced:
+// the same hash asks for nothing, and new notes land in those files, with none made beside them.
+TEST_F(change_log, notes_and_their_hash_in_other_case_are_read_and_written_in_place)
+{
+    rig::content_server &server = help_server();
+    const QString path = QStringLiteral("/notes/ReleaseNotes.json");
+    const QJsonDocument old_notes =
+        suite_notes({{QStringLiteral("1.0.0"), {{QStringLiteral("en"), note(QStringLiteral("old"))}}}});
+    const QJsonDocument new_notes =
+        suite_notes({{QStringLiteral("2.0.0"), {{QStringLiteral("en"), note(QStringLiteral("new"))}}}});
+    const QString folder = change_log_dir();
+    ASSERT_TRUE(rig::write_file(folder + QStringLiteral("releasenotes.JSON"), old_notes.toJson()));
+    const QString hash_file = folder + QStringLiteral("CHANGE_LOG.INI");
+    ASSERT_TRUE(rig::write_file(hash_file, "[General]\nhash=hash-1\n"));
+    // Read-only: the new hash is written once the file is made writable for its user.
+    ASSERT_TRUE(QFile::setPermissions(hash_file, QFile::ReadOwner));
+    server.route(QStringLiteral("GET"), path, plain(QString::fromUtf8(new_notes.toJson())));
+    rig::message_recorder messages({MSG_CHANGE_LOG_DOWNLOADED});
+
+    client->set_release_notes(server.url(path), QStringLiteral("hash-1"));
+    client->check_release_notes();
+
+    client->set_release_notes(server.url(path), QStringLiteral("hash-2"));
+    client->check_release_notes();
+    ASSERT_TRUE(rig::wait_until([&] { return messages.count(MSG_CHANGE_LOG_DOWNLOADED) == 1; })) << log().toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("CHANGE_LOG.INI"), QStringLiteral("releasenotes.JSON")}));
+    EXPECT_EQ(QJsonDocument::fromJson(rig::read_file(folder + QStringLiteral("releasenotes.JSON"))), new_notes);
+    EXPECT_TRUE(QFile::permissions(hash_file) & QFile::WriteOwner);
+    EXPECT_EQ(read_settings_string(hash_file, QStringLiteral("hash")), QLatin1String("hash-2"));
+    EXPECT_EQ(server.requests(path).size(), 1) << "the stored hash was the server's first";
 }

@@ -98,7 +98,8 @@ protected:
         rig::write_file(path, QString::fromLatin1(updater_script).arg(QLatin1String(mark)).toUtf8());
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
     }
-    static QString hand_over() { return setting_dir() + QStringLiteral("UpdateInstall.ini"); }
+    /// In whatever case its name is written.
+    static QString hand_over() { return find_file(setting_dir(), QStringLiteral("UpdateInstall.ini")); }
     static QString install() { return data_dir() + QStringLiteral("Install/"); }
     static QString started() { return install() + QStringLiteral("Kelvane Orvex II Updater.started"); }
 
@@ -224,6 +225,8 @@ TEST_F(update_processor, refused_packages_leave_the_installation_as_it_was)
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);
         record(QStringLiteral("ORVEX_II"), suite, QStringLiteral("Dll"), QStringLiteral("Suite_9.0.0.tar"), r.archive);
+        // A hand-over left from before, named in other case, is the one written and then removed.
+        ASSERT_TRUE(rig::write_file(setting_dir() + QStringLiteral("updateinstall.INI"), "install_path=/old\n"));
         const qsizetype before = listener.finished.size();
         ASSERT_TRUE(static_cast<auto_updater_i *>(updater)->start_update());
         ASSERT_TRUE(rig::wait_until([&] { return listener.finished.size() > before; })) << log().toStdString();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <list>
 #include <map>
 #include <optional>
 #include <utility>
@@ -79,14 +80,16 @@ std::optional<listed_endpoint> from_source(const pa_source_info &info)
                            info.owner_module};
 }
 
+/// How a request that changes the server was answered.
+enum class answer { done, refused, none };
+
 class pulse_endpoint_formats final : public endpoint_formats_i {
 public:
     /// A format is set by reloading the endpoint's module, which a real device may take a while
-    /// to do; the device service has no window to keep answering meanwhile.
-    static constexpr std::chrono::seconds reload_limit{10};
-
-    pulse_endpoint_formats(const char *client_name, handler on_change)
-        : m_on_change(std::move(on_change)), m_pulse(client_name, reload_limit)
+    /// to do: the owner names the limit.
+    pulse_endpoint_formats(const char *client_name, handler on_change, late_handler on_late,
+                           std::chrono::milliseconds limit)
+        : m_on_change(std::move(on_change)), m_on_late(std::move(on_late)), m_pulse(client_name, limit)
     {}
 
     /// Waits for nothing: the server's first answer, however late, starts the listening.
@@ -141,17 +144,22 @@ public:
         if (!loaded)
             return format_change::gone;
         const auto &[name, arguments] = *loaded;
-        if (!unload(*module))
-            return format_change::gone;
+        const sound_endpoint before = listed_format(*all, endpoint);
+        // A request whose wait gave up may still be carried out (also one asked while the owner
+        // ends): nothing more is asked on a guess, and what the server did is looked at once it
+        // answers.
+        const answer unloaded = unload(*module);
+        if (unloaded != answer::done)
+            return unloaded == answer::none ? unsettled(before, name, arguments, rate, bits) : format_change::gone;
         const unsigned wanted_channels = linux_impl::takes_channels(name) ? channels : 0;
-        if (load(name, linux_impl::with_sample_format(arguments, rate, format, wanted_channels)))
+        const answer reloaded = load(name, linux_impl::with_sample_format(arguments, rate, format, wanted_channels));
+        if (reloaded == answer::done)
             return format_change::changed;
-        // Asked while the owner ends: the load may still be carried out, and a second one must
-        // not follow it.
-        if (m_pulse.stopped())
-            return format_change::gone;
+        if (reloaded == answer::none)
+            return unsettled(before, name, arguments, rate, bits);
         // The server refused the format: the endpoint comes back as it was.
-        load(name, arguments);
+        if (load(name, arguments) == answer::none)
+            return unsettled(before, name, arguments, rate, bits);
         return format_change::refused;
     }
 
@@ -159,6 +167,133 @@ public:
 
 private:
     using endpoint_key = std::pair<endpoint_flow, std::string>;
+
+    /// An endpoint whose change was not answered in time; looked at until the server answers.
+    struct unsettled_change {
+        pulse_endpoint_formats *owner;
+        sound_endpoint before;
+        std::string module, arguments; ///< what brings it back as it was
+        std::uint32_t rate;            ///< the format asked for
+        std::uint16_t bits;
+        std::vector<listed_endpoint> seen; ///< the look under way
+    };
+
+    static sound_endpoint listed_format(const std::vector<listed_endpoint> &all, const sound_endpoint &endpoint)
+    {
+        for (const listed_endpoint &listed : all)
+            if (listed.endpoint.flow == endpoint.flow && listed.endpoint.id == endpoint.id)
+                return listed.endpoint;
+        return endpoint;
+    }
+
+    /// Lock held: notes the change whose answer did not come, and looks at the endpoint. The look
+    /// is asked after the change, so its answer tells what the server did with it.
+    format_change unsettled(const sound_endpoint &before, const std::string &module, const std::string &arguments,
+                            std::uint32_t rate, std::uint16_t bits)
+    {
+        for (unsettled_change &known : m_unsettled) {
+            if (known.before.flow == before.flow && known.before.id == before.id) {
+                // Its look, already asked, answers after this change too.
+                known.rate = rate;
+                known.bits = bits;
+                return format_change::unanswered;
+            }
+        }
+        m_unsettled.push_back({this, before, module, arguments, rate, bits, {}});
+        look(m_unsettled.back());
+        return format_change::unanswered;
+    }
+
+    /// Lock held, any thread: lists the endpoints of the change's direction.
+    void look(unsettled_change &change)
+    {
+        change.seen.clear();
+        pa_operation *op = nullptr;
+        if (change.before.flow == endpoint_flow::render) {
+            op = pa_context_get_sink_info_list(
+                m_pulse.context(),
+                [](pa_context *, const pa_sink_info *info, int last, void *data) {
+                    auto *change = static_cast<unsettled_change *>(data);
+                    if (!last)
+                        change->seen.push_back(from_sink(*info));
+                    else
+                        change->owner->looked(*change, last > 0);
+                },
+                &change);
+        } else {
+            op = pa_context_get_source_info_list(
+                m_pulse.context(),
+                [](pa_context *, const pa_source_info *info, int last, void *data) {
+                    auto *change = static_cast<unsettled_change *>(data);
+                    if (!last) {
+                        if (auto endpoint = from_source(*info))
+                            change->seen.push_back(*endpoint);
+                    } else {
+                        change->owner->looked(*change, last > 0);
+                    }
+                },
+                &change);
+        }
+        if (!op)
+            forget(change);
+        unref(op);
+    }
+
+    /// Loop thread, lock held: the server answered the look, or gave no answer in libpulse's own
+    /// time (it is asked again) or the connection is lost (nothing more can be done).
+    void looked(unsettled_change &change, bool answered)
+    {
+        if (!answered) {
+            if (pa_context_get_state(m_pulse.context()) == PA_CONTEXT_READY)
+                look(change);
+            else
+                forget(change);
+            return;
+        }
+        for (const listed_endpoint &listed : change.seen) {
+            if (listed.endpoint.flow != change.before.flow || listed.endpoint.id != change.before.id)
+                continue;
+            const bool changed =
+                listed.endpoint.rate == change.rate && listed.endpoint.bits == change.bits &&
+                (listed.endpoint.rate != change.before.rate || listed.endpoint.bits != change.before.bits);
+            tell_late(changed ? listed.endpoint : change.before,
+                      changed ? late_change::changed : late_change::unchanged);
+            forget(change);
+            return;
+        }
+        // Unloaded, and not loaded in the new format: it comes back as it was.
+        pa_operation *op = pa_context_load_module(
+            m_pulse.context(), change.module.c_str(), change.arguments.c_str(),
+            [](pa_context *c, uint32_t index, void *data) {
+                auto *change = static_cast<unsettled_change *>(data);
+                pulse_endpoint_formats *owner = change->owner;
+                if (index == PA_INVALID_INDEX && pa_context_errno(c) == PA_ERR_TIMEOUT &&
+                    pa_context_get_state(c) == PA_CONTEXT_READY) {
+                    owner->look(*change);
+                    return;
+                }
+                owner->tell_late(change->before, index == PA_INVALID_INDEX ? late_change::lost : late_change::restored);
+                owner->forget(*change);
+            },
+            &change);
+        if (!op) {
+            tell_late(change.before, late_change::lost);
+            forget(change);
+        }
+        unref(op);
+    }
+
+    void tell_late(const sound_endpoint &endpoint, late_change what)
+    {
+        if (m_on_late)
+            m_on_late(endpoint, what);
+    }
+
+    /// Lock held.
+    void forget(const unsettled_change &change)
+    {
+        m_unsettled.remove_if([&](const unsettled_change &known) { return &known == &change; });
+    }
 
     static endpoint_key key_of(const sound_endpoint &endpoint) { return {endpoint.flow, endpoint.id}; }
 
@@ -272,7 +407,7 @@ private:
     }
 
     /// Lock held.
-    bool unload(std::uint32_t index)
+    answer unload(std::uint32_t index)
     {
         struct done {
             pulse_context *pulse;
@@ -286,11 +421,13 @@ private:
                 into->pulse->signal();
             },
             &result);
-        return m_pulse.wait(op) && result.success;
+        if (!m_pulse.wait(op))
+            return answer::none;
+        return result.success ? answer::done : answer::refused;
     }
 
     /// Lock held.
-    bool load(const std::string &name, const std::string &arguments)
+    answer load(const std::string &name, const std::string &arguments)
     {
         struct done {
             pulse_context *pulse;
@@ -304,7 +441,9 @@ private:
                 into->pulse->signal();
             },
             &result);
-        return m_pulse.wait(op) && result.index != PA_INVALID_INDEX;
+        if (!m_pulse.wait(op))
+            return answer::none;
+        return result.index != PA_INVALID_INDEX ? answer::done : answer::refused;
     }
 
     /// On the loop thread, lock held: an endpoint appeared or changed; its format is asked for
@@ -337,8 +476,11 @@ private:
         unref(op);
     }
 
-    // The loop thread calls the handler until the connection has gone.
+    // The loop thread calls the handlers until the connection has gone.
     handler m_on_change;
+    late_handler m_on_late;
+    /// Changes not answered in time, each with its look under way; lock held.
+    std::list<unsettled_change> m_unsettled;
     /// The last format of each endpoint; lock held.
     std::map<endpoint_key, std::pair<std::uint32_t, std::uint16_t>> m_formats;
     bool m_listening = false; ///< lock held
@@ -348,9 +490,11 @@ private:
 } // namespace
 
 std::unique_ptr<endpoint_formats_i> endpoint_formats_i::connect(const char *client_name, handler on_change,
-                                                                std::function<void()> on_unavailable)
+                                                                std::function<void()> on_unavailable,
+                                                                late_handler on_late, std::chrono::milliseconds limit)
 {
-    auto formats = std::make_unique<pulse_endpoint_formats>(client_name, std::move(on_change));
+    auto formats =
+        std::make_unique<pulse_endpoint_formats>(client_name, std::move(on_change), std::move(on_late), limit);
     formats->start(std::move(on_unavailable));
     return formats;
 }

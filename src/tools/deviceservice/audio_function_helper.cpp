@@ -31,6 +31,11 @@ struct flow_lines {
     const char *set_not_found;
     const char *set_fail;
     const char *set_success;
+    const char *set_unanswered;
+    const char *late_changed;
+    const char *late_unchanged;
+    const char *late_restored;
+    const char *late_lost;
 };
 
 constexpr flow_lines render_lines = {
@@ -46,6 +51,11 @@ constexpr flow_lines render_lines = {
     "set_high_band_width_audio: Not Found target device : %1",
     "set_high_band_width_audio: %1 Set the property value fail!",
     "set_high_band_width_audio: %1 Set commit success!",
+    "set_high_band_width_audio: %1 the sound server did not answer in time, the device is looked at once it answers",
+    "set_high_band_width_audio: %1 the late set was carried out: %2 Hz, %3 bits",
+    "set_high_band_width_audio: %1 the late set was not carried out, the device runs as before: %2 Hz, %3 bits",
+    "set_high_band_width_audio: %1 was gone after the late set, loaded again as before: %2 Hz, %3 bits",
+    "set_high_band_width_audio: %1 was gone after the late set and could not be loaded again as before: %2 Hz, %3 bits",
 };
 
 constexpr flow_lines capture_lines = {
@@ -61,6 +71,11 @@ constexpr flow_lines capture_lines = {
     "set_high_band_width_mic: Not Found target device : %1",
     "set_high_band_width_mic: %1 Set the property value fail!",
     "set_high_band_width_mic: %1 Set commit success!",
+    "set_high_band_width_mic: %1 the sound server did not answer in time, the device is looked at once it answers",
+    "set_high_band_width_mic: %1 the late set was carried out: %2 Hz, %3 bits",
+    "set_high_band_width_mic: %1 the late set was not carried out, the device runs as before: %2 Hz, %3 bits",
+    "set_high_band_width_mic: %1 was gone after the late set, loaded again as before: %2 Hz, %3 bits",
+    "set_high_band_width_mic: %1 was gone after the late set and could not be loaded again as before: %2 Hz, %3 bits",
 };
 
 const flow_lines &lines_of(endpoint_flow flow)
@@ -98,9 +113,26 @@ platform::sound_endpoint from_variant(const QVariant &value)
     return endpoint;
 }
 
+const char *late_line(const flow_lines &lines, platform::late_change what)
+{
+    switch (what) {
+    case platform::late_change::changed:
+        return lines.late_changed;
+    case platform::late_change::unchanged:
+        return lines.late_unchanged;
+    case platform::late_change::restored:
+        return lines.late_restored;
+    case platform::late_change::lost:
+        break;
+    }
+    return lines.late_lost;
+}
+
 } // namespace
 
-audio_function_helper_c::audio_function_helper_c(device_service_c *window) : m_window(window) {}
+audio_function_helper_c::audio_function_helper_c(device_service_c *window, std::chrono::milliseconds answer_limit)
+    : m_window(window), m_answer_limit(answer_limit)
+{}
 
 void audio_function_helper_c::connect_to_sound_server()
 {
@@ -122,7 +154,15 @@ void audio_function_helper_c::connect_to_sound_server()
                     m_formats.reset();
                 },
                 Qt::QueuedConnection);
-        });
+        },
+        [](const platform::sound_endpoint &endpoint, platform::late_change what) {
+            // A report of a new format, where there is one, follows from the change itself.
+            log_line(text(late_line(lines_of(endpoint.flow), what))
+                         .arg(name_of(endpoint))
+                         .arg(endpoint.rate)
+                         .arg(endpoint.bits));
+        },
+        m_answer_limit);
     std::lock_guard guard(m_formats_lock);
     m_formats = std::move(formats);
     if (m_stopped)
@@ -242,6 +282,8 @@ void audio_function_helper_c::set_high_band_width(endpoint_flow flow, const QByt
                 : m_formats->set_format(endpoint, quint32(format->rate), quint16(format->bits), channels);
         if (result != platform::format_change::changed) {
             log_line(text(lines.set_fail).arg(format->name));
+            if (result == platform::format_change::unanswered)
+                log_line(text(lines.set_unanswered).arg(format->name));
             return;
         }
         log_line(text(lines.set_success).arg(format->name));

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -14,7 +15,9 @@ class device_service_c;
 
 class audio_function_helper_c : public QObject {
 public:
-    explicit audio_function_helper_c(device_service_c *window);
+    /// Each change of format waits no longer than `answer_limit` for each answer of the sound server.
+    explicit audio_function_helper_c(
+        device_service_c *window, std::chrono::milliseconds answer_limit = platform::endpoint_formats_i::answer_limit);
     ~audio_function_helper_c() override;
 
     /// Connects to the sound server and listens for format changes for as long as it lives.
@@ -54,6 +57,7 @@ private:
     void send(platform::endpoint_flow flow, const QByteArray &payload);
 
     device_service_c *m_window;
+    std::chrono::milliseconds m_answer_limit;
     QList<endpoint_format_entry> m_known;
     std::unique_ptr<platform::endpoint_formats_i> m_formats;
     /// Held to let go of the connection, and to stop its waits from the service's thread.
