@@ -460,7 +460,7 @@ void support_c::server_reply_finish(QNetworkReply *f_reply)
     if (!m_connection->reply_from(reply.get(), m_connection->url(),
                                   prefix + QStringLiteral("Unknown server reply from url : ")))
         return;
-    const QString body = QString::fromUtf8(reply->readAll());
+    const QString body = QString::fromUtf8(reply_body(reply.get()));
     qDebug().noquote() << "Support : Received Data = " + body;
     m_connection->write_log(prefix + QStringLiteral("Received server response : %1").arg(body));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
