@@ -3,49 +3,15 @@
 // and closes its connection.
 #include "rig/content_server.h"
 #include "rig/files.h"
+#include "rig/http_listener.h"
 #include "rig/program.h"
 #include "rig/wait.h"
 #include "shared/paths.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-/// Accepts every connection and says nothing, as a server that stands still after a suspend.
-class silent_server {
-public:
-    silent_server()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *peer = m_server.nextPendingConnection()) {
-                ++accepted;
-                ++open;
-                const int index = int(received.size());
-                received.append(QByteArray());
-                QObject::connect(peer, &QTcpSocket::readyRead, peer,
-                                 [this, peer, index] { received[index] += peer->readAll(); });
-                QObject::connect(peer, &QTcpSocket::disconnected, peer, [this, peer, index] {
-                    --open;
-                    received[index].prepend("closed: ");
-                    peer->deleteLater();
-                });
-            }
-        });
-    }
-    quint16 port() const { return m_server.serverPort(); }
-
-    int accepted = 0;
-    int open = 0;
-    /// What each connection sent, in the order they came; "closed: " leads those closed.
-    QList<QByteArray> received;
-
-private:
-    QTcpServer m_server;
-};
 
 QString log_of(const QString &folder)
 {
@@ -61,7 +27,8 @@ struct expected_line {
 
 TEST(silent_services, every_request_of_the_start_ends_at_its_limit_on_its_error_path_and_closes_its_connection)
 {
-    silent_server server;
+    // It takes every connection and sends nothing, as a server that stands still after a suspend.
+    rig::http_listener server(false);
     QTemporaryDir folder;
     const QString deployment = folder.filePath(QStringLiteral("deployment.ini"));
     const QString address = QStringLiteral("127.0.0.1:%1").arg(server.port());
@@ -92,9 +59,9 @@ TEST(silent_services, every_request_of_the_start_ends_at_its_limit_on_its_error_
         EXPECT_TRUE(rig::wait_until(
             [&] { return log_of(QLatin1String(expected.folder)).contains(QLatin1String(expected.line)); }, 30000))
             << expected.folder << ": " << log_of(QLatin1String(expected.folder)).toStdString();
-    EXPECT_GE(server.accepted, int(std::size(lines)));
-    EXPECT_TRUE(rig::wait_until([&] { return server.open == 0; }))
-        << server.open << " still open: " << server.received.join("\n---\n").left(3000).toStdString();
+    EXPECT_GE(server.requests().size(), qsizetype(std::size(lines)));
+    EXPECT_TRUE(rig::wait_until([&] { return server.open_connections() == 0; }))
+        << server.open_connections() << " still open of " << server.requests().size();
     EXPECT_TRUE(orvex.running());
     orvex.terminate();
 }
