@@ -493,6 +493,7 @@ void auto_updater_c::on_network_reachability_changed(QNetworkInformation::Reacha
 {
     write_update_log(QStringLiteral("Network status changed, status = %1").arg(int(reachability)));
     if (reachability != QNetworkInformation::Reachability::Online && m_package_reply) {
+        m_package_reply->setProperty("aborted_offline", true);
         m_package_reply->abort();
         write_update_log(QStringLiteral("Network is offline, abort download procedure"));
     }

@@ -743,11 +743,13 @@ TEST_F(auto_updater, a_search_and_a_package_that_the_server_never_answers_end_at
     ASSERT_TRUE(search());
     EXPECT_EQ(server().requests(search_path).size(), 2);
 
-    // A package whose server never sends a byte: the run ends failed, told as one.
+    // A package whose server never sends a byte: a time-out, resumed as many times as one, then
+    // the run ends failed, told as one.
     route_suite(md5_of(archive_bytes), server().url(page_path));
     ASSERT_TRUE(search());
     route_package(never(whole()));
     EXPECT_EQ(download(), std::optional<bool>(false));
-    EXPECT_EQ(server().requests(package_path).size(), 1) << "not retried";
+    EXPECT_EQ(server().requests(package_path).size(), 1 + qsizetype(auto_updater_c::max_retries));
+    EXPECT_TRUE(log().contains(QLatin1String("Try to resume update."))) << log().toStdString();
     EXPECT_TRUE(updater->download_failed_overlay());
 }
