@@ -27,11 +27,16 @@ void silence_limited_network_c::on_finished(QNetworkReply *reply)
     --m_running;
     // A request cut short (its limit met, or aborted) may leave its connection open, half way
     // through the server's handshake, for as long as this object lives. Dropping the cached
-    // connections ends it, but also every request still running: only when none is.
-    if (reply->error() != QNetworkReply::OperationCanceledError)
+    // connections ends it, but also every request still running: so only once none runs, which
+    // may be when a later request ends.
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        m_drop_pending = true;
+    if (!m_drop_pending)
         return;
     QTimer::singleShot(0, this, [this] {
-        if (m_running == 0)
-            clearConnectionCache();
+        if (m_running != 0 || !m_drop_pending)
+            return;
+        m_drop_pending = false;
+        clearConnectionCache();
     });
 }

@@ -16,4 +16,6 @@ private:
     void on_finished(QNetworkReply *reply);
 
     int m_running = 0;
+    /// A request was cut short since the cached connections were last dropped.
+    bool m_drop_pending = false;
 };
