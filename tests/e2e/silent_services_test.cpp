@@ -51,8 +51,8 @@ TEST(silent_services, every_request_of_the_start_ends_at_its_limit_on_its_error_
         {"EULA", "Request EULA failed, Error : Operation canceled"},
         {"campaigns", "Network error: Operation canceled"},
         {"Banner", "server_reply_finish::Network_error: Operation canceled"},
-        {"FAQ", "FAQ : request error = Operation canceled, nothing received within 1500 ms"},
-        {"Auto_Update", "Auto update : request error = Operation canceled, nothing received within 1500 ms"},
+        {"FAQ", "FAQ : request error = Operation canceled\r\n"},
+        {"Auto_Update", "Auto update : request error = Operation canceled\r\n"},
         {"Quickdeck", "Twitch sign-in failed: status 0, Operation canceled"},
     };
     for (const expected_line &expected : lines)

@@ -279,13 +279,8 @@ bool server_connection_c::note_unanswered(QNetworkReply *reply, const QString &p
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied)
         return false;
-    // The clients abort none of their requests: a cancelled one met its limit on silence.
-    const QString reason = error == QNetworkReply::OperationCanceledError
-                               ? QStringLiteral("%1, nothing received within %2 ms")
-                                     .arg(reply->errorString())
-                                     .arg(reply->request().transferTimeout())
-                               : reply->errorString();
-    write_log(prefix + QStringLiteral("request error = ") + reason);
+    // The line of a request already in error when it was posted, for one that ended unanswered.
+    write_log(prefix + QStringLiteral("request error = ") + reply->errorString());
     return true;
 }
 

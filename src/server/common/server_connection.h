@@ -120,7 +120,7 @@ public:
     /// Logs "<prefix>request error = " and the error when a reply has failed already.
     void note_posted(QNetworkReply *reply, const QString &prefix) const;
     /// Whether a finished reply ended without an answer of the server (refused, cut, a failed
-    /// handshake, or silent past `network_silence_ms`); logs "<prefix>request error = " and why.
+    /// handshake, or silent past `network_silence_ms`); logs "<prefix>request error = " and its error.
     bool note_unanswered(QNetworkReply *reply, const QString &prefix) const;
     /// Base64 (strict: any stray character fails), AES-256-CBC, padding removed. Empty on
     /// any failure.
