@@ -99,7 +99,6 @@ void change_log_c::server_reply_finish(QNetworkReply *f_reply)
     const reply_ptr reply(f_reply);
     if (reply->error() != QNetworkReply::NoError) {
         qDebug() << "Error:" << reply->errorString();
-        m_connection->note_unanswered(reply.get(), prefix);
         return;
     }
     if (!m_connection->reply_from(reply.get(), QUrl(m_link, QUrl::TolerantMode),

@@ -1,6 +1,7 @@
 // The release notes: which lines a reader sees, how the client keeps them from the content server,
 // and the overlay that message 22 opens over the main window.
 #include "mainwindow/orvex_kernel_fm.h"
+#include "rig/silence_limit.h"
 #include "server/help/help_fixture.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
@@ -220,4 +221,46 @@ TEST_F(change_log, message_22_shows_the_notes_over_the_main_window)
     ASSERT_TRUE(rig::wait_until([&] { return client->overlay() == nullptr; }));
 }
 
+}
+
+namespace {
+
+/// The debug output written while it lives; everything else goes on to the handler before it.
+class debug_output {
+public:
+    debug_output() { s_previous = qInstallMessageHandler(&debug_output::handle); }
+    ~debug_output() { qInstallMessageHandler(s_previous); }
+    static QStringList lines() { return s_lines; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtDebugMsg)
+            s_lines.append(text);
+        else if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_lines;
+};
+
+} // namespace
+
+TEST_F(change_log, notes_that_the_server_never_sends_end_at_the_limit_on_silence_as_a_network_error)
+{
+    const rig::silence_limit limit(300);
+    const debug_output output;
+    const QString path = QStringLiteral("/notes/Silent.json");
+    help_server().route(
+        QStringLiteral("GET"), path,
+        QJsonObject{{QStringLiteral("body"), QStringLiteral("{}")}, {QStringLiteral("delay_ms"), 5000}});
+    client->set_release_notes(help_server().url(path), QStringLiteral("hash-silent"));
+    client->check_release_notes();
+    ASSERT_TRUE(rig::wait_until([&] {
+        return output.lines().contains(QStringLiteral("Error: \"Operation canceled\""));
+    })) << output.lines().join(u'\n').toStdString();
+    // Its path writes the error to the debug output alone, and keeps no hash, so that the next
+    // check asks again.
+    EXPECT_FALSE(log().contains(QLatin1String("request error"))) << log().toStdString();
+    EXPECT_NE(stored_hash(), QLatin1String("hash-silent"));
 }
