@@ -1,6 +1,7 @@
 #include "kernel/raygun.h"
 
 #include "platform/crash_dump.h"
+#include "server/common/silence_limited_network.h"
 #include "shared/deployment.h"
 #include "shared/file_save.h"
 #include "shared/log.h"
@@ -77,6 +78,7 @@ QNetworkRequest form_request(const QUrl &url, const QHttpMultiPart &form)
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArray(QByteArray("multipart/form-data; boundary=") + form.boundary()));
+    request.setTransferTimeout(network_silence_ms());
     return request;
 }
 
@@ -121,7 +123,7 @@ void count_report(const QString &folder, const QString &code)
 
 } // namespace
 
-Raygun::Raygun() : m_network(new QNetworkAccessManager(this))
+Raygun::Raygun() : m_network(new silence_limited_network_c(this))
 {
     connect(m_network, &QNetworkAccessManager::finished, this, &Raygun::handleUploadFinished);
     // TLS errors fail the upload like any network error: nothing is ignored.
@@ -232,7 +234,8 @@ bool Raygun::send_crash_report(const QString &dump_file)
         wait.exec();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString code = QString::fromUtf8(reply->readAll()).trimmed();
+    // A reply that met its limit on silence was aborted, and has no body to read.
+    const QString code = QString::fromUtf8(reply->isOpen() ? reply->readAll() : QByteArray()).trimmed();
     send_result result = send_result::failed;
     if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
         result = send_result::succeeded;
@@ -322,7 +325,7 @@ void Raygun::uploadCrashReports()
 
 void Raygun::handleUploadFinished(QNetworkReply *reply)
 {
-    const QString body = QString::fromUtf8(reply->readAll());
+    const QString body = QString::fromUtf8(reply->isOpen() ? reply->readAll() : QByteArray());
     if (reply->error() != QNetworkReply::NoError) {
         qDebug().noquote() << "[Raygun::handleUploadFinished] Failed to upload crash report: " + error_text(reply);
         qDebug().noquote() << "[Raygun::handleUploadFinished] HTTP status code: " +

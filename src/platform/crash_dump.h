@@ -9,7 +9,8 @@
 namespace platform {
 
 struct crash_handler_settings {
-    /// Where the dump goes; made, with its parents, when the handler is installed.
+    /// Where the dump goes; made, with its parents, when the handler is installed, and again at
+    /// the crash when it has gone since.
     std::string folder;
     enum class naming {
         /// A random 36-character id, fixed when the handler is installed, and ".dmp".

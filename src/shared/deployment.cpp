@@ -19,3 +19,12 @@ server_settings content_server(const QString &environment)
     auto read = [&](const char *key) { return file.value(environment, QString::fromLatin1(key)).toString().trimmed(); };
     return {read("host"), read("api_key"), read("aes_key"), read("ca_file")};
 }
+
+int network_silence_ms()
+{
+    // Far above what a working server takes to send its first byte, well below what a user waits.
+    constexpr int default_ms = 45000;
+    bool ok = false;
+    const int named = qEnvironmentVariableIntValue("ORVEX_NETWORK_SILENCE_MS", &ok);
+    return ok && named > 0 ? named : default_ms;
+}

@@ -17,3 +17,9 @@ QString deployment_path();
 QString deployment_value(const QString &section, const QString &key);
 /// The content server of an environment: "Production", "Staging" or "Development".
 server_settings content_server(const QString &environment);
+
+/// How long a request to one of these services may receive nothing before it ends on its error
+/// path: Qt's transfer time-out, which starts again with every byte, so that a slow transfer is
+/// never cut short while a server that took the connection and stands still holds nothing for
+/// good. ORVEX_NETWORK_SILENCE_MS gives another, in milliseconds (tests use a short one).
+int network_silence_ms();

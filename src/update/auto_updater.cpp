@@ -1,5 +1,6 @@
 #include "update/auto_updater.h"
 #include "server/common/server_connection.h"
+#include "server/common/silence_limited_network.h"
 #include "server/notifications/server_notification.h"
 #include "shared/custom_event.h"
 #include "shared/device_interfaces.h"
@@ -58,10 +59,10 @@ auto_updater_c::auto_updater_c(interface_i *kernel) : m_kernel(kernel), m_books(
     m_change_log = std::make_unique<change_log_c>();
     m_server_notifications = new server_notification_c();
     m_server_notifications->set_connection(m_connection.get());
-    m_page_manager = new QNetworkAccessManager(this);
+    m_page_manager = new silence_limited_network_c(this);
     m_page_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     connect(m_page_manager, &QNetworkAccessManager::finished, this, &auto_updater_c::load_web_reply_finish);
-    m_package_manager = new QNetworkAccessManager(this);
+    m_package_manager = new silence_limited_network_c(this);
     m_offline_mode = QFileInfo::exists(find_file(update_dir(), QStringLiteral("offline.ini")));
     m_books.prune_autoupdate_groups();
 
@@ -306,7 +307,8 @@ void auto_updater_c::server_reply_finish(QNetworkReply *f_reply)
     if (!m_connection->reply_from(f_reply, m_connection->url(),
                                   prefix + QStringLiteral("Unknown server reply from url : ")))
         return;
-    const QByteArray body = f_reply->readAll();
+    m_connection->note_unanswered(f_reply, prefix);
+    const QByteArray body = reply_body(f_reply);
     const QString body_text = QString::fromUtf8(body);
     // Only a body that does not decode is searched for the word: cipher text may hold it by chance.
     const QByteArray plain = m_connection->decrypt_body(body, true);
@@ -514,6 +516,7 @@ void auto_updater_c::on_network_reachability_changed(QNetworkInformation::Reacha
 {
     write_update_log(QStringLiteral("Network status changed, status = %1").arg(int(reachability)));
     if (reachability != QNetworkInformation::Reachability::Online && m_package_reply) {
+        m_package_reply->setProperty("aborted_offline", true);
         m_package_reply->abort();
         write_update_log(QStringLiteral("Network is offline, abort download procedure"));
     }

@@ -292,8 +292,12 @@ void auto_updater_c::package_failed(QNetworkReply *reply, update_info &record)
                                   .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
                                   .arg(int(error)));
     close_package_file(false);
-    if ((error == QNetworkReply::TimeoutError || error == QNetworkReply::ContentReSendError ||
-         error == QNetworkReply::ServiceUnavailableError) &&
+    // A cancel and the run's own aborts are judged before, and the network's loss is marked: a
+    // transfer cancelled otherwise met its limit on silence, which is a time-out like the
+    // connection's own.
+    const bool timed_out = error == QNetworkReply::TimeoutError || (error == QNetworkReply::OperationCanceledError &&
+                                                                    !reply->property("aborted_offline").toBool());
+    if ((timed_out || error == QNetworkReply::ContentReSendError || error == QNetworkReply::ServiceUnavailableError) &&
         record.retry_count < max_retries) {
         write_update_log(prefix + QStringLiteral("Try to resume update."));
         // A retried error is no failure yet: the warning waits for the error that ends the run.

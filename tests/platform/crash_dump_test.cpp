@@ -102,3 +102,21 @@ TEST(crash_dump, the_program_after_the_dump_gets_its_path_and_is_ended_when_it_h
     EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_EQ(dumps(folder).size(), 2);
 }
+
+TEST(crash_dump, a_dump_folder_removed_after_the_start_is_made_again_with_its_parents_at_the_crash)
+{
+    for (const char *naming : {"id", "time"}) {
+        SCOPED_TRACE(naming);
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("dmp/victim/"));
+        QString output;
+        EXPECT_NE(
+            rig::run(victim, {folder, QStringLiteral("segv_after_removal"), QString::fromLatin1(naming)}, &output), 0);
+        const QStringList written = dumps(folder);
+        ASSERT_EQ(written.size(), 1) << output.toStdString();
+        for (const QString &made : {home.filePath(QStringLiteral("dmp")), folder})
+            EXPECT_EQ(QFileInfo(made).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), 0)
+                << made.toStdString();
+        EXPECT_TRUE(backtrace(folder + written.first()).contains(QStringLiteral("crash_by_null_write")));
+    }
+}

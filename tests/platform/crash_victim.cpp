@@ -1,10 +1,12 @@
 // A program that installs the crash handler and then crashes as it is told:
-//   crash_victim FOLDER segv|abort|overflow id|time [PROGRAM ARGUMENTS...]
+//   crash_victim FOLDER segv|abort|overflow|segv_after_removal id|time [PROGRAM ARGUMENTS...]
+// segv_after_removal removes FOLDER and the folder above it between the installation and the crash.
 #include "platform/crash_dump.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -55,7 +57,12 @@ int main(int argc, char **argv)
         crash_by_null_write();
     else if (std::strcmp(argv[2], "abort") == 0)
         crash_by_abort();
-    else if (std::strcmp(argv[2], "overflow") == 0)
+    else if (std::strcmp(argv[2], "segv_after_removal") == 0) {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(argv[1]).lexically_normal().parent_path().parent_path(),
+                                    ignored);
+        crash_by_null_write();
+    } else if (std::strcmp(argv[2], "overflow") == 0)
         return crash_by_overflow(0);
     return 0;
 }

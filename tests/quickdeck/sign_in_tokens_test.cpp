@@ -98,3 +98,24 @@ TEST_F(silent_store, a_file_named_in_other_case_is_the_one_kept_to_its_user_and_
         EXPECT_EQ(QFile::permissions(user_file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner_only);
     }
 }
+
+TEST_F(silent_store, a_read_that_the_store_never_answers_ends_at_its_limit_signed_out_and_says_so)
+{
+    QTemporaryDir home;
+    program_log().open(home.path() + u'/', QStringLiteral("Quickdeck"));
+    const QString path = home.path() + QStringLiteral("/QuickdeckSettings.ini");
+    const QByteArray stored = "[Twitch]\ntoken=" + sign_in_tokens::reference().toUtf8() +
+                              "\nre_token=" + sign_in_tokens::reference().toUtf8() + "\n";
+    ASSERT_TRUE(rig::write_file(path, stored));
+
+    sign_in_tokens tokens(path, std::chrono::milliseconds(200));
+    int told = 0;
+    tokens.load([&] { ++told; });
+    ASSERT_TRUE(rig::wait_until([&] { return told > 0; }));
+    EXPECT_GT(store.calls(), 0) << "the store was asked";
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(tokens.complete());
+    EXPECT_EQ(rig::read_file(path), stored) << "the references stay for the store's answer of a later start";
+    EXPECT_TRUE(rig::log_text(program_log().folder()).contains("the streaming keys stay signed out"))
+        << rig::log_text(program_log().folder()).toStdString();
+}

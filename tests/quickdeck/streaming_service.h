@@ -1,6 +1,7 @@
 #pragma once
 // A loopback stand-in for the streaming service: its token address, which answers what the test
-// sets, and its user and stream queries; it keeps each request whole.
+// sets, and its user and stream queries; it keeps each request whole. An answer of status 0 is
+// none: the service takes the request and stands still.
 #include <QMap>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,7 +21,11 @@ public:
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket *peer = m_server.nextPendingConnection()) {
-                QObject::connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
+                ++m_open;
+                QObject::connect(peer, &QTcpSocket::disconnected, peer, [this, peer] {
+                    --m_open;
+                    peer->deleteLater();
+                });
                 QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer] { read(peer); });
             }
         });
@@ -36,6 +41,9 @@ public:
                 found.append(r);
         return found;
     }
+
+    /// The connections that the client has not closed.
+    int open_connections() const { return m_open; }
 
     QMap<QByteArray, answer> answers = {
         {"/oauth2/token", {200, R"({"access_token":"a-token-1","refresh_token":"r-token-1"})"}},
@@ -63,6 +71,8 @@ private:
         m_pending.remove(peer);
         m_requests.append(r);
         const answer a = answers.value(r.target.split('?').first(), {404, "{}"});
+        if (a.status == 0)
+            return;
         peer->write("HTTP/1.1 " + QByteArray::number(a.status) +
                     " X\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
                     QByteArray::number(a.body.size()) + "\r\n\r\n" + a.body);
@@ -72,4 +82,5 @@ private:
     QTcpServer m_server;
     QMap<QTcpSocket *, QByteArray> m_pending;
     QList<request> m_requests;
+    int m_open = 0;
 };

@@ -10,6 +10,7 @@
 #include "rig/desktop.h"
 #include "rig/files.h"
 #include "rig/page_keys.h"
+#include "rig/silence_limit.h"
 #include "rig/wait.h"
 #include "shared/log.h"
 #include "shared/message_ids.h"
@@ -291,6 +292,55 @@ TEST_F(streaming_client, the_log_holds_no_secret_code_or_token_of_a_sign_in_or_a
     for (const QString &secret : {QStringLiteral("very-secret-1"), QStringLiteral("a-code"), state,
                                   QStringLiteral("a-token-1"), QStringLiteral("r-token-1")})
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
+}
+
+TEST_F(streaming_client, a_token_request_that_the_service_never_answers_ends_signed_out_and_is_asked_again)
+{
+    program_log().open(data_dir(), QStringLiteral("Quickdeck"));
+    ASSERT_TRUE(signs_in());
+    ASSERT_TRUE(rig::wait_until([&] { return stored_by_reference(); }));
+    const rig::silence_limit limit(1000);
+    const auto working = service.answers["/oauth2/token"];
+    service.answers["/oauth2/token"] = {0, {}};
+    const qsizetype told = reports.size();
+    make_plugin();
+    ASSERT_TRUE(rig::wait_until([&] { return service.requests("/oauth2/token").size() == 2; }));
+    EXPECT_EQ(client->sign_in(), twitch_c::refresh_pending);
+    ASSERT_TRUE(rig::wait_until([&] { return reports.size() > told; }));
+    EXPECT_EQ(client->sign_in(), twitch_c::signed_out);
+    EXPECT_TRUE(rig::wait_until([&] { return service.open_connections() == 0; })) << "its connection is closed";
+    EXPECT_TRUE(rig::log_text(program_log().folder()).contains(QStringLiteral("Twitch sign-in failed: status 0, ")))
+        << rig::log_text(program_log().folder()).toStdString();
+    // The refresh token never reached an answer: it is kept, and the next sign-in uses it.
+    EXPECT_EQ(client->tokens().refresh, "r-token-1");
+    EXPECT_TRUE(stored_by_reference());
+    service.answers["/oauth2/token"] = working;
+    client->login();
+    EXPECT_TRUE(rig::wait_until([&] { return client->sign_in() == twitch_c::signed_in; }));
+    EXPECT_EQ(service.requests("/oauth2/token").size(), 3);
+}
+
+TEST_F(streaming_client, a_secret_store_that_stands_still_leaves_the_keys_signed_out_until_it_answers)
+{
+    program_log().open(data_dir(), QStringLiteral("Quickdeck"));
+    ASSERT_TRUE(signs_in());
+    ASSERT_TRUE(rig::wait_until([&] { return stored_by_reference(); }));
+    struct resumed {
+        ~resumed() { keyring->resume_keyring(); }
+    } resume_at_the_end;
+    keyring->pause_keyring();
+    sign_in_tokens tokens(quickdeck_mgr_c::settings_path(), std::chrono::milliseconds(300));
+    int told = 0;
+    tokens.load([&] { ++told; });
+    ASSERT_TRUE(rig::wait_until([&] { return told == 1; }));
+    EXPECT_FALSE(tokens.complete());
+    EXPECT_TRUE(rig::log_text(program_log().folder()).contains(QStringLiteral("the streaming keys stay signed out")));
+    // Its late answer is read, and told.
+    keyring->resume_keyring();
+    ASSERT_TRUE(rig::wait_until([&] { return told == 2; }));
+    EXPECT_TRUE(tokens.complete());
+    EXPECT_EQ(tokens.refresh, "r-token-1");
+    EXPECT_TRUE(stored_by_reference());
 }
 
 TEST_F(streaming_client, error_replies_leave_the_user_and_the_live_state_and_a_rejected_refresh_is_cleared)

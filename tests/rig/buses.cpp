@@ -158,6 +158,16 @@ void secret_service::stop_keyring()
     m_keyring.terminate();
 }
 
+void secret_service::pause_keyring()
+{
+    m_keyring.pause();
+}
+
+void secret_service::resume_keyring()
+{
+    m_keyring.resume();
+}
+
 class silent_secret_service::swallower : public QDBusVirtualObject {
 public:
     QString introspect(const QString &) const override { return {}; }

@@ -54,6 +54,10 @@ public:
     ::testing::AssertionResult ready() const;
     /// Ends the Secret Service and leaves the bus.
     void stop_keyring();
+    /// Stops the Secret Service where it stands (SIGSTOP): it takes calls and answers none until
+    /// `resume_keyring`.
+    void pause_keyring();
+    void resume_keyring();
 
 private:
     bus m_bus;

@@ -1,6 +1,7 @@
 #pragma once
 // A loopback HTTP listener for tests: it keeps each request whole and answers it with a status (200
-// unless told otherwise) and a short body, or never answers.
+// unless told otherwise) and a short body, or never answers, as a server that takes a connection and
+// then stands still (also through a TLS handshake, which it never answers either).
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -13,6 +14,8 @@ public:
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket *peer = m_server.nextPendingConnection()) {
+                ++m_open;
+                QObject::connect(peer, &QTcpSocket::disconnected, peer, [this] { --m_open; });
                 m_requests.append(QByteArray());
                 const qsizetype index = m_requests.size() - 1;
                 QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer, index] {
@@ -27,6 +30,8 @@ public:
 
     quint16 port() const { return m_server.serverPort(); }
     const QList<QByteArray> &requests() const { return m_requests; }
+    /// The connections that the client has not closed.
+    int open_connections() const { return m_open; }
 
     static bool complete(const QByteArray &request)
     {
@@ -42,6 +47,7 @@ private:
     QList<QByteArray> m_requests;
     bool m_answers;
     QByteArray m_status;
+    int m_open = 0;
 };
 
 }

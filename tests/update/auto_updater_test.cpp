@@ -3,6 +3,7 @@
 #include "kernel/tray/notify_update_fm.h"
 #include "rig/message_recorder.h"
 #include "rig/qt_messages.h"
+#include "rig/silence_limit.h"
 #include "server/help/help_fixture.h"
 #include "server/notifications/notification_info.h"
 #include "shared/message_ids.h"
@@ -800,4 +801,38 @@ TEST_F(auto_updater, an_offline_mark_named_in_other_case_lists_the_offline_produ
     const QList<u16> offline = listed_with(QStringLiteral("offline.ini"));
     EXPECT_NE(offline, connected);
     EXPECT_EQ(listed_with(QStringLiteral("OFFLINE.INI")), offline);
+}
+
+TEST_F(auto_updater, a_search_and_a_package_that_the_server_never_answers_end_at_the_limit_on_silence)
+{
+    const rig::silence_limit limit(1000);
+    const auto never = [](QJsonObject answer) {
+        answer.insert(QStringLiteral("delay_ms"), 600000);
+        return answer;
+    };
+    {
+        // The server takes the request and stands still: the search ends on its error path.
+        server().route(QStringLiteral("POST"), search_path,
+                       never(encrypted({{QStringLiteral("Software"), QJsonObject()}})));
+        const rig::expected_warning warning(QStringLiteral("^Invalid Base64 input$"));
+        updater->search_update(true);
+        ASSERT_TRUE(rig::wait_until([&] { return server().requests(search_path).size() == 1; }));
+        ASSERT_TRUE(rig::wait_until([&] { return !updater->is_searching(); })) << log().toStdString();
+        EXPECT_TRUE(log().contains(QLatin1String("Auto update : request error = "))) << log().toStdString();
+        EXPECT_EQ(listener->searches, 0);
+    }
+    // The next search, as the settings page asks for it, is sent and read.
+    route_nothing_new();
+    ASSERT_TRUE(search());
+    EXPECT_EQ(server().requests(search_path).size(), 2);
+
+    // A package whose server never sends a byte: a time-out, resumed as many times as one, then
+    // the run ends failed, told as one.
+    route_suite(md5_of(archive_bytes), server().url(page_path));
+    ASSERT_TRUE(search());
+    route_package(never(whole()));
+    EXPECT_EQ(download(), std::optional<bool>(false));
+    EXPECT_EQ(server().requests(package_path).size(), 1 + qsizetype(auto_updater_c::max_retries));
+    EXPECT_TRUE(log().contains(QLatin1String("Try to resume update."))) << log().toStdString();
+    EXPECT_TRUE(updater->download_failed_overlay());
 }

@@ -1,6 +1,7 @@
 // The release notes: which lines a reader sees, how the client keeps them from the content server,
 // and the overlay that message 22 opens over the main window.
 #include "mainwindow/orvex_kernel_fm.h"
+#include "rig/silence_limit.h"
 #include "server/help/help_fixture.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
@@ -255,4 +256,46 @@ TEST_F(change_log, notes_and_their_hash_in_other_case_are_read_and_written_in_pl
     EXPECT_TRUE(QFile::permissions(hash_file) & QFile::WriteOwner);
     EXPECT_EQ(read_settings_string(hash_file, QStringLiteral("hash")), QLatin1String("hash-2"));
     EXPECT_EQ(server.requests(path).size(), 1) << "the stored hash was the server's first";
+}
+
+namespace {
+
+/// The debug output written while it lives; everything else goes on to the handler before it.
+class debug_output {
+public:
+    debug_output() { s_previous = qInstallMessageHandler(&debug_output::handle); }
+    ~debug_output() { qInstallMessageHandler(s_previous); }
+    static QStringList lines() { return s_lines; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtDebugMsg)
+            s_lines.append(text);
+        else if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_lines;
+};
+
+} // namespace
+
+TEST_F(change_log, notes_that_the_server_never_sends_end_at_the_limit_on_silence_as_a_network_error)
+{
+    const rig::silence_limit limit(300);
+    const debug_output output;
+    const QString path = QStringLiteral("/notes/Silent.json");
+    help_server().route(
+        QStringLiteral("GET"), path,
+        QJsonObject{{QStringLiteral("body"), QStringLiteral("{}")}, {QStringLiteral("delay_ms"), 5000}});
+    client->set_release_notes(help_server().url(path), QStringLiteral("hash-silent"));
+    client->check_release_notes();
+    ASSERT_TRUE(rig::wait_until([&] {
+        return output.lines().contains(QStringLiteral("Error: \"Operation canceled\""));
+    })) << output.lines().join(u'\n').toStdString();
+    // Its path writes the error to the debug output alone, and keeps no hash, so that the next
+    // check asks again.
+    EXPECT_FALSE(log().contains(QLatin1String("request error"))) << log().toStdString();
+    EXPECT_NE(stored_hash(), QLatin1String("hash-silent"));
 }

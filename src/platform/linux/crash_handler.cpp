@@ -176,6 +176,18 @@ void run_program(const char *dump_path)
     waitpid(child, nullptr, 0);
 }
 
+/// Makes the dump folder and its missing parents again, each its user's alone, with calls that a
+/// signal handler may make: the folder may have been removed since it was made at the start.
+void make_folders_at_crash(const char *folder)
+{
+    char path[text_size] = {};
+    for (std::size_t at = 0; folder[at] && at + 1 < sizeof path; ++at) {
+        if (folder[at] == '/' && at > 0)
+            mkdir(path, 0700);
+        path[at] = folder[at];
+    }
+}
+
 void handle_crash(int signal_number, siginfo_t *info, void *context)
 {
     if (handling.exchange(true)) {
@@ -193,6 +205,7 @@ void handle_crash(int signal_number, siginfo_t *info, void *context)
     } else {
         append(path, sizeof path, settings.dump_path);
     }
+    make_folders_at_crash(settings.folder);
     const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         say_line(settings.open_failed_line);

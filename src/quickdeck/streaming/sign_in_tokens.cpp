@@ -7,9 +7,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 const QString group = QStringLiteral("Twitch");
@@ -59,40 +61,69 @@ void sign_in_tokens::load(std::function<void()> done)
         return;
     }
     struct pending_load {
-        int left = 2;
+        int unanswered = 0;
         bool in_clear = false;
+        bool given_up = false;
         std::function<void()> done;
     };
     auto pending = std::make_shared<pending_load>();
     pending->done = std::move(done);
     const int generation = m_generation;
-    auto finish = [this, pending] {
-        if (--pending->left > 0)
-            return;
-        if (pending->in_clear)
+    QList<std::pair<QString, QString *>> asked;
+    for (auto [key, token] : {std::pair{access_key, &access}, std::pair{refresh_key, &refresh}}) {
+        const QString stored = file.value(group, key).toString();
+        if (stored == reference()) {
+            asked.append({key, token});
+            continue;
+        }
+        if (!stored.isEmpty()) {
+            *token = stored;
+            // A token in clear is its user's alone at once, not only once the store has
+            // answered, which a silent store never does.
+            if (!pending->in_clear)
+                keep_to_owner(file.path());
+            pending->in_clear = true;
+        }
+    }
+    pending->unanswered = int(asked.size());
+    auto all_known = [this, pending, generation] {
+        // A token in clear goes to the store once the store's own are known, so that a secret it
+        // has not told yet is not erased.
+        if (pending->in_clear && generation == m_generation)
             save();
         pending->done();
     };
-    for (auto [key, token] : {std::pair{access_key, &access}, std::pair{refresh_key, &refresh}}) {
-        const QString stored = file.value(group, key).toString();
-        if (stored != reference()) {
-            if (!stored.isEmpty()) {
-                *token = stored;
-                // A token in clear is its user's alone at once, not only once the store has
-                // answered, which a silent store never does.
-                if (!pending->in_clear)
-                    keep_to_owner(file.path());
-                pending->in_clear = true;
-            }
-            finish();
-            continue;
-        }
-        m_store.read(key, [this, target = token, generation, finish](std::optional<QByteArray> secret) {
+    if (asked.isEmpty()) {
+        all_known();
+        return;
+    }
+    for (const auto &[key, target] : std::as_const(asked)) {
+        m_store.read(key, [this, target = target, generation, pending, all_known](std::optional<QByteArray> secret) {
+            // A load that a save or an erase overtook takes nothing, however late it answers.
             if (generation == m_generation && secret)
                 *target = QString::fromUtf8(*secret);
-            finish();
+            if (--pending->unanswered > 0)
+                return;
+            if (pending->given_up) {
+                // The store answered after the keys went on without it: they are told again.
+                if (generation != m_generation)
+                    return;
+                log_line(QStringLiteral("Streaming sign-in: the secret store answered late, the tokens are read"));
+            }
+            all_known();
         });
     }
+    // A store that stands still (a keyring never unlocked, a session bus that hangs) holds the
+    // sign-in up for no longer than this; its answer is still taken when it comes.
+    QTimer::singleShot(m_store_limit, &m_store, [this, pending, generation] {
+        if (pending->unanswered == 0 || generation != m_generation)
+            return;
+        pending->given_up = true;
+        log_line(QStringLiteral("Streaming sign-in: the secret store did not answer a read within %1 ms, the "
+                                "streaming keys stay signed out")
+                     .arg(m_store_limit.count()));
+        pending->done();
+    });
 }
 
 void sign_in_tokens::save()

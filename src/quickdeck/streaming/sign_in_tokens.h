@@ -11,7 +11,7 @@
 class sign_in_tokens {
 public:
     /// A store that has not answered a write within `store_limit` counts as none: the file
-    /// keeps no token in clear while the store stays silent.
+    /// keeps no token in clear while the store stays silent. A read waits as long.
     explicit sign_in_tokens(QString settings_path, std::chrono::milliseconds store_limit = std::chrono::seconds(30));
 
     QString access, refresh;
@@ -19,7 +19,9 @@ public:
 
     /// Reads the stored tokens into memory; `done` runs once they are known, at once or later, on
     /// this thread. A value of the file that is no reference is taken as the token itself, and is
-    /// stored again as a secret. A save or an erase that comes first wins.
+    /// stored again as a secret. A save or an erase that comes first wins. A store that has not
+    /// answered within `store_limit` counts as none for now: `done` runs without its tokens, and
+    /// again with them when it answers after all.
     void load(std::function<void()> done);
     /// Stores the tokens in memory; an empty one is erased.
     void save();

@@ -3,6 +3,7 @@
 #include "platform/installed_apps.h"
 #include "platform/keyboard.h"
 #include "quickdeck/core/quickdeck_mgr.h"
+#include "server/common/silence_limited_network.h"
 #include "shared/deployment.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
@@ -39,6 +40,12 @@ QString endpoint(const QString &key)
 QString redirect_uri(int port)
 {
     return QStringLiteral("http://localhost:%1").arg(port);
+}
+
+/// A reply's body; none for one that met its limit on silence, which was aborted.
+QByteArray body_of(QNetworkReply *reply)
+{
+    return reply->isOpen() ? reply->readAll() : QByteArray();
 }
 
 bool succeeded(QNetworkReply *reply)
@@ -136,7 +143,7 @@ void twitch_c::init(quickdeck_mgr_i *mgr)
     m_listener = new QTcpServer(this);
     m_listener->setMaxPendingConnections(30);
     QObject::connect(m_listener, &QTcpServer::newConnection, this, &twitch_c::on_tcp_server_connect);
-    m_network = new QNetworkAccessManager(this);
+    m_network = new silence_limited_network_c(this);
     m_poll_timer = new QTimer(this);
     m_poll_timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(m_poll_timer, &QTimer::timeout, this, &twitch_c::refresh_user_state);
@@ -285,6 +292,7 @@ void twitch_c::post_token_request(const QList<QPair<QString, QString>> &items, b
         form.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)),
                           QString::fromLatin1(QUrl::toPercentEncoding(value)));
     QNetworkRequest request{QUrl(m_token_address)};
+    request.setTransferTimeout(network_silence_ms());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     QNetworkReply *reply = m_network->post(request, form.query(QUrl::FullyEncoded).toUtf8());
     QObject::connect(reply, &QNetworkReply::finished, this,
@@ -294,7 +302,7 @@ void twitch_c::post_token_request(const QList<QPair<QString, QString>> &items, b
 void twitch_c::on_token_reply(QNetworkReply *reply, bool refreshing)
 {
     reply->deleteLater();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    const QJsonObject answer = QJsonDocument::fromJson(body_of(reply)).object();
     const QString access = answer.value(QStringLiteral("access_token")).toString();
     if (succeeded(reply) && !answer.contains(QStringLiteral("error")) && !access.isEmpty()) {
         m_tokens->access = access;
@@ -309,7 +317,9 @@ void twitch_c::on_token_reply(QNetworkReply *reply, bool refreshing)
         start_polling();
     } else {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        log_line(QStringLiteral("Twitch sign-in failed: status %1").arg(status));
+        // Without a status the service never answered: the reason is the network's.
+        log_line(status ? QStringLiteral("Twitch sign-in failed: status %1").arg(status)
+                        : QStringLiteral("Twitch sign-in failed: status 0, %1").arg(reply->errorString()));
         // A refresh token that the service refused is no use again; one that never reached the
         // service, or found it failing, is kept for the next try.
         if (refreshing && (answer.contains(QStringLiteral("error")) || (status >= 400 && status < 500)))
@@ -381,6 +391,7 @@ QNetworkReply *twitch_c::api_get(const QString &path, const QString &query)
     QUrl url(m_api_base + path);
     url.setQuery(query);
     QNetworkRequest request(url);
+    request.setTransferTimeout(network_silence_ms());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setRawHeader("Authorization", "Bearer " + m_tokens->access.toUtf8());
     request.setRawHeader("Client-Id", m_client_id.toUtf8());
@@ -393,7 +404,7 @@ void twitch_c::query_user()
 {
     QNetworkReply *reply = api_get(QStringLiteral("/helix/users"));
     QObject::connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        const QJsonObject answer = QJsonDocument::fromJson(body_of(reply)).object();
         // An error reply says nothing of the user: the one known stays.
         if (succeeded(reply) && !answer.isEmpty() && !answer.contains(QStringLiteral("error"))) {
             const QJsonArray users = answer.value(QStringLiteral("data")).toArray();
@@ -412,7 +423,7 @@ void twitch_c::refresh_user_state()
     query.addQueryItem(QStringLiteral("user_login"), QString::fromLatin1(QUrl::toPercentEncoding(m_user_login)));
     QNetworkReply *reply = api_get(QStringLiteral("/helix/streams"), query.query(QUrl::FullyEncoded));
     QObject::connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        const QJsonObject answer = QJsonDocument::fromJson(body_of(reply)).object();
         // An error reply says nothing of the stream: it is not taken as offline.
         if (succeeded(reply) && !answer.isEmpty() && !answer.contains(QStringLiteral("error"))) {
             const QJsonArray streams = answer.value(QStringLiteral("data")).toArray();

@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "server/common/aes_cipher.h"
+#include "server/common/silence_limited_network.h"
 
 namespace {
 
@@ -143,6 +144,11 @@ QString current_language_code()
     return language_code(language ? language->language() : 0);
 }
 
+QByteArray reply_body(QNetworkReply *reply)
+{
+    return reply->isOpen() ? reply->readAll() : QByteArray();
+}
+
 bool same_url(const QUrl &a, const QUrl &b)
 {
     return QUrl(a.toString().toLower()) == QUrl(b.toString().toLower());
@@ -162,7 +168,7 @@ lookup_texts lookup_texts::with_prefix(const QString &prefix)
 
 server_connection_c::server_connection_c(const QString &path, const QString &log_name, bool echo, QObject *parent)
     : QObject(parent), m_environment(init_server_environment(path)), m_log(std::make_unique<log_c>()), m_echo(echo),
-      m_network(new QNetworkAccessManager(this)), m_pictures(new QNetworkAccessManager(this))
+      m_network(new silence_limited_network_c(this)), m_pictures(new silence_limited_network_c(this))
 {
     m_log->open(data_dir(), log_name);
     m_key = hex_string_to_bytes(m_environment.server.aes_key);
@@ -243,6 +249,7 @@ QNetworkRequest server_connection_c::request(const QUrl &url, const header_list 
 {
     QNetworkRequest request(url);
     request.setSslConfiguration(tls());
+    request.setTransferTimeout(network_silence_ms());
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
     return request;
@@ -265,6 +272,16 @@ void server_connection_c::note_posted(QNetworkReply *reply, const QString &prefi
 {
     if (reply->error() != QNetworkReply::NoError)
         write_log(prefix + QStringLiteral("request error = ") + reply->errorString());
+}
+
+bool server_connection_c::note_unanswered(QNetworkReply *reply, const QString &prefix) const
+{
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied)
+        return false;
+    // The line of a request already in error when it was posted, for one that ended unanswered.
+    write_log(prefix + QStringLiteral("request error = ") + reply->errorString());
+    return true;
 }
 
 QByteArray server_connection_c::iv_header() const
@@ -316,12 +333,11 @@ std::optional<QByteArray> server_connection_c::decode_server_reply(QNetworkReply
 {
     if (!reply_from(reply, url(), prefix + QStringLiteral("Unknown server reply from url : ")))
         return std::nullopt;
-    const QByteArray body = reply->readAll();
     // A transfer that failed may have left half a body; an answer of the server, whatever its
     // status, is judged by its body.
-    const QNetworkReply::NetworkError error = reply->error();
-    if (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
+    if (note_unanswered(reply, prefix))
         return QByteArray();
+    const QByteArray body = reply_body(reply);
     if (body == incorrect_json)
         return body;
     return decrypt_body(body, false);

@@ -54,6 +54,8 @@ QString current_language_code();
 /// (with Qt's warning when none loads); without a back end, whether any interface besides
 /// loopback is up with an address.
 bool network_online();
+/// The reply's body; empty for one that was aborted (met its limit on silence), which has none.
+QByteArray reply_body(QNetworkReply *reply);
 /// Addresses compared as URLs, without regard to case.
 bool same_url(const QUrl &a, const QUrl &b);
 
@@ -117,6 +119,9 @@ public:
     QByteArray encrypt_or_refuse(const QByteArray &plain, const QString &prefix) const;
     /// Logs "<prefix>request error = " and the error when a reply has failed already.
     void note_posted(QNetworkReply *reply, const QString &prefix) const;
+    /// Whether a finished reply ended without an answer of the server (refused, cut, a failed
+    /// handshake, or silent past `network_silence_ms`); logs "<prefix>request error = " and its error.
+    bool note_unanswered(QNetworkReply *reply, const QString &prefix) const;
     /// Base64 (strict: any stray character fails), AES-256-CBC, padding removed. Empty on
     /// any failure.
     QByteArray decrypt_body(const QByteArray &body, bool strict) const;

@@ -14,6 +14,7 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -89,6 +90,22 @@ QString escaped_file_name(QString name)
     name.replace(u'\r', QLatin1String("%0D"));
     name.replace(u'\n', QLatin1String("%0A"));
     return name;
+}
+
+constexpr auto owner_only_folder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+/// Removes from `dumps` the dump files of which `copies` holds a copy, and nothing else: the
+/// folders, what the crash reports keep beside their dumps, and a dump that came after the copy
+/// stay.
+void remove_packed_dumps(const QString &dumps, const QString &copies)
+{
+    const QDir copied(copies);
+    QDirIterator found(copies, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QFileInfo copy(found.next());
+        if (copy.suffix().compare(QLatin1String("dmp"), Qt::CaseInsensitive) == 0)
+            QFile::remove(QDir(dumps).filePath(copied.relativeFilePath(copy.filePath())));
+    }
 }
 
 bool write_text(const QString &path, const QString &text)
@@ -182,9 +199,9 @@ void support_c::send(u16 product_type, QString name, QString email, QString mess
 
 void support_c::start_collecting()
 {
-    // What an earlier attempt left is not sent again.
-    QDir(staging_dir()).removeRecursively();
-    QDir().mkpath(staging_dir());
+    // It holds copies of the dumps: its user's alone.
+    if (!make_staging_dir(staging_dir()))
+        m_connection->write_log(prefix + QStringLiteral("Cannot make %1").arg(staging_dir()));
     for (int type : collection_events)
         m_marks[type] = false;
     const QString staging = staging_dir();
@@ -290,15 +307,32 @@ bool support_c::pack_support_archive(const QString &program, const QString &arch
                                      const QString &dumps, const std::atomic<bool> &stopping)
 {
     QFile::remove(archive);
+    // The archive holds the dumps' bytes, which are their user's alone: the archiver writes it in
+    // a folder of the user's alone, and it comes beside the staging folder only with its user's
+    // permissions, so that nobody else can open it on the way.
+    const QString packing = QFileInfo(archive).absolutePath() + QStringLiteral("/Support.packing/");
+    const QString packed_file = packing + QFileInfo(archive).fileName();
+    QDir(packing).removeRecursively();
     const bool packed =
-        run_archiver(program, {QStringLiteral("a"), archive, staging + u'*', QStringLiteral("-mx=5")}, stopping);
-    // The dumps go only once they are in an archive; their folder stays for the next ones.
-    if (packed) {
-        QDir(dumps).removeRecursively();
-        QDir().mkpath(dumps);
-    }
+        QDir().mkdir(packing, owner_only_folder) &&
+        run_archiver(program, {QStringLiteral("a"), packed_file, staging + u'*', QStringLiteral("-mx=5")}, stopping) &&
+        QFile::setPermissions(packed_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+        QFile::rename(packed_file, archive);
+    QDir(packing).removeRecursively();
+    // The dumps go only once they are in an archive. Their folders stay: a crash handler writes
+    // into the folder that it prepared at its start.
+    if (packed)
+        remove_packed_dumps(dumps, staging + QStringLiteral("DMP/"));
     QDir(staging).removeRecursively();
     return packed && QFileInfo::exists(archive);
+}
+
+bool support_c::make_staging_dir(const QString &staging)
+{
+    // What an earlier attempt left is not sent again.
+    QDir(staging).removeRecursively();
+    const QString parent = QFileInfo(QDir::cleanPath(staging)).absolutePath();
+    return QDir().mkpath(parent) && QDir().mkdir(staging, owner_only_folder);
 }
 
 void support_c::start_server_lookup()
@@ -426,7 +460,7 @@ void support_c::server_reply_finish(QNetworkReply *f_reply)
     if (!m_connection->reply_from(reply.get(), m_connection->url(),
                                   prefix + QStringLiteral("Unknown server reply from url : ")))
         return;
-    const QString body = QString::fromUtf8(reply->readAll());
+    const QString body = QString::fromUtf8(reply_body(reply.get()));
     qDebug().noquote() << "Support : Received Data = " + body;
     m_connection->write_log(prefix + QStringLiteral("Received server response : %1").arg(body));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -59,9 +59,12 @@ private:
     static void collect_dxdiag(const QString &staging, const QString &screens);
     static void collect_logs(const QString &logs, const QString &staging);
     static void collect_dumps(const QString &dumps, const QString &staging);
-    /// Packs the staging folder, then removes it and, once packed, the dumps. True with an archive.
+    /// Packs the staging folder into an archive of its user's alone, then removes it and, once
+    /// packed, the dumps that it held. True with an archive.
     static bool pack_support_archive(const QString &program, const QString &archive, const QString &staging,
                                      const QString &dumps, const std::atomic<bool> &stopping);
+    /// Makes the staging folder anew, its user's alone.
+    static bool make_staging_dir(const QString &staging);
     /// Runs the job in the global pool; its future is kept for the destructor.
     template <class F>
     void run_task(F job);

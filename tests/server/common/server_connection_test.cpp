@@ -3,6 +3,7 @@
 #include "rig/files.h"
 #include "rig/pictures.h"
 #include "rig/qt_messages.h"
+#include "rig/silence_limit.h"
 #include "rig/wait.h"
 #include "server/common/cache_file.h"
 #include "server/common/link_check.h"
@@ -284,3 +285,19 @@ TEST(cache_file, replaces_the_whole_file_or_nothing)
 }
 
 } // namespace
+
+TEST_F(server_connection, a_reply_that_stood_still_past_its_limit_ends_on_the_network_error_path_with_its_line)
+{
+    const rig::silence_limit limit(300);
+    server_connection_c connection(QStringLiteral("/a"), QStringLiteral("silent"), false);
+    server().route(QStringLiteral("POST"), QStringLiteral("/a"),
+                   QJsonObject{{QStringLiteral("body"), "{}"}, {QStringLiteral("delay_ms"), 5000}});
+    reply_ptr reply = post(connection, connection.url(), "x", {{"Content-Type", "text/plain"}});
+    EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
+    EXPECT_EQ(connection.decode_server_reply(reply.get(), QStringLiteral("T : ")), QByteArray());
+    const QStringList lines = rig::log_text(connection.log().folder()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    // The line of a request in error, as it stands: the error's own text and nothing more.
+    EXPECT_TRUE(lines.last().trimmed().endsWith(QLatin1String("T : request error = Operation canceled")))
+        << lines.last().toStdString();
+}

@@ -147,8 +147,42 @@ TEST_F(support, diagnostics_arrive_as_a_real_archive_and_the_dumps_go_only_after
     ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_SUPPORT_FINISHED) == 1; }));
     EXPECT_FALSE(QFile::exists(support_c::archive_path())) << "sent, so deleted";
     EXPECT_TRUE(QDir(dumps).exists()) << "the dump folder is there for the next dumps";
-    EXPECT_TRUE(QDir(dumps).isEmpty());
+    // The folders stay for the crash handlers that made them at their start (the device service's).
+    EXPECT_TRUE(QDir(dumps).entryList({QStringLiteral("*.dmp")}, QDir::Files).isEmpty()) << "the dumps went";
     EXPECT_FALSE(QDir(support_c::staging_dir()).exists());
+}
+
+TEST_F(support, after_a_failed_send_the_kept_archive_is_its_users_alone_and_the_dump_folders_stay_for_the_next_crash)
+{
+    const QString dumps = data_dir() + QStringLiteral("dmp/");
+    const QString own = dumps + QStringLiteral("raygun/");
+    const QString service = dumps + QStringLiteral("Kelvane Device Service/");
+    rig::write_file(own + QStringLiteral("id-1.dmp"), "MDMP");
+    rig::write_file(own + QStringLiteral("custom_data.json"), "{}");
+    rig::write_file(service + QStringLiteral("2026_12_30_10_00_00.dmp"), "MDMP");
+    help_server().route(QStringLiteral("POST"), form_en, plain(QStringLiteral("oops"), 500));
+    const auto request = send({}, true);
+    EXPECT_TRUE(request.named_part(QStringLiteral("Log")).data.startsWith(QByteArray::fromHex("377abcaf271c")));
+
+    // The archive is the dumps' only copy now, and stays until the next packing.
+    const QString archive = support_c::archive_path();
+    ASSERT_TRUE(QFile::exists(archive));
+    constexpr auto others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(archive).permissions() & others, 0) << std::hex << QFileInfo(archive).permissions().toInt();
+    EXPECT_FALSE(QDir(support_c::staging_dir()).exists());
+    EXPECT_EQ(QDir(data_dir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(QStringLiteral("Support")),
+              QStringList())
+        << "no folder of the packing is left";
+
+    // The crash handlers write into the folders they made at their start.
+    EXPECT_TRUE(QDir(own).exists());
+    EXPECT_TRUE(QDir(service).exists());
+    EXPECT_TRUE(QDir(own).entryList({QStringLiteral("*.dmp")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(service).entryList({QStringLiteral("*.dmp")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QFile::exists(own + QStringLiteral("custom_data.json"))) << "the next report's data stays";
+    QDir(dumps).removeRecursively();
+    QFile::remove(archive);
 }
 
 TEST_F(support, an_archive_left_under_its_name_in_other_case_is_the_one_packed_sent_and_deleted)
@@ -222,6 +256,28 @@ TEST_F(own_archiver, a_failed_packing_keeps_the_dumps_and_sends_no_archive)
     EXPECT_TRUE(QFile::exists(dump));
     EXPECT_FALSE(QDir(support_c::staging_dir()).exists());
     QFile::remove(dump);
+}
+
+TEST_F(own_archiver, the_staging_folder_and_the_folder_the_archive_is_written_in_are_their_users_alone)
+{
+    const QString mark = m_app.path() + QStringLiteral("/modes");
+    // The archive's folder and the staging folder ("$3" without its "*"), then an archive that
+    // the umask would leave readable by all.
+    install("stat -c %a \"$(dirname \"$2\")\" \"${3%\\*}\" > '" + mark.toUtf8() + "'\nls \"${3%\\*}\" >> '" +
+            mark.toUtf8() + "'\numask 022\necho 7z > \"$2\"\necho 'Everything is Ok'\n");
+    help_server().route(QStringLiteral("POST"), form_en, QJsonObject{{QStringLiteral("status"), 500}});
+    support_c client(nullptr);
+    client.send(301, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), {}, true);
+    ASSERT_TRUE(rig::wait_until([&] { return !help_server().requests(form_en).isEmpty() && !client.is_busy(); }));
+    const QStringList lines = QString::fromUtf8(rig::read_file(mark)).split(u'\n');
+    ASSERT_GE(lines.size(), 2) << rig::read_file(mark).toStdString();
+    EXPECT_EQ(lines.mid(0, 2), QStringList({QStringLiteral("700"), QStringLiteral("700")}))
+        << rig::read_file(mark).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("MSInfo.nfo"))) << "it packed the staging folder";
+    EXPECT_EQ(help_server().requests(form_en).first().named_part(QStringLiteral("Log")).data, "7z\n");
+    EXPECT_EQ(QFileInfo(support_c::archive_path()).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QFile::remove(support_c::archive_path());
 }
 
 TEST_F(own_archiver, the_client_going_ends_its_archiver)
