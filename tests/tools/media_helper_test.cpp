@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -446,6 +447,27 @@ TEST_F(media_helper, without_a_bus_answers_with_no_sessions)
     const auto all = response(QStringLiteral("get_all_sessions"));
     ASSERT_TRUE(all);
     EXPECT_TRUE(all->value(u"sessions").toArray().isEmpty());
+    send(R"({"type":"request","command":"close"})");
+    EXPECT_TRUE(helper.wait_for_exit(5000)) << helper.output().toStdString();
+}
+
+// A bus that accepts the connection and then stands still, as one does at a slow log-in: the
+// helper answers meanwhile, and lists the players once the bus goes on.
+TEST_F(media_helper, answers_while_the_bus_stands_still_and_lists_a_later_player_once_it_goes_on)
+{
+    bus.pause();
+    auto resume = qScopeGuard([&] { bus.resume(); });
+    start_helper();
+    send(R"({"type":"request","command":"get_all_sessions"})");
+    const auto all = response(QStringLiteral("get_all_sessions"));
+    ASSERT_TRUE(all) << "answered while the bus stands still";
+    EXPECT_TRUE(all->value(u"sessions").toArray().isEmpty());
+    bus.resume();
+
+    rig::mpris_player player("rigplayer");
+    ASSERT_TRUE(player.ready());
+    EXPECT_TRUE(event(QStringLiteral("sessions_changed"),
+                      [](const QJsonObject &o) { return o.value(u"sessions").toArray().size() == 1; }));
     send(R"({"type":"request","command":"close"})");
     EXPECT_TRUE(helper.wait_for_exit(5000)) << helper.output().toStdString();
 }

@@ -32,9 +32,11 @@ bool gsmtc_mgr_c::init_GSMTC()
 {
     if (m_players)
         return true;
+    // A bus that answers late, or again after it was lost, is listed anew once it answers.
     m_players = platform::media_players_i::open(
         {[this](const std::string &id, const std::optional<platform::media_player> &player,
-                platform::media_change change) { on_player(id, player, change); }});
+                platform::media_change change) { on_player(id, player, change); },
+         [this] { refresh_sessions(); }, [this] { forget_sessions(); }});
     if (!m_players)
         return false;
     refresh_sessions();
@@ -189,9 +191,18 @@ void gsmtc_mgr_c::process()
 {
     if (!m_players || m_players->process())
         return;
+    forget_sessions();
+    shutdown();
+}
+
+void gsmtc_mgr_c::forget_sessions()
+{
     const bool had_sessions = !m_sessions.empty();
     const bool had_current = !m_current.empty();
-    shutdown();
+    for (auto &[id, e] : m_sessions)
+        e.session->shutdown();
+    m_sessions.clear();
+    m_current.clear();
     if (had_sessions && on_sessions_changed)
         on_sessions_changed();
     if (had_current && on_current_session_changed)
