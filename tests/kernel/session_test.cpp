@@ -7,6 +7,7 @@
 #include "shared/message_ids.h"
 #include "shared/paths.h"
 
+#include <QScopeGuard>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -133,4 +134,34 @@ TEST(session, a_subscription_the_bus_refuses_leaves_the_watch_with_the_others)
     }));
     EXPECT_FALSE(lost) << "the refused subscription closed the watch's connection";
     EXPECT_GT(locks, 0);
+}
+
+// A session manager that stands still past the watch's limit on a call (5 s for each, two calls
+// here) is asked again once it answers, not taken to know no session of this user.
+TEST(session, a_session_manager_that_answers_late_is_asked_again_and_its_session_is_heard)
+{
+    rig::mock_logind logind;
+    ASSERT_TRUE(logind.ready());
+    const QString own = logind.add_session(QStringLiteral("c1"), getuid());
+    ASSERT_FALSE(own.isEmpty());
+    logind.pause();
+    auto resume = qScopeGuard([&] { logind.resume(); });
+    std::atomic<int> locks{0};
+    std::atomic<bool> lost{false};
+    auto watch = platform::session_watch_i::install_session_manager(
+        [&](platform::session_event event) {
+            if (event == platform::session_event::locked)
+                ++locks;
+        },
+        [&] { lost = true; });
+    ASSERT_TRUE(watch);
+    EXPECT_FALSE(rig::wait_until([&] { return lost.load(); }, 12000))
+        << "a session manager that did not answer is not one that knows no session";
+    logind.resume();
+    // A lock raised before the look-up is answered is another session's: raised until one is heard.
+    EXPECT_TRUE(rig::wait_until([&] {
+        logind.emit_signal(own, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"), {});
+        return locks > 0;
+    })) << "this session's lock is heard as its own";
+    EXPECT_FALSE(lost);
 }

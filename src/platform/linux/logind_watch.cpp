@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/socket.h>
 #include <systemd/sd-bus.h>
@@ -27,33 +29,51 @@ struct bus_deleter {
     void operator()(sd_bus *bus) const { sd_bus_flush_close_unref(bus); }
 };
 
-std::string call_for_path(sd_bus *bus, const char *method, const char *signature, auto... args)
+/// A session manager that answers at all does so at once; a call is given up after this, and asked again.
+constexpr uint64_t call_limit_us = 5'000'000;
+/// How long after a call that was not answered it is made again.
+constexpr int ask_again_ms = 1000;
+
+/// The path that the call answers; empty when it answered with an error or none, nothing when
+/// no answer came.
+std::optional<std::string> call_for_path(sd_bus *bus, const char *method, const char *signature, auto... args)
 {
     sd_bus_message *reply = nullptr;
-    std::string path;
-    if (sd_bus_call_method(bus, service, manager_path, manager_iface, method, nullptr, &reply, signature, args...) >=
-        0) {
+    std::optional<std::string> path;
+    const int result =
+        sd_bus_call_method(bus, service, manager_path, manager_iface, method, nullptr, &reply, signature, args...);
+    if (result >= 0) {
+        path.emplace();
         const char *found = nullptr;
         if (sd_bus_message_read(reply, "o", &found) >= 0 && found)
             path = found;
+    } else if (result != -ETIMEDOUT && result != -ENOTCONN && result != -ECONNRESET) {
+        path.emplace();
     }
     sd_bus_message_unref(reply);
     return path;
 }
 
 /// The session of this process; logind's own look-up first, then the session named by the
-/// environment, then the first session of this user.
-std::string own_session(sd_bus *bus)
+/// environment, then the first session of this user. Empty when the session manager knows none;
+/// nothing when it did not answer, so that it is asked again.
+std::optional<std::string> own_session(sd_bus *bus)
 {
-    if (auto path = call_for_path(bus, "GetSessionByPID", "u", static_cast<uint32_t>(getpid())); !path.empty())
+    bool unanswered = false;
+    const auto found = [&](const std::optional<std::string> &path) {
+        unanswered = unanswered || !path;
+        return path && !path->empty();
+    };
+    if (auto path = call_for_path(bus, "GetSessionByPID", "u", static_cast<uint32_t>(getpid())); found(path))
         return path;
     if (const char *id = std::getenv("XDG_SESSION_ID"); id && *id)
-        if (auto path = call_for_path(bus, "GetSession", "s", id); !path.empty())
+        if (auto path = call_for_path(bus, "GetSession", "s", id); found(path))
             return path;
     sd_bus_message *reply = nullptr;
     std::string path;
-    if (sd_bus_call_method(bus, service, manager_path, manager_iface, "ListSessions", nullptr, &reply, "") >= 0 &&
-        sd_bus_message_enter_container(reply, 'a', "(susso)") > 0) {
+    const int listed =
+        sd_bus_call_method(bus, service, manager_path, manager_iface, "ListSessions", nullptr, &reply, "");
+    if (listed >= 0 && sd_bus_message_enter_container(reply, 'a', "(susso)") > 0) {
         const char *id, *user, *seat, *object;
         uint32_t uid;
         while (path.empty() && sd_bus_message_read(reply, "(susso)", &id, &uid, &user, &seat, &object) > 0)
@@ -61,6 +81,9 @@ std::string own_session(sd_bus *bus)
                 path = object;
     }
     sd_bus_message_unref(reply);
+    unanswered = unanswered || listed == -ETIMEDOUT || listed == -ENOTCONN || listed == -ECONNRESET;
+    if (path.empty() && unanswered)
+        return std::nullopt;
     return path;
 }
 
@@ -116,7 +139,10 @@ private:
     /// answer the library would close the whole connection.
     static int installed(sd_bus_message *reply, void *self, sd_bus_error *)
     {
-        if (!sd_bus_message_is_method_error(reply, nullptr))
+        // A request that was not answered in time (the watcher's thread was held in a look-up, or the
+        // daemon stood still) has still reached the daemon, which makes the match when it goes on.
+        if (!sd_bus_message_is_method_error(reply, nullptr) ||
+            sd_bus_message_is_method_error(reply, SD_BUS_ERROR_NO_REPLY))
             return 0;
         auto &slots = static_cast<logind_watch *>(self)->m_slots;
         sd_bus_slot *slot = sd_bus_get_current_slot(sd_bus_message_get_bus(reply));
@@ -131,22 +157,29 @@ private:
     {
         uint64_t until = 0;
         if (sd_bus_get_timeout(m_bus.get(), &until) < 0 || until == UINT64_MAX)
-            return -1;
+            return m_looked_up ? -1 : ask_again_ms;
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         const uint64_t now_us = uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
-        return until <= now_us ? 0 : int(std::min<uint64_t>((until - now_us + 999) / 1000, INT_MAX));
+        const int left = until <= now_us ? 0 : int(std::min<uint64_t>((until - now_us + 999) / 1000, INT_MAX));
+        return m_looked_up ? left : std::min(left, ask_again_ms);
     }
 
     /// False once the bus is gone.
     bool drain()
     {
-        // The session is looked up here, on the watcher's thread: logind may be slow to answer.
+        // The session is looked up here, on the watcher's thread: logind may be slow to answer, and
+        // one that did not answer is asked again rather than taken to know no session.
         if (!m_looked_up) {
-            m_session = own_session(m_bus.get());
-            m_looked_up = true;
-            if (m_session.empty() && m_on_lost)
-                return lost();
+            const auto session = own_session(m_bus.get());
+            if (session) {
+                m_session = *session;
+                m_looked_up = true;
+                if (m_session.empty() && m_on_lost)
+                    return lost();
+            } else if (m_closing) {
+                return false;
+            }
         }
         int result;
         while ((result = sd_bus_process(m_bus.get(), nullptr)) > 0) {
@@ -239,6 +272,7 @@ std::unique_ptr<session_watch_i> watch_logind(session_watch_i::handler on_event,
     sd_bus *bus = nullptr;
     if (sd_bus_open_system(&bus) < 0)
         return nullptr;
+    sd_bus_set_method_call_timeout(bus, call_limit_us);
     return std::make_unique<logind_watch>(bus, std::move(on_event), std::move(on_lost));
 }
 
