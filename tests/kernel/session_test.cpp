@@ -110,6 +110,17 @@ TEST(session, a_watch_opens_at_once_on_a_bus_that_stands_still_and_works_once_it
     watch.reset();
 }
 
+/// A watch of the session manager that counts this session's locks and notes a lost session.
+static std::unique_ptr<platform::session_watch_i> counting_watch(std::atomic<int> &locks, std::atomic<bool> &lost)
+{
+    return platform::session_watch_i::install_session_manager(
+        [&locks](platform::session_event event) {
+            if (event == platform::session_event::locked)
+                ++locks;
+        },
+        [&lost] { lost = true; });
+}
+
 // A bus that takes five subscriptions of a connection refuses the watch's sixth, Unlock: the watch
 // goes on with the other five instead of losing its connection.
 TEST(session, a_subscription_the_bus_refuses_leaves_the_watch_with_the_others)
@@ -120,12 +131,7 @@ TEST(session, a_subscription_the_bus_refuses_leaves_the_watch_with_the_others)
     ASSERT_FALSE(own.isEmpty());
     std::atomic<int> locks{0};
     std::atomic<bool> lost{false};
-    auto watch = platform::session_watch_i::install_session_manager(
-        [&](platform::session_event event) {
-            if (event == platform::session_event::locked)
-                ++locks;
-        },
-        [&] { lost = true; });
+    auto watch = counting_watch(locks, lost);
     ASSERT_NE(watch, nullptr);
     EXPECT_TRUE(rig::wait_until([&] {
         return lost ||
@@ -148,12 +154,7 @@ TEST(session, a_session_manager_that_answers_late_is_asked_again_and_its_session
     auto resume = qScopeGuard([&] { logind.resume(); });
     std::atomic<int> locks{0};
     std::atomic<bool> lost{false};
-    auto watch = platform::session_watch_i::install_session_manager(
-        [&](platform::session_event event) {
-            if (event == platform::session_event::locked)
-                ++locks;
-        },
-        [&] { lost = true; });
+    auto watch = counting_watch(locks, lost);
     ASSERT_TRUE(watch);
     EXPECT_FALSE(rig::wait_until([&] { return lost.load(); }, 12000))
         << "a session manager that did not answer is not one that knows no session";

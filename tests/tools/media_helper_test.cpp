@@ -229,7 +229,17 @@ protected:
         return out.trimmed();
     }
 
+    /// A player comes on the bus and is listed, as the one session.
+    void expect_a_new_player_listed()
+    {
+        later = std::make_unique<rig::mpris_player>("rigplayer");
+        ASSERT_TRUE(later->ready());
+        EXPECT_TRUE(event(QStringLiteral("sessions_changed"),
+                          [](const QJsonObject &o) { return o.value(u"sessions").toArray().size() == 1; }));
+    }
+
     rig::bus bus{"DBUS_SESSION_BUS_ADDRESS"};
+    std::unique_ptr<rig::mpris_player> later;
     QLocalServer server;
     QLocalSocket *client = nullptr;
     QList<QJsonObject> lines;
@@ -464,11 +474,7 @@ TEST_F(media_helper, answers_while_the_bus_stands_still_and_lists_a_later_player
     ASSERT_TRUE(all) << "answered while the bus stands still";
     EXPECT_TRUE(all->value(u"sessions").toArray().isEmpty());
     bus.resume();
-
-    rig::mpris_player player("rigplayer");
-    ASSERT_TRUE(player.ready());
-    EXPECT_TRUE(event(QStringLiteral("sessions_changed"),
-                      [](const QJsonObject &o) { return o.value(u"sessions").toArray().size() == 1; }));
+    expect_a_new_player_listed();
     send(R"({"type":"request","command":"close"})");
     EXPECT_TRUE(helper.wait_for_exit(5000)) << helper.output().toStdString();
 }
@@ -490,10 +496,7 @@ TEST_F(media_helper, lists_a_later_player_after_the_bus_stood_still_for_95_s_pas
         rig::wait_until([] { return false; }, 5000);
     }
     bus.resume();
-    rig::mpris_player player("rigplayer");
-    ASSERT_TRUE(player.ready());
-    EXPECT_TRUE(event(QStringLiteral("sessions_changed"),
-                      [](const QJsonObject &o) { return o.value(u"sessions").toArray().size() == 1; }));
+    expect_a_new_player_listed();
 }
 
 /// Ended, or left only as an entry for its parent to collect.
