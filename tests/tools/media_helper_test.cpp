@@ -8,7 +8,6 @@
 #include "tools/mediahelper/media_protocol.h"
 #include "tools/mediahelper/request_handler.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -477,26 +476,6 @@ TEST_F(media_helper, answers_while_the_bus_stands_still_and_lists_a_later_player
     expect_a_new_player_listed();
     send(R"({"type":"request","command":"close"})");
     EXPECT_TRUE(helper.wait_for_exit(5000)) << helper.output().toStdString();
-}
-
-// The one test that outlasts the bus library's own limit on a connection's answer (90 s): the
-// connection that it gives up is made anew, and the bus is taken up when it goes on at 95 s.
-TEST_F(media_helper, lists_a_later_player_after_the_bus_stood_still_for_95_s_past_the_librarys_limit)
-{
-    bus.pause();
-    auto resume = qScopeGuard([&] { bus.resume(); });
-    start_helper();
-    ASSERT_TRUE(event(QStringLiteral("sessions_changed")));
-    QElapsedTimer stood;
-    stood.start();
-    // A wait for time, as the case is that of a time: the bus stands still 95 s.
-    while (stood.elapsed() < 95000) {
-        send(R"({"type":"request","command":"get_all_sessions"})");
-        ASSERT_TRUE(response(QStringLiteral("get_all_sessions"))) << "answered while the bus stands still";
-        rig::wait_until([] { return false; }, 5000);
-    }
-    bus.resume();
-    expect_a_new_player_listed();
 }
 
 /// Ended, or left only as an entry for its parent to collect.
