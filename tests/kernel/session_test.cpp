@@ -166,3 +166,28 @@ TEST(session, a_session_manager_that_answers_late_is_asked_again_and_its_session
     })) << "this session's lock is heard as its own";
     EXPECT_FALSE(lost);
 }
+
+// The one test here that outlasts the bus library's own limit on a connection's answer (90 s):
+// the system bus stands still for 95 s as the watch starts, and once it goes on the watch, on a
+// connection made anew, hears its session.
+TEST(session, a_bus_that_stood_still_for_95_s_past_the_librarys_limit_is_watched_once_it_goes_on)
+{
+    rig::mock_logind logind;
+    ASSERT_TRUE(logind.ready());
+    const QString own = logind.add_session(QStringLiteral("c1"), getuid());
+    ASSERT_FALSE(own.isEmpty());
+    logind.pause_bus();
+    auto resume = qScopeGuard([&] { logind.resume_bus(); });
+    std::atomic<int> locks{0};
+    std::atomic<bool> lost{false};
+    auto watch = counting_watch(locks, lost);
+    ASSERT_TRUE(watch);
+    // A wait for time, as the case is one of time.
+    EXPECT_FALSE(rig::wait_until([&] { return lost.load(); }, 95000)) << "a bus that stands still is not one that went";
+    logind.resume_bus();
+    EXPECT_TRUE(rig::wait_until([&] {
+        logind.emit_signal(own, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"), {});
+        return locks > 0;
+    })) << "this session's lock is heard as its own";
+    EXPECT_FALSE(lost);
+}

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/socket.h>
@@ -92,12 +93,7 @@ public:
     logind_watch(sd_bus *bus, session_watch_i::handler on_event, std::function<void()> on_lost)
         : m_bus(bus), m_descriptor(sd_bus_get_fd(bus)), m_on_event(std::move(on_event)), m_on_lost(std::move(on_lost))
     {
-        match<&logind_watch::on_sleep>("PrepareForSleep", manager_path, manager_iface);
-        match<&logind_watch::on_shutdown>("PrepareForShutdown", manager_path, manager_iface);
-        match<&logind_watch::on_session_new>("SessionNew", manager_path, manager_iface);
-        match<&logind_watch::on_session_removed>("SessionRemoved", manager_path, manager_iface);
-        match<&logind_watch::on_lock>("Lock", nullptr, session_iface);
-        match<&logind_watch::on_unlock>("Unlock", nullptr, session_iface);
+        subscribe();
         m_thread = std::make_unique<event_thread>([this] { return sd_bus_get_fd(m_bus.get()); },
                                                   [this] { return sd_bus_get_events(m_bus.get()); },
                                                   [this] { return timeout_ms(); }, [this] { return drain(); });
@@ -107,9 +103,12 @@ public:
     {
         // A call to a bus peer that stands still ends at once when the connection closes under it, so
         // that the owner never waits for the watcher's thread.
-        m_closing = true;
-        if (m_descriptor >= 0)
-            shutdown(m_descriptor, SHUT_RDWR);
+        {
+            std::lock_guard lock(m_descriptor_mutex);
+            m_closing = true;
+            if (m_descriptor >= 0)
+                shutdown(m_descriptor, SHUT_RDWR);
+        }
         m_thread.reset();
         for (auto *slot : m_slots)
             sd_bus_slot_unref(slot);
@@ -117,6 +116,43 @@ public:
 
 private:
     using callback = int (logind_watch::*)(sd_bus_message *);
+
+    void subscribe()
+    {
+        match<&logind_watch::on_sleep>("PrepareForSleep", manager_path, manager_iface);
+        match<&logind_watch::on_shutdown>("PrepareForShutdown", manager_path, manager_iface);
+        match<&logind_watch::on_session_new>("SessionNew", manager_path, manager_iface);
+        match<&logind_watch::on_session_removed>("SessionRemoved", manager_path, manager_iface);
+        match<&logind_watch::on_lock>("Lock", nullptr, session_iface);
+        match<&logind_watch::on_unlock>("Unlock", nullptr, session_iface);
+    }
+
+    /// A bus that never answered the connection has been given up by the library: it is asked
+    /// again on a new one, so that a bus that goes on late is still watched. False without a bus.
+    bool reconnect()
+    {
+        if (m_answered || m_closing)
+            return false;
+        sd_bus *bus = nullptr;
+        if (sd_bus_open_system(&bus) < 0)
+            return false;
+        sd_bus_set_method_call_timeout(bus, call_limit_us);
+        for (auto *slot : m_slots)
+            sd_bus_slot_unref(slot);
+        m_slots.clear();
+        {
+            std::lock_guard lock(m_descriptor_mutex);
+            if (m_closing) {
+                sd_bus_close_unref(bus);
+                return false;
+            }
+            m_bus.reset(bus);
+            m_descriptor = sd_bus_get_fd(bus);
+        }
+        subscribe();
+        m_looked_up = false;
+        return true;
+    }
 
     template <callback member>
     static int trampoline(sd_bus_message *message, void *self, sd_bus_error *)
@@ -184,7 +220,9 @@ private:
         int result;
         while ((result = sd_bus_process(m_bus.get(), nullptr)) > 0) {
         }
-        return result >= 0 || lost();
+        if (result >= 0 && sd_bus_is_ready(m_bus.get()) > 0)
+            m_answered = true;
+        return result >= 0 || reconnect() || lost();
     }
 
     /// Tells the owner, when it asked and is not closing the watch itself; false when the watch is to end.
@@ -255,7 +293,10 @@ private:
     }
 
     std::unique_ptr<sd_bus, bus_deleter> m_bus;
+    std::mutex m_descriptor_mutex;
     int m_descriptor;
+    /// The bus has answered this connection once.
+    bool m_answered = false;
     session_watch_i::handler m_on_event;
     std::function<void()> m_on_lost;
     std::string m_session;
