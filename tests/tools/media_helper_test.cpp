@@ -478,6 +478,28 @@ TEST_F(media_helper, answers_while_the_bus_stands_still_and_lists_a_later_player
     EXPECT_TRUE(helper.wait_for_exit(5000)) << helper.output().toStdString();
 }
 
+// A player that plays already when a bus that stood still at the start goes on: the peer, told of
+// no current session meanwhile, is told of it.
+TEST_F(media_helper, a_player_playing_when_the_bus_that_stood_still_goes_on_is_told_as_current)
+{
+    rig::mpris_player playing("rigplayer");
+    ASSERT_TRUE(playing.ready());
+    playing.set_status("Playing");
+    bus.pause();
+    auto resume = qScopeGuard([&] { bus.resume(); });
+    start_helper();
+    send(R"({"type":"request","command":"get_current_session"})");
+    const auto none = response(QStringLiteral("get_current_session"));
+    ASSERT_TRUE(none) << "answered while the bus stands still";
+    EXPECT_TRUE(none->value(u"session").toObject().value(u"aumid").toString().isEmpty());
+    bus.resume();
+    const auto current = event(QStringLiteral("current_session_changed"));
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->value(u"session").toObject().value(u"aumid").toString(), u"rigplayer");
+    send(R"({"type":"request","command":"close"})");
+    EXPECT_TRUE(helper.wait_for_exit(5000)) << helper.output().toStdString();
+}
+
 /// Ended, or left only as an entry for its parent to collect.
 bool ended(qint64 pid)
 {

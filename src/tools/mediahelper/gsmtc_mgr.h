@@ -48,6 +48,8 @@ private:
     };
 
     void refresh_sessions();
+    /// The bus answers, late or again: its players are listed, and a current one is told.
+    void take_up_sessions();
     /// The bus is gone with every player on it: the sessions go, and the pipe is told.
     void forget_sessions();
     void on_player(const std::string &id, const std::optional<platform::media_player> &player,
@@ -56,6 +58,7 @@ private:
     /// The session that began to play last; empty when none plays.
     std::string latest_playing() const;
     void update_current();
+    void tell_current();
 
     std::unique_ptr<platform::media_players_i> m_players;
     std::map<std::string, entry> m_sessions;
