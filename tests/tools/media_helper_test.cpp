@@ -14,7 +14,6 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -226,6 +225,19 @@ protected:
         QString out;
         rig::run(QStringLiteral("playerctl"), QStringList{QStringLiteral("--player=rigplayer")} + arguments, &out);
         return out.trimmed();
+    }
+
+    /// Starts the helper on a bus that stands still (until `bus.resume`, or the bus's end) and asks
+    /// it `command`; the answer, which comes meanwhile.
+    std::optional<QJsonObject> ask_while_the_bus_stands_still(const QString &command)
+    {
+        bus.pause();
+        start_helper();
+        if (!client)
+            return std::nullopt;
+        send(QJsonDocument(QJsonObject{{u"type"_qs, u"request"_qs}, {u"command"_qs, command}})
+                 .toJson(QJsonDocument::Compact));
+        return response(command);
     }
 
     /// A player comes on the bus and is listed, as the one session.
@@ -465,11 +477,7 @@ TEST_F(media_helper, without_a_bus_answers_with_no_sessions)
 // helper answers meanwhile, and lists the players once the bus goes on.
 TEST_F(media_helper, answers_while_the_bus_stands_still_and_lists_a_later_player_once_it_goes_on)
 {
-    bus.pause();
-    auto resume = qScopeGuard([&] { bus.resume(); });
-    start_helper();
-    send(R"({"type":"request","command":"get_all_sessions"})");
-    const auto all = response(QStringLiteral("get_all_sessions"));
+    const auto all = ask_while_the_bus_stands_still(QStringLiteral("get_all_sessions"));
     ASSERT_TRUE(all) << "answered while the bus stands still";
     EXPECT_TRUE(all->value(u"sessions").toArray().isEmpty());
     bus.resume();
@@ -485,11 +493,7 @@ TEST_F(media_helper, a_player_playing_when_the_bus_that_stood_still_goes_on_is_t
     rig::mpris_player playing("rigplayer");
     ASSERT_TRUE(playing.ready());
     playing.set_status("Playing");
-    bus.pause();
-    auto resume = qScopeGuard([&] { bus.resume(); });
-    start_helper();
-    send(R"({"type":"request","command":"get_current_session"})");
-    const auto none = response(QStringLiteral("get_current_session"));
+    const auto none = ask_while_the_bus_stands_still(QStringLiteral("get_current_session"));
     ASSERT_TRUE(none) << "answered while the bus stands still";
     EXPECT_TRUE(none->value(u"session").toObject().value(u"aumid").toString().isEmpty());
     bus.resume();
