@@ -76,6 +76,16 @@ TEST(session, a_watch_closes_at_once_while_the_session_manager_answers_nothing)
 
 // The watch subscribes to its signals without waiting for the bus daemon's answers: opening it on a
 // bus that stands still returns at once, and once the bus goes on the watch hears its session.
+/// Raises this session's Lock until the watch hears one: the test can't tell when its subscriptions
+/// are in, and a lock raised before its look-up is answered is taken for another session's.
+static bool own_lock_heard(rig::mock_logind &logind, const QString &own, const std::atomic<int> &locks)
+{
+    return rig::wait_until([&] {
+        logind.emit_signal(own, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"), {});
+        return locks > 0;
+    });
+}
+
 TEST(session, a_watch_opens_at_once_on_a_bus_that_stands_still_and_works_once_it_goes_on)
 {
     rig::mock_logind logind;
@@ -101,11 +111,7 @@ TEST(session, a_watch_opens_at_once_on_a_bus_that_stands_still_and_works_once_it
     owner.join();
     EXPECT_TRUE(in_time) << "opening the watch waited for the bus daemon";
     ASSERT_NE(watch, nullptr);
-    // The signal is raised until the watch hears it: the test can't tell when its subscriptions are in.
-    EXPECT_TRUE(rig::wait_until([&] {
-        return logind.emit_signal(own, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"), {}) &&
-               locks > 0;
-    }));
+    EXPECT_TRUE(own_lock_heard(logind, own, locks));
     EXPECT_FALSE(lost);
     watch.reset();
 }
@@ -159,11 +165,7 @@ TEST(session, a_session_manager_that_answers_late_is_asked_again_and_its_session
     EXPECT_FALSE(rig::wait_until([&] { return lost.load(); }, 12000))
         << "a session manager that did not answer is not one that knows no session";
     logind.resume();
-    // A lock raised before the look-up is answered is another session's: raised until one is heard.
-    EXPECT_TRUE(rig::wait_until([&] {
-        logind.emit_signal(own, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"), {});
-        return locks > 0;
-    })) << "this session's lock is heard as its own";
+    EXPECT_TRUE(own_lock_heard(logind, own, locks)) << "this session's lock is heard as its own";
     EXPECT_FALSE(lost);
 }
 
@@ -185,9 +187,6 @@ TEST(session, a_bus_that_stood_still_for_95_s_past_the_librarys_limit_is_watched
     // A wait for time, as the case is one of time.
     EXPECT_FALSE(rig::wait_until([&] { return lost.load(); }, 95000)) << "a bus that stands still is not one that went";
     logind.resume_bus();
-    EXPECT_TRUE(rig::wait_until([&] {
-        logind.emit_signal(own, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"), {});
-        return locks > 0;
-    })) << "this session's lock is heard as its own";
+    EXPECT_TRUE(own_lock_heard(logind, own, locks)) << "this session's lock is heard as its own";
     EXPECT_FALSE(lost);
 }
