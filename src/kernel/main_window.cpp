@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QIcon>
 #include <QProcess>
@@ -22,6 +23,10 @@ namespace {
 
 /// A session event from the watcher's thread.
 constexpr int session_event_type = 1000;
+/// The session bus has answered, from the probe's thread.
+constexpr int bus_answered_event_type = 1001;
+/// A bus that answers at all says so within milliseconds.
+constexpr std::chrono::milliseconds bus_answer_limit{5000};
 
 const QString tray_icon_path = QStringLiteral("://resource/graphic/orvex_II.ico");
 
@@ -53,7 +58,7 @@ constexpr session_row session_rows[] = {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QWidget(parent), m_tray_icon(new QSystemTrayIcon(this))
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     // The program's message window: it takes the desktop's native events and is never shown.
@@ -63,15 +68,32 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), m_tray_icon(new QSyst
                  ? QStringLiteral("MainWindow::setup_raygun_crash_handler_SUCCESSFUL")
                  : QStringLiteral("MainWindow::setup_raygun_crash_handler_FAIL"),
              true);
+    reach_session_bus();
     log_line(QStringLiteral("Create orvex system tray."));
+    m_tray_icon = new QSystemTrayIcon(this);
     connect(m_tray_icon, &QSystemTrayIcon::activated, this, &MainWindow::iconActivated);
     m_tray_icon->setIcon(QIcon(tray_icon_path));
     m_tray_icon->setVisible(true);
     m_tray_icon->setToolTip(QStringLiteral("Kelvane Orvex II"));
 }
 
+void MainWindow::reach_session_bus()
+{
+    m_bus_probe =
+        platform::session_bus_probe_i::start([this] { post_custom_event_int(this, bus_answered_event_type, 0); });
+    if (!m_bus_probe || m_bus_probe->wait(bus_answer_limit) != platform::bus_state::silent)
+        return;
+    // Qt makes one connection to the session bus for the run, for the tray icon and for
+    // accessibility, and waits for its answer with no limit on the GUI thread. Made now, with
+    // the bus out of reach, it fails at once: the icon goes to the desktop's tray without the bus.
+    log_line(QStringLiteral("The session bus does not answer: Orvex II starts without it."), true);
+    m_without_bus = true;
+    platform::session_bus_probe_i::out_of_reach([] { QDBusConnection::sessionBus(); });
+}
+
 MainWindow::~MainWindow()
 {
+    m_bus_probe.reset();
     m_session_watch.reset();
     delete m_tray_popup;
     delete m_dropped_popup;
@@ -157,6 +179,8 @@ bool MainWindow::nativeEvent(const QByteArray &, void *message, qintptr *)
 
 void MainWindow::customEvent(QEvent *event)
 {
+    if (int(event->type()) == bus_answered_event_type && m_without_bus)
+        log_line(QStringLiteral("The session bus answers now."), true);
     if (int(event->type()) == session_event_type)
         on_session_event(platform::session_event(static_cast<custom_event_c *>(event)->payload().toInt()));
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/session_bus.h"
 #include "platform/session_events.h"
 
 class orvex_kernel_c;
@@ -41,7 +42,13 @@ private:
     /// the devices connected at the start; the kernel keeps the devices' up to date.
     void update_all_connection_module_to_raygun();
 
-    QSystemTrayIcon *m_tray_icon;
+    /// Asks whether the session bus answers before anything of Qt connects to it; a bus that
+    /// stands still leaves the program running without it.
+    void reach_session_bus();
+
+    QSystemTrayIcon *m_tray_icon = nullptr;
+    std::unique_ptr<platform::session_bus_probe_i> m_bus_probe;
+    bool m_without_bus = false;
     orvex_kernel_c *m_kernel = nullptr;
     system_tray_fm_c *m_tray_popup = nullptr;
     /// The closed pop-up until its deletion; the program may end before that.

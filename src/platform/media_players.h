@@ -51,17 +51,27 @@ enum class media_command { play, pause, stop, next, previous };
 
 class media_players_i {
 public:
-    /// `player` holds the player's fresh state, or none when the player has gone.
+    /// `player` holds the player's fresh state, or none when the player has gone. `connected`: the
+    /// bus answers, after `open` or after it was lost, and `list` gives its players; `lost`: the
+    /// connection is gone with every player on it, and a new one is being made.
     struct handlers {
         std::function<void(const std::string &id, const std::optional<media_player> &player, media_change)> changed;
+        std::function<void()> connected;
+        std::function<void()> lost;
     };
 
-    /// Null when the session's message bus can't be reached. Changes are reported from
-    /// `process`, on the caller's thread; watching begins before the first `list`.
-    static std::unique_ptr<media_players_i> open(handlers on_event);
+    /// Null when the session's message bus can't be reached. A bus that accepts the connection
+    /// and says nothing is waited for by `process`, never by `open`: until it has answered, `list`
+    /// is empty and every call fails at once; a connection that has not answered within
+    /// `connect_limit`, or that fails later, is made anew. Changes are reported from `process`, on
+    /// the caller's thread; watching begins before the first `list`.
+    static std::unique_ptr<media_players_i> open(handlers on_event,
+                                                 std::chrono::milliseconds connect_limit = default_connect_limit);
 
     /// Every bus call waits at most this long.
     static constexpr std::chrono::milliseconds call_limit{1000};
+    /// A bus that answers says so within milliseconds; one that has not in this time stands still.
+    static constexpr std::chrono::milliseconds default_connect_limit{30000};
 
     /// The running players, read anew; one that does not answer in time is left out.
     virtual std::vector<media_player> list() = 0;
@@ -80,7 +90,8 @@ public:
     virtual int descriptor() const = 0;
     /// How long a wait for the descriptor may last before `process` is due again (negative: no limit).
     virtual std::chrono::milliseconds timeout() const = 0;
-    /// Handles what has arrived and reports the changes; false once the bus has gone.
+    /// Handles what has arrived and reports the changes; false once the bus has gone and no new
+    /// connection can be made.
     virtual bool process() = 0;
 
     virtual ~media_players_i() = default;

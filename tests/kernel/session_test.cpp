@@ -7,6 +7,7 @@
 #include "shared/message_ids.h"
 #include "shared/paths.h"
 
+#include <QScopeGuard>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -75,6 +76,16 @@ TEST(session, a_watch_closes_at_once_while_the_session_manager_answers_nothing)
 
 // The watch subscribes to its signals without waiting for the bus daemon's answers: opening it on a
 // bus that stands still returns at once, and once the bus goes on the watch hears its session.
+/// Raises this session's Lock until the watch hears one: the test can't tell when its subscriptions
+/// are in, and a lock raised before its look-up is answered is taken for another session's.
+static bool own_lock_heard(rig::mock_logind &logind, const QString &own, const std::atomic<int> &locks)
+{
+    return rig::wait_until([&] {
+        logind.emit_signal(own, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"), {});
+        return locks > 0;
+    });
+}
+
 TEST(session, a_watch_opens_at_once_on_a_bus_that_stands_still_and_works_once_it_goes_on)
 {
     rig::mock_logind logind;
@@ -100,13 +111,20 @@ TEST(session, a_watch_opens_at_once_on_a_bus_that_stands_still_and_works_once_it
     owner.join();
     EXPECT_TRUE(in_time) << "opening the watch waited for the bus daemon";
     ASSERT_NE(watch, nullptr);
-    // The signal is raised until the watch hears it: the test can't tell when its subscriptions are in.
-    EXPECT_TRUE(rig::wait_until([&] {
-        return logind.emit_signal(own, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"), {}) &&
-               locks > 0;
-    }));
+    EXPECT_TRUE(own_lock_heard(logind, own, locks));
     EXPECT_FALSE(lost);
     watch.reset();
+}
+
+/// A watch of the session manager that counts this session's locks and notes a lost session.
+static std::unique_ptr<platform::session_watch_i> counting_watch(std::atomic<int> &locks, std::atomic<bool> &lost)
+{
+    return platform::session_watch_i::install_session_manager(
+        [&locks](platform::session_event event) {
+            if (event == platform::session_event::locked)
+                ++locks;
+        },
+        [&lost] { lost = true; });
 }
 
 // A bus that takes five subscriptions of a connection refuses the watch's sixth, Unlock: the watch
@@ -119,12 +137,7 @@ TEST(session, a_subscription_the_bus_refuses_leaves_the_watch_with_the_others)
     ASSERT_FALSE(own.isEmpty());
     std::atomic<int> locks{0};
     std::atomic<bool> lost{false};
-    auto watch = platform::session_watch_i::install_session_manager(
-        [&](platform::session_event event) {
-            if (event == platform::session_event::locked)
-                ++locks;
-        },
-        [&] { lost = true; });
+    auto watch = counting_watch(locks, lost);
     ASSERT_NE(watch, nullptr);
     EXPECT_TRUE(rig::wait_until([&] {
         return lost ||
@@ -133,4 +146,47 @@ TEST(session, a_subscription_the_bus_refuses_leaves_the_watch_with_the_others)
     }));
     EXPECT_FALSE(lost) << "the refused subscription closed the watch's connection";
     EXPECT_GT(locks, 0);
+}
+
+// A session manager that stands still past the watch's limit on a call (5 s for each, two calls
+// here) is asked again once it answers, not taken to know no session of this user.
+TEST(session, a_session_manager_that_answers_late_is_asked_again_and_its_session_is_heard)
+{
+    rig::mock_logind logind;
+    ASSERT_TRUE(logind.ready());
+    const QString own = logind.add_session(QStringLiteral("c1"), getuid());
+    ASSERT_FALSE(own.isEmpty());
+    logind.pause();
+    auto resume = qScopeGuard([&] { logind.resume(); });
+    std::atomic<int> locks{0};
+    std::atomic<bool> lost{false};
+    auto watch = counting_watch(locks, lost);
+    ASSERT_TRUE(watch);
+    EXPECT_FALSE(rig::wait_until([&] { return lost.load(); }, 12000))
+        << "a session manager that did not answer is not one that knows no session";
+    logind.resume();
+    EXPECT_TRUE(own_lock_heard(logind, own, locks)) << "this session's lock is heard as its own";
+    EXPECT_FALSE(lost);
+}
+
+// The one test here that outlasts the bus library's own limit on a connection's answer (90 s):
+// the system bus stands still for 95 s as the watch starts, and once it goes on the watch, on a
+// connection made anew, hears its session.
+TEST(session, a_bus_that_stood_still_for_95_s_past_the_librarys_limit_is_watched_once_it_goes_on)
+{
+    rig::mock_logind logind;
+    ASSERT_TRUE(logind.ready());
+    const QString own = logind.add_session(QStringLiteral("c1"), getuid());
+    ASSERT_FALSE(own.isEmpty());
+    logind.pause_bus();
+    auto resume = qScopeGuard([&] { logind.resume_bus(); });
+    std::atomic<int> locks{0};
+    std::atomic<bool> lost{false};
+    auto watch = counting_watch(locks, lost);
+    ASSERT_TRUE(watch);
+    // A wait for time, as the case is one of time.
+    EXPECT_FALSE(rig::wait_until([&] { return lost.load(); }, 95000)) << "a bus that stands still is not one that went";
+    logind.resume_bus();
+    EXPECT_TRUE(own_lock_heard(logind, own, locks)) << "this session's lock is heard as its own";
+    EXPECT_FALSE(lost);
 }

@@ -178,3 +178,24 @@ TEST_F(sample_media, a_sound_server_that_stands_still_at_the_start_lists_its_str
     QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/sample_headset_media_late_server.png")));
 }
+
+// The one test that outlasts the bus library's own limit on a connection's answer (90 s): the
+// session bus stands still for 95 s as the suite starts, the headset page opens meanwhile, and a
+// player that comes once the bus goes on is listed on it.
+TEST_F(sample_media, a_later_player_is_listed_after_the_session_bus_stood_still_for_95_s_past_the_librarys_limit)
+{
+    ASSERT_TRUE(bus->ready() && sound.ready());
+    bus->pause();
+    auto resume = qScopeGuard([&] { bus->resume(); });
+    QWidget *page = headset_page();
+    ASSERT_NE(page, nullptr);
+    // A wait for time, as the case is one of time.
+    rig::wait_until([] { return false; }, 95000);
+
+    bus->resume();
+    resume.dismiss();
+    rig::mpris_player player("rigplayer", "Rig Player");
+    ASSERT_TRUE(player.ready());
+    EXPECT_TRUE(
+        rig::wait_until([&] { return page->findChild<QWidget *>(QStringLiteral("media_rigplayer")) != nullptr; }));
+}

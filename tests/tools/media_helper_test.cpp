@@ -227,7 +227,30 @@ protected:
         return out.trimmed();
     }
 
+    /// Starts the helper on a bus that stands still (until `bus.resume`, or the bus's end) and asks
+    /// it `command`; the answer, which comes meanwhile.
+    std::optional<QJsonObject> ask_while_the_bus_stands_still(const QString &command)
+    {
+        bus.pause();
+        start_helper();
+        if (!client)
+            return std::nullopt;
+        send(QJsonDocument(QJsonObject{{u"type"_qs, u"request"_qs}, {u"command"_qs, command}})
+                 .toJson(QJsonDocument::Compact));
+        return response(command);
+    }
+
+    /// A player comes on the bus and is listed, as the one session.
+    void expect_a_new_player_listed()
+    {
+        later = std::make_unique<rig::mpris_player>("rigplayer");
+        ASSERT_TRUE(later->ready());
+        EXPECT_TRUE(event(QStringLiteral("sessions_changed"),
+                          [](const QJsonObject &o) { return o.value(u"sessions").toArray().size() == 1; }));
+    }
+
     rig::bus bus{"DBUS_SESSION_BUS_ADDRESS"};
+    std::unique_ptr<rig::mpris_player> later;
     QLocalServer server;
     QLocalSocket *client = nullptr;
     QList<QJsonObject> lines;
@@ -446,6 +469,37 @@ TEST_F(media_helper, without_a_bus_answers_with_no_sessions)
     const auto all = response(QStringLiteral("get_all_sessions"));
     ASSERT_TRUE(all);
     EXPECT_TRUE(all->value(u"sessions").toArray().isEmpty());
+    send(R"({"type":"request","command":"close"})");
+    EXPECT_TRUE(helper.wait_for_exit(5000)) << helper.output().toStdString();
+}
+
+// A bus that accepts the connection and then stands still, as one does at a slow log-in: the
+// helper answers meanwhile, and lists the players once the bus goes on.
+TEST_F(media_helper, answers_while_the_bus_stands_still_and_lists_a_later_player_once_it_goes_on)
+{
+    const auto all = ask_while_the_bus_stands_still(QStringLiteral("get_all_sessions"));
+    ASSERT_TRUE(all) << "answered while the bus stands still";
+    EXPECT_TRUE(all->value(u"sessions").toArray().isEmpty());
+    bus.resume();
+    expect_a_new_player_listed();
+    send(R"({"type":"request","command":"close"})");
+    EXPECT_TRUE(helper.wait_for_exit(5000)) << helper.output().toStdString();
+}
+
+// A player that plays already when a bus that stood still at the start goes on: the peer, told of
+// no current session meanwhile, is told of it.
+TEST_F(media_helper, a_player_playing_when_the_bus_that_stood_still_goes_on_is_told_as_current)
+{
+    rig::mpris_player playing("rigplayer");
+    ASSERT_TRUE(playing.ready());
+    playing.set_status("Playing");
+    const auto none = ask_while_the_bus_stands_still(QStringLiteral("get_current_session"));
+    ASSERT_TRUE(none) << "answered while the bus stands still";
+    EXPECT_TRUE(none->value(u"session").toObject().value(u"aumid").toString().isEmpty());
+    bus.resume();
+    const auto current = event(QStringLiteral("current_session_changed"));
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->value(u"session").toObject().value(u"aumid").toString(), u"rigplayer");
     send(R"({"type":"request","command":"close"})");
     EXPECT_TRUE(helper.wait_for_exit(5000)) << helper.output().toStdString();
 }

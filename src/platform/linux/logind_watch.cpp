@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <sys/socket.h>
 #include <systemd/sd-bus.h>
@@ -27,33 +30,51 @@ struct bus_deleter {
     void operator()(sd_bus *bus) const { sd_bus_flush_close_unref(bus); }
 };
 
-std::string call_for_path(sd_bus *bus, const char *method, const char *signature, auto... args)
+/// A session manager that answers at all does so at once; a call is given up after this, and asked again.
+constexpr uint64_t call_limit_us = 5'000'000;
+/// How long after a call that was not answered it is made again.
+constexpr int ask_again_ms = 1000;
+
+/// The path that the call answers; empty when it answered with an error or none, nothing when
+/// no answer came.
+std::optional<std::string> call_for_path(sd_bus *bus, const char *method, const char *signature, auto... args)
 {
     sd_bus_message *reply = nullptr;
-    std::string path;
-    if (sd_bus_call_method(bus, service, manager_path, manager_iface, method, nullptr, &reply, signature, args...) >=
-        0) {
+    std::optional<std::string> path;
+    const int result =
+        sd_bus_call_method(bus, service, manager_path, manager_iface, method, nullptr, &reply, signature, args...);
+    if (result >= 0) {
+        path.emplace();
         const char *found = nullptr;
         if (sd_bus_message_read(reply, "o", &found) >= 0 && found)
             path = found;
+    } else if (result != -ETIMEDOUT && result != -ENOTCONN && result != -ECONNRESET) {
+        path.emplace();
     }
     sd_bus_message_unref(reply);
     return path;
 }
 
 /// The session of this process; logind's own look-up first, then the session named by the
-/// environment, then the first session of this user.
-std::string own_session(sd_bus *bus)
+/// environment, then the first session of this user. Empty when the session manager knows none;
+/// nothing when it did not answer, so that it is asked again.
+std::optional<std::string> own_session(sd_bus *bus)
 {
-    if (auto path = call_for_path(bus, "GetSessionByPID", "u", static_cast<uint32_t>(getpid())); !path.empty())
+    bool unanswered = false;
+    const auto found = [&](const std::optional<std::string> &path) {
+        unanswered = unanswered || !path;
+        return path && !path->empty();
+    };
+    if (auto path = call_for_path(bus, "GetSessionByPID", "u", static_cast<uint32_t>(getpid())); found(path))
         return path;
     if (const char *id = std::getenv("XDG_SESSION_ID"); id && *id)
-        if (auto path = call_for_path(bus, "GetSession", "s", id); !path.empty())
+        if (auto path = call_for_path(bus, "GetSession", "s", id); found(path))
             return path;
     sd_bus_message *reply = nullptr;
     std::string path;
-    if (sd_bus_call_method(bus, service, manager_path, manager_iface, "ListSessions", nullptr, &reply, "") >= 0 &&
-        sd_bus_message_enter_container(reply, 'a', "(susso)") > 0) {
+    const int listed =
+        sd_bus_call_method(bus, service, manager_path, manager_iface, "ListSessions", nullptr, &reply, "");
+    if (listed >= 0 && sd_bus_message_enter_container(reply, 'a', "(susso)") > 0) {
         const char *id, *user, *seat, *object;
         uint32_t uid;
         while (path.empty() && sd_bus_message_read(reply, "(susso)", &id, &uid, &user, &seat, &object) > 0)
@@ -61,6 +82,9 @@ std::string own_session(sd_bus *bus)
                 path = object;
     }
     sd_bus_message_unref(reply);
+    unanswered = unanswered || listed == -ETIMEDOUT || listed == -ENOTCONN || listed == -ECONNRESET;
+    if (path.empty() && unanswered)
+        return std::nullopt;
     return path;
 }
 
@@ -69,12 +93,7 @@ public:
     logind_watch(sd_bus *bus, session_watch_i::handler on_event, std::function<void()> on_lost)
         : m_bus(bus), m_descriptor(sd_bus_get_fd(bus)), m_on_event(std::move(on_event)), m_on_lost(std::move(on_lost))
     {
-        match<&logind_watch::on_sleep>("PrepareForSleep", manager_path, manager_iface);
-        match<&logind_watch::on_shutdown>("PrepareForShutdown", manager_path, manager_iface);
-        match<&logind_watch::on_session_new>("SessionNew", manager_path, manager_iface);
-        match<&logind_watch::on_session_removed>("SessionRemoved", manager_path, manager_iface);
-        match<&logind_watch::on_lock>("Lock", nullptr, session_iface);
-        match<&logind_watch::on_unlock>("Unlock", nullptr, session_iface);
+        subscribe();
         m_thread = std::make_unique<event_thread>([this] { return sd_bus_get_fd(m_bus.get()); },
                                                   [this] { return sd_bus_get_events(m_bus.get()); },
                                                   [this] { return timeout_ms(); }, [this] { return drain(); });
@@ -84,9 +103,12 @@ public:
     {
         // A call to a bus peer that stands still ends at once when the connection closes under it, so
         // that the owner never waits for the watcher's thread.
-        m_closing = true;
-        if (m_descriptor >= 0)
-            shutdown(m_descriptor, SHUT_RDWR);
+        {
+            std::lock_guard lock(m_descriptor_mutex);
+            m_closing = true;
+            if (m_descriptor >= 0)
+                shutdown(m_descriptor, SHUT_RDWR);
+        }
         m_thread.reset();
         for (auto *slot : m_slots)
             sd_bus_slot_unref(slot);
@@ -94,6 +116,43 @@ public:
 
 private:
     using callback = int (logind_watch::*)(sd_bus_message *);
+
+    void subscribe()
+    {
+        match<&logind_watch::on_sleep>("PrepareForSleep", manager_path, manager_iface);
+        match<&logind_watch::on_shutdown>("PrepareForShutdown", manager_path, manager_iface);
+        match<&logind_watch::on_session_new>("SessionNew", manager_path, manager_iface);
+        match<&logind_watch::on_session_removed>("SessionRemoved", manager_path, manager_iface);
+        match<&logind_watch::on_lock>("Lock", nullptr, session_iface);
+        match<&logind_watch::on_unlock>("Unlock", nullptr, session_iface);
+    }
+
+    /// A bus that never answered the connection has been given up by the library: it is asked
+    /// again on a new one, so that a bus that goes on late is still watched. False without a bus.
+    bool reconnect()
+    {
+        if (m_answered || m_closing)
+            return false;
+        sd_bus *bus = nullptr;
+        if (sd_bus_open_system(&bus) < 0)
+            return false;
+        sd_bus_set_method_call_timeout(bus, call_limit_us);
+        for (auto *slot : m_slots)
+            sd_bus_slot_unref(slot);
+        m_slots.clear();
+        {
+            std::lock_guard lock(m_descriptor_mutex);
+            if (m_closing) {
+                sd_bus_close_unref(bus);
+                return false;
+            }
+            m_bus.reset(bus);
+            m_descriptor = sd_bus_get_fd(bus);
+        }
+        subscribe();
+        m_looked_up = false;
+        return true;
+    }
 
     template <callback member>
     static int trampoline(sd_bus_message *message, void *self, sd_bus_error *)
@@ -116,7 +175,10 @@ private:
     /// answer the library would close the whole connection.
     static int installed(sd_bus_message *reply, void *self, sd_bus_error *)
     {
-        if (!sd_bus_message_is_method_error(reply, nullptr))
+        // A request that was not answered in time (the watcher's thread was held in a look-up, or the
+        // daemon stood still) has still reached the daemon, which makes the match when it goes on.
+        if (!sd_bus_message_is_method_error(reply, nullptr) ||
+            sd_bus_message_is_method_error(reply, SD_BUS_ERROR_NO_REPLY))
             return 0;
         auto &slots = static_cast<logind_watch *>(self)->m_slots;
         sd_bus_slot *slot = sd_bus_get_current_slot(sd_bus_message_get_bus(reply));
@@ -131,27 +193,36 @@ private:
     {
         uint64_t until = 0;
         if (sd_bus_get_timeout(m_bus.get(), &until) < 0 || until == UINT64_MAX)
-            return -1;
+            return m_looked_up ? -1 : ask_again_ms;
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         const uint64_t now_us = uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
-        return until <= now_us ? 0 : int(std::min<uint64_t>((until - now_us + 999) / 1000, INT_MAX));
+        const int left = until <= now_us ? 0 : int(std::min<uint64_t>((until - now_us + 999) / 1000, INT_MAX));
+        return m_looked_up ? left : std::min(left, ask_again_ms);
     }
 
     /// False once the bus is gone.
     bool drain()
     {
-        // The session is looked up here, on the watcher's thread: logind may be slow to answer.
+        // The session is looked up here, on the watcher's thread: logind may be slow to answer, and
+        // one that did not answer is asked again rather than taken to know no session.
         if (!m_looked_up) {
-            m_session = own_session(m_bus.get());
-            m_looked_up = true;
-            if (m_session.empty() && m_on_lost)
-                return lost();
+            const auto session = own_session(m_bus.get());
+            if (session) {
+                m_session = *session;
+                m_looked_up = true;
+                if (m_session.empty() && m_on_lost)
+                    return lost();
+            } else if (m_closing) {
+                return false;
+            }
         }
         int result;
         while ((result = sd_bus_process(m_bus.get(), nullptr)) > 0) {
         }
-        return result >= 0 || lost();
+        if (result >= 0 && sd_bus_is_ready(m_bus.get()) > 0)
+            m_answered = true;
+        return result >= 0 || reconnect() || lost();
     }
 
     /// Tells the owner, when it asked and is not closing the watch itself; false when the watch is to end.
@@ -222,7 +293,10 @@ private:
     }
 
     std::unique_ptr<sd_bus, bus_deleter> m_bus;
+    std::mutex m_descriptor_mutex;
     int m_descriptor;
+    /// The bus has answered this connection once.
+    bool m_answered = false;
     session_watch_i::handler m_on_event;
     std::function<void()> m_on_lost;
     std::string m_session;
@@ -239,6 +313,7 @@ std::unique_ptr<session_watch_i> watch_logind(session_watch_i::handler on_event,
     sd_bus *bus = nullptr;
     if (sd_bus_open_system(&bus) < 0)
         return nullptr;
+    sd_bus_set_method_call_timeout(bus, call_limit_us);
     return std::make_unique<logind_watch>(bus, std::move(on_event), std::move(on_lost));
 }
 

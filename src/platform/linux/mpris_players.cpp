@@ -175,9 +175,52 @@ void read_player_properties(sd_bus_message *m, media_player &p)
     p.rate_adjustable = minimum_rate < maximum_rate;
 }
 
+uint64_t monotonic_us()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
+}
+
+/// A connection to the session bus whose answer is not waited for; null when there is no bus.
+sd_bus *connect_to_bus()
+{
+    sd_bus *bus = nullptr;
+    if (sd_bus_open_user(&bus) < 0)
+        return nullptr;
+    // The calls that take no limit of their own, such as the subscriptions, wait no longer either.
+    sd_bus_set_method_call_timeout(bus, call_limit_us);
+    return bus;
+}
+
 class mpris_players final : public media_players_i {
 public:
-    mpris_players(sd_bus *bus, handlers on_event) : m_bus(bus), m_handlers(std::move(on_event)) {}
+    mpris_players(sd_bus *bus, handlers on_event, std::chrono::milliseconds connect_limit)
+        : m_bus(bus), m_handlers(std::move(on_event)),
+          m_connect_limit_us(uint64_t(std::chrono::microseconds(connect_limit).count())),
+          m_connect_deadline(monotonic_us() + m_connect_limit_us)
+    {}
+
+    /// Waits at most `limit` for the bus to answer, as a bus that answers at all does at once;
+    /// true when it did and the players are watched.
+    bool wait_until_ready(uint64_t limit_us)
+    {
+        const uint64_t until = monotonic_us() + limit_us;
+        for (;;) {
+            int result;
+            while ((result = sd_bus_process(m_bus, nullptr)) > 0) {
+            }
+            if (result < 0)
+                return false;
+            if (sd_bus_is_ready(m_bus) > 0)
+                return take_up();
+            const uint64_t now = monotonic_us();
+            if (now >= until)
+                return false;
+            if (sd_bus_wait(m_bus, until - now) < 0)
+                return false;
+        }
+    }
 
     bool subscribe()
     {
@@ -193,16 +236,13 @@ public:
                    "path='/org/mpris/MediaPlayer2'");
     }
 
-    ~mpris_players() override
-    {
-        for (sd_bus_slot *slot : m_slots)
-            sd_bus_slot_unref(slot);
-        sd_bus_flush_close_unref(m_bus);
-    }
+    ~mpris_players() override { disconnect(); }
 
     std::vector<media_player> list() override
     {
         std::vector<media_player> players;
+        if (!m_ready)
+            return players;
         message_ptr reply;
         if (!call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames", &reply.m,
                   [](sd_bus_message *) { return true; }) ||
@@ -286,28 +326,45 @@ public:
                             [&](sd_bus_message *m) { return sd_bus_message_append(m, "v", "d", rate) >= 0; });
     }
 
-    int descriptor() const override { return sd_bus_get_fd(m_bus); }
+    int descriptor() const override { return m_bus ? sd_bus_get_fd(m_bus) : -1; }
 
     std::chrono::milliseconds timeout() const override
     {
-        uint64_t until = 0;
-        if (sd_bus_get_timeout(m_bus, &until) < 0 || until == UINT64_MAX)
+        if (!m_bus)
             return std::chrono::milliseconds(-1);
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const uint64_t now_us = uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
+        uint64_t until = 0;
+        if (sd_bus_get_timeout(m_bus, &until) < 0)
+            until = UINT64_MAX;
+        if (!m_ready)
+            until = std::min(until, m_connect_deadline);
+        if (until == UINT64_MAX)
+            return std::chrono::milliseconds(-1);
+        const uint64_t now_us = monotonic_us();
         return std::chrono::milliseconds(until <= now_us ? 0
                                                          : std::min<uint64_t>((until - now_us + 999) / 1000, INT_MAX));
     }
 
     bool process() override
     {
+        if (!m_bus)
+            return false;
         int result;
         while ((result = sd_bus_process(m_bus, nullptr)) > 0) {
         }
-        if (result >= 0)
+        if (result >= 0 && !m_ready) {
+            if (sd_bus_is_ready(m_bus) > 0) {
+                if (!take_up())
+                    result = -1;
+                else if (m_handlers.connected)
+                    m_handlers.connected();
+            } else if (monotonic_us() >= m_connect_deadline) {
+                result = -1;
+            }
+        }
+        // A flush waits for a bus that has not answered yet; there is nothing to flush before.
+        if (result >= 0 && m_ready)
             result = sd_bus_flush(m_bus);
-        return result >= 0;
+        return result >= 0 || reconnect();
     }
 
 private:
@@ -331,10 +388,50 @@ private:
 
     static std::string bus_name(const std::string &id) { return std::string(name_prefix) + id; }
 
+    /// The bus has answered: the players are watched from now on.
+    bool take_up()
+    {
+        m_ready = subscribe();
+        return m_ready;
+    }
+
+    void disconnect()
+    {
+        for (sd_bus_slot *slot : m_slots)
+            sd_bus_slot_unref(slot);
+        m_slots.clear();
+        m_owners.clear();
+        if (!m_bus)
+            return;
+        // A flush would wait for a bus that never answered.
+        if (m_ready)
+            sd_bus_flush_close_unref(m_bus);
+        else
+            sd_bus_close_unref(m_bus);
+        m_bus = nullptr;
+    }
+
+    /// A bus that stood still past the limit, or failed, is asked again on a new connection, so
+    /// that a bus that answers late is taken up; false when there is no bus any more.
+    bool reconnect()
+    {
+        const bool was_ready = m_ready;
+        disconnect();
+        m_ready = false;
+        m_bus = connect_to_bus();
+        m_connect_deadline = monotonic_us() + m_connect_limit_us;
+        if (was_ready && m_bus && m_handlers.lost)
+            m_handlers.lost();
+        return m_bus != nullptr;
+    }
+
     template <class Append>
     bool call(const char *destination, const char *path, const char *iface, const char *method, sd_bus_message **reply,
               Append append)
     {
+        // Until the bus has answered, a call would wait for it.
+        if (!m_ready)
+            return false;
         message_ptr request;
         if (sd_bus_message_new_method_call(m_bus, &request.m, destination, path, iface, method) < 0 ||
             !append(request.m))
@@ -457,22 +554,23 @@ private:
 
     sd_bus *m_bus;
     handlers m_handlers;
+    uint64_t m_connect_limit_us;
+    uint64_t m_connect_deadline;
+    bool m_ready = false;
     std::map<std::string, std::string> m_owners; // player id to unique bus name
     std::vector<sd_bus_slot *> m_slots;
 };
 
 } // namespace
 
-std::unique_ptr<media_players_i> media_players_i::open(handlers on_event)
+std::unique_ptr<media_players_i> media_players_i::open(handlers on_event, std::chrono::milliseconds connect_limit)
 {
-    sd_bus *bus = nullptr;
-    if (sd_bus_open_user(&bus) < 0)
+    sd_bus *bus = connect_to_bus();
+    if (!bus)
         return nullptr;
-    // The calls that take no limit of their own, such as the subscriptions, wait no longer either.
-    sd_bus_set_method_call_timeout(bus, call_limit_us);
-    auto players = std::make_unique<mpris_players>(bus, std::move(on_event));
-    if (!players->subscribe())
-        return nullptr;
+    auto players = std::make_unique<mpris_players>(bus, std::move(on_event), connect_limit);
+    // A bus that answers does so at once; one that stands still is taken up by `process` once it answers.
+    players->wait_until_ready(std::min(call_limit_us, uint64_t(std::chrono::microseconds(connect_limit).count())));
     return players;
 }
 

@@ -1,4 +1,6 @@
-// Display blanking from the X server's screen-saver extension: the blanking starts and ends.
+// Display blanking from the X server's screen-saver extension: the blanking starts and ends. A dimmed
+// display is never reported: the extension knows blanked or not, DPMS's levels are all blanked, and the
+// desktops' power managers that dim the backlight tell no other program of it.
 #include "event_thread.h"
 #include "watchers.h"
 

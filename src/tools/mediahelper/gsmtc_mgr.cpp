@@ -32,9 +32,11 @@ bool gsmtc_mgr_c::init_GSMTC()
 {
     if (m_players)
         return true;
+    // A bus that answers late, or again after it was lost, is listed anew once it answers.
     m_players = platform::media_players_i::open(
         {[this](const std::string &id, const std::optional<platform::media_player> &player,
-                platform::media_change change) { on_player(id, player, change); }});
+                platform::media_change change) { on_player(id, player, change); },
+         [this] { take_up_sessions(); }, [this] { forget_sessions(); }});
     if (!m_players)
         return false;
     refresh_sessions();
@@ -89,6 +91,16 @@ void gsmtc_mgr_c::refresh_sessions()
         on_sessions_changed();
     // A player that plays already is current from the start, which is no change of the current session.
     m_current = latest_playing();
+}
+
+void gsmtc_mgr_c::take_up_sessions()
+{
+    // The peer was told of no current session while the bus stood still or was lost: a player that
+    // plays already is a change of it now.
+    const std::string before = m_current;
+    refresh_sessions();
+    if (m_current != before)
+        tell_current();
 }
 
 void gsmtc_mgr_c::on_player(const std::string &id, const std::optional<platform::media_player> &player,
@@ -146,11 +158,16 @@ void gsmtc_mgr_c::update_current()
     if (current == m_current)
         return;
     m_current = current;
-    if (on_current_session_changed) {
-        const auto found = m_sessions.find(current);
-        on_current_session_changed(current, found == m_sessions.end() ? std::string()
-                                                                      : found->second.session->get_snapshot().app_name);
-    }
+    tell_current();
+}
+
+void gsmtc_mgr_c::tell_current()
+{
+    if (!on_current_session_changed)
+        return;
+    const auto found = m_sessions.find(m_current);
+    on_current_session_changed(m_current, found == m_sessions.end() ? std::string()
+                                                                    : found->second.session->get_snapshot().app_name);
 }
 
 std::vector<GsmtcSnapshot> gsmtc_mgr_c::get_all_snapshots() const
@@ -189,9 +206,18 @@ void gsmtc_mgr_c::process()
 {
     if (!m_players || m_players->process())
         return;
+    forget_sessions();
+    shutdown();
+}
+
+void gsmtc_mgr_c::forget_sessions()
+{
     const bool had_sessions = !m_sessions.empty();
     const bool had_current = !m_current.empty();
-    shutdown();
+    for (auto &[id, e] : m_sessions)
+        e.session->shutdown();
+    m_sessions.clear();
+    m_current.clear();
     if (had_sessions && on_sessions_changed)
         on_sessions_changed();
     if (had_current && on_current_session_changed)

@@ -21,7 +21,8 @@ public:
     std::function<void(const std::string &aumid, const std::string &app_name)> on_current_session_changed;
     std::function<void(const std::string &event, const GsmtcSnapshot &snapshot)> on_session_event;
 
-    /// Starts watching the players and lists them; false without a session bus.
+    /// Starts watching the players and lists them; false without a session bus. A bus that
+    /// stands still is waited for by `process`, which lists its players once it answers.
     bool init_GSMTC();
     /// Stops watching; the sessions go. A second call does nothing.
     void shutdown();
@@ -47,12 +48,17 @@ private:
     };
 
     void refresh_sessions();
+    /// The bus answers, late or again: its players are listed, and a current one is told.
+    void take_up_sessions();
+    /// The bus is gone with every player on it: the sessions go, and the pipe is told.
+    void forget_sessions();
     void on_player(const std::string &id, const std::optional<platform::media_player> &player,
                    platform::media_change change);
     entry make_entry(const platform::media_player &player);
     /// The session that began to play last; empty when none plays.
     std::string latest_playing() const;
     void update_current();
+    void tell_current();
 
     std::unique_ptr<platform::media_players_i> m_players;
     std::map<std::string, entry> m_sessions;
