@@ -152,8 +152,7 @@ function(orvex_test name)
     target_link_libraries(${name} PRIVATE ${arg_DEPENDS} ${arg_LIBS} test_rig)
     set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM orvex_pch)
     target_compile_definitions(${name} PRIVATE
-        ORVEX_APP_DIR="${ORVEX_APP_DIR}" ORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        ORVEX_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots" ORVEX_VERSION="${PROJECT_VERSION}")
+        ORVEX_APP_DIR="${ORVEX_APP_DIR}" ORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORVEX_VERSION="${PROJECT_VERSION}")
     if(arg_NEEDS_APP)
         add_dependencies(${name} orvex_app)
     endif()

@@ -2,6 +2,7 @@
 // application for the whole run, and a message handler that fails the running test on any Qt
 // warning it did not expect.
 #include "rig/qt_messages.h"
+#include "rig/screenshots.h"
 #include "rig/socket_folder.h"
 
 #include <QApplication>
@@ -51,5 +52,6 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         result = RUN_ALL_TESTS();
     }
+    rig::report_screenshots();
     return result;
 }

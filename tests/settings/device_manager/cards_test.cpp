@@ -2,6 +2,7 @@
 // menus, and the device pop-up.
 #include "device_host.h"
 #include "platform/install_record.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "settings/device_manager/device_context_menu_fm.h"
 #include "settings/device_manager/module_panel_fm.h"
@@ -79,8 +80,7 @@ TEST_F(cards_test, the_suite_card_follows_a_download_from_found_to_ready)
     EXPECT_EQ(button->text(), QStringLiteral("Cancel"));
     host.updater.tell([](auto *l) { l->on_download_progress(42); });
     EXPECT_EQ(status->text(), QStringLiteral("Downloading[42%]"));
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(frame.grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/suite_card_downloading.png")));
+    rig::save_screenshot(frame.grab(), QStringLiteral("suite_card_downloading"));
 
     button->click();
     EXPECT_EQ(host.updater.cancels, 1);
