@@ -233,7 +233,10 @@ TEST_F(migration_road, a_monitor_that_restarts_is_found_again)
     start_suite();
     monitor.answer_migrations();
     ASSERT_TRUE(monitor.start());
-    ASSERT_TRUE(rig::wait_until([&] { return link()->is_connected(); }));
+    // The link counts as connected as soon as its socket is in the server's queue; the monitor has
+    // its connection only once it has taken it from there. Stopped before that, it never had one.
+    ASSERT_TRUE(rig::wait_until([&] { return monitor.connected() && link()->is_connected(); }));
+    ASSERT_EQ(monitor.connections, 1);
     monitor.stop();
     ASSERT_TRUE(rig::wait_until([&] { return !link()->is_connected(); }));
     ASSERT_TRUE(monitor.start());
