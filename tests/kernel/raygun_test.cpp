@@ -17,15 +17,25 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace {
+
+/// Points the crash reports at the loopback port, with the test's key, through a deployment.ini in the folder.
+void deploy_crash_endpoint(const QTemporaryDir &folder, quint16 port)
+{
+    const QString deployment = folder.filePath(QStringLiteral("deployment.ini"));
+    rig::write_file(
+        deployment,
+        QStringLiteral("[CrashReport]\nendpoint=http://127.0.0.1:%1/\napi_key=Kx7secret\n").arg(port).toUtf8());
+    qputenv("ORVEX_DEPLOYMENT", QFile::encodeName(deployment));
+}
+
+} // namespace
+
 TEST(raygun, uploads_each_dump_left_with_the_key_the_custom_data_in_order_and_the_file)
 {
     rig::http_listener service(true);
     QTemporaryDir folder;
-    const QString deployment = folder.filePath(QStringLiteral("deployment.ini"));
-    rig::write_file(deployment, QStringLiteral("[CrashReport]\nendpoint=http://127.0.0.1:%1/\napi_key=Kx7secret\n")
-                                    .arg(service.port())
-                                    .toUtf8());
-    qputenv("ORVEX_DEPLOYMENT", QFile::encodeName(deployment));
+    deploy_crash_endpoint(folder, service.port());
     const QString dumps = folder.filePath(QStringLiteral("dmp/raygun/"));
     Raygun *reports = Raygun::instance();
     ASSERT_TRUE(reports->initialize(dumps));
@@ -63,11 +73,7 @@ TEST(raygun, the_sender_reads_and_counts_in_files_beside_the_dumps_named_in_any_
 {
     rig::http_listener service(true);
     QTemporaryDir folder;
-    const QString deployment = folder.filePath(QStringLiteral("deployment.ini"));
-    rig::write_file(deployment, QStringLiteral("[CrashReport]\nendpoint=http://127.0.0.1:%1/\napi_key=Kx7secret\n")
-                                    .arg(service.port())
-                                    .toUtf8());
-    qputenv("ORVEX_DEPLOYMENT", QFile::encodeName(deployment));
+    deploy_crash_endpoint(folder, service.port());
     // As a folder brought from a system whose names ignore case may hold them.
     const QString dumps = data_dir() + QStringLiteral("dmp/raygun/");
     QDir(dumps).removeRecursively();
@@ -113,11 +119,7 @@ void keep_message(QtMsgType type, const QMessageLogContext &context, const QStri
 QStringList upload_and_keep_output(quint16 port)
 {
     QTemporaryDir folder;
-    const QString deployment = folder.filePath(QStringLiteral("deployment.ini"));
-    rig::write_file(
-        deployment,
-        QStringLiteral("[CrashReport]\nendpoint=http://127.0.0.1:%1/\napi_key=Kx7secret\n").arg(port).toUtf8());
-    qputenv("ORVEX_DEPLOYMENT", QFile::encodeName(deployment));
+    deploy_crash_endpoint(folder, port);
     const QString dumps = folder.filePath(QStringLiteral("dmp/raygun/"));
     Raygun *reports = Raygun::instance();
     EXPECT_TRUE(reports->initialize(dumps));

@@ -29,6 +29,11 @@ TEST(deleted_by_receiver, a_control_may_be_deleted_by_a_receiver_of_its_signal)
         QTest::mousePress(widget, Qt::LeftButton, {}, at);
         QTest::mouseRelease(s.window.get(), Qt::LeftButton, {}, in_window);
     };
+    // Sliders tell on the release, which then goes to a control that is gone.
+    const auto click = [](QWidget *widget, QPoint at) {
+        QTest::mousePress(widget, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    };
     struct control {
         const char *name;
         std::function<void()> use;
@@ -52,15 +57,13 @@ TEST(deleted_by_receiver, a_control_may_be_deleted_by_a_receiver_of_its_signal)
              auto *slider = s.add<zorvik_slider_c>({20, 100, 224, 25});
              slider->setMaximum(100);
              deleting(slider, &zorvik_slider_c::valueChanged);
-             QTest::mousePress(slider, Qt::LeftButton, {}, {112, 12});
-             QTest::mouseRelease(slider, Qt::LeftButton, {}, {112, 12});
+             click(slider, {112, 12});
          }},
         {"solid colour slider",
          [&] {
              auto *slider = s.add<solid_color_slider_c>({10, 10, 228, 24});
              deleting(slider, &solid_color_slider_c::slider_value_changed);
-             QTest::mousePress(slider, Qt::LeftButton, {}, {114, 12});
-             QTest::mouseRelease(slider, Qt::LeftButton, {}, {114, 12});
+             click(slider, {114, 12});
          }},
         {"stick test panel",
          [&] {
