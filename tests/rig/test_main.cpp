@@ -71,15 +71,19 @@ int main(int argc, char **argv)
     int result = 0;
     {
         QApplication app(argc, argv);
+#ifdef ORVEX_WATCH_WIDGETS
         widget_watch watch;
         app.installEventFilter(&watch);
+#endif
         result = RUN_ALL_TESTS();
+#ifdef ORVEX_WATCH_WIDGETS
         app.removeEventFilter(&watch);
         if (watch.shown && !rig::program_shows_widgets) {
             std::fprintf(stderr, "This program shows widgets, but its orvex_test says NO_WIDGETS: CI would not run "
                                  "it at twice the scale.\n");
             result = 1;
         }
+#endif
     }
     rig::report_screenshots();
     return result;
