@@ -142,18 +142,27 @@ function(orvex_program name)
     _orvex_pack_relocations(${name})
 endfunction()
 
-# orvex_test(name [NEEDS_APP] [SERIAL] DEPENDS ... SOURCES ...): one GoogleTest program for one folder.
+# orvex_test(name [NEEDS_APP] [SERIAL] [NO_WIDGETS] DEPENDS ... SOURCES ...): one GoogleTest program for one folder.
 # NEEDS_APP: the tests start or load parts of the application folder, so it is built first.
+# NO_WIDGETS: the program shows no widget. Every other program carries the label "widgets", by which
+# CI runs it again at twice the scale; a program that says NO_WIDGETS and shows one fails.
 function(orvex_test name)
-    cmake_parse_arguments(arg "NEEDS_APP;SERIAL" "" "DEPENDS;LIBS;SOURCES" ${ARGN})
+    cmake_parse_arguments(arg "NEEDS_APP;SERIAL;NO_WIDGETS" "" "DEPENDS;LIBS;SOURCES" ${ARGN})
     # The sanitizers' options are linked into each program: an archive member would not be.
-    add_executable(${name} ${arg_SOURCES} "${PROJECT_SOURCE_DIR}/tests/rig/sanitizer_options.cpp")
+    add_executable(${name} ${arg_SOURCES} "${PROJECT_SOURCE_DIR}/tests/rig/sanitizer_options.cpp"
+        "${PROJECT_SOURCE_DIR}/tests/rig/widget_rule.cpp")
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(${name} PRIVATE ${arg_DEPENDS} ${arg_LIBS} test_rig)
     set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM orvex_pch)
+    set(shows_widgets true)
+    set(labels LABELS widgets)
+    if(arg_NO_WIDGETS)
+        set(shows_widgets false)
+        set(labels "")
+    endif()
     target_compile_definitions(${name} PRIVATE
-        ORVEX_APP_DIR="${ORVEX_APP_DIR}" ORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        ORVEX_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots" ORVEX_VERSION="${PROJECT_VERSION}")
+        ORVEX_APP_DIR="${ORVEX_APP_DIR}" ORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORVEX_VERSION="${PROJECT_VERSION}"
+        ORVEX_TEST_SHOWS_WIDGETS=${shows_widgets})
     if(arg_NEEDS_APP)
         add_dependencies(${name} orvex_app)
     endif()
@@ -164,7 +173,7 @@ function(orvex_test name)
         set(serial RUN_SERIAL TRUE)
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${serial})
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${serial} ${labels})
 endfunction()
 
 # Everything that belongs to the application folder; tests that run it depend on this.

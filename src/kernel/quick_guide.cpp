@@ -93,5 +93,6 @@ void quick_guide_c::on_tutorial_overlay_close()
     m_form = nullptr;
     qint32 closed = 0;
     read_settings_int(m_settings_path, tutorial_key, closed);
+    make_user_writable(m_settings_path);
     write_settings_int(m_settings_path, tutorial_key, closed + 1);
 }

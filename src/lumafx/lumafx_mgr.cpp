@@ -321,6 +321,8 @@ void lumafx_mgr_c::on_trigger(quint64 id, int)
 void lumafx_mgr_c::save_brightness()
 {
     const QString path = settings_path();
+    // Writable first, so that a file made read-only is written all the same.
+    make_user_writable(path);
     if (!write_settings_int(path, brightness_key, m_qira_brightness)) {
         log_line(
             QStringLiteral("The ambient brightness %1 could not be written to %2").arg(m_qira_brightness).arg(path));

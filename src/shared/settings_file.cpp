@@ -379,7 +379,7 @@ void write_list(const QString &path, const QString &key, const QList<T> &values,
     for (T value : values)
         stream << value;
     const QString found = find_file(path);
-    QFile::setPermissions(found, QFile::permissions(found) | QFile::ReadUser | QFile::WriteUser);
+    make_user_writable(found);
     settings_file file(found);
     file.set_value({}, key, bytes);
     if (sync)
@@ -387,6 +387,13 @@ void write_list(const QString &path, const QString &key, const QList<T> &values,
 }
 
 } // namespace
+
+void make_user_writable(const QString &path)
+{
+    const QString found = find_file(path);
+    if (QFile::exists(found))
+        QFile::setPermissions(found, QFile::permissions(found) | QFile::ReadUser | QFile::WriteUser);
+}
 
 bool read_settings_u32_list(const QString &path, const QString &key, QList<quint32> &out)
 {

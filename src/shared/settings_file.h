@@ -67,6 +67,10 @@ private:
     mutable QHash<QString, QHash<QString, QString>> m_spellings;
 };
 
+/// Lets the user read and write the file, when it is there, and keeps its other permissions: a
+/// value of the suite's own is written also where the file had been made read-only.
+void make_user_writable(const QString &path);
+
 // Values that hold one data stream (stream version Qt 5.4) inside a byte array, outside any group.
 bool read_settings_int(const QString &path, const QString &key, qint32 &out);
 bool write_settings_int(const QString &path, const QString &key, qint32 value);

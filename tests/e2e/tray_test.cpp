@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMap>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,15 +49,18 @@ QStringList main_windows()
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
-/// Saves a screenshot once the window has that size and its content's dark ground is painted.
+/// Saves a screenshot once the window has that size (in the program's logical pixels, as every
+/// size and offset here; the desktop tools and the screenshot work in the screen's) and its
+/// content's dark ground is painted.
 bool painted_at_size(const rig::virtual_desktop &desktop, const QString &window, const QSize &size, const QString &name)
 {
     return rig::wait_until([&] {
         const QRect geometry = window_geometry(window);
-        if (geometry.size() != size)
+        if (geometry.size() != rig::desktop_pixels(size))
             return false;
         const QImage shot(desktop.screenshot(name));
-        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + QPoint(400, 300)) == QColor(0x12, 0x15, 0x1A);
+        return !shot.isNull() &&
+               shot.pixelColor(geometry.topLeft() + rig::desktop_pixels(QPoint(400, 300))) == QColor(0x12, 0x15, 0x1A);
     });
 }
 
@@ -66,7 +70,8 @@ void open_manager_page(const rig::virtual_desktop &desktop, const QString &windo
 {
     constexpr int side_bar_button_height = 52;
     const QRect geometry = window_geometry(window);
-    const QPoint button(24, geometry.height() - 48 - 26 - 2 * side_bar_button_height);
+    const int height = int(std::lround(geometry.height() / rig::desktop_scale()));
+    const QPoint button = rig::desktop_pixels(QPoint(24, height - 48 - 26 - 2 * side_bar_button_height));
     rig::desktop_tool(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(button.x()),
                        QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")});
@@ -74,7 +79,8 @@ void open_manager_page(const rig::virtual_desktop &desktop, const QString &windo
     EXPECT_TRUE(rig::wait_until([&] {
         shot = QImage(desktop.screenshot(QStringLiteral("main_window_plugin_manager")));
         // Dark where the headset's tile was.
-        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + QPoint(150, 520)) == QColor(0x12, 0x15, 0x1A);
+        return !shot.isNull() &&
+               shot.pixelColor(geometry.topLeft() + rig::desktop_pixels(QPoint(150, 520))) == QColor(0x12, 0x15, 0x1A);
     })) << "the manager's page covers the content";
 }
 
@@ -113,8 +119,9 @@ TEST(tray, a_double_click_on_the_icon_opens_the_main_window)
         return windows.size() == 1;
     }));
     EXPECT_TRUE(painted_at_size(desktop, windows.first(), QSize(1200, 768), QStringLiteral("main_window_default")));
-    rig::desktop_tool(QStringLiteral("xdotool"),
-                      {QStringLiteral("windowsize"), windows.first(), QStringLiteral("1000"), QStringLiteral("600")});
+    rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), windows.first(),
+                                                  QString::number(rig::desktop_pixels(QSize(1000, 600)).width()),
+                                                  QString::number(rig::desktop_pixels(QSize(1000, 600)).height())});
     EXPECT_TRUE(painted_at_size(desktop, windows.first(), QSize(1024, 768), QStringLiteral("main_window_minimum")))
         << "no smaller than its minimum";
     ASSERT_TRUE(orvex.terminate());
@@ -144,26 +151,27 @@ TEST(main_window, shows_a_tile_for_each_simulated_device)
     const auto shows_tiles = [&](const QString &name) {
         const QRect geometry = window_geometry(windows.first());
         shot = QImage(desktop.screenshot(name));
-        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + keyboard_tile) == card &&
-               shot.pixelColor(geometry.topLeft() + headset_tile) == card;
+        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + rig::desktop_pixels(keyboard_tile)) == card &&
+               shot.pixelColor(geometry.topLeft() + rig::desktop_pixels(headset_tile)) == card;
     };
     // The tiles follow the modules' loading: two in the first row, the third below.
     ASSERT_TRUE(rig::wait_until([&] { return shows_tiles(QStringLiteral("main_window_three_devices")); }));
 
     rig::desktop_tool(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QStringLiteral("--window"), windows.first(),
-                       QString::number(keyboard_tile.x()), QString::number(keyboard_tile.y()), QStringLiteral("click"),
+                       QString::number(rig::desktop_pixels(keyboard_tile).x()),
+                       QString::number(rig::desktop_pixels(keyboard_tile).y()), QStringLiteral("click"),
                        QStringLiteral("1")});
     EXPECT_TRUE(rig::wait_until([&] {
         const QRect geometry = window_geometry(windows.first());
         shot = QImage(desktop.screenshot(QStringLiteral("main_window_device_page")));
-        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + headset_tile) != card;
+        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + rig::desktop_pixels(headset_tile)) != card;
     })) << "the tile opens its device's page";
     ASSERT_TRUE(simulator.unplug("keyboard"));
     EXPECT_TRUE(rig::wait_until([&] {
         const QRect geometry = window_geometry(windows.first());
         shot = QImage(desktop.screenshot(QStringLiteral("main_window_after_unplug")));
-        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + headset_tile) == card;
+        return !shot.isNull() && shot.pixelColor(geometry.topLeft() + rig::desktop_pixels(headset_tile)) == card;
     })) << "unplugging the shown device returns to the main page";
     open_manager_page(desktop, windows.first());
     ASSERT_TRUE(orvex.terminate());
@@ -184,14 +192,14 @@ QString open_tray_popup(const rig::virtual_desktop &desktop, const QString &icon
             rig::desktop_tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                           QStringLiteral("--name"), QStringLiteral("^Dialog$")})
                 .split(u'\n', Qt::SkipEmptyParts);
-        if (windows.size() != 1 || window_geometry(windows.first()).size() != QSize(400, height))
+        if (windows.size() != 1 || window_geometry(windows.first()).size() != rig::desktop_pixels(QSize(400, height)))
             return false;
         popup = windows.first();
         const QRect geometry = window_geometry(popup);
         const QImage shot(desktop.screenshot(name));
         // The pop-up's dark ground is painted, and it lies on the screen.
         return !shot.isNull() && shot.rect().contains(geometry) &&
-               shot.pixelColor(geometry.topLeft() + QPoint(30, geometry.height() - 30)) == QColor(18, 21, 26);
+               shot.pixelColor(geometry.bottomLeft() + rig::desktop_pixels(QPoint(30, -30))) == QColor(18, 21, 26);
     });
     return shown ? popup : QString();
 }
@@ -273,17 +281,17 @@ TEST(tray, a_right_click_opens_the_popup_whose_badges_entries_and_quit_work)
         return false;
     };
     // The window's margin, the content's margin, the header and its spacing, then the entry's top.
-    const QPoint first_entry = geometry.topLeft() + QPoint(10 + 16, 10 + 16 + 40 + 4);
+    const QPoint first_entry(10 + 16, 10 + 16 + 40 + 4);
     const QPoint first_badge = first_entry + QPoint(30, 116 + 26);
-    click_at(first_badge);
+    click_at(geometry.topLeft() + rig::desktop_pixels(first_badge));
     EXPECT_TRUE(rig::wait_until([&] {
-        click_at(first_badge + QPoint(2 * 40, 0));
+        click_at(geometry.topLeft() + rig::desktop_pixels(first_badge + QPoint(2 * 40, 0)));
         return switched_to(2);
     })) << "a badge switches the mouse's profile";
     EXPECT_FALSE(desktop.screenshot(QStringLiteral("tray_popup_profile_switched")).isEmpty());
 
     // The keyboard's entry opens its page in the main window, which was closed.
-    click_at(first_entry + QPoint(40, system_tray_entry_pitch + 40));
+    click_at(geometry.topLeft() + rig::desktop_pixels(first_entry + QPoint(40, system_tray_entry_pitch + 40)));
     EXPECT_TRUE(popup_closed()) << "the entry closes the pop-up";
     QStringList windows;
     ASSERT_TRUE(rig::wait_until([&] { return (windows = main_windows()).size() == 1; }));
@@ -291,13 +299,14 @@ TEST(tray, a_right_click_opens_the_popup_whose_badges_entries_and_quit_work)
         const QRect main = window_geometry(windows.first());
         const QImage shot(desktop.screenshot(QStringLiteral("tray_entry_device_page")));
         // Dark where the main page's headset tile would be.
-        return !shot.isNull() && shot.pixelColor(main.topLeft() + QPoint(150, 520)) == QColor(0x12, 0x15, 0x1A);
+        return !shot.isNull() &&
+               shot.pixelColor(main.topLeft() + rig::desktop_pixels(QPoint(150, 520))) == QColor(0x12, 0x15, 0x1A);
     })) << "the keyboard's page is shown";
 
     popup = open_tray_popup(desktop, icon, popup_height(3), QStringLiteral("tray_popup_with_the_window_open"));
     ASSERT_FALSE(popup.isEmpty());
     geometry = window_geometry(popup);
-    click_at(QPoint(geometry.x() + 100, geometry.bottom() - 40));
+    click_at(geometry.bottomLeft() + rig::desktop_pixels(QPoint(100, -40)));
     EXPECT_TRUE(orvex.wait_for_exit()) << "QUIT ends the program";
     EXPECT_EQ(orvex.exit_code(), 0) << orvex.output().toStdString();
 }

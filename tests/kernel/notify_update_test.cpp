@@ -3,6 +3,7 @@
 #include "kernel/kernel_fixture.h"
 #include "kernel/tray/notify_update_fm.h"
 #include "rig/message_recorder.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
@@ -52,8 +53,7 @@ TEST_F(update_notice, each_notice_shows_its_own_mode_in_the_screens_corner)
     }
     EXPECT_EQ(action()->text(), get_translated_text(1098));
 
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(notice->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/update_notice.png")));
+    rig::save_screenshot(notice->grab(), QStringLiteral("update_notice"));
 }
 
 TEST_F(update_notice, it_leaves_by_itself_unless_the_pointer_rests_on_it)

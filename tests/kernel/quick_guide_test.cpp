@@ -6,6 +6,7 @@
 #include "shared/settings_file.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -72,4 +73,28 @@ TEST(quick_guide, is_queued_until_it_was_closed_once)
     quick_guide_c after_restart(settings);
     EXPECT_FALSE(after_restart.queue_if_new(&queue));
     EXPECT_EQ(queue.queued.size(), 1u);
+}
+
+TEST(quick_guide, closing_it_is_counted_also_in_a_settings_file_made_read_only)
+{
+    const QTemporaryDir folder;
+    const QString settings = folder.filePath(QStringLiteral("OrvexSettings.ini"));
+    ASSERT_TRUE(write_settings_int(settings, QStringLiteral("Language"), 1));
+    ASSERT_TRUE(QFile::setPermissions(settings, QFileDevice::ReadOwner));
+    recording_queue queue;
+    quick_guide_c guide(settings);
+    ASSERT_TRUE(guide.queue_if_new(&queue));
+    ASSERT_NE(guide.form(), nullptr);
+    // Through its four pages, and closed from the last.
+    for (int i = 0; i < 5 && guide.form(); ++i)
+        guide.form()->findChild<QAbstractButton *>(QStringLiteral("btn_start"))->click();
+    ASSERT_EQ(guide.form(), nullptr);
+    // The process reads back what it holds even when the file was not written: the disk tells.
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Tutorial"));
+    qint32 closed = 0;
+    ASSERT_TRUE(read_settings_int(settings, QStringLiteral("Tutorial"), closed));
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(guide.queue_if_new(&queue)) << "the next start shows it no more";
 }

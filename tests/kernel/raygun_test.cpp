@@ -7,22 +7,35 @@
 #include "rig/wait.h"
 #include "shared/kernel_access.h"
 #include "shared/message_ids.h"
+#include "shared/paths.h"
 #include "shared/settings_accessors.h"
 
+#include <QDate>
+#include <QDir>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace {
+
+/// Points the crash reports at the loopback port, with the test's key, through a deployment.ini in the folder.
+void deploy_crash_endpoint(const QTemporaryDir &folder, quint16 port)
+{
+    const QString deployment = folder.filePath(QStringLiteral("deployment.ini"));
+    rig::write_file(
+        deployment,
+        QStringLiteral("[CrashReport]\nendpoint=http://127.0.0.1:%1/\napi_key=Kx7secret\n").arg(port).toUtf8());
+    qputenv("ORVEX_DEPLOYMENT", QFile::encodeName(deployment));
+}
+
+} // namespace
+
 TEST(raygun, uploads_each_dump_left_with_the_key_the_custom_data_in_order_and_the_file)
 {
     rig::http_listener service(true);
     QTemporaryDir folder;
-    const QString deployment = folder.filePath(QStringLiteral("deployment.ini"));
-    rig::write_file(deployment, QStringLiteral("[CrashReport]\nendpoint=http://127.0.0.1:%1/\napi_key=Kx7secret\n")
-                                    .arg(service.port())
-                                    .toUtf8());
-    qputenv("ORVEX_DEPLOYMENT", QFile::encodeName(deployment));
+    deploy_crash_endpoint(folder, service.port());
     const QString dumps = folder.filePath(QStringLiteral("dmp/raygun/"));
     Raygun *reports = Raygun::instance();
     ASSERT_TRUE(reports->initialize(dumps));
@@ -56,6 +69,38 @@ TEST(raygun, uploads_each_dump_left_with_the_key_the_custom_data_in_order_and_th
     qunsetenv("ORVEX_DEPLOYMENT");
 }
 
+TEST(raygun, the_sender_reads_and_counts_in_files_beside_the_dumps_named_in_any_case)
+{
+    rig::http_listener service(true);
+    QTemporaryDir folder;
+    deploy_crash_endpoint(folder, service.port());
+    // As a folder brought from a system whose names ignore case may hold them.
+    const QString dumps = data_dir() + QStringLiteral("dmp/raygun/");
+    QDir(dumps).removeRecursively();
+    const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toLatin1();
+    ASSERT_TRUE(rig::write_file(dumps + QStringLiteral("Custom_Data.JSON"), R"({"1_dll_version":"0.1.0"})"));
+    ASSERT_TRUE(rig::write_file(dumps + QStringLiteral("CRASH.Checkpoint"), today + "\n2\nreport-0\n"));
+    ASSERT_TRUE(rig::write_file(dumps + QStringLiteral("one.dmp"), "MDMP"));
+
+    EXPECT_TRUE(Raygun::send_crash_report(dumps + QStringLiteral("one.dmp")));
+    ASSERT_EQ(service.requests().size(), 1);
+    EXPECT_TRUE(service.requests().first().contains("name=\"1_dll_version\"\r\n\r\n0.1.0"));
+    EXPECT_EQ(rig::read_file(dumps + QStringLiteral("CRASH.Checkpoint")).split('\n').mid(0, 3),
+              (QList<QByteArray>{today, "3", "report-1"}));
+
+    // The running program keeps its custom data in the file that is there.
+    ASSERT_TRUE(Raygun::instance()->initialize(dumps));
+    Raygun::instance()->setCustomData(QStringLiteral("5_FW_version"), QStringLiteral("1.2"));
+    EXPECT_TRUE(rig::read_file(dumps + QStringLiteral("Custom_Data.JSON")).contains("5_FW_version"));
+    Raygun::instance()->removeCustomData(QStringLiteral("5_FW_version"));
+    EXPECT_EQ(QDir(dumps).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("CRASH.Checkpoint"), QStringLiteral("Custom_Data.JSON"),
+                           QStringLiteral("one.dmp")}))
+        << "no second file in other case";
+    QDir(dumps).removeRecursively();
+    qunsetenv("ORVEX_DEPLOYMENT");
+}
+
 namespace {
 
 QStringList *g_printed = nullptr;
@@ -74,11 +119,7 @@ void keep_message(QtMsgType type, const QMessageLogContext &context, const QStri
 QStringList upload_and_keep_output(quint16 port)
 {
     QTemporaryDir folder;
-    const QString deployment = folder.filePath(QStringLiteral("deployment.ini"));
-    rig::write_file(
-        deployment,
-        QStringLiteral("[CrashReport]\nendpoint=http://127.0.0.1:%1/\napi_key=Kx7secret\n").arg(port).toUtf8());
-    qputenv("ORVEX_DEPLOYMENT", QFile::encodeName(deployment));
+    deploy_crash_endpoint(folder, port);
     const QString dumps = folder.filePath(QStringLiteral("dmp/raygun/"));
     Raygun *reports = Raygun::instance();
     EXPECT_TRUE(reports->initialize(dumps));

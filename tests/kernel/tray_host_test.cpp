@@ -162,6 +162,12 @@ TEST_F(tray_host, the_popup_sits_on_its_anchor_and_stays_on_the_screen)
         // The screen's origin is an anchor like any other.
         {{0, 0}, {0, 0}},
     };
+    // Along a side that the screen is not longer than the pop-up (a small screen at twice the
+    // scale), the pop-up starts at the screen's edge, so that its title and buttons stay on it.
+    const auto on_this_screen = [&](QPoint top_left) {
+        return QPoint(screen.width() > width ? top_left.x() : screen.left(),
+                      screen.height() > height ? top_left.y() : screen.top());
+    };
     for (const row &r : rows) {
         QPoint shown;
         QTimer::singleShot(0, &popup, [&] {
@@ -169,7 +175,7 @@ TEST_F(tray_host, the_popup_sits_on_its_anchor_and_stays_on_the_screen)
             popup.close();
         });
         popup.show_at(r.anchor);
-        EXPECT_EQ(shown, r.top_left) << r.anchor.x() << "," << r.anchor.y();
+        EXPECT_EQ(shown, on_this_screen(r.top_left)) << r.anchor.x() << "," << r.anchor.y();
     }
 }
 

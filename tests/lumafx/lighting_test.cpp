@@ -4,6 +4,7 @@
 #include "kernel/orvex_kernel.h"
 #include "rig/desktop.h"
 #include "rig/files.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
@@ -403,8 +404,7 @@ TEST_F(lighting, the_page_sets_a_zone_keeps_the_choice_and_shows_the_leds_live)
     const qsizetype shown = frames_of("mouse", mouse_leds).size();
     ASSERT_TRUE(rig::wait_until([&] { return frames_of("mouse", mouse_leds).size() > shown + 4; }))
         << "a few frames for the preview";
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/sample_lighting_page.png")));
+    rig::save_screenshot(form->grab(), QStringLiteral("sample_lighting_page"));
 
     // The next visit shows the lighting again, and the side bar lights its bookmark, not the first.
     form->back_to_main_page();

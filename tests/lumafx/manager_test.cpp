@@ -326,6 +326,25 @@ TEST(manager, the_ambient_brightness_is_kept_once_after_a_series_of_changes)
     again->release();
 }
 
+TEST(manager, the_ambient_brightness_is_written_into_a_file_made_read_only)
+{
+    const QString path = setting_dir() + QStringLiteral("Lumafx.ini");
+    QFile::remove(path);
+    ASSERT_TRUE(write_settings_int(path, QStringLiteral("QiraBrightness"), 40));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    const QByteArray before = rig::read_file(path);
+    auto *manager = new lumafx_mgr_c();
+    manager->set_qira_brightness(90);
+    manager->release();
+    // The process reads back what it holds even when the file was not written: the disk tells.
+    EXPECT_NE(rig::read_file(path), before);
+    qint32 stored = 0;
+    ASSERT_TRUE(read_settings_int(path, QStringLiteral("QiraBrightness"), stored));
+    EXPECT_EQ(stored, 90);
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadOther | QFileDevice::WriteOther), 0);
+    QFile::remove(path);
+}
+
 TEST(manager, the_ambient_brightness_of_a_file_named_in_other_case_is_read_and_kept_there)
 {
     const QString own = setting_dir() + QStringLiteral("LUMAFX.INI");

@@ -3,6 +3,7 @@
 #include "mainwindow/banner/banner_bar.h"
 #include "rig/browser.h"
 #include "rig/files.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "shared/kernel_access.h"
 #include "shared/log.h"
@@ -135,7 +136,6 @@ TEST_F(banner_bar, a_long_title_is_elided_and_a_wider_window_shows_more)
     form->resize(1600, 900);
     ASSERT_TRUE(rig::wait_until([&] { return bar->title_label()->text().size() > narrow.size(); }));
 
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     form->resize(1200, 768);
     ASSERT_TRUE(save_banner_file(path, {banner(QStringLiteral("New firmware for your headset is out"), now.addDays(1)),
                                         banner(QStringLiteral("Second"), now.addDays(1))}));
@@ -144,7 +144,7 @@ TEST_F(banner_bar, a_long_title_is_elided_and_a_wider_window_shows_more)
         auto *fade = qobject_cast<QGraphicsOpacityEffect *>(bar->graphicsEffect());
         return fade && fade->opacity() == 1.0;
     }));
-    EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/main_window_banner_bar.png")));
+    rig::save_screenshot(form->grab(), QStringLiteral("main_window_banner_bar"));
 }
 
 TEST_F(banner_bar, unreadable_files_hide_the_bar_and_say_why)
@@ -176,4 +176,16 @@ TEST_F(banner_bar, unreadable_files_hide_the_bar_and_say_why)
     ASSERT_EQ(form->banner_bar()->banners().size(), 1);
     EXPECT_EQ(form->banner_bar()->banners()[0].template_id, 0);
     EXPECT_TRUE(form->banner_bar()->banners()[0].title.isEmpty());
+}
+
+TEST_F(banner_bar, a_banner_file_named_in_other_case_is_read)
+{
+    // As a settings folder brought from a system whose names ignore case may hold it.
+    const QString other = setting_dir() + banner_file_name.toUpper();
+    QFile::remove(path);
+    ASSERT_TRUE(save_banner_file(other, {banner(QStringLiteral("in an hour"), now.addSecs(3600))}));
+    auto *form = open();
+    EXPECT_EQ(form->banner_bar()->banners().size(), 1);
+    EXPECT_TRUE(shown(form, "banner_content_layout"));
+    QFile::remove(other);
 }

@@ -2,6 +2,7 @@
 #include "kernel/kernel_fixture.h"
 #include "mainwindow/title_bar/notify_center_btn.h"
 #include "rig/message_recorder.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "shared/message_ids.h"
 #include "widgets/base/paint_kit.h"
@@ -88,8 +89,7 @@ TEST_F(main_form, closing_with_overlays_open_leaves_nothing_behind)
     EXPECT_EQ(host_widget->size(), kernel->main_widget()->parentWidget()->size()) << "covers the content";
     EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("wg_title_bar_area"))->isVisible())
         << "the window buttons stay usable";
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/main_window_overlay_host.png")));
+    rig::save_screenshot(form->grab(), QStringLiteral("main_window_overlay_host"));
     QPointer<QWidget> closing = form;
     kernel->close_main_window();
     ASSERT_TRUE(rig::wait_until([&] { return closing.isNull(); }));
@@ -208,8 +208,7 @@ TEST_F(main_form, the_bell_shows_the_count_and_opens_the_panel_only_without_an_o
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(bell->count(), 0) << "what the panel shows counts as seen";
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/main_window_notification_panel.png")));
+    rig::save_screenshot(form->grab(), QStringLiteral("main_window_notification_panel"));
     bell->click();
     EXPECT_FALSE(centre->is_panel_visible());
     EXPECT_TRUE(rig::wait_until([&] { return panel.isNull(); }));

@@ -3,6 +3,7 @@
 #include "mainwindow/fake_modules.h"
 #include "mainwindow/tiles/module_layoutor.h"
 #include "mainwindow/tiles/no_device.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 
 #include <QDir>
@@ -56,8 +57,7 @@ TEST_F(tile_layout, shows_the_no_device_page_until_tiles_come_and_after_they_go)
     EXPECT_EQ(layoutor.no_device_page()->parentWidget(), &container);
     container.resize(686, 511);
     container.show();
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(container.grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/no_device_page.png")));
+    rig::save_screenshot(container.grab(), QStringLiteral("no_device_page"));
     layoutor.relayout();
     QPointer<no_device_fm_c> page = layoutor.no_device_page();
 

@@ -7,6 +7,7 @@
 #include "mainwindow/overlay/queue_overlay_mgr.h"
 #include "platform/keyboard.h"
 #include "rig/desktop.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "widgets/overlays/confirm_overlay_fm.h"
 #include "widgets/overlays/remap_overlay_fm.h"
@@ -107,12 +108,11 @@ bool keyboard_free()
 void shoot(orvex_kernel_fm_c *window, QWidget *overlay, const QString &name)
 {
     QWidget *content = overlay->parentWidget();
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     for (const QSize size : {QSize(1200, 768), window->minimumSize()}) {
         window->resize(size);
         ASSERT_TRUE(rig::wait_until([&] { return overlay->size() == content->size(); })) << "covers the content";
-        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/main_window_%1_%2.png").arg(name).arg(size.width());
-        EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+        const QString shot = QStringLiteral("main_window_%1_%2").arg(name).arg(size.width());
+        rig::save_screenshot(window->grab(), shot);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "devices/sim_fixture.h"
 #include "kernel/orvex_kernel.h"
 #include "quickdeck/key_reports.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "shared/component_interfaces.h"
 #include "shared/device_interfaces.h"
@@ -237,9 +238,7 @@ protected:
     void screenshot(const QString &name)
     {
         EXPECT_TRUE(rig::wait_until([&] { return settled(); }));
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/%1.png").arg(name);
-        EXPECT_TRUE(form->grab().save(file)) << file.toStdString();
+        rig::save_screenshot(form->grab(), name);
     }
 
     QWidget window;

@@ -10,6 +10,7 @@
 #include "rig/desktop.h"
 #include "rig/files.h"
 #include "rig/page_keys.h"
+#include "rig/screenshots.h"
 #include "rig/silence_limit.h"
 #include "rig/wait.h"
 #include "shared/log.h"
@@ -501,13 +502,12 @@ protected:
     {
         ASSERT_TRUE(
             rig::wait_until([&] { return wizard()->fade_animation()->state() == QAbstractAnimation::Stopped; }));
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
         // At the size of the window's overlay area, over its dark page, as the overlays show it.
         wizard()->resize(749, 600);
         QPixmap shot(wizard()->size());
         shot.fill(QColor(13, 15, 19));
         wizard()->render(&shot, {}, {}, QWidget::DrawChildren);
-        EXPECT_TRUE(shot.save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/%1.png").arg(name)));
+        rig::save_screenshot(shot, name);
     }
 };
 

@@ -1,8 +1,10 @@
 #include "rig/desktop.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 
 #include <QDir>
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 
 namespace rig {
@@ -36,6 +38,18 @@ double desktop_scale()
     bool ok = false;
     const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
     return ok && scale > 0 ? scale : 1.0;
+}
+
+QSize desktop_pixels(QSize logical)
+{
+    const double scale = desktop_scale();
+    return {int(std::lround(logical.width() * scale)), int(std::lround(logical.height() * scale))};
+}
+
+QPoint desktop_pixels(QPoint logical)
+{
+    const double scale = desktop_scale();
+    return {int(std::floor((logical.x() + 0.5) * scale)), int(std::floor((logical.y() + 0.5) * scale))};
 }
 
 bool virtual_desktop::start(QProcess &process, const QString &program, const QStringList &arguments)
@@ -113,16 +127,28 @@ void virtual_desktop::resume()
 
 QString virtual_desktop::screenshot(const QString &name) const
 {
-    const QString folder = QStringLiteral(ORVEX_SCREENSHOT_DIR);
-    QDir().mkpath(folder);
+    const auto grab = [](const QString &path) {
+        QProcess tool;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(ORVEX_RIG_TOOLS "/rig_screenshot"), {path});
+        tool.waitForFinished(30000);
+        return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    };
+    const QString folder = screenshot_folder();
     const QString path = folder + u'/' + name + QStringLiteral(".png");
-    QProcess grab;
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    grab.setProcessEnvironment(environment);
-    grab.start(QStringLiteral(ORVEX_RIG_TOOLS "/rig_screenshot"), {path});
-    grab.waitForFinished(30000);
-    return grab.exitCode() == 0 ? path : QString();
+    if (QDir().mkpath(folder) && grab(path)) {
+        count_screenshot(path);
+        return path;
+    }
+    // Tests read the screen's pixels from the picture: where the folder can't take it, it goes
+    // to the test's own temporary folder, which the test can read all the same.
+    const QString fallback = QDir::tempPath() + u'/' + name + QStringLiteral(".png");
+    const bool taken = grab(fallback);
+    count_screenshot(path, taken ? QStringLiteral("the folder can't be written; read from ") + fallback
+                                 : QStringLiteral("the screen could not be grabbed"));
+    return taken ? fallback : QString();
 }
 
 }

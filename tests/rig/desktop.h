@@ -1,5 +1,7 @@
 #pragma once
+#include <QPoint>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <memory>
 
@@ -20,7 +22,8 @@ public:
     void pause();
     void resume();
 
-    /// Saves the whole screen as build/<preset>/screenshots/<name>.png; returns the path.
+    /// Saves the whole screen as <name>.png in the screenshot folder (rig/screenshots.h), or in the
+    /// test's temporary folder where that can't be written; returns the path, empty when none was taken.
     QString screenshot(const QString &name) const;
 
 private:
@@ -38,6 +41,12 @@ private:
 /// The scale factor programs run at (QT_SCALE_FACTOR, 1 when unset): a widget's pixels are this
 /// many of the screen's, which the desktop tools work in.
 double desktop_scale();
+
+/// A size of a program on the desktop, given in its logical pixels, in the screen's pixels.
+QSize desktop_pixels(QSize logical);
+/// An offset into a program's window, given in its logical pixels: the screen's pixel at the middle
+/// of that logical pixel, counted from the window's origin.
+QPoint desktop_pixels(QPoint logical);
 
 /// Runs a program of the desktop tools (xdotool, xprop) on the current display; its output.
 QString desktop_tool(const QString &program, const QStringList &arguments, int *exit_code = nullptr);

@@ -2,15 +2,37 @@
 // application for the whole run, and a message handler that fails the running test on any Qt
 // warning it did not expect.
 #include "rig/qt_messages.h"
+#include "rig/screenshots.h"
 #include "rig/socket_folder.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
+namespace rig {
+extern const bool program_shows_widgets;
+}
+
 namespace {
+
+/// Notes whether any widget was shown: CI runs a program that shows one again at twice the
+/// scale, so one that is declared not to must not.
+class widget_watch : public QObject {
+public:
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            shown = true;
+        return false;
+    }
+};
 
 /// Every test process gets a home of its own, so that tests run side by side and never touch the
 /// user's files. The runtime and temporary folders, where sockets are made, lie apart in short
@@ -49,7 +71,20 @@ int main(int argc, char **argv)
     int result = 0;
     {
         QApplication app(argc, argv);
+#ifdef ORVEX_WATCH_WIDGETS
+        widget_watch watch;
+        app.installEventFilter(&watch);
+#endif
         result = RUN_ALL_TESTS();
+#ifdef ORVEX_WATCH_WIDGETS
+        app.removeEventFilter(&watch);
+        if (watch.shown && !rig::program_shows_widgets) {
+            std::fprintf(stderr, "This program shows widgets, but its orvex_test says NO_WIDGETS: CI would not run "
+                                 "it at twice the scale.\n");
+            result = 1;
+        }
+#endif
     }
+    rig::report_screenshots();
     return result;
 }

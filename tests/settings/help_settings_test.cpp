@@ -1,6 +1,7 @@
 // The help page over the real kernel: the FAQ that the FAQ client stored, and a support request
 // that arrives at the loopback server.
 #include "rig/plugged_devices.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "server/help/faq.h"
 #include "server/help/help_fixture.h"
@@ -74,20 +75,18 @@ protected:
     void shoot_form(QWidget *form, const QString &name)
     {
         QCoreApplication::processEvents();
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/settings_%1.png").arg(name);
+        const QString shot = QStringLiteral("settings_%1").arg(name);
         // The form is transparent: it is laid on the window's dark background.
         QPixmap picture(form->size());
         picture.fill(QColor(24, 27, 33));
         form->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-        EXPECT_TRUE(picture.save(file)) << file.toStdString();
+        rig::save_screenshot(picture, shot);
     }
     void shoot(const QString &name)
     {
         QCoreApplication::processEvents();
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/settings_%1.png").arg(name);
-        EXPECT_TRUE(kernel->main_form()->grab().save(file)) << file.toStdString();
+        const QString shot = QStringLiteral("settings_%1").arg(name);
+        rig::save_screenshot(kernel->main_form()->grab(), shot);
     }
     QStringList shown_questions(help_settings_fm_c *form) const
     {

@@ -8,6 +8,7 @@
 #include "kernel/tray/system_tray_fm.h"
 #include "rig/message_recorder.h"
 #include "rig/plugged_devices.h"
+#include "rig/screenshots.h"
 #include "settings/general_settings.h"
 #include "settings/general_settings_fm.h"
 #include "shared/key_menu_interfaces.h"
@@ -103,14 +104,12 @@ protected:
     void save(QWidget *widget, const QString &what)
     {
         QCoreApplication::processEvents();
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-        const QString file =
-            QStringLiteral(ORVEX_SCREENSHOT_DIR "/language_%1_%2.png").arg(QLatin1String(GetParam().code), what);
+        const QString shot = QStringLiteral("language_%1_%2").arg(QLatin1String(GetParam().code), what);
         // On the suite's dark ground, for a page that leaves it to the window.
         QPixmap picture(widget->size());
         picture.fill(QColor(0x12, 0x15, 0x1A));
         widget->render(&picture);
-        EXPECT_TRUE(picture.save(file)) << file.toStdString();
+        rig::save_screenshot(picture, shot);
     }
 
     /// The main window at its default and its minimum size.

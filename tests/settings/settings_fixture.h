@@ -1,6 +1,7 @@
 #pragma once
 // The real kernel with its main window open, and the settings window over it.
 #include "kernel/kernel_fixture.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "settings/general_settings_mgr.h"
 #include "settings/general_settings_mgr_fm.h"
@@ -49,9 +50,8 @@ protected:
     void shoot(const QString &name)
     {
         QCoreApplication::processEvents();
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/settings_%1.png").arg(name);
-        EXPECT_TRUE(kernel->main_form()->grab().save(file)) << file.toStdString();
+        const QString shot = QStringLiteral("settings_%1").arg(name);
+        rig::save_screenshot(kernel->main_form()->grab(), shot);
     }
 
     general_settings_mgr_c *manager = nullptr;

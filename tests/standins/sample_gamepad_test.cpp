@@ -2,6 +2,7 @@
 // and buttons through the game-controller library, and its rumble button.
 #include "devices/sim_fixture.h"
 #include "kernel/orvex_kernel.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
@@ -111,8 +112,7 @@ TEST_F(sample_gamepad, the_page_follows_the_sticks_triggers_and_buttons_and_rumb
     EXPECT_EQ(sent.duration_ms, 500u);
     auto *status = page->findChild<QLabel *>(QStringLiteral("gamepad_status"));
     ASSERT_TRUE(rig::wait_until([&] { return faded_in() && status->width() >= status->sizeHint().width(); }));
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/sample_gamepad_page.png")));
+    rig::save_screenshot(form->grab(), QStringLiteral("sample_gamepad_page"));
 
     // Away from the page and back: the input stops, and starts again.
     EXPECT_TRUE(input_running());

@@ -6,6 +6,7 @@
 #include "keyfunctions/key_function_catalogue.h"
 #include "macros/editor/macro_recording_fm.h"
 #include "macros/page/macro_mgr_fm.h"
+#include "rig/screenshots.h"
 #include "shared/device_interfaces.h"
 #include "shared/kernel_access.h"
 #include "shared/macro_interfaces.h"
@@ -94,11 +95,7 @@ protected:
         ASSERT_TRUE(panel_walk::settle(panel, [&] { return panel->current_menu() == root && !header->expanded; }));
     }
 
-    void screenshot(const char *name)
-    {
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-        EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(name))));
-    }
+    void screenshot(const char *name) { rig::save_screenshot(form, QString::fromLatin1(name)); }
 
     QWidget window;
     orvex_kernel_c *kernel = nullptr;

@@ -5,6 +5,7 @@
 #include "rig/buses.h"
 #include "rig/mpris_player.h"
 #include "rig/program.h"
+#include "rig/screenshots.h"
 #include "rig/sound_server.h"
 #include "rig/wait.h"
 #include "shared/kernel_access.h"
@@ -141,8 +142,7 @@ TEST_F(sample_media, the_headset_page_lists_the_streams_and_players_and_controls
         return button && button->text() == QStringLiteral("Pause");
     }));
     ASSERT_TRUE(rig::wait_until([&] { return faded_in(page); }));
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/sample_headset_media.png")));
+    rig::save_screenshot(form->grab(), QStringLiteral("sample_headset_media"));
 
     tone.kill();
     EXPECT_TRUE(
@@ -175,8 +175,7 @@ TEST_F(sample_media, a_sound_server_that_stands_still_at_the_start_lists_its_str
         rig::wait_until([&] { return page->findChild<QWidget *>(QStringLiteral("audio_rig.tone")) != nullptr; }));
     EXPECT_FALSE(says_none());
     EXPECT_TRUE(rig::wait_until([&] { return faded_in(page); }));
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/sample_headset_media_late_server.png")));
+    rig::save_screenshot(form->grab(), QStringLiteral("sample_headset_media_late_server"));
 }
 
 // The one test that outlasts the bus library's own limit on a connection's answer (90 s): the

@@ -8,6 +8,7 @@
 #include "rig/files.h"
 #include "rig/message_recorder.h"
 #include "rig/program.h"
+#include "rig/screenshots.h"
 #include "rig/sound_server.h"
 #include "rig/wait.h"
 #include "shared/byte_reader.h"
@@ -560,8 +561,7 @@ TEST_F(headset_page, shows_the_processor_temperature_and_the_headsets_formats_wh
                details->text().contains(QStringLiteral("Playback: 48000 Hz, 16 bit")) &&
                details->text().contains(QStringLiteral("Microphone: 32000 Hz, 16 bit"));
     })) << (details ? details->text().toStdString() : std::string());
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(form->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/sample_headset_page.png")));
+    rig::save_screenshot(form->grab(), QStringLiteral("sample_headset_page"));
 
     // Closing the window stops the temperatures while the service still takes commands.
     const QString stop = QStringLiteral("ipc_send_data;Product_type:0;CMD:65290");

@@ -1,6 +1,7 @@
 // The release notes: which lines a reader sees, how the client keeps them from the content server,
 // and the overlay that message 22 opens over the main window.
 #include "mainwindow/orvex_kernel_fm.h"
+#include "rig/screenshots.h"
 #include "rig/silence_limit.h"
 #include "server/help/help_fixture.h"
 #include "shared/kernel_access.h"
@@ -202,8 +203,7 @@ TEST_F(change_log, message_22_shows_the_notes_over_the_main_window)
     EXPECT_EQ(client->overlay(), overlay);
     EXPECT_EQ(kernel->main_form()->findChildren<change_log_overlay_fm_c *>().size(), 1);
 
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(kernel->main_form()->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/change_log_overlay.png")));
+    rig::save_screenshot(kernel->main_form()->grab(), QStringLiteral("change_log_overlay"));
 
     // The cross in the corner grows under the pointer, answers no key, and closes the notes too.
     auto *close = overlay->findChild<zorvik_scaled_button_c *>(QStringLiteral("btn_close"));

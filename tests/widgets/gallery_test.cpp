@@ -1,4 +1,5 @@
 // The gallery driven by real mouse and key events; its screenshots show the look of the product.
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "widget_test_kit.h"
 #include "widgets/fake_kernel.h"
@@ -51,7 +52,7 @@ protected:
 
     void shot(const QString &name, QWidget *widget = nullptr)
     {
-        EXPECT_TRUE(window->save_screenshot(QStringLiteral(ORVEX_SCREENSHOT_DIR), name, widget));
+        rig::save_screenshot(widget ? widget : window.get(), name);
     }
 
     fake_kernel_c kernel;

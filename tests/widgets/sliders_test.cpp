@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <QSignalSpy>
+#include <utility>
 
 using kit_test::stage;
 
@@ -331,4 +332,14 @@ TEST(solid_colour_slider, follows_the_pointer_from_its_minimum)
     QTest::mouseRelease(slider, Qt::LeftButton, {}, {0, 12});
     slider->set_value(50);
     EXPECT_DOUBLE_EQ(slider->picker_rect().center().x(), 14 + 200);
+}
+
+TEST(solid_colour_slider, its_bar_lies_on_whole_pixels_at_an_odd_height)
+{
+    stage s({400, 100});
+    auto *slider = s.add<solid_color_slider_c>({10, 10, 228, 25});
+    const QImage shot = kit_test::rendered(slider);
+    // (25 - 12) / 2 is 6: rows 6 to 17 are the bar's whole, rows 5 and 18 none of it.
+    for (const auto &[row, alpha] : {std::pair{5, 0}, {6, 255}, {17, 255}, {18, 0}})
+        EXPECT_EQ(shot.pixelColor(100, row).alpha(), alpha) << "row " << row;
 }

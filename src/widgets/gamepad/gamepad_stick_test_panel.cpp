@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <cmath>
 
 namespace {
@@ -20,7 +21,11 @@ void gamepad_stick_test_panel_c::process_point(double x, double y)
 
 void gamepad_stick_test_panel_c::set_stick_position(const QPoint &position)
 {
+    // A receiver of the finished sweep may delete the panel.
+    const QPointer<gamepad_stick_test_panel_c> alive(this);
     process_point(position.x(), position.y());
+    if (!alive)
+        return;
     if (QPointF(position) != m_position)
         kit::store_update(this, m_position, QPointF(position));
 }

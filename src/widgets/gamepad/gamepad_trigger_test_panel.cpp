@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 gamepad_trigger_test_panel_c::gamepad_trigger_test_panel_c(QWidget *parent) : QWidget(parent) {}
 
@@ -10,7 +11,11 @@ void gamepad_trigger_test_panel_c::set_trigger_value(int value)
     m_value = quint16(value);
     if (m_value >= m_max) {
         m_finished = true;
+        // A receiver may delete the panel.
+        const QPointer<gamepad_trigger_test_panel_c> alive(this);
         Q_EMIT boundary_process_finish();
+        if (!alive)
+            return;
     }
     if (isVisible())
         update();

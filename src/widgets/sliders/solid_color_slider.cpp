@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVariantAnimation>
 
 namespace {
@@ -106,7 +107,11 @@ void solid_color_slider_c::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         m_pressed = false;
+        // A receiver may delete the slider.
+        const QPointer<solid_color_slider_c> alive(this);
         Q_EMIT slider_value_changed(m_value);
+        if (!alive)
+            return;
         if (m_hovered && rect().contains(event->position().toPoint()))
             animate_ring_width(2, 3);
     }
@@ -119,7 +124,9 @@ void solid_color_slider_c::paintEvent(QPaintEvent *)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const int a = isEnabled() ? 255 : 64;
-    const QRectF bar(bar_inset, (height() - bar_height) / 2, width() - 2 * bar_inset, bar_height);
+    // The bar's top is a whole pixel: an odd height leaves the spare row below it.
+    const int bar_top = (height() - int(bar_height)) / 2;
+    const QRectF bar(bar_inset, bar_top, width() - 2 * bar_inset, bar_height);
     QLinearGradient ramp(QPointF(10, 6), QPointF(bar.width() - 10, 12));
     ramp.setColorAt(0, QColor(0, 0, 0, a));
     ramp.setColorAt(1, kit::with_alpha(m_slider_color, a));

@@ -6,6 +6,7 @@
 #include "widgets/sliders/slider_math.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWheelEvent>
 
 namespace {
@@ -119,8 +120,13 @@ void value_slider_c::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const bool dragging = m_state == 2;
-    if (dragging)
+    if (dragging) {
+        // A receiver may delete the slider.
+        const QPointer<value_slider_c> alive(this);
         Q_EMIT valueChanged(value());
+        if (!alive)
+            return;
+    }
     if (on_handle(event->position().toPoint())) {
         m_state = 1;
         grow_halo();

@@ -3,6 +3,7 @@
 #include "widgets/base/paint_kit.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 
 choice_bar_c::choice_bar_c(QWidget *parent, const QColor &background, const QColor &selected, int hover_alpha,
                            int normal_alpha)
@@ -176,7 +177,11 @@ void choice_bar_c::mousePressEvent(QMouseEvent *event)
     if (m_selected >= 0 && m_selected < m_items.size())
         m_items[m_selected].colour.setAlpha(m_normal_alpha);
     m_selected = candidate;
+    // A receiver may delete the control.
+    const QPointer<choice_bar_c> alive(this);
     Q_EMIT itemSelectedChanged(m_items[candidate].value);
+    if (!alive)
+        return;
     m_items[candidate].hovering = false;
     m_moving = true;
     auto *move = kit::make_animation(this);

@@ -7,10 +7,9 @@
 #include <QPainter>
 
 namespace {
-// The bar pairs that stand for the violet-to-pink ramp.
+// The bar pairs that stand for the violet-to-pink ramp (its end is the tab bar's).
 const QColor ramp_horizontal_start{0x4F, 0x6A, 0xFF, 255};
 const QColor ramp_vertical_start{0x46, 0x49, 0xFE, 255};
-const QColor ramp_end{0xFF, 0x69, 0xB1, 255};
 }
 
 zorvik_tab_c::zorvik_tab_c(QWidget *parent)

@@ -11,7 +11,6 @@
 
 namespace {
 const QColor ramp_start{0x4F, 0x6A, 0xFF, 255};
-const QColor ramp_end{0xFF, 0x69, 0xB1, 255};
 constexpr int fallback_bar = 10;
 constexpr int horizontal_bar_thickness = 2;
 }

@@ -11,6 +11,7 @@
 #include "rig/files.h"
 #include "rig/page_keys.h"
 #include "rig/screen_pixels.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "shared/log.h"
 #include "shared/paths.h"
@@ -80,9 +81,8 @@ protected:
     static int entry_count(const macro_record &r) { return r.bytes[85] | r.bytes[86] << 8; }
     void shoot(const QString &name)
     {
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(host.grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/macro_editor_%1.png").arg(name)));
+        rig::save_screenshot(host.grab(), QStringLiteral("macro_editor_%1").arg(name));
     }
     /// Starts a new macro and records `count` taps of one key.
     void record_taps(std::uint16_t key, int count)

@@ -10,6 +10,7 @@
 #include "macros/overlays/import_macro_overlay_fm.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "rig/files.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 
 #include <QAbstractButton>
@@ -163,13 +164,11 @@ protected:
     void shoot(const QString &name)
     {
         orvex_kernel_fm_c *window = kernel->main_form();
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
         for (const QSize size : {window->minimumSize(), QSize(1200, 768)}) {
             window->resize(size);
             QCoreApplication::processEvents();
-            const QString file =
-                QStringLiteral(ORVEX_SCREENSHOT_DIR "/macro_overlay_%1_%2.png").arg(name).arg(size.width());
-            EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+            const QString shot = QStringLiteral("macro_overlay_%1_%2").arg(name).arg(size.width());
+            rig::save_screenshot(window->grab(), shot);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "macros/page/macro_mgr_fm.h"
 #include "macros/page/trigger_mode.h"
 #include "rig/message_recorder.h"
+#include "rig/screenshots.h"
 #include "shared/message_ids.h"
 #include "widgets/toggles/zorvik_switch_box.h"
 
@@ -77,9 +78,8 @@ protected:
         orvex_kernel_fm_c *window = kernel->main_form();
         window->resize(1200, 768);
         QCoreApplication::processEvents();
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/macro_page_%1.png").arg(name);
-        EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+        const QString shot = QStringLiteral("macro_page_%1").arg(name);
+        rig::save_screenshot(window->grab(), shot);
     }
 
     macro_mgr_fm_c *page = nullptr;

@@ -6,6 +6,7 @@
 #include "rig/message_recorder.h"
 #include "rig/pictures.h"
 #include "rig/qt_messages.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "server/campaigns/banner_mgr.h"
 #include "server/campaigns/campaign_fetch.h"
@@ -172,9 +173,25 @@ TEST_F(campaigns_client, two_of_five_become_banners_and_one_a_page)
         EXPECT_TRUE(request.body.isEmpty());
     }
 
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     ASSERT_TRUE(rig::wait_until([&] { return overlay->fade_effect()->opacity() == 1.0; }));
-    EXPECT_TRUE(kernel->main_form()->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/main_window_campaigns.png")));
+    rig::save_screenshot(kernel->main_form()->grab(), QStringLiteral("main_window_campaigns"));
+}
+
+TEST_F(campaigns_client, the_banners_are_kept_in_the_banner_file_of_other_case_that_is_there)
+{
+    // As a settings folder brought from a system whose names ignore case may hold it.
+    const QString other = setting_dir() + banner_file_name.toUpper();
+    ASSERT_TRUE(rig::write_file(other, "[]"));
+    rig::message_recorder messages({MSG_BANNER_MESSAGE_COUNT_EVENT});
+    ASSERT_TRUE(server.ready());
+    kernel->show_main_window();
+    ASSERT_TRUE(rig::wait_until([&] { return messages.count(MSG_BANNER_MESSAGE_COUNT_EVENT) == 1; }));
+    QList<banner_info> stored;
+    EXPECT_EQ(load_banner_file(other, stored), banner_file_state::read);
+    EXPECT_EQ(stored.size(), 2);
+    EXPECT_EQ(QDir(setting_dir()).entryList({banner_file_name}, QDir::Files), QStringList{banner_file_name.toUpper()})
+        << "no second file in other case";
+    QFile::remove(other);
 }
 
 TEST_F(campaigns_client, dont_show_again_survives_a_restart)

@@ -4,6 +4,7 @@
 #include "rig/files.h"
 #include "rig/page_keys.h"
 #include "rig/qt_messages.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "server/eula/eula_handler.h"
 #include "server/eula/eula_overlay_fm.h"
@@ -53,8 +54,7 @@ QJsonObject status(int code)
 
 void save_screenshot(QWidget *widget, const QString &name)
 {
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(widget->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+    rig::save_screenshot(widget, name);
 }
 
 QString eula_folder()

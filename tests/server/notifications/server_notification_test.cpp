@@ -4,6 +4,7 @@
 #include "rig/content_server.h"
 #include "rig/message_recorder.h"
 #include "rig/pictures.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "server/campaigns/campaign_fetch.h"
 #include "server/notifications/server_notification.h"
@@ -125,15 +126,12 @@ TEST_F(notifications, a_search_queues_the_activities_and_later_the_plain_notices
               (QStringList{QStringLiteral("FIRMWARE"), QStringLiteral("NOT YET STARTED")}));
     EXPECT_EQ(shown<server_notification_overlay_fm_c>(), nullptr) << "one overlay at a time";
 
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     faded_in(shown<activity_notification_overlay_fm_c>());
-    EXPECT_TRUE(
-        kernel->main_form()->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_activity_notification.png")));
+    rig::save_screenshot(kernel->main_form()->grab(), QStringLiteral("overlay_activity_notification"));
     close<activity_notification_overlay_fm_c>(false);
     ASSERT_TRUE(rig::wait_until([&] { return shown<server_notification_overlay_fm_c>() != nullptr; }));
     faded_in(shown<server_notification_overlay_fm_c>());
-    EXPECT_TRUE(
-        kernel->main_form()->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_server_notification.png")));
+    rig::save_screenshot(kernel->main_form()->grab(), QStringLiteral("overlay_server_notification"));
 }
 
 TEST_F(notifications, activities_of_devices_alone_make_no_empty_activity_overlay)
@@ -308,10 +306,8 @@ TEST_F(notifications, activity_pictures_come_through_the_connection)
     auto *form = shown<activity_notification_overlay_fm_c>();
     const QWidget *panel = form->findChild<QWidget *>(QStringLiteral("wg_background"));
     EXPECT_TRUE(form->rect().contains(panel->geometry())) << form->height() << " " << panel->y();
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     faded_in(shown<activity_notification_overlay_fm_c>());
-    EXPECT_TRUE(kernel->main_form()->grab().save(
-        QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_activity_notification_picture.png")));
+    rig::save_screenshot(kernel->main_form()->grab(), QStringLiteral("overlay_activity_notification_picture"));
 }
 
 TEST_F(notifications, the_activity_form_follows_the_loading_picture_in_the_widgets_pixels)

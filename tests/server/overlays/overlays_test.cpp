@@ -2,6 +2,7 @@
 #include "rig/browser.h"
 #include "rig/files.h"
 #include "rig/pictures.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "server/common/server_connection.h"
 #include "server/overlays/activity_notification_overlay_fm.h"
@@ -448,7 +449,6 @@ TEST_F(campaigns_overlay, screenshots_of_every_layout)
     };
     const row rows[] = {{1, 1, "top_small"}, {2, 1, "top"},        {2, 2, "top_large"},  {2, 3, "top_narrow"},
                         {3, 1, "left"},      {3, 2, "left_large"}, {3, 3, "left_narrow"}};
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     for (const row &r : rows) {
         campaigns_overlay_fm_c form(&owner);
         form.add_page(r.layout, QStringLiteral("Autumn sale on wireless mice"), long_text,
@@ -457,9 +457,8 @@ TEST_F(campaigns_overlay, screenshots_of_every_layout)
         form.show_overlay();
         faded_in(&form);
         EXPECT_EQ(child<QAbstractButton>(&form, "btn_ok")->text(), QStringLiteral("Ok")) << r.name;
-        const QString file =
-            QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_campaigns_%1.png").arg(QLatin1String(r.name));
-        EXPECT_TRUE(kernel.host->grab().save(file));
+        const QString shot = QStringLiteral("overlay_campaigns_%1").arg(QLatin1String(r.name));
+        rig::save_screenshot(kernel.host->grab(), shot);
         form.hide();
         kernel.host->close_form(&form);
     }

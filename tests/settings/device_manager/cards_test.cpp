@@ -2,6 +2,7 @@
 // menus, and the device pop-up.
 #include "device_host.h"
 #include "platform/install_record.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "settings/device_manager/device_context_menu_fm.h"
 #include "settings/device_manager/module_panel_fm.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -79,8 +81,7 @@ TEST_F(cards_test, the_suite_card_follows_a_download_from_found_to_ready)
     EXPECT_EQ(button->text(), QStringLiteral("Cancel"));
     host.updater.tell([](auto *l) { l->on_download_progress(42); });
     EXPECT_EQ(status->text(), QStringLiteral("Downloading[42%]"));
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(frame.grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/suite_card_downloading.png")));
+    rig::save_screenshot(frame.grab(), QStringLiteral("suite_card_downloading"));
 
     button->click();
     EXPECT_EQ(host.updater.cancels, 1);
@@ -217,13 +218,16 @@ TEST_F(cards_test, the_module_menu_posts_the_entry_id_and_its_rebuilds_free_the_
     EXPECT_EQ(host.posted.at(0).second, QByteArray("\x01\x2d", 2));
     EXPECT_EQ(host.posts(0), 1);
 
-    // The option button opens the menu 9 pixels right of the button's place in its frame, taken on the card.
+    // The option button opens the menu 9 pixels right of the button's place in its frame, taken on the card;
+    // on a screen too narrow for it there (a small one at twice the scale), Qt moves it left to stay on it.
     card.show();
     auto *option = child<QPushButton>(&card, "btn_option");
     ASSERT_NE(option->parentWidget(), &card) << "the button lies in a frame of its own";
     option->click();
     ASSERT_TRUE(rig::wait_until([&] { return card.menu()->isVisible(); }));
-    EXPECT_EQ(card.menu()->pos(), card.mapToGlobal(option->pos() + QPoint(9, 0)));
+    const QPoint asked = card.mapToGlobal(option->pos() + QPoint(9, 0));
+    const QRect screen = card.menu()->screen()->geometry();
+    EXPECT_EQ(card.menu()->pos(), QPoint(std::min(asked.x(), screen.right() + 1 - card.menu()->width()), asked.y()));
     card.menu()->hide();
 
     host.post(MSG_MODULE_REQUEST, QByteArray("\x01\x2d", 2));

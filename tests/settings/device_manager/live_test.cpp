@@ -4,6 +4,7 @@
 // and the pop-up are saved for looking at.
 #include "devices/sim_fixture.h"
 #include "kernel/orvex_kernel.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "settings/device_manager/device_context_menu_fm.h"
 #include "settings/device_manager/device_mgr_settings.h"
@@ -42,7 +43,6 @@ protected:
         override_application_dir(app.path() + u'/');
         kernel = new orvex_kernel_c(&window);
         kernel->init();
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     }
     void TearDown() override
     {
@@ -52,10 +52,7 @@ protected:
         override_application_dir({});
         rig::simulated_devices::TearDown();
     }
-    void save(QWidget *widget, const char *name)
-    {
-        EXPECT_TRUE(widget->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(name))));
-    }
+    void save(QWidget *widget, const char *name) { rig::save_screenshot(widget, QString::fromLatin1(name)); }
 
     QTemporaryDir app;
     QWidget window;

@@ -2,6 +2,7 @@
 // real kernel, the simulated devices and the test monitor.
 #include "kernel/kernel_fixture.h"
 #include "rig/message_recorder.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "settings/device_manager/device_mgr_settings.h"
 #include "settings/device_manager/device_mgr_settings_fm.h"
@@ -110,7 +111,6 @@ TEST_F(migration, the_device_manager_lists_the_previous_suites_device_apart)
     ASSERT_TRUE(rig::wait_until(
         [&] { return page->available_cards().contains(mouse) && page->connected_cards().contains(keyboard); }));
     EXPECT_FALSE(page->connected_cards().contains(mouse));
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(frame.grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/device_manager_previous_suite.png")));
+    rig::save_screenshot(frame.grab(), QStringLiteral("device_manager_previous_suite"));
     entry.reset();
 }

@@ -1,6 +1,7 @@
 // The offer of the previous suite over a host window of the test's own, with the devices that the
 // test says are connected: one row for each model, the devices remembered, and the address that
 // Download opens.
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "settings/device_manager/device_host.h"
 #include "settings/migration/download_orvex_1_overlay_fm.h"
@@ -150,8 +151,7 @@ TEST_F(download_offer, the_download_address_comes_from_deployment_ini)
     const auto *close = offer.findChild<QAbstractButton *>(QStringLiteral("btn_close"));
     EXPECT_EQ(close->pos(), QPoint(close->parentWidget()->width() - close->width() - 8, 8));
     ASSERT_TRUE(rig::wait_until([&] { return offer.fade_effect()->opacity() == 1.0; }));
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-    EXPECT_TRUE(offer.grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/download_orvex_1_overlay.png")));
+    rig::save_screenshot(offer.grab(), QStringLiteral("download_orvex_1_overlay"));
     deploy("download_host=");
     download_orvex_1_overlay_fm_c unconfigured(&owner);
     EXPECT_FALSE(unconfigured.findChild<QAbstractButton *>(QStringLiteral("btn_download"))->isVisibleTo(&unconfigured));

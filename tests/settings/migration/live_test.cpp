@@ -8,6 +8,7 @@
 #include "mainwindow/orvex_kernel_fm.h"
 #include "rig/browser.h"
 #include "rig/message_recorder.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "settings/device_manager/device_mgr_settings.h"
 #include "settings/migration/download_orvex_1_overlay_fm.h"
@@ -51,7 +52,6 @@ protected:
         kernel->show_main_window();
         ASSERT_NE(kernel->main_form(), nullptr);
         default_size = kernel->main_form()->size();
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     }
     void TearDown() override
     {
@@ -73,11 +73,11 @@ protected:
         for (const QSize size : {default_size, window->minimumSize()}) {
             window->resize(size);
             QCoreApplication::processEvents();
-            const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/migration_live_%1_%2%3.png")
+            const QString shot = QStringLiteral("migration_live_%1_%2%3")
                                      .arg(QLatin1String(name))
                                      .arg(size.width())
                                      .arg(scale.isEmpty() ? QString() : QStringLiteral("_x") + scale);
-            EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+            rig::save_screenshot(window->grab(), shot);
         }
         window->resize(default_size);
         QCoreApplication::processEvents();

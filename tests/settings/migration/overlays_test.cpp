@@ -3,6 +3,7 @@
 // they ask, how they take each answer, how they close, and who outlives whom.
 #include "kernel/fonts.h"
 #include "rig/message_recorder.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "settings/device_manager/device_host.h"
 #include "settings/device_manager/device_mgr_settings.h"
@@ -107,9 +108,8 @@ protected:
     void shoot(const char *name)
     {
         QCoreApplication::processEvents();
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
-        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/migration_%1.png").arg(QLatin1String(name));
-        EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
+        const QString shot = QStringLiteral("migration_%1").arg(QLatin1String(name));
+        rig::save_screenshot(window.grab(), shot);
     }
 
     device_host host;

@@ -4,6 +4,7 @@
 #include "kernel/orvex_kernel.h"
 #include "mainwindow/orvex_kernel_fm.h"
 #include "rig/message_recorder.h"
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "settings/device_manager/device_mgr_settings.h"
 #include "settings/device_manager/device_mgr_settings_fm.h"
@@ -75,7 +76,6 @@ protected:
         ASSERT_TRUE(rig::wait_until([&] { return module(mouse) && module(keyboard); }));
         entry->show_form(&frame);
         ASSERT_NE(entry->form(), nullptr);
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     }
 
     /// The previous suite's monitor program runs, as a card's transfer entry needs: from a folder
@@ -132,8 +132,8 @@ protected:
     void shoot(const char *name, QWidget *widget = nullptr)
     {
         QCoreApplication::processEvents();
-        const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/migration_road_%1.png").arg(QLatin1String(name));
-        EXPECT_TRUE((widget ? widget : kernel->main_form())->grab().save(file)) << file.toStdString();
+        const QString shot = QStringLiteral("migration_road_%1").arg(QLatin1String(name));
+        rig::save_screenshot((widget ? widget : kernel->main_form())->grab(), shot);
     }
 
     /// Opens the migration overlay from the device manager and presses Transfer; the start page is
@@ -233,7 +233,10 @@ TEST_F(migration_road, a_monitor_that_restarts_is_found_again)
     start_suite();
     monitor.answer_migrations();
     ASSERT_TRUE(monitor.start());
-    ASSERT_TRUE(rig::wait_until([&] { return link()->is_connected(); }));
+    // The link counts as connected as soon as its socket is in the server's queue; the monitor has
+    // its connection only once it has taken it from there. Stopped before that, it never had one.
+    ASSERT_TRUE(rig::wait_until([&] { return monitor.connected() && link()->is_connected(); }));
+    ASSERT_EQ(monitor.connections, 1);
     monitor.stop();
     ASSERT_TRUE(rig::wait_until([&] { return !link()->is_connected(); }));
     ASSERT_TRUE(monitor.start());

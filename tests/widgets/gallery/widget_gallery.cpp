@@ -39,7 +39,6 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QDir>
 #include <QFont>
 #include <QGridLayout>
 #include <QIcon>
@@ -547,12 +546,6 @@ void widget_gallery_c::retranslate(u16 language)
 void widget_gallery_c::relayout()
 {
     ++m_relayouts;
-}
-
-bool widget_gallery_c::save_screenshot(const QString &folder, const QString &name, QWidget *widget)
-{
-    QDir().mkpath(folder);
-    return (widget ? widget : this)->grab().save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
 QString widget_gallery_c::layout_report() const

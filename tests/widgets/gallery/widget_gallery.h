@@ -16,8 +16,6 @@ public:
     /// The suite's look without its kernel: dark palette and the substituted font families.
     static void apply_suite_look();
 
-    /// Saves a picture of `widget` (the whole gallery by default) as `name`.png into `folder`.
-    bool save_screenshot(const QString &folder, const QString &name, QWidget *widget = nullptr);
     /// The scrolled part that holds every section, at its full size.
     QWidget *body() const { return m_body; }
     /// One line "name x y width height" for each named widget, in window coordinates.

@@ -1,4 +1,5 @@
 // Every overlay in the host at the main window's default and minimum size, saved for a look.
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "widgets/overlays/test_host.h"
 
@@ -70,12 +71,11 @@ protected:
             return form->fade_animation()->state() == QAbstractAnimation::Stopped &&
                    form->fade_effect()->opacity() == 1.0;
         }));
-        QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
         for (const QSize size : {QSize(1200, 768), QSize(1024, 768)}) {
             kernel.host->resize(size);
             QCoreApplication::processEvents();
-            const QString file = QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_%1_%2.png").arg(name).arg(size.width());
-            EXPECT_TRUE(kernel.host->grab().save(file)) << file.toStdString();
+            const QString shot = QStringLiteral("overlay_%1_%2").arg(name).arg(size.width());
+            rig::save_screenshot(kernel.host->grab(), shot);
         }
     }
 

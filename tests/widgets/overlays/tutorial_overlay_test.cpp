@@ -1,4 +1,5 @@
 // The quick guide: paging, start pages, and the order in which it reports its close.
+#include "rig/screenshots.h"
 #include "rig/wait.h"
 #include "widgets/overlays/test_host.h"
 
@@ -149,14 +150,12 @@ TEST_F(tutorial, fades_in_and_then_casts_a_shadow)
     ASSERT_TRUE(rig::wait_until([&] { return form->fade_effect() == nullptr; }));
     auto *panel = form->findChild<QWidget *>(QStringLiteral("wg_background"));
     EXPECT_NE(qobject_cast<QGraphicsDropShadowEffect *>(panel->graphicsEffect()), nullptr);
-    QDir().mkpath(QStringLiteral(ORVEX_SCREENSHOT_DIR));
     for (const QSize size : {QSize(1200, 768), QSize(1024, 768)}) {
         kernel.host->resize(size);
-        kernel.host->grab().save(
-            QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_tutorial_start_%1.png").arg(size.width()));
+        rig::save_screenshot(kernel.host->grab(), QStringLiteral("overlay_tutorial_start_%1").arg(size.width()));
     }
     click(form.get(), "btn_start");
-    kernel.host->grab().save(QStringLiteral(ORVEX_SCREENSHOT_DIR "/overlay_tutorial_page_1024.png"));
+    rig::save_screenshot(kernel.host->grab(), QStringLiteral("overlay_tutorial_page_1024"));
     // Shown again, it fades in anew.
     form->close_overlay();
     form->show_overlay();
