@@ -17,6 +17,13 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace {
+
+/// How much of a package's body may wait in memory for the GUI thread to write it.
+constexpr qint64 package_read_buffer = 4 * 1024 * 1024;
+
+} // namespace
+
 void auto_updater_c::start_package_download()
 {
     m_requesting_page = false;
@@ -42,6 +49,9 @@ void auto_updater_c::start_package_download()
     }
     m_write_failed = false;
     m_package_reply = m_package_manager->get(request);
+    // The body is taken a bounded piece at a time: a GUI thread that falls behind holds the network
+    // thread back rather than letting it buffer the package in memory.
+    m_package_reply->setReadBufferSize(package_read_buffer);
     m_package_reply->setProperty("resume_size", resume);
     m_package_reply->setProperty("resume_checked", false);
     m_package_reply->setProperty("resume_accepted", false);
