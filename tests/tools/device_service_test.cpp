@@ -320,6 +320,23 @@ protected:
         });
         return first;
     }
+    /// The first late change told is `what`, with the endpoint in `rate` and `bits`.
+    void expect_late_change(platform::late_change what, std::uint32_t rate, std::uint16_t bits)
+    {
+        const auto told = first_late();
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->second, what);
+        EXPECT_EQ(told->first.rate, rate);
+        EXPECT_EQ(told->first.bits, bits);
+    }
+    /// The server holds the speakers in `format` (as pactl writes it), loaded by one module.
+    void expect_one_speakers_sink(const QString &format) const
+    {
+        EXPECT_TRUE(sink(QStringLiteral("speakers")).contains(format))
+            << sink(QStringLiteral("speakers")).toStdString();
+        EXPECT_EQ(modules(QStringLiteral("module-null-sink")).size(), 1)
+            << modules(QStringLiteral("module-null-sink")).join(u'\n').toStdString();
+    }
 
     rig::sound_server sound;
     rig::sound_relay relay;
@@ -371,9 +388,7 @@ TEST_F(held_unload, an_endpoint_unloaded_after_its_set_gave_up_comes_back_in_its
         QStringLiteral("set_high_band_width_audio: Null Output was gone after the late set, loaded again as before: "
                        "48000 Hz, 16 bits");
     ASSERT_TRUE(rig::wait_until([&] { return service_log().contains(restored); })) << service_log().toStdString();
-    EXPECT_TRUE(sink(QStringLiteral("speakers")).contains(QStringLiteral("s16le 2ch 48000Hz")))
-        << sink(QStringLiteral("speakers")).toStdString();
-    EXPECT_EQ(modules(QStringLiteral("module-null-sink")).size(), 1);
+    expect_one_speakers_sink(QStringLiteral("s16le 2ch 48000Hz"));
 
     // The server that answered late is asked again, and the set goes through.
     audio.set_high_band_width_audio(make_payload(QStringLiteral("Null"), qint32(44100), qint16(24)));
@@ -396,14 +411,8 @@ TEST_F(held_unload, a_look_that_libpulse_gives_up_after_its_own_30_s_is_made_aga
         << "the look is not made again";
     relay.release();
     released.dismiss();
-    const auto told = first_late();
-    ASSERT_TRUE(told);
-    EXPECT_EQ(told->second, platform::late_change::restored);
-    EXPECT_EQ(told->first.rate, 48000u);
-    EXPECT_EQ(told->first.bits, 16);
-    EXPECT_TRUE(sink(QStringLiteral("speakers")).contains(QStringLiteral("s16le 2ch 48000Hz")))
-        << sink(QStringLiteral("speakers")).toStdString();
-    EXPECT_EQ(modules(QStringLiteral("module-null-sink")).size(), 1);
+    expect_late_change(platform::late_change::restored, 48000, 16);
+    expect_one_speakers_sink(QStringLiteral("s16le 2ch 48000Hz"));
 }
 
 // The service ends while the load of the new format waits for its answer: that load may still be
@@ -427,13 +436,6 @@ TEST_F(held_load, a_set_cut_short_by_the_quit_loads_the_endpoint_no_second_time)
     EXPECT_EQ(result, platform::format_change::unanswered);
 
     relay.release();
-    const auto told = first_late();
-    ASSERT_TRUE(told);
-    EXPECT_EQ(told->second, platform::late_change::changed);
-    EXPECT_EQ(told->first.rate, 44100u);
-    EXPECT_EQ(told->first.bits, 24);
-    EXPECT_TRUE(sink(QStringLiteral("speakers")).contains(QStringLiteral("s24le 2ch 44100Hz")))
-        << sink(QStringLiteral("speakers")).toStdString();
-    EXPECT_EQ(modules(QStringLiteral("module-null-sink")).size(), 1)
-        << modules(QStringLiteral("module-null-sink")).join(u'\n').toStdString();
+    expect_late_change(platform::late_change::changed, 44100, 24);
+    expect_one_speakers_sink(QStringLiteral("s24le 2ch 44100Hz"));
 }
