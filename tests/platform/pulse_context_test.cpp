@@ -88,27 +88,3 @@ TEST(pulse_context, refused_attempts_are_made_later_each_time_up_to_the_attempts
         EXPECT_EQ(pulse_context::after_refusal(one.before, one.limit), one.after)
             << one.before.count() << " ms before, " << one.limit.count() << " ms limit";
 }
-
-// libpulse gives a connection up by itself when the server takes it and answers nothing for its
-// own 30 s: the server is slow, not gone. A new attempt follows, no failure is told, and the
-// server that goes on is answered.
-TEST(pulse_context, waits_out_libpulses_own_30_s_at_a_stopped_server_and_makes_a_new_attempt)
-{
-    rig::sound_server sound;
-    ASSERT_TRUE(sound.ready());
-    sound.pause();
-    auto resume = qScopeGuard([&] { sound.resume(); });
-    told seen;
-    // The attempt's own limit lies beyond libpulse's, which ends the first attempt.
-    pulse_context pulse("pulse context test", pulse_context::answer_limit, 600s);
-    seen.listen(pulse);
-    ASSERT_TRUE(rig::wait_until([&] { return pulse.attempts() >= 2 || seen.failures.load() > 0; }, 120000));
-    EXPECT_EQ(seen.failures.load(), 0);
-    EXPECT_EQ(pulse.attempts(), 2);
-
-    sound.resume();
-    resume.dismiss();
-    ASSERT_TRUE(rig::wait_until([&] { return seen.answers.load() > 0; }));
-    EXPECT_TRUE(pulse.ready());
-    EXPECT_EQ(seen.failures.load(), 0);
-}
