@@ -148,6 +148,28 @@ TEST(session, a_subscription_the_bus_refuses_leaves_the_watch_with_the_others)
     EXPECT_GT(locks, 0);
 }
 
+// A session manager that stands still past the watch's limit on a call (5 s for each, two calls
+// here) is asked again once it answers, not taken to know no session of this user.
+TEST(session, a_session_manager_that_answers_late_is_asked_again_and_its_session_is_heard)
+{
+    rig::mock_logind logind;
+    ASSERT_TRUE(logind.ready());
+    const QString own = logind.add_session(QStringLiteral("c1"), getuid());
+    ASSERT_FALSE(own.isEmpty());
+    ASSERT_TRUE(logind.stand_still());
+    auto answer = qScopeGuard([&] { logind.answer_again(); });
+    std::atomic<int> locks{0};
+    std::atomic<bool> lost{false};
+    auto watch = counting_watch(locks, lost);
+    ASSERT_TRUE(watch);
+    EXPECT_FALSE(rig::wait_until([&] { return lost.load(); }, 12000))
+        << "a session manager that did not answer is not one that knows no session (the mock "
+        << (logind.running() ? "runs" : "has ended") << ")";
+    logind.answer_again();
+    EXPECT_TRUE(own_lock_heard(logind, own, locks)) << "this session's lock is heard as its own";
+    EXPECT_FALSE(lost);
+}
+
 // The one test here that outlasts the bus library's own limit on a connection's answer (90 s):
 // the system bus stands still for 95 s as the watch starts, and once it goes on the watch, on a
 // connection made anew, hears its session.

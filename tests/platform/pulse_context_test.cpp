@@ -1,5 +1,6 @@
 // The connection to the sound server under the streams, the volumes and the endpoint formats.
 #include "platform/linux/pulse_context.h"
+#include "rig/sound_relay.h"
 #include "rig/sound_server.h"
 #include "rig/wait.h"
 
@@ -87,4 +88,27 @@ TEST(pulse_context, refused_attempts_are_made_later_each_time_up_to_the_attempts
                             step{30s, 30s, 30s}, step{0ms, 200ms, 200ms}, step{200ms, 200ms, 200ms}})
         EXPECT_EQ(pulse_context::after_refusal(one.before, one.limit), one.after)
             << one.before.count() << " ms before, " << one.limit.count() << " ms limit";
+}
+
+// libpulse gives a connection up by itself when the server takes it and answers nothing for its
+// own 30 s: the server is slow, not gone. A new attempt follows, no failure is told, and the
+// server that answers it is heard. The relay holds the first connection's greeting for good.
+TEST(pulse_context, waits_out_libpulses_own_30_s_at_a_silent_server_and_makes_a_new_attempt)
+{
+    rig::sound_server sound;
+    ASSERT_TRUE(sound.ready());
+    rig::sound_relay relay(rig::sound_relay::auth);
+    ASSERT_TRUE(relay.ready());
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    auto restore = qScopeGuard([&] { qputenv("PULSE_SERVER", server); });
+    qputenv("PULSE_SERVER", relay.address().toUtf8());
+    told seen;
+    // The attempt's own limit lies beyond libpulse's, which ends the first attempt.
+    pulse_context pulse("pulse context test", pulse_context::answer_limit, 600s);
+    seen.listen(pulse);
+    ASSERT_TRUE(rig::wait_until([&] { return relay.holding(); }));
+    ASSERT_TRUE(rig::wait_until([&] { return seen.answers.load() > 0 || seen.failures.load() > 0; }, 120000));
+    EXPECT_EQ(seen.failures.load(), 0);
+    EXPECT_EQ(pulse.attempts(), 2);
+    EXPECT_TRUE(pulse.ready());
 }

@@ -8,6 +8,7 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVirtualObject>
+#include <QFile>
 #include <cstring>
 #include <gio/gio.h>
 
@@ -280,6 +281,7 @@ mock_logind::mock_logind(int matches_per_connection) : m_bus("DBUS_SYSTEM_BUS_AD
 
 mock_logind::~mock_logind()
 {
+    answer_again();
     resume();
     m_mock.terminate();
 }
@@ -325,23 +327,53 @@ bool mock_logind::emit_signal(const QString &path, const QString &interface, con
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+QDBusMessage mock_logind::added_method(const QString &path, const QString &method, const QString &in_signature,
+                                       const QString &code)
+{
+    // The mock runs the added method's code on its only thread, with the mock object as `self`
+    // and the arguments as `args`.
+    const QString mock_interface = QStringLiteral("org.freedesktop.DBus.Mock");
+    const QString added = mock_interface + QStringLiteral(".Added");
+    const QString service = QStringLiteral("org.freedesktop.login1");
+    QDBusMessage add = QDBusMessage::createMethodCall(service, path, mock_interface, QStringLiteral("AddMethod"));
+    add << added << method << in_signature << QString() << code;
+    if (m_bus.connection().call(add).type() != QDBusMessage::ReplyMessage)
+        return {};
+    return QDBusMessage::createMethodCall(service, path, added, method);
+}
+
 bool mock_logind::emit_signals(const QString &path, const QString &interface, const QStringList &names)
 {
-    // The mock runs the added method's code with the mock object as `self`.
     QString code;
     for (const QString &name : names)
         code += QStringLiteral("self.EmitSignal('%1', '%2', '', [])\n").arg(interface, name);
-    const QString method = QStringLiteral("Emit") + names.join(QString());
-    const QString mock_interface = QStringLiteral("org.freedesktop.DBus.Mock");
-    const QString together = mock_interface + QStringLiteral(".Together");
-    QDBusMessage add = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), path, mock_interface,
-                                                      QStringLiteral("AddMethod"));
-    add << together << method << QString() << QString() << code;
-    if (m_bus.connection().call(add).type() != QDBusMessage::ReplyMessage)
+    const QDBusMessage call = added_method(path, QStringLiteral("Emit") + names.join(QString()), {}, code);
+    return call.type() == QDBusMessage::MethodCallMessage &&
+           m_bus.connection().call(call).type() == QDBusMessage::ReplyMessage;
+}
+
+bool mock_logind::stand_still()
+{
+    // The call goes on until its file is removed; the file beside it says that it has begun.
+    const QString hold = m_hold.filePath(QStringLiteral("hold"));
+    if (!write_file(hold, {}))
         return false;
-    const QDBusMessage call =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), path, together, method);
-    return m_bus.connection().call(call).type() == QDBusMessage::ReplyMessage;
+    QDBusMessage call =
+        added_method(QStringLiteral("/org/freedesktop/login1"), QStringLiteral("StandStill"), QStringLiteral("s"),
+                     QStringLiteral("import os, time\n"
+                                    "open(args[0] + '.held', 'w').close()\n"
+                                    "while os.path.exists(args[0]):\n"
+                                    "    time.sleep(0.02)\n"));
+    if (call.type() != QDBusMessage::MethodCallMessage)
+        return false;
+    call << hold;
+    m_bus.connection().call(call, QDBus::NoBlock);
+    return wait_until([&] { return QFile::exists(hold + QStringLiteral(".held")); });
+}
+
+void mock_logind::answer_again()
+{
+    QFile::remove(m_hold.filePath(QStringLiteral("hold")));
 }
 
 }

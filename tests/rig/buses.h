@@ -3,7 +3,9 @@
 #include "rig/socket_folder.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -121,14 +123,26 @@ public:
     /// Stops the mock where it stands (SIGSTOP), so that it answers no call until `resume`.
     void pause();
     void resume();
+    /// Holds the mock in a call of its own until `answer_again`: it takes calls and answers none,
+    /// and no signal from outside lets it go on. False when it did not begin to hold.
+    bool stand_still();
+    void answer_again();
+    /// Whether the mock's process is still there.
+    bool running() const { return m_mock.running(); }
     /// Stops the system bus under the mock, as `bus::pause`.
     void pause_bus();
     void resume_bus();
 
 private:
+    /// Adds a method with this Python code to the object at `path` and returns a call of it, or
+    /// an invalid message when the mock refused it.
+    QDBusMessage added_method(const QString &path, const QString &method, const QString &in_signature,
+                              const QString &code);
+
     bus m_bus;
     program m_mock;
     QString m_failure;
+    QTemporaryDir m_hold;
 };
 
 }

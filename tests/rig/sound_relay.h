@@ -12,7 +12,7 @@ namespace rig {
 class sound_relay {
 public:
     /// The native protocol's numbers of the commands that a test may hold or count.
-    enum command : int { get_sink_info_list = 22, load_module = 51, unload_module = 52 };
+    enum command : int { auth = 8, get_sink_info_list = 22, load_module = 51, unload_module = 52 };
 
     /// In front of the server that PULSE_SERVER names now.
     explicit sound_relay(command held);
