@@ -94,18 +94,19 @@ QString escaped_file_name(QString name)
 
 constexpr auto owner_only_folder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
-/// Removes from `dumps` the dump files of which `copies` holds a copy, and nothing else: the
-/// folders, what the crash reports keep beside their dumps, and a dump that came after the copy
-/// stay.
-void remove_packed_dumps(const QString &dumps, const QString &copies)
+/// The dump files in `dumps` of which `copies` holds a copy, and nothing else: not the folders,
+/// not what the crash reports keep beside their dumps, not a dump that came after the copy.
+QStringList copied_dumps(const QString &dumps, const QString &copies)
 {
+    QStringList found_dumps;
     const QDir copied(copies);
     QDirIterator found(copies, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (found.hasNext()) {
         const QFileInfo copy(found.next());
         if (copy.suffix().compare(QLatin1String("dmp"), Qt::CaseInsensitive) == 0)
-            QFile::remove(QDir(dumps).filePath(copied.relativeFilePath(copy.filePath())));
+            found_dumps << QDir(dumps).filePath(copied.relativeFilePath(copy.filePath()));
     }
+    return found_dumps;
 }
 
 bool write_text(const QString &path, const QString &text)
@@ -188,6 +189,7 @@ void support_c::send(u16 product_type, QString name, QString email, QString mess
     m_attachments = std::move(attachments);
     m_include_logs = include_logs;
     m_archive_packed = false;
+    m_packed_dumps.clear();
     m_busy = true;
     post_message(MSG_SUPPORT_SENDING);
     if (!include_logs) {
@@ -260,7 +262,9 @@ void support_c::customEvent(QEvent *event)
         start_pack_when_collected();
     } else if (type == archive_packed) {
         m_marks.clear();
-        m_archive_packed = static_cast<custom_event_c *>(event)->payload().toBool();
+        const QVariant packed = static_cast<custom_event_c *>(event)->payload();
+        m_archive_packed = packed.isValid();
+        m_packed_dumps = packed.toStringList();
         start_server_lookup();
     }
 }
@@ -276,8 +280,8 @@ void support_c::start_pack_when_collected()
     const QString program = archiver();
     auto stopping = m_stopping;
     run_task([this, archive, staging, dumps, program, stopping] {
-        const bool packed = pack_support_archive(program, archive, staging, dumps, *stopping);
-        post_custom_event_value(this, archive_packed, packed);
+        const auto packed = pack_support_archive(program, archive, staging, dumps, *stopping);
+        post_custom_event_value(this, archive_packed, packed ? QVariant(*packed) : QVariant());
     });
 }
 
@@ -303,8 +307,9 @@ void support_c::collect_dumps(const QString &dumps, const QString &staging)
         copy_dir(dumps, staging + QStringLiteral("DMP/"));
 }
 
-bool support_c::pack_support_archive(const QString &program, const QString &archive, const QString &staging,
-                                     const QString &dumps, const std::atomic<bool> &stopping)
+std::optional<QStringList> support_c::pack_support_archive(const QString &program, const QString &archive,
+                                                           const QString &staging, const QString &dumps,
+                                                           const std::atomic<bool> &stopping)
 {
     QFile::remove(archive);
     // The archive holds the dumps' bytes, which are their user's alone: the archiver writes it in
@@ -319,12 +324,13 @@ bool support_c::pack_support_archive(const QString &program, const QString &arch
         QFile::setPermissions(packed_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
         QFile::rename(packed_file, archive);
     QDir(packing).removeRecursively();
-    // The dumps go only once they are in an archive. Their folders stay: a crash handler writes
-    // into the folder that it prepared at its start.
-    if (packed)
-        remove_packed_dumps(dumps, staging + QStringLiteral("DMP/"));
+    // The dumps stay until the server has taken the archive that holds them: a send that fails
+    // leaves them for the next one, whose packing removes this archive.
+    const QStringList held = copied_dumps(dumps, staging + QStringLiteral("DMP/"));
     QDir(staging).removeRecursively();
-    return packed && QFileInfo::exists(archive);
+    if (!packed || !QFileInfo::exists(archive))
+        return std::nullopt;
+    return held;
 }
 
 bool support_c::make_staging_dir(const QString &staging)
@@ -470,7 +476,13 @@ void support_c::server_reply_finish(QNetworkReply *f_reply)
                                 QStringLiteral("Request failed, status %1 : %2").arg(status).arg(reply->errorString()));
         return;
     }
-    if (m_include_logs)
+    if (m_include_logs) {
         QFile::remove(archive_path());
+        // Sent: the dumps go; their folders stay, for a crash handler writes into the folder that
+        // it prepared at its start.
+        for (const QString &dump : std::as_const(m_packed_dumps))
+            QFile::remove(dump);
+        m_packed_dumps.clear();
+    }
     post_message(MSG_SUPPORT_FINISHED);
 }

@@ -7,8 +7,10 @@
 #include <QFuture>
 #include <QMap>
 #include <QObject>
+#include <QStringList>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QHttpMultiPart;
 class QNetworkReply;
@@ -59,10 +61,11 @@ private:
     static void collect_dxdiag(const QString &staging, const QString &screens);
     static void collect_logs(const QString &logs, const QString &staging);
     static void collect_dumps(const QString &dumps, const QString &staging);
-    /// Packs the staging folder into an archive of its user's alone, then removes it and, once
-    /// packed, the dumps that it held. True with an archive.
-    static bool pack_support_archive(const QString &program, const QString &archive, const QString &staging,
-                                     const QString &dumps, const std::atomic<bool> &stopping);
+    /// Packs the staging folder into an archive of its user's alone, then removes the folder. The
+    /// dump files whose copies the archive holds; nothing without an archive.
+    static std::optional<QStringList> pack_support_archive(const QString &program, const QString &archive,
+                                                           const QString &staging, const QString &dumps,
+                                                           const std::atomic<bool> &stopping);
     /// Makes the staging folder anew, its user's alone.
     static bool make_staging_dir(const QString &staging);
     /// Runs the job in the global pool; its future is kept for the destructor.
@@ -84,5 +87,7 @@ private:
     QList<QString> m_attachments;
     bool m_include_logs = false;
     bool m_archive_packed = false;
+    /// The dumps that the archive of this attempt holds: they go once it is sent.
+    QStringList m_packed_dumps;
     QMap<int, bool> m_marks;
 };

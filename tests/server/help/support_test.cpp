@@ -40,6 +40,17 @@ protected:
         return help_server().requests(form_en).value(before);
     }
 
+    /// The names in the archive that the request carried as its "Log" part.
+    QString archive_listing(const rig::recorded_request &request)
+    {
+        const QString copy = help_server().folder() + QStringLiteral("/received.7z");
+        rig::write_file(copy, request.named_part(QStringLiteral("Log")).data);
+        QString listing;
+        EXPECT_EQ(rig::run(QStringLiteral("7zz"), {QStringLiteral("l"), copy}, &listing), 0);
+        QFile::remove(copy);
+        return listing;
+    }
+
     QString attachment(const QString &name, const QByteArray &bytes)
     {
         const QString path = data_dir() + QStringLiteral("attachments/") + name;
@@ -126,7 +137,7 @@ TEST_F(support, the_product_is_its_faq_id)
     }
 }
 
-TEST_F(support, diagnostics_arrive_as_a_real_archive_and_the_dumps_go_only_after_packing)
+TEST_F(support, diagnostics_arrive_as_a_real_archive_and_the_dumps_go_once_it_is_sent)
 {
     const QString dumps = data_dir() + QStringLiteral("dmp/");
     rig::write_file(dumps + QStringLiteral("crash.dmp"), "MDMP");
@@ -138,10 +149,7 @@ TEST_F(support, diagnostics_arrive_as_a_real_archive_and_the_dumps_go_only_after
     EXPECT_EQ(log.content_type, QLatin1String("application/x-7z-compressed"));
     EXPECT_EQ(log.filename, support_c::archive_path());
 
-    const QString copy = help_server().folder() + QStringLiteral("/received.7z");
-    rig::write_file(copy, log.data);
-    QString listing;
-    ASSERT_EQ(rig::run(QStringLiteral("7zz"), {QStringLiteral("l"), copy}, &listing), 0);
+    const QString listing = archive_listing(request);
     for (const char *name : {"MSInfo.nfo", "DxDiag.txt", "DMP/crash.dmp", "Log/"})
         EXPECT_TRUE(listing.contains(QLatin1String(name))) << name << listing.toStdString();
     ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_SUPPORT_FINISHED) == 1; }));
@@ -152,7 +160,7 @@ TEST_F(support, diagnostics_arrive_as_a_real_archive_and_the_dumps_go_only_after
     EXPECT_FALSE(QDir(support_c::staging_dir()).exists());
 }
 
-TEST_F(support, after_a_failed_send_the_kept_archive_is_its_users_alone_and_the_dump_folders_stay_for_the_next_crash)
+TEST_F(support, after_a_failed_send_the_kept_archive_is_its_users_alone_and_the_next_send_still_holds_its_dumps)
 {
     const QString dumps = data_dir() + QStringLiteral("dmp/");
     const QString own = dumps + QStringLiteral("raygun/");
@@ -164,7 +172,7 @@ TEST_F(support, after_a_failed_send_the_kept_archive_is_its_users_alone_and_the_
     const auto request = send({}, true);
     EXPECT_TRUE(request.named_part(QStringLiteral("Log")).data.startsWith(QByteArray::fromHex("377abcaf271c")));
 
-    // The archive is the dumps' only copy now, and stays until the next packing.
+    // The archive stays until the next packing, and the dumps that it holds stay too.
     const QString archive = support_c::archive_path();
     ASSERT_TRUE(QFile::exists(archive));
     constexpr auto others =
@@ -174,15 +182,24 @@ TEST_F(support, after_a_failed_send_the_kept_archive_is_its_users_alone_and_the_
     EXPECT_EQ(QDir(data_dir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(QStringLiteral("Support")),
               QStringList())
         << "no folder of the packing is left";
+    EXPECT_TRUE(QFile::exists(own + QStringLiteral("id-1.dmp")));
+    EXPECT_TRUE(QFile::exists(service + QStringLiteral("2026_12_30_10_00_00.dmp")));
 
-    // The crash handlers write into the folders they made at their start.
+    // The next send packs them again, with a dump that came meanwhile; once it is taken they go,
+    // and the crash handlers write into the folders they made at their start.
+    rig::write_file(own + QStringLiteral("id-2.dmp"), "MDMP");
+    help_server().route(QStringLiteral("POST"), form_en, plain(QStringLiteral("{}")));
+    const QString listing = archive_listing(send({}, true));
+    for (const char *name : {"DMP/raygun/id-1.dmp", "DMP/raygun/id-2.dmp", "DMP/Kelvane Device Service/2026_12_30"})
+        EXPECT_TRUE(listing.contains(QLatin1String(name))) << name << listing.toStdString();
+    ASSERT_TRUE(rig::wait_until([&] { return recorder->count(MSG_SUPPORT_FINISHED) == 1; }));
+    EXPECT_FALSE(QFile::exists(archive));
     EXPECT_TRUE(QDir(own).exists());
     EXPECT_TRUE(QDir(service).exists());
     EXPECT_TRUE(QDir(own).entryList({QStringLiteral("*.dmp")}, QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(service).entryList({QStringLiteral("*.dmp")}, QDir::Files).isEmpty());
     EXPECT_TRUE(QFile::exists(own + QStringLiteral("custom_data.json"))) << "the next report's data stays";
     QDir(dumps).removeRecursively();
-    QFile::remove(archive);
 }
 
 TEST_F(support, an_archive_left_under_its_name_in_other_case_is_the_one_packed_sent_and_deleted)
