@@ -423,18 +423,21 @@ QHttpMultiPart *support_c::build_form(const QByteArray &encrypted_json)
         if (!file->open(QIODevice::ReadOnly)) {
             m_connection->write_log(prefix + QStringLiteral("Cannot read %1, it is left out").arg(path));
             delete file;
-            return;
+            return false;
         }
         QHttpPart part;
         part.setRawHeader("Content-Type", mime_type_of(path).toUtf8());
         part.setRawHeader("Content-Disposition", disposition.arg(escaped_file_name(path)).toUtf8());
         part.setBodyDevice(file);
         form->append(part);
+        return true;
     };
     for (const QString &path : std::as_const(m_attachments))
         add_file(path, QStringLiteral("form-data; name=\"File[]\"; filename=\"%1\""));
-    if (m_include_logs && m_archive_packed)
-        add_file(archive_path(), QStringLiteral("form-data; name=\"Log\"; filename=\"%1\""));
+    // Dumps that the request does not carry stay for the next one.
+    if (m_include_logs && m_archive_packed &&
+        !add_file(archive_path(), QStringLiteral("form-data; name=\"Log\"; filename=\"%1\"")))
+        m_packed_dumps.clear();
     return form;
 }
 

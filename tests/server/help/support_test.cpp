@@ -275,6 +275,34 @@ TEST_F(own_archiver, a_failed_packing_keeps_the_dumps_and_sends_no_archive)
     QFile::remove(dump);
 }
 
+TEST_F(own_archiver, a_dump_that_comes_while_the_request_is_packed_stays_after_it_is_sent)
+{
+    const QString dumps = data_dir() + QStringLiteral("dmp/");
+    rig::write_file(dumps + QStringLiteral("crash.dmp"), "MDMP");
+    install("echo MDMP > '" + QFile::encodeName(dumps) + "late.dmp'\necho 7z > \"$2\"\necho 'Everything is Ok'\n");
+    support_c client(nullptr);
+    client.send(301, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), {}, true);
+    ASSERT_TRUE(rig::wait_until([&] { return !help_server().requests(form_en).isEmpty() && !client.is_busy(); }));
+    EXPECT_FALSE(QFile::exists(dumps + QStringLiteral("crash.dmp"))) << "sent";
+    EXPECT_TRUE(QFile::exists(dumps + QStringLiteral("late.dmp"))) << "not in the archive";
+    QDir(dumps).removeRecursively();
+}
+
+TEST_F(own_archiver, dumps_that_the_request_could_not_carry_stay_after_it_is_sent)
+{
+    // An archive that can't be read when the form is made: a folder in its place.
+    install("mkdir \"$2\"\necho 'Everything is Ok'\n");
+    const QString dump = data_dir() + QStringLiteral("dmp/crash.dmp");
+    rig::write_file(dump, "MDMP");
+    support_c client(nullptr);
+    client.send(301, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), {}, true);
+    ASSERT_TRUE(rig::wait_until([&] { return !help_server().requests(form_en).isEmpty() && !client.is_busy(); }));
+    EXPECT_TRUE(help_server().requests(form_en).first().named_part(QStringLiteral("Log")).name.isEmpty());
+    EXPECT_TRUE(QFile::exists(dump));
+    QDir(support_c::archive_path()).removeRecursively();
+    QFile::remove(dump);
+}
+
 TEST_F(own_archiver, the_staging_folder_and_the_folder_the_archive_is_written_in_are_their_users_alone)
 {
     const QString mark = m_app.path() + QStringLiteral("/modes");
