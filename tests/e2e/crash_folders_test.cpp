@@ -36,7 +36,8 @@ TEST(crash_folders, after_the_dump_folders_went_a_crash_of_each_program_still_le
         service = platform::session_processes_running(service_path);
         return !service.empty() && QDir(data_dir() + QStringLiteral("dmp/Kelvane Device Service")).exists();
     }));
-    ASSERT_TRUE(QDir(data_dir() + QStringLiteral("dmp/")).removeRecursively());
+    // The main program may still be saving its crash report's data there as the folders go.
+    ASSERT_TRUE(rig::wait_until([] { return QDir(data_dir() + QStringLiteral("dmp/")).removeRecursively(); }));
 
     ASSERT_EQ(::kill(pid_t(service.front()), SIGSEGV), 0);
     EXPECT_TRUE(rig::wait_until([] { return dumps_in(QStringLiteral("Kelvane Device Service")).size() == 1; }));
