@@ -255,24 +255,37 @@ protected:
         override_application_dir(m_app.path() + u'/');
         ASSERT_EQ(support_c::archiver(), path);
     }
+    /// Sends with diagnostics and waits until the request has arrived and the attempt has ended.
+    void send_diagnostics(support_c &client)
+    {
+        client.send(301, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), {}, true);
+        ASSERT_TRUE(rig::wait_until([&] { return !help_server().requests(form_en).isEmpty() && !client.is_busy(); }));
+    }
 
     QTemporaryDir m_app;
 };
 
-TEST_F(own_archiver, a_failed_packing_keeps_the_dumps_and_sends_no_archive)
+TEST_F(own_archiver, a_request_without_its_archive_sends_the_form_and_keeps_the_dumps)
 {
-    install("echo 'ERROR: no space'\nexit 2\n");
-    const QString dump = data_dir() + QStringLiteral("dmp/crash.dmp");
-    rig::write_file(dump, "MDMP");
-    support_c client(nullptr);
-    client.send(301, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), {}, true);
-    ASSERT_TRUE(rig::wait_until([&] { return !help_server().requests(form_en).isEmpty() && !client.is_busy(); }));
-    const auto request = help_server().requests(form_en).first();
-    EXPECT_FALSE(request.named_part(QStringLiteral("Data")).plain.isEmpty());
-    EXPECT_TRUE(request.named_part(QStringLiteral("Log")).name.isEmpty());
-    EXPECT_TRUE(QFile::exists(dump));
-    EXPECT_FALSE(QDir(support_c::staging_dir()).exists());
-    QFile::remove(dump);
+    // An archiver that fails, and one that leaves a folder where the archive goes: there, the
+    // packing ends well, but the form can't read the archive.
+    for (const QByteArray &script :
+         {QByteArray("echo 'ERROR: no space'\nexit 2\n"), QByteArray("mkdir \"$2\"\necho 'Everything is Ok'\n")}) {
+        SCOPED_TRACE(script.toStdString());
+        help_server().clear_requests();
+        install(script);
+        const QString dump = data_dir() + QStringLiteral("dmp/crash.dmp");
+        rig::write_file(dump, "MDMP");
+        support_c client(nullptr);
+        ASSERT_NO_FATAL_FAILURE(send_diagnostics(client));
+        const auto request = help_server().requests(form_en).first();
+        EXPECT_FALSE(request.named_part(QStringLiteral("Data")).plain.isEmpty());
+        EXPECT_TRUE(request.named_part(QStringLiteral("Log")).name.isEmpty());
+        EXPECT_TRUE(QFile::exists(dump));
+        EXPECT_FALSE(QDir(support_c::staging_dir()).exists());
+        QDir(support_c::archive_path()).removeRecursively();
+        QFile::remove(dump);
+    }
 }
 
 TEST_F(own_archiver, a_dump_that_comes_while_the_request_is_packed_stays_after_it_is_sent)
@@ -281,26 +294,10 @@ TEST_F(own_archiver, a_dump_that_comes_while_the_request_is_packed_stays_after_i
     rig::write_file(dumps + QStringLiteral("crash.dmp"), "MDMP");
     install("echo MDMP > '" + QFile::encodeName(dumps) + "late.dmp'\necho 7z > \"$2\"\necho 'Everything is Ok'\n");
     support_c client(nullptr);
-    client.send(301, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), {}, true);
-    ASSERT_TRUE(rig::wait_until([&] { return !help_server().requests(form_en).isEmpty() && !client.is_busy(); }));
+    ASSERT_NO_FATAL_FAILURE(send_diagnostics(client));
     EXPECT_FALSE(QFile::exists(dumps + QStringLiteral("crash.dmp"))) << "sent";
     EXPECT_TRUE(QFile::exists(dumps + QStringLiteral("late.dmp"))) << "not in the archive";
     QDir(dumps).removeRecursively();
-}
-
-TEST_F(own_archiver, dumps_that_the_request_could_not_carry_stay_after_it_is_sent)
-{
-    // An archive that can't be read when the form is made: a folder in its place.
-    install("mkdir \"$2\"\necho 'Everything is Ok'\n");
-    const QString dump = data_dir() + QStringLiteral("dmp/crash.dmp");
-    rig::write_file(dump, "MDMP");
-    support_c client(nullptr);
-    client.send(301, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), {}, true);
-    ASSERT_TRUE(rig::wait_until([&] { return !help_server().requests(form_en).isEmpty() && !client.is_busy(); }));
-    EXPECT_TRUE(help_server().requests(form_en).first().named_part(QStringLiteral("Log")).name.isEmpty());
-    EXPECT_TRUE(QFile::exists(dump));
-    QDir(support_c::archive_path()).removeRecursively();
-    QFile::remove(dump);
 }
 
 TEST_F(own_archiver, the_staging_folder_and_the_folder_the_archive_is_written_in_are_their_users_alone)
@@ -312,8 +309,7 @@ TEST_F(own_archiver, the_staging_folder_and_the_folder_the_archive_is_written_in
             mark.toUtf8() + "'\numask 022\necho 7z > \"$2\"\necho 'Everything is Ok'\n");
     help_server().route(QStringLiteral("POST"), form_en, QJsonObject{{QStringLiteral("status"), 500}});
     support_c client(nullptr);
-    client.send(301, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), {}, true);
-    ASSERT_TRUE(rig::wait_until([&] { return !help_server().requests(form_en).isEmpty() && !client.is_busy(); }));
+    ASSERT_NO_FATAL_FAILURE(send_diagnostics(client));
     const QStringList lines = QString::fromUtf8(rig::read_file(mark)).split(u'\n');
     ASSERT_GE(lines.size(), 2) << rig::read_file(mark).toStdString();
     EXPECT_EQ(lines.mid(0, 2), QStringList({QStringLiteral("700"), QStringLiteral("700")}))
